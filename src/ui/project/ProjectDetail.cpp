@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -44,13 +45,25 @@ namespace {
 constexpr int spaltenAbstand = 18;
 constexpr int spaltenBreiteMax = 1360;
 constexpr int togglePolster = 7;
-// The least the main column keeps, and how narrow a panel may get, on a small window.
-constexpr double spalteMin = 260;
 // What the widest tabs need beside the panels. The panels give way to it on
 // every tab alike, so switching tabs never moves the panels and the tab strip
 // under the pointer; only a tab that needs still more widens the column.
 constexpr double spalteUeblich = 560;
+// How narrow a panel may get on a small window.
 constexpr double panelMin = 220;
+// What the column is taken to need before the screen shows and its tab can be measured.
+constexpr double spalteVorDemZeigen = 260;
+// The least the column keeps beside a side panel: below it the feed steps
+// aside and the open inspector takes the page. One width for every tab, so
+// that a switch of tabs neither hides the column nor the feed; only a tab
+// that needs still more counts its own.
+constexpr double spalteNeben = 400;
+
+bool fokusIn(const QWidget* bereich)
+{
+    const QWidget* fokus = QApplication::focusWidget();
+    return fokus && (fokus == bereich || bereich->isAncestorOf(fokus));
+}
 
 // Counts the layout requests delivered while it lives.
 // The feed toggle floats over the column, so it sits on a disc of the window's
@@ -142,6 +155,9 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     reihe->addWidget(m_inspektorRahmen);
     m_inspektorTrenner->hide();
     m_inspektorRahmen->hide();
+    // Escape leaves the task from wherever the keyboard is in it.
+    new QShortcut(QKeySequence(Qt::Key_Escape), m_inspektorRahmen, this, &ProjectDetail::closeInspector,
+                  Qt::WidgetWithChildrenShortcut);
 
     baueFeed();
     m_feedTrenner = new ZiehTrenner(ProjektPanels::breite(ProjektPanels::feedBreite, m_u.defaults),
@@ -367,22 +383,82 @@ void ProjectDetail::setErrorText(const std::optional<QString>& text)
 
 void ProjectDetail::openTask(const QUuid& aufgabeId)
 {
+    // The row that opened the task gets the keyboard back; a task opened from
+    // the inspector itself keeps the row of the first.
+    if (fokusIn(m_scroll))
+        m_spaltenFokus = QApplication::focusWidget();
+    else if (!m_inspectorAufgabeId)
+        m_spaltenFokus = nullptr;
     m_inspectorAufgabeId = aufgabeId;
     inspektorWeg();
     m_inspektor = ProjektSlots::aufgabenInspektor(kontext(), aufgabeId, [this] { closeInspector(); });
     m_inspektorRahmen->layout()->addWidget(m_inspektor);
-    m_inspektorTrenner->show();
     m_inspektorRahmen->show();
     panelBreitenSetzen();
+    // On the page the task is what the keyboard works on, unless a sheet has it.
+    const QWidget* fokus = QApplication::focusWidget();
+    if (m_inspektorSeite && !fokusIn(m_inspektor) && (!fokus || fokus->window() == window()))
+        fokusInDenInspektor();
 }
 
 void ProjectDetail::closeInspector()
 {
+    const bool fokusZurueck = m_inspektorSeite || fokusIn(m_inspektorRahmen);
     m_inspectorAufgabeId.reset();
-    m_inspektorTrenner->hide();
     m_inspektorRahmen->hide();
     panelBreitenSetzen();
+    if (fokusZurueck)
+        fokusZurSpalte();
+    m_spaltenFokus = nullptr;
     inspektorWeg();
+}
+
+void ProjectDetail::inspektorSeiteSetzen(bool seite)
+{
+    if (seite == m_inspektorSeite)
+        return;
+    m_inspektorSeite = seite;
+    // Only hidden, never rebuilt: the column keeps its tab, scroll position and
+    // selection, and a field being typed in keeps its text.
+    const bool fokusSpalte = fokusIn(m_scroll);
+    if (seite && fokusSpalte)
+        m_spaltenFokus = QApplication::focusWidget();
+    if (seite) {
+        m_inspektorRahmen->setMinimumWidth(0);
+        m_inspektorRahmen->setMaximumWidth(QWIDGETSIZE_MAX);
+        // The panel's rows wrap at whatever width the page has.
+        m_inspektorRahmen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    } else {
+        m_inspektorRahmen->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    // The keyboard leaves the column before it hides: left to Qt, it would
+    // move on inside the column and scroll it to the next control.
+    if (seite && fokusSpalte)
+        fokusInDenInspektor();
+    m_scroll->setVisible(!seite);
+}
+
+void ProjectDetail::fokusInDenInspektor()
+{
+    if (!m_inspektor)
+        return;
+    // Its first control; not as by Tab, which would select the title's text.
+    for (QWidget* w = m_inspektor->nextInFocusChain(); w != m_inspektor; w = w->nextInFocusChain())
+        if (m_inspektor->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    m_inspektor->setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectDetail::fokusZurSpalte()
+{
+    QWidget* zeile = m_spaltenFokus;
+    if (zeile && m_scroll->isAncestorOf(zeile) && zeile->isVisible()) {
+        zeile->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_scroll->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectDetail::inspektorWeg()
@@ -419,14 +495,23 @@ void ProjectDetail::panelsFolgen(const QString& key)
     panelBreitenSetzen();
 }
 
-double ProjectDetail::spaltenBedarf() const
+double ProjectDetail::tabBedarf() const
 {
     // What the shown tab cannot do without, and the room of the column's scroll
     // bar; measured once the screen shows, when its rows have settled.
     if (!isVisible())
-        return spalteMin;
-    const int inhalt = m_scroll->widget()->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
-    return std::max(spalteUeblich, double(inhalt));
+        return 0;
+    return m_scroll->widget()->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
+}
+
+double ProjectDetail::spaltenBedarf() const
+{
+    return isVisible() ? std::max(spalteUeblich, tabBedarf()) : spalteVorDemZeigen;
+}
+
+double ProjectDetail::spalteNebenPanel() const
+{
+    return std::max(spalteNeben, tabBedarf());
 }
 
 void ProjectDetail::panelBreitenSetzen()
@@ -435,13 +520,23 @@ void ProjectDetail::panelBreitenSetzen()
     // the column needs. Then the panels give way in a fixed order: first the
     // feed, which steps aside while a task is open or where the column would
     // keep less than its least beside it (the user's choice to show it stays),
-    // then the open panels alike, each down to its floor.
+    // then the open panels alike, each down to its floor. Where even then the
+    // column would not keep its least beside the inspector, the inspector
+    // takes the page alone.
     const bool inspektor = m_inspectorAufgabeId.has_value();
     const double trennerI = inspektor ? m_inspektorTrenner->sizeHint().width() : 0;
+    const bool seite = inspektor && width() - trennerI - panelMin < spalteNebenPanel();
+    inspektorSeiteSetzen(seite);
+    m_inspektorTrenner->setVisible(inspektor && !seite);
+    if (seite) {
+        m_feedTrenner->hide();
+        m_feed->hide();
+        return;
+    }
     const double trennerF = m_feedTrenner->sizeHint().width();
     const double wunschI = inspektor ? m_inspektorTrenner->breite() : 0;
     const double platz = width() - spaltenBedarf() - trennerI;
-    const bool feedRaum = inspektor ? platz - trennerF >= wunschI + panelMin : width() - trennerF - panelMin >= spalteMin;
+    const bool feedRaum = inspektor ? platz - trennerF >= wunschI + panelMin : width() - trennerF - panelMin >= spalteNebenPanel();
     const bool feed = kiFeedOffen() && feedRaum;
     m_feedTrenner->setVisible(feed);
     m_feed->setVisible(feed);

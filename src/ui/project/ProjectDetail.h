@@ -56,6 +56,9 @@ public:
     const std::optional<QUuid>& inspectorAufgabeId() const { return m_inspectorAufgabeId; }
     void openTask(const QUuid& aufgabeId);
     void closeInspector();
+    // The open inspector takes the page: the screen is too narrow for the
+    // column beside it, which waits hidden as the user left it.
+    bool inspektorNimmtSeite() const { return m_inspektorSeite; }
     bool kiFeedOffen() const;
     void toggleFeed();
     // The failure line of the screen's runs, above the chips on every tab.
@@ -93,8 +96,13 @@ private:
     void folgen();
     void panelsFolgen(const QString& key);
     void inspektorWeg();
+    double tabBedarf() const;
     double spaltenBedarf() const;
+    double spalteNebenPanel() const;
     void panelBreitenSetzen();
+    void inspektorSeiteSetzen(bool seite);
+    void fokusInDenInspektor();
+    void fokusZurSpalte();
     ProjektKontext kontext();
 
     Project m_project;
@@ -106,6 +114,9 @@ private:
     // What decides the status tab's parts; it is built again when they change.
     std::pair<bool, bool> m_statusSchluessel;
     bool m_breitenAusstehend = false;
+    bool m_inspektorSeite = false;
+    // Where the keyboard was in the column when the task opened; it goes back there.
+    QPointer<QWidget> m_spaltenFokus;
     bool m_tabSetzen = false;
 
     QScrollArea* m_scroll = nullptr;

@@ -3,6 +3,9 @@
 #include "sync/ServerClient.h"
 #include "sync/SyncEngine.h"
 #include "ui/admin/ProjektVerlaufView.h"
+#include "ui/board/EintragListe.h"
+#include "ui/board/EintragModell.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/inspector/PlanungsBlock.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/kit/TabChips.h"
@@ -372,6 +375,128 @@ TEST_F(ProjectDetailTest, OnANarrowWindowTheFeedGivesWayToTheInspector)
     EXPECT_TRUE(s.kiFeedOffen());
 }
 
+// The row of the Board that shows the task, and the list it stands in.
+std::pair<EintragListe*, int> boardZeile(const ProjectDetail& s, const QUuid& id)
+{
+    for (EintragListe* liste : s.tabInhalt()->findChildren<EintragListe*>())
+        for (int row = 0; row < liste->modell().rowCount(); ++row)
+            if (const ProjektAufgabe* e = liste->modell().eintrag(row); e && e->id == id)
+                return {liste, row};
+    return {nullptr, -1};
+}
+
+bool fokusIn(const QWidget* bereich)
+{
+    const QWidget* fokus = QApplication::focusWidget();
+    return fokus && bereich && (fokus == bereich || bereich->isAncestorOf(fokus));
+}
+
+// Too narrow for the column beside it, the task takes the page; leaving it
+// shows the column as the user left it, the keyboard on the task's row.
+TEST_F(ProjectDetailTest, OnASmallScreenTheTaskTakesThePageAndLeavingItReturnsToItsRow)
+{
+    Project p = projects->create(u"Neubau"_s);
+    for (int i = 0; i < 40; ++i)
+        p.aufgaben.push_back(aufgabe(u"Arbeitspaket %1"_s.arg(i)));
+    projects->update(p);
+    const QUuid gesucht = p.aufgaben[30].id;
+    ProjectDetail& s = oeffnen(p);
+    s.resize(560, 600);
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.setTab(ProjectTab::board);
+    QTest::qWait(30);
+    QScrollBar* senkrecht = s.hauptScroll()->verticalScrollBar();
+    ASSERT_GT(senkrecht->maximum(), 200);
+
+    // Two ways out: Escape from a field of the task, and its close button.
+    for (const bool escape : {true, false}) {
+        const auto [liste, row] = boardZeile(s, gesucht);
+        ASSERT_TRUE(liste);
+        liste->setFocus();
+        liste->setCurrentIndex(liste->modell().index(row));
+        senkrecht->setValue(senkrecht->value() + 7);
+        const int gescrollt = senkrecht->value();
+        QTest::keyClick(liste, Qt::Key_Return);
+
+        ASSERT_EQ(s.inspectorAufgabeId(), gesucht);
+        auto* inspektor = s.findChild<AufgabenInspektor*>();
+        ASSERT_TRUE(inspektor);
+        EXPECT_TRUE(s.inspektorNimmtSeite());
+        EXPECT_FALSE(s.hauptScroll()->isVisible());
+        EXPECT_FALSE(teil<ZiehTrenner>(s, u"inspektorTrenner"_s)->isVisible());
+        EXPECT_FALSE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
+        EXPECT_TRUE(warteBis([&] { return inspektor->parentWidget()->geometry() == s.rect(); }))
+            << inspektor->parentWidget()->width() << " of " << s.width();
+        EXPECT_TRUE(fokusIn(inspektor)) << "the keyboard goes with the task";
+
+        if (escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            inspektor->kopf()->schliessen()->click();
+        }
+        EXPECT_FALSE(s.inspectorAufgabeId());
+        EXPECT_TRUE(s.hauptScroll()->isVisible());
+        EXPECT_EQ(s.tab(), ProjectTab::board);
+        EXPECT_EQ(senkrecht->value(), gescrollt) << "the column stays where it was scrolled";
+        EXPECT_EQ(QApplication::focusWidget(), liste) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        const ProjektAufgabe* aktuell = liste->currentIndex().isValid() ? liste->modell().eintrag(liste->currentIndex().row()) : nullptr;
+        EXPECT_TRUE(aktuell && aktuell->id == gesucht) << "the keyboard's row is the task's";
+    }
+}
+
+// Resizing the window between the task beside the column and the task on the
+// page keeps the task open, as it is: a number being typed is neither lost
+// nor cut short, and it is saved when the field is left, also by Escape.
+TEST_F(ProjectDetailTest, ResizingBetweenBesideAndOnThePageKeepsWhatIsBeingTyped)
+{
+    Project p = projects->create(u"Neubau"_s);
+    p.aufgaben = {aufgabe(u"Kran bestellen"_s)};
+    p.planungAktiv = true;
+    projects->update(p);
+    const QUuid id = p.aufgaben[0].id;
+    ProjectDetail& s = oeffnen(p);
+    // The window's own minimum rules, as in the main window, not the panels' widths of the moment.
+    s.setMinimumSize(400, 400);
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.openTask(id);
+    QPointer<AufgabenInspektor> inspektor = s.findChild<AufgabenInspektor*>();
+    ASSERT_TRUE(inspektor);
+    ZahlFeld* aufwand = inspektor->planung()->aufwand();
+    ASSERT_TRUE(aufwand->isVisible());
+    const auto gespeichert = [&] { return projects->project(p.id)->aufgabeMitId(id)->aufwandPT; };
+
+    aufwand->setFocus();
+    QTest::keyClicks(aufwand, u"3,5"_s);
+    for (const QSize groesse : {QSize(560, 600), QSize(1600, 1000), QSize(560, 600)}) {
+        s.resize(groesse);
+        QTest::qWait(20);
+        ASSERT_TRUE(inspektor) << "the same task stays open";
+        EXPECT_EQ(s.inspektorNimmtSeite(), groesse.width() < 1000);
+        EXPECT_EQ(aufwand->text(), u"3,5"_s);
+        EXPECT_TRUE(aufwand->hasFocus());
+    }
+    s.resize(1600, 1000);
+    QTest::qWait(20);
+    EXPECT_EQ(inspektor->parentWidget()->width(), 340) << "beside the column at its stored width again";
+    EXPECT_TRUE(teil<ZiehTrenner>(s, u"inspektorTrenner"_s)->isVisible());
+    EXPECT_TRUE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
+    aufwand->clearFocus();
+    EXPECT_EQ(gespeichert(), 3.5);
+
+    s.resize(560, 600);
+    QTest::qWait(20);
+    aufwand->setFocus();
+    aufwand->selectAll();
+    QTest::keyClicks(aufwand, u"4"_s);
+    QTest::keyClick(aufwand, Qt::Key_Escape);
+    EXPECT_FALSE(s.inspectorAufgabeId());
+    EXPECT_EQ(gespeichert(), 4.0);
+}
+
 // Gates with long names, all their figures and the close button; risks with
 // an owner, a long source and a long measure.
 void breiteZeilen(Project& p)
@@ -402,7 +527,9 @@ void breiteZeilen(Project& p)
 }
 
 // A small screen with a task open: no tab scrolls sideways, the inspector's
-// close button stays in the window and the feed toggle covers no head. The
+// close button stays in the window and the feed toggle covers no head; too
+// narrow for both, the task takes the page, and closing it gives back the
+// column at the tab and place it was opened from. The
 // project fills the wide rows: sprint tiles and head, the budget's euro
 // figures, the evaluation's tiles, the pool's head, the status tab's gates,
 // the risk cards and, on a Kanban project, the flow's warning.
@@ -441,15 +568,14 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
                 sichtbar << bar->parentWidget()->parentWidget()->metaObject()->className();
         return sichtbar;
     };
-    // Below 1024 px only the column may scroll sideways.
-    for (const auto& [groesse, spalteGanz] : {std::pair{QSize(1024, 700), true}, {QSize(1600, 1000), true}, {QSize(900, 600), false}}) {
+    for (const QSize groesse : {QSize(1024, 700), QSize(1600, 1000), QSize(900, 600), QSize(760, 520)}) {
         w.resize(groesse);
         EXPECT_TRUE(warteBis([&] { return w.size() == groesse; })) << w.width();
         QTest::qWait(20);
         const QString wo = u"%1×%2"_s.arg(groesse.width()).arg(groesse.height());
         // The inspector keeps one width on every tab, so the tab strip stays under the pointer.
         QSet<int> inspektorBreiten;
-        for (const ProjectTab tab : spalteGanz ? sichtbareTabs(&p) : std::vector<ProjectTab>{}) {
+        for (const ProjectTab tab : sichtbareTabs(&p)) {
             s->setTab(tab);
             // The tab fills itself a turn later; the panels follow it within a turn or two.
             QTest::qWait(30);
@@ -494,9 +620,11 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
                                               << " to " << *std::max_element(inspektorBreiten.begin(), inspektorBreiten.end());
         s->setTab(ProjectTab::uebersicht);
         QTest::qWait(20);
-        if (spalteGanz)
-            EXPECT_FALSE(s->hauptScroll()->horizontalScrollBar()->isVisible()) << wo.toStdString();
+        EXPECT_FALSE(s->hauptScroll()->horizontalScrollBar()->isVisible()) << wo.toStdString();
         EXPECT_EQ(seitwaerts(inspektor), QStringList()) << wo.toStdString();
+        EXPECT_TRUE(w.rect().contains(QRect(s->mapTo(&w, QPoint(0, 0)), s->size()))) << wo.toStdString() << " the page fits the window";
+        // At 1024 px the column still stands beside the task.
+        EXPECT_EQ(s->inspektorNimmtSeite(), groesse.width() < 1024) << wo.toStdString();
         // Scrolled to its end, the panel still shows its close button.
         auto* blaetter = inspektor->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_TRUE(blaetter);
@@ -508,8 +636,36 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
         EXPECT_TRUE(zu->visibleRegion().boundingRect() == zu->rect()) << wo.toStdString() << " the button is not covered";
         const QRect kopf(teil(*s, u"projektKopf"_s)->mapTo(s, QPoint(0, 0)), teil(*s, u"projektKopf"_s)->size());
         auto* toggle = teil<QToolButton>(*s, u"feedToggle"_s);
-        if (spalteGanz)
-            EXPECT_FALSE(kopf.intersects(QRect(toggle->mapTo(s, QPoint(0, 0)), toggle->size()))) << wo.toStdString() << " the feed toggle covers the head";
+        EXPECT_FALSE(kopf.intersects(QRect(toggle->mapTo(s, QPoint(0, 0)), toggle->size()))) << wo.toStdString() << " the feed toggle covers the head";
+
+        // Opened from a scrolled tab, closed by its button: the column is back
+        // at that tab and place, the feed as it comes, nothing sideways.
+        zu->click();
+        ASSERT_FALSE(s->inspectorAufgabeId());
+        s->setTab(ProjectTab::board);
+        QTest::qWait(30);
+        QScrollBar* senkrecht = s->hauptScroll()->verticalScrollBar();
+        ASSERT_GT(senkrecht->maximum(), 0) << wo.toStdString();
+        senkrecht->setValue(senkrecht->maximum() / 2);
+        const int stelle = senkrecht->value();
+        s->openTask(a.id);
+        inspektor = qobject_cast<AufgabenInspektor*>(s->findChild<AufgabenInspektor*>());
+        ASSERT_TRUE(inspektor);
+        QTest::qWait(20);
+        inspektor->kopf()->schliessen()->click();
+        QTest::qWait(20);
+        EXPECT_TRUE(s->hauptScroll()->isVisible()) << wo.toStdString();
+        EXPECT_EQ(s->tab(), ProjectTab::board) << wo.toStdString();
+        EXPECT_EQ(senkrecht->value(), stelle) << wo.toStdString();
+        (void)warteBis([&] { return !s->hauptScroll()->horizontalScrollBar()->isVisible(); }, 500);
+        EXPECT_FALSE(s->hauptScroll()->horizontalScrollBar()->isVisible())
+            << wo.toStdString() << " the column needs " << s->hauptScroll()->widget()->minimumSizeHint().width()
+            << " px, has " << s->hauptScroll()->viewport()->width() << " beside the feed: " << teil<KIFeedPanel>(*s, u"kiFeed"_s)->isVisible();
+        EXPECT_TRUE(s->kiFeedOffen());
+        s->setTab(ProjectTab::uebersicht);
+        s->openTask(a.id);
+        inspektor = qobject_cast<AufgabenInspektor*>(s->findChild<AufgabenInspektor*>());
+        ASSERT_TRUE(inspektor);
     }
 
     // A Kanban project with every column over its limit: the flow's warning is long.
