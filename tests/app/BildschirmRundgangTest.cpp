@@ -342,6 +342,7 @@ protected:
         }
 
         w.showArea(SidebarMode::projects);
+        bool schmalGesehen = false;
         for (const Project& p : projects->projects()) {
             const QString id = p.id;
             w.selectProject(id);
@@ -373,6 +374,13 @@ protected:
             if (QWidget* kalender = offen.empty() ? nullptr : kalenderOeffnen(*detail)) {
                 ansehen(p.name + u" · Inspektor · Kalender"_s);
                 kalender->close();
+            }
+            // In the smallest window the task takes the page; once is enough.
+            if (!offen.empty() && !schmalGesehen) {
+                schmalGesehen = true;
+                w.resize(w.minimumSize());
+                ansehen(p.name + u" · Inspektor im kleinsten Fenster"_s);
+                w.resize(groesse);
             }
             detail->closeInspector();
             // The sheets of the project screen, one at a time.
