@@ -25,6 +25,7 @@
 
 #include "ProjektFixture.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "support/SyncTestServer.h"
 #include "support/Warten.h"
 
@@ -448,7 +449,8 @@ TEST_F(ProjectDetailTest, OnASmallScreenTheTaskTakesThePageAndLeavingItReturnsTo
 
 // Resizing the window between the task beside the column and the task on the
 // page keeps the task open, as it is: a number being typed is neither lost
-// nor cut short, and it is saved when the field is left, also by Escape.
+// nor cut short, and it is saved when the field is left, also by Escape; a
+// field of the hidden column is saved as it hides.
 TEST_F(ProjectDetailTest, ResizingBetweenBesideAndOnThePageKeepsWhatIsBeingTyped)
 {
     Project p = projects->create(u"Neubau"_s);
@@ -487,8 +489,18 @@ TEST_F(ProjectDetailTest, ResizingBetweenBesideAndOnThePageKeepsWhatIsBeingTyped
     aufwand->clearFocus();
     EXPECT_EQ(gespeichert(), 3.5);
 
+    // A name being typed in the column is saved as the column gives the page
+    // to the task, and the keyboard goes into the task.
+    auto* name = teil<GekuerztesFeld>(s, u"projektName"_s);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Neubau Ost"_s);
     s.resize(560, 600);
     QTest::qWait(20);
+    ASSERT_TRUE(s.inspektorNimmtSeite());
+    EXPECT_EQ(projects->project(p.id)->name, u"Neubau Ost"_s);
+    EXPECT_TRUE(fokusIn(inspektor));
+
     aufwand->setFocus();
     aufwand->selectAll();
     QTest::keyClicks(aufwand, u"4"_s);
