@@ -431,6 +431,11 @@ TEST_F(ProjectDetailTest, OnASmallScreenTheTaskTakesThePageAndLeavingItReturnsTo
         EXPECT_TRUE(warteBis([&] { return inspektor->parentWidget()->geometry() == s.rect(); }))
             << inspektor->parentWidget()->width() << " of " << s.width();
         EXPECT_TRUE(fokusIn(inspektor)) << "the keyboard goes with the task";
+        // What is changed on the page shows in the column it comes back to.
+        const QString zusatz = escape ? u" - Fenster"_s : u" - Dach"_s;
+        const QString titel = inspektor->kopf()->titel()->text() + zusatz;
+        inspektor->kopf()->titel()->end(false);
+        QTest::keyClicks(inspektor->kopf()->titel(), zusatz);
 
         if (escape) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -444,6 +449,7 @@ TEST_F(ProjectDetailTest, OnASmallScreenTheTaskTakesThePageAndLeavingItReturnsTo
         EXPECT_EQ(QApplication::focusWidget(), liste) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
         const ProjektAufgabe* aktuell = liste->currentIndex().isValid() ? liste->modell().eintrag(liste->currentIndex().row()) : nullptr;
         EXPECT_TRUE(aktuell && aktuell->id == gesucht) << "the keyboard's row is the task's";
+        EXPECT_EQ(liste->modell().data(liste->currentIndex(), Qt::DisplayRole).toString(), titel);
     }
 }
 
