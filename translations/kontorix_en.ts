@@ -7629,9 +7629,12 @@ Quit anyway?</translation>
 </context>
 <context>
     <name>kx::ProzessVorlagenZeile</name>
-    <message>
-        <source>%1 Schritte</source>
-        <translation>%1 steps</translation>
+    <message numerus="yes">
+        <source>%n Schritte</source>
+        <translation>
+            <numerusform>%n step</numerusform>
+            <numerusform>%n steps</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -7695,9 +7698,12 @@ Quit anyway?</translation>
         <source>Aufklappen</source>
         <translation>Expand</translation>
     </message>
-    <message>
-        <source>%1 Schritte</source>
-        <translation>%1 steps</translation>
+    <message numerus="yes">
+        <source>%n Schritte</source>
+        <translation>
+            <numerusform>%n step</numerusform>
+            <numerusform>%n steps</numerusform>
+        </translation>
     </message>
 </context>
 <context>
