@@ -222,12 +222,15 @@
         <translation>%1/%2 accepted</translation>
     </message>
     <message>
-        <source> · %1 Topic(s) offen</source>
-        <translation> · %1 topic(s) open</translation>
-    </message>
-    <message>
         <source>· Plan %1 PT</source>
         <translation>· Plan %1 PD</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n Topic(s) offen</source>
+        <translation>
+            <numerusform> · %n topic open</numerusform>
+            <numerusform> · %n topics open</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -461,24 +464,12 @@
         <translation>DEADLINES</translation>
     </message>
     <message>
-        <source>%1 Aufgabe(n) überfällig.</source>
-        <translation>%1 task(s) overdue.</translation>
-    </message>
-    <message>
         <source>ABNAHME</source>
         <translation>ACCEPTANCE</translation>
     </message>
     <message>
-        <source>%1 Prüfaufgabe(n) warten auf Entscheidung.</source>
-        <translation>%1 review task(s) awaiting a decision.</translation>
-    </message>
-    <message>
         <source>REGELN</source>
         <translation>RULES</translation>
-    </message>
-    <message>
-        <source>%1 Regel(n) greifen gerade.</source>
-        <translation>%1 rule(s) currently apply.</translation>
     </message>
     <message>
         <source>Gate prüfen …</source>
@@ -497,10 +488,6 @@
         <translation>MEETINGS</translation>
     </message>
     <message>
-        <source>%1 Meeting(s) noch nicht ausgewertet — oben „KI: auswerten &amp; strukturieren“ starten.</source>
-        <translation>%1 meeting(s) not yet evaluated — start “AI: evaluate &amp; structure” above.</translation>
-    </message>
-    <message>
         <source>ORCHESTRIERUNG</source>
         <translation>ORCHESTRATION</translation>
     </message>
@@ -515,6 +502,34 @@
     <message>
         <source>Ruhig hier — keine Hinweise. Das Planungs-Modul (Arbeitspool-Tab) liefert Eskalations- und Fristen-Karten.</source>
         <translation>Quiet here — no hints. The planning module (work pool tab) provides escalation and deadline cards.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Aufgabe(n) überfällig.</source>
+        <translation>
+            <numerusform>%n task overdue.</numerusform>
+            <numerusform>%n tasks overdue.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Prüfaufgabe(n) warten auf Entscheidung.</source>
+        <translation>
+            <numerusform>%n review task awaiting a decision.</numerusform>
+            <numerusform>%n review tasks awaiting a decision.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Regel(n) greifen gerade.</source>
+        <translation>
+            <numerusform>%n rule currently applies.</numerusform>
+            <numerusform>%n rules currently apply.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Meeting(s) noch nicht ausgewertet — oben „KI: auswerten &amp; strukturieren“ starten.</source>
+        <translation>
+            <numerusform>%n meeting not yet evaluated — start “AI: evaluate &amp; structure” above.</numerusform>
+            <numerusform>%n meetings not yet evaluated — start “AI: evaluate &amp; structure” above.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1302,10 +1317,6 @@ Quit anyway?</translation>
         <translation>Feedback through the status link (%1)</translation>
     </message>
     <message>
-        <source>%1 Extern-Rückmeldung(en) → PL-Dialog</source>
-        <translation>%1 external feedback item(s) → PM dialogue</translation>
-    </message>
-    <message>
         <source>Mitarbeiter-Pool</source>
         <translation>People pool</translation>
     </message>
@@ -1348,6 +1359,13 @@ Quit anyway?</translation>
     <message>
         <source>Transkript %1: Konflikt — Server-Stand übernommen, dein Stand gesichert (%2)</source>
         <translation>Transcript %1: conflict — server version taken, your version saved (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Extern-Rückmeldung(en) → PL-Dialog</source>
+        <translation>
+            <numerusform>%n external feedback item → PM dialogue</numerusform>
+            <numerusform>%n external feedback items → PM dialogue</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1620,14 +1638,6 @@ Quit anyway?</translation>
         <translation>Is this type charged to the client?</translation>
     </message>
     <message>
-        <source>%1 Buchung(en)</source>
-        <translation>%1 booking(s)</translation>
-    </message>
-    <message>
-        <source>%1 Projekt(e)</source>
-        <translation>%1 project(s)</translation>
-    </message>
-    <message>
         <source>Name</source>
         <translation>Name</translation>
     </message>
@@ -1659,9 +1669,26 @@ Quit anyway?</translation>
         <source>Abrechnungsart löschen?</source>
         <translation>Delete billing type?</translation>
     </message>
-    <message>
-        <source>„%1“ ist in %2 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.</source>
-        <translation>“%1” is selected in %2 project(s) and will be removed from their selection.</translation>
+    <message numerus="yes">
+        <source>%n Buchung(en)</source>
+        <translation>
+            <numerusform>%n booking</numerusform>
+            <numerusform>%n bookings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Projekt(e)</source>
+        <translation>
+            <numerusform>%n project</numerusform>
+            <numerusform>%n projects</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>„%1“ ist in %n Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.</source>
+        <translation>
+            <numerusform>“%1” is selected in %n project and will be removed from its selection.</numerusform>
+            <numerusform>“%1” is selected in %n projects and will be removed from their selection.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1964,9 +1991,12 @@ Quit anyway?</translation>
         <source>Skill-Engpässe (Bedarf ÷ Kapazität bis zum nächsten Gate)</source>
         <translation>Skill bottlenecks (demand ÷ capacity until the next gate)</translation>
     </message>
-    <message>
-        <source>%1 Aufgabe(n) bereit — nach Dringlichkeit</source>
-        <translation>%1 task(s) ready — by urgency</translation>
+    <message numerus="yes">
+        <source>%n Aufgabe(n) bereit — nach Dringlichkeit</source>
+        <translation>
+            <numerusform>%n task ready — by urgency</numerusform>
+            <numerusform>%n tasks ready — by urgency</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2526,10 +2556,6 @@ Quit anyway?</translation>
         <translation>No (further) duplicates found — the team is clean.</translation>
     </message>
     <message>
-        <source>%1 Paar(e)</source>
-        <translation>%1 pair(s)</translation>
-    </message>
-    <message>
         <source>Ähnlichkeit %1 %</source>
         <translation>Similarity %1 %</translation>
     </message>
@@ -2568,6 +2594,13 @@ Quit anyway?</translation>
     <message>
         <source>ZIEL</source>
         <translation>TARGET</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Paar(e)</source>
+        <translation>
+            <numerusform>%n pair</numerusform>
+            <numerusform>%n pairs</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2814,10 +2847,6 @@ Quit anyway?</translation>
         <translation>The projects are still loading — please try again in a moment.</translation>
     </message>
     <message>
-        <source>%1 offene Aufgabe(n) — Klick öffnet die Aufgabe.</source>
-        <translation>%1 open task(s) — click to open the task.</translation>
-    </message>
-    <message>
         <source>„%1“ wird gelöscht — samt Notizen und Verlauf.</source>
         <translation>“%1” will be deleted — with its notes and history.</translation>
     </message>
@@ -2828,6 +2857,13 @@ Quit anyway?</translation>
     <message>
         <source>Eine Mail als Aufgabe übernehmen (Mail-Datei oder einfügen)</source>
         <translation>Take over a mail as a task (mail file or paste)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n offene Aufgabe(n) — Klick öffnet die Aufgabe.</source>
+        <translation>
+            <numerusform>%n open task — click to open it.</numerusform>
+            <numerusform>%n open tasks — click one to open it.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3206,10 +3242,6 @@ Quit anyway?</translation>
 <context>
     <name>kx::ExterneModell</name>
     <message>
-        <source>%1 Aufgabe(n)</source>
-        <translation>%1 task(s)</translation>
-    </message>
-    <message>
         <source>%1 überfällig</source>
         <translation>%1 overdue</translation>
     </message>
@@ -3220,6 +3252,13 @@ Quit anyway?</translation>
     <message>
         <source>still seit %1 AT</source>
         <translation>silent for %1 working days</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Aufgabe(n)</source>
+        <translation>
+            <numerusform>%n task</numerusform>
+            <numerusform>%n tasks</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3431,10 +3470,6 @@ Quit anyway?</translation>
         <translation>“%1” is waiting for acceptance</translation>
     </message>
     <message>
-        <source>„%1“ seit %2 Tag(en) überfällig</source>
-        <translation>“%1” overdue for %2 day(s)</translation>
-    </message>
-    <message>
         <source>„%1“ still seit %2 AT</source>
         <translation>“%1” silent for %2 working days</translation>
     </message>
@@ -3461,6 +3496,13 @@ Quit anyway?</translation>
     <message>
         <source>%1 → direkt ausgeführt</source>
         <translation>%1 → carried out directly</translation>
+    </message>
+    <message numerus="yes">
+        <source>„%1“ seit %n Tag(en) überfällig</source>
+        <translation>
+            <numerusform>“%1” overdue for %n day</numerusform>
+            <numerusform>“%1” overdue for %n days</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3624,28 +3666,8 @@ Quit anyway?</translation>
         <translation>No tasks assigned — the gate depends on no work</translation>
     </message>
     <message>
-        <source>%1 von %2 Aufgaben noch offen</source>
-        <translation>%1 of %2 tasks still open</translation>
-    </message>
-    <message>
-        <source>Alle %1 zugeordneten Aufgaben sind abgenommen</source>
-        <translation>All %1 assigned tasks are accepted</translation>
-    </message>
-    <message>
-        <source>%1 offene(s) Topic(s) — nur Gesprächsstand, kein Blocker</source>
-        <translation>%1 open topic(s) — discussion only, no blocker</translation>
-    </message>
-    <message>
         <source>Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand</source>
         <translation>No release criteria set — only the tasks are checked</translation>
-    </message>
-    <message>
-        <source>%1 von %2 Freigabe-Kriterien noch nicht bestätigt</source>
-        <translation>%1 of %2 release criteria not yet confirmed</translation>
-    </message>
-    <message>
-        <source>Alle %1 Freigabe-Kriterien bestätigt</source>
-        <translation>All %1 release criteria confirmed</translation>
     </message>
     <message>
         <source>Zieldatum %1 überschritten</source>
@@ -3654,6 +3676,41 @@ Quit anyway?</translation>
     <message>
         <source>Zieldatum %1</source>
         <translation>Target date %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n offene(s) Topic(s) — nur Gesprächsstand, kein Blocker</source>
+        <translation>
+            <numerusform>%n open topic — discussion only, no blocker</numerusform>
+            <numerusform>%n open topics — discussion only, no blocker</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 von %n Aufgaben noch offen</source>
+        <translation>
+            <numerusform>%1 of %n task still open</numerusform>
+            <numerusform>%1 of %n tasks still open</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Alle %n zugeordneten Aufgaben sind abgenommen</source>
+        <translation>
+            <numerusform>%n assigned task accepted</numerusform>
+            <numerusform>All %n assigned tasks are accepted</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 von %n Freigabe-Kriterien noch nicht bestätigt</source>
+        <translation>
+            <numerusform>%1 of %n release criterion not yet confirmed</numerusform>
+            <numerusform>%1 of %n release criteria not yet confirmed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Alle %n Freigabe-Kriterien bestätigt</source>
+        <translation>
+            <numerusform>%n release criterion confirmed</numerusform>
+            <numerusform>All %n release criteria confirmed</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4160,9 +4217,12 @@ Quit anyway?</translation>
         <source>PL-Dialog</source>
         <translation>PM dialogue</translation>
     </message>
-    <message>
-        <source>%1 Vorschläge</source>
-        <translation>%1 suggestions</translation>
+    <message numerus="yes">
+        <source>%n Vorschläge</source>
+        <translation>
+            <numerusform>%n suggestion</numerusform>
+            <numerusform>%n suggestions</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4236,10 +4296,6 @@ Quit anyway?</translation>
         <translation>No meetings assigned yet – assign this project to a recording (in the recording detail).</translation>
     </message>
     <message>
-        <source>Tipp: %1 Meeting(s) sind noch nicht KI-ausgewertet – die Projektauswertung nutzt dann deren Transkript direkt.</source>
-        <translation>Tip: %1 meeting(s) have not been evaluated by AI yet – the project evaluation then uses their transcript directly.</translation>
-    </message>
-    <message>
         <source>Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.</source>
         <translation>The previous state stays in the history and can be restored.</translation>
     </message>
@@ -4270,6 +4326,13 @@ Quit anyway?</translation>
     <message>
         <source>Die KI fasst die offenen Milestones, Aufgaben und Topics zu einem kompakten Board zusammen (Datums-Varianten und Dopplungen werden bereinigt). Erledigte Einträge bleiben unverändert. Zusammengefasste Einträge behalten, was ihre Quellen hatten: Status, Verantwortliche, Notizen, Checklisten, Arbeitskontext, Zeiten und Dokumente; bei Kategorie, Story Points, Sprint, Budget und Herkunft gilt der erste Wert, weitere stehen in den Notizen.</source>
         <translation>The AI condenses the open milestones, tasks and topics into a compact board (date variants and duplicates are cleaned up). Completed entries stay unchanged. Merged entries keep what their sources held: status, owners, notes, checklists, work context, time entries and documents; for category, story points, sprint, budget and origin the first value counts, further ones are kept in the notes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tipp: %n Meeting(s) sind noch nicht KI-ausgewertet – die Projektauswertung nutzt dann deren Transkript direkt.</source>
+        <translation>
+            <numerusform>Tip: %n meeting has not been evaluated by AI yet – the project evaluation then uses its transcript directly.</numerusform>
+            <numerusform>Tip: %n meetings have not been evaluated by AI yet – the project evaluation then uses their transcripts directly.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4519,16 +4582,19 @@ Quit anyway?</translation>
         <translation>Add</translation>
     </message>
     <message>
-        <source> Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.</source>
-        <translation> suggestion(s) — confirm with ✓ or discard with ✕.</translation>
-    </message>
-    <message>
         <source>Keine (neuen) relevanten Stellen gefunden.</source>
         <translation>No (new) relevant passages found.</translation>
     </message>
     <message>
         <source>KI-Suche fehlgeschlagen: </source>
         <translation>AI search failed: </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.</source>
+        <translation>
+            <numerusform>%n suggestion — confirm with ✓ or discard with ✕.</numerusform>
+            <numerusform>%n suggestions — confirm with ✓ or discard with ✕.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -6456,12 +6522,15 @@ Quit anyway?</translation>
         <translation>(no name)</translation>
     </message>
     <message>
-        <source>%1 Skill(s)</source>
-        <translation>%1 skill(s)</translation>
-    </message>
-    <message>
         <source>%1 PT/Woche</source>
         <translation>%1 PD/week</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Skill(s)</source>
+        <translation>
+            <numerusform>%n skill</numerusform>
+            <numerusform>%n skills</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -6634,10 +6703,6 @@ Quit anyway?</translation>
         <translation>choose …</translation>
     </message>
     <message>
-        <source>%1 Aufgabe(n)</source>
-        <translation>%1 task(s)</translation>
-    </message>
-    <message>
         <source>erzeuge …</source>
         <translation>creating …</translation>
     </message>
@@ -6660,6 +6725,13 @@ Quit anyway?</translation>
     <message>
         <source>Kein Gate</source>
         <translation>No gate</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Aufgabe(n)</source>
+        <translation>
+            <numerusform>%n task</numerusform>
+            <numerusform>%n tasks</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -6902,10 +6974,6 @@ Quit anyway?</translation>
         <translation> accepted</translation>
     </message>
     <message>
-        <source> Aufgabe(n) warten auf Test/Abnahme.</source>
-        <translation> task(s) waiting for test/acceptance.</translation>
-    </message>
-    <message>
         <source> h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung</source>
         <translation> h of recorded time without a task — not yet counted in planning</translation>
     </message>
@@ -6921,9 +6989,19 @@ Quit anyway?</translation>
         <source> · Ratio %1</source>
         <translation> · Ratio %1</translation>
     </message>
-    <message>
-        <source> · %1 Aufgabe(n) ohne Aufwand</source>
-        <translation> · %1 task(s) without effort</translation>
+    <message numerus="yes">
+        <source> · %n Aufgabe(n) ohne Aufwand</source>
+        <translation>
+            <numerusform> · %n task without effort</numerusform>
+            <numerusform> · %n tasks without effort</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Aufgabe(n) warten auf Test/Abnahme.</source>
+        <translation>
+            <numerusform>%n task waiting for test/acceptance.</numerusform>
+            <numerusform>%n tasks waiting for test/acceptance.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -7417,10 +7495,6 @@ Quit anyway?</translation>
         <translation>%1 %</translation>
     </message>
     <message>
-        <source>· %1 Pflichtschritt(e) offen</source>
-        <translation>· %1 required step(s) open</translation>
-    </message>
-    <message>
         <source>· gestartet %1</source>
         <translation>· started %1</translation>
     </message>
@@ -7443,6 +7517,13 @@ Quit anyway?</translation>
     <message>
         <source>Entfernen</source>
         <translation>Remove</translation>
+    </message>
+    <message numerus="yes">
+        <source>· %n Pflichtschritt(e) offen</source>
+        <translation>
+            <numerusform>· %n required step open</numerusform>
+            <numerusform>· %n required steps open</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -7548,9 +7629,12 @@ Quit anyway?</translation>
 </context>
 <context>
     <name>kx::ProzessVorlagenZeile</name>
-    <message>
-        <source>%1 Schritte</source>
-        <translation>%1 steps</translation>
+    <message numerus="yes">
+        <source>%n Schritte</source>
+        <translation>
+            <numerusform>%n step</numerusform>
+            <numerusform>%n steps</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -7614,9 +7698,12 @@ Quit anyway?</translation>
         <source>Aufklappen</source>
         <translation>Expand</translation>
     </message>
-    <message>
-        <source>%1 Schritte</source>
-        <translation>%1 steps</translation>
+    <message numerus="yes">
+        <source>%n Schritte</source>
+        <translation>
+            <numerusform>%n step</numerusform>
+            <numerusform>%n steps</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -8602,10 +8689,6 @@ Quit anyway?</translation>
         <translation>Create new skill</translation>
     </message>
     <message>
-        <source>%1 Person(en)</source>
-        <translation>%1 person(s)</translation>
-    </message>
-    <message>
         <source>Skill</source>
         <translation>Skill</translation>
     </message>
@@ -8616,6 +8699,13 @@ Quit anyway?</translation>
     <message>
         <source>Skill löschen — er verschwindet bei allen Personen</source>
         <translation>Delete skill — it disappears from all people</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Person(en)</source>
+        <translation>
+            <numerusform>%n person</numerusform>
+            <numerusform>%n people</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -9307,10 +9397,6 @@ Quit anyway?</translation>
         <translation>Lead</translation>
     </message>
     <message>
-        <source>· %1 Mitglied(er)</source>
-        <translation>· %1 member(s)</translation>
-    </message>
-    <message>
         <source>Team löschen?</source>
         <translation>Delete team?</translation>
     </message>
@@ -9321,6 +9407,13 @@ Quit anyway?</translation>
     <message>
         <source>„%1“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.</source>
         <translation>“%1” will be deleted across the tenant. The members stay in the pool; only the assignment goes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>· %n Mitglied(er)</source>
+        <translation>
+            <numerusform>· %n member</numerusform>
+            <numerusform>· %n members</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -9347,9 +9440,12 @@ Quit anyway?</translation>
         <source>Der Pool ist leer.</source>
         <translation>The pool is empty.</translation>
     </message>
-    <message>
-        <source> Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt.</source>
-        <translation> task(s) ready — across the tenant by urgency. Click to open the project.</translation>
+    <message numerus="yes">
+        <source>%n Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt.</source>
+        <translation>
+            <numerusform>%n task ready — across the tenant by urgency. Click to open its project.</numerusform>
+            <numerusform>%n tasks ready — across the tenant by urgency. Click one to open its project.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -10378,10 +10474,6 @@ Quit anyway?</translation>
         <translation>Assign the same person to all?</translation>
     </message>
     <message>
-        <source>%1 Aufgabe(n) bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — geschrieben wird erst mit „Übernehmen“.</source>
-        <translation>%1 task(s) get the same responsible person. You can still change individual ones afterwards — nothing is saved until “Take over”.</translation>
-    </message>
-    <message>
         <source>Zuweisen</source>
         <translation>Assign</translation>
     </message>
@@ -10389,9 +10481,19 @@ Quit anyway?</translation>
         <source>%1 von %2 gewählt</source>
         <translation>%1 of %2 selected</translation>
     </message>
-    <message>
-        <source>%1 offene Aufgabe(n) ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und Arbeitspool.</source>
-        <translation>%1 open task(s) without a responsible person. Without an assignment they do not count in utilisation and the work pool.</translation>
+    <message numerus="yes">
+        <source>%n Aufgabe(n) bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — geschrieben wird erst mit „Übernehmen“.</source>
+        <translation>
+            <numerusform>%n task gets the responsible person. You can still change it afterwards — nothing is saved until “Take over”.</numerusform>
+            <numerusform>%n tasks get the same responsible person. You can still change individual ones afterwards — nothing is saved until “Take over”.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n offene Aufgabe(n) ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und Arbeitspool.</source>
+        <translation>
+            <numerusform>%n open task without a responsible person. Without an assignment it does not count in utilisation and the work pool.</numerusform>
+            <numerusform>%n open tasks without a responsible person. Without an assignment they do not count in utilisation and the work pool.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -25,7 +25,7 @@ using Status = ProjektAufgabe::Status;
 // The trigger texts; the German one is stored and compared, so it never
 // follows the interface language.
 constexpr const char* wartetAufAbnahme = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ wartet auf Abnahme");
-constexpr const char* ueberfaellig = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ seit %2 Tag(en) überfällig");
+constexpr const char* ueberfaellig = QT_TRANSLATE_N_NOOP("kx::Flows", "„%1“ seit %n Tag(en) überfällig");
 constexpr const char* stillSeit = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ still seit %2 AT");
 constexpr const char* ohneVerantwortlichen = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ ohne Verantwortlichen");
 constexpr const char* gateAbgenommen = QT_TRANSLATE_NOOP("kx::Flows", "Gate „%1“ vollständig abgenommen");
@@ -43,6 +43,14 @@ struct Ausloeser {
 template<class... Teile> Ausloeser ausloeser(const char* muster, const Teile&... teile)
 {
     return {QString::fromUtf8(muster).arg(teile...), QCoreApplication::translate("kx::Flows", muster).arg(teile...)};
+}
+
+// A pattern with a count ("%n"), so that English can tell one day from many.
+// The count goes in before the title, so a "%1" in a title stays as it is.
+Ausloeser ausloeser(const char* muster, const QString& titel, qint64 zahl)
+{
+    return {QString::fromUtf8(muster).replace(QStringLiteral("%n"), QString::number(zahl)).arg(titel),
+            QCoreApplication::translate("kx::Flows", muster, nullptr, int(zahl)).arg(titel)};
 }
 
 Flow standardFlow(const QString& name, Flow::Trigger trigger, Flow::Aktion aktion, Flow::Modus modus,
@@ -103,7 +111,7 @@ void fristUeberschritten(const Flow& flow, const Lage& l, std::vector<Treffer>& 
         if (a.status == Status::abgenommen || !a.faellig || !(*a.faellig < l.tagesbeginn))
             continue;
         const qint64 tage = tageUeberfaellig(*a.faellig, l.tagesbeginn);
-        out.push_back(zuAufgabe(flow, ausloeser(ueberfaellig, a.titel, QString::number(tage)), a));
+        out.push_back(zuAufgabe(flow, ausloeser(ueberfaellig, a.titel, tage), a));
     }
 }
 
@@ -293,10 +301,12 @@ QString ergebnis(const Flow& flow)
 
 namespace {
 
-// A German pattern as an expression that takes its placeholders apart.
+// A German pattern as an expression that takes its placeholders apart; a
+// count ("%n") is the group named "n".
 QRegularExpression zerlegung(const char* muster)
 {
     QString ausdruck = QRegularExpression::escape(QString::fromUtf8(muster));
+    ausdruck.replace(QStringLiteral(R"(\%n)"), QStringLiteral(R"((?<n>-?\d+))"));
     static const QRegularExpression platzhalter(QStringLiteral(R"(\\%\d)"));
     ausdruck.replace(platzhalter, QStringLiteral("(.+)"));
     return QRegularExpression(QRegularExpression::anchoredPattern(ausdruck), QRegularExpression::DotMatchesEverythingOption);
@@ -332,7 +342,12 @@ QString anzeige(const QString& gespeichert)
         QStringList teile = treffer.capturedTexts().mid(1);
         if (std::ranges::find(ergebnisMuster, muster) != ergebnisMuster.end())
             teile[0] = aktionLabel(teile[0]);
-        const QString text = QCoreApplication::translate("kx::Flows", muster);
+        int zahl = -1;
+        if (const qsizetype n = ausdruck.namedCaptureGroups().indexOf(QStringLiteral("n")); n > 0) {
+            zahl = treffer.captured(n).toInt();
+            teile.removeAt(n - 1);
+        }
+        const QString text = QCoreApplication::translate("kx::Flows", muster, nullptr, zahl);
         // All parts in one pass, so a title with "%2" in it stays as it is.
         switch (teile.size()) {
         case 1: return text.arg(teile[0]);

@@ -13,9 +13,9 @@ namespace {
 
 using Art_ = ProjektAufgabe::Art;
 
-QString tr(const char* text)
+QString tr(const char* text, const char* disambiguation = nullptr, int n = -1)
 {
-    return QCoreApplication::translate("kx::GateCheck", text);
+    return QCoreApplication::translate("kx::GateCheck", text, disambiguation, n);
 }
 
 Befund befund(const QString& text, Art art)
@@ -46,12 +46,12 @@ std::vector<Befund> pruefen(const ProjektGate& gate, const Project& projekt, con
     if (arbeit == 0)
         befunde.push_back(befund(tr("Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand"), Art::hinweis));
     else if (offeneArbeit > 0)
-        befunde.push_back(befund(tr("%1 von %2 Aufgaben noch offen").arg(offeneArbeit).arg(arbeit), Art::blocker));
+        befunde.push_back(befund(tr("%1 von %n Aufgaben noch offen", nullptr, arbeit).arg(offeneArbeit), Art::blocker));
     else
-        befunde.push_back(befund(tr("Alle %1 zugeordneten Aufgaben sind abgenommen").arg(arbeit), Art::erfuellt));
+        befunde.push_back(befund(tr("Alle %n zugeordneten Aufgaben sind abgenommen", nullptr, arbeit), Art::erfuellt));
 
     if (offeneTopics > 0)
-        befunde.push_back(befund(tr("%1 offene(s) Topic(s) — nur Gesprächsstand, kein Blocker").arg(offeneTopics),
+        befunde.push_back(befund(tr("%n offene(s) Topic(s) — nur Gesprächsstand, kein Blocker", nullptr, offeneTopics),
                                  Art::hinweis));
 
     const auto kriterien = qsizetype(gate.kriterien.size());
@@ -60,9 +60,9 @@ std::vector<Befund> pruefen(const ProjektGate& gate, const Project& projekt, con
         befunde.push_back(befund(tr("Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand"), Art::hinweis));
     else if (fehlend > 0)
         befunde.push_back(
-            befund(tr("%1 von %2 Freigabe-Kriterien noch nicht bestätigt").arg(fehlend).arg(kriterien), Art::blocker));
+            befund(tr("%1 von %n Freigabe-Kriterien noch nicht bestätigt", nullptr, int(kriterien)).arg(fehlend), Art::blocker));
     else
-        befunde.push_back(befund(tr("Alle %1 Freigabe-Kriterien bestätigt").arg(kriterien), Art::erfuellt));
+        befunde.push_back(befund(tr("Alle %n Freigabe-Kriterien bestätigt", nullptr, int(kriterien)), Art::erfuellt));
 
     if (gate.zieldatum) {
         const QString datum = DateText().abbreviatedDate(*gate.zieldatum);

@@ -62,7 +62,7 @@ QCoro::Task<> SyncLauf::externBereich()
     if (!abgeholt.isEmpty())
         co_await m_client.externAbgeholt(abgeholt);
     if (neu > 0)
-        meldung(tr("%1 Extern-Rückmeldung(en) → PL-Dialog").arg(neu));
+        meldung(tr("%n Extern-Rückmeldung(en) → PL-Dialog", nullptr, neu));
 }
 
 } // namespace kx

@@ -14,6 +14,7 @@
 #include "selftest/DemoSeed.h"
 #include "support/AppFixture.h"
 #include "support/Fotoalbum.h"
+#include "support/Sprache.h"
 #include "support/TextFang.h"
 #include "support/UnterX.h"
 #include "ui/inspector/AufgabenInspektor.h"
@@ -241,12 +242,7 @@ protected:
             if (qobject_cast<QDialog*>(w) || w->isWindow())
                 w->close();
         schliessen();
-        for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(t);
-            delete t;
-        }
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        DateText::setInterfaceLocale(QStringLiteral("de"));
+        test::spracheZuruecksetzen();
         AppFixture::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Isoliert.h"
 #include "support/AppFixture.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
@@ -340,6 +341,26 @@ TEST_F(DailyTodoViewTest, CaptureTrimsBlanksKeepsTheContextAndNumbersOn)
         EXPECT_EQ(neu.createdAt, Date::fromDateTime(dtJetzt));
     }
     EXPECT_EQ(zeilenTitel(*v), QStringList()); // undated: not due today
+}
+
+// English counts the open tasks from projects as one or many.
+TEST_F(DailyTodoViewTest, TheProjectTasksCountAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    Project p = projects->create(QStringLiteral("Neubau"));
+    const auto offene = [](const QString& titel) {
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = titel;
+        return a;
+    };
+    p.aufgaben = {offene(QStringLiteral("Statik"))};
+    projects->update(p);
+    auto v = liste(TodoFilter::zeit(A::offen));
+    EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("1 open task — click to open it."));
+    projects->aendern(p.id, [&](Project& q) { q.aufgaben.push_back(offene(QStringLiteral("Dach"))); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("2 open tasks — click one to open it."));
 }
 
 TEST_F(DailyTodoViewTest, NurMeineNeedsALinkedAccountAndNarrowsToOwnTasks)

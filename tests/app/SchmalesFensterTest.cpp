@@ -5,6 +5,7 @@
 #include "base/UserDefaults.h"
 #include "selftest/DemoSeed.h"
 #include "support/AppFixture.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/project/ProjectDetail.h"
@@ -70,12 +71,7 @@ protected:
     void TearDown() override
     {
         schliessen();
-        for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(t);
-            delete t;
-        }
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        DateText::setInterfaceLocale(QStringLiteral("de"));
+        test::spracheZuruecksetzen();
         AppFixture::TearDown();
     }
 };

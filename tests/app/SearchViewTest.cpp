@@ -11,6 +11,7 @@
 #include "stores/SessionStore.h"
 #include "support/Kind.h"
 #include "support/LLMTestServer.h"
+#include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/ZeilenListe.h"
@@ -211,12 +212,7 @@ TEST_F(SearchViewTest, TheCountOfHitsReadsAsOneOrManyInEnglish)
         EXPECT_EQ(anzahlZeile(s)->text(), anzahl) << anfrage.toStdString();
     }
     sheet.reset();
-    for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-    }
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    DateText::setInterfaceLocale(u"de"_s);
+    test::spracheZuruecksetzen();
 }
 
 TEST_F(SearchViewTest, AnotherLetterKeepsTheRowsOfHitsThatStayInTheirNewOrder)

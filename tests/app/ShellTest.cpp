@@ -4,6 +4,7 @@
 #include "app/KontorixApp.h"
 #include "base/SprachEinstellung.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "ui/settings/SettingsView.h"
 #include "app/UeberFenster.h"
 #include "app/VersionsInfoView.h"
@@ -80,10 +81,7 @@ class ShellTest : public kx::test::IsolatedTest {
 protected:
     void TearDown() override
     {
-        for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(t);
-            delete t;
-        }
+        test::spracheZuruecksetzen();
         kx::test::IsolatedTest::TearDown();
     }
 };

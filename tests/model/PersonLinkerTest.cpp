@@ -1,5 +1,7 @@
 #include "model/PersonLinker.h"
 
+#include "support/Datensaetze.h"
+
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -12,23 +14,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using PersonLinker::Kandidat;
-
-Beteiligter beteiligter(const QString& name, std::optional<QUuid> personId = std::nullopt)
-{
-    Beteiligter b;
-    b.id = QUuid::createUuid();
-    b.name = name;
-    b.personId = personId;
-    return b;
-}
-
-Person person(const QString& name)
-{
-    Person p;
-    p.id = QUuid::createUuid();
-    p.name = name;
-    return p;
-}
+using test::beteiligter;
+using test::poolPerson;
 
 QStringList varianten(const std::vector<Kandidat>& liste)
 {
@@ -65,16 +52,16 @@ TEST(PersonLinkerTest, CandidatesKeepOnlyUniqueFirstNamesLongestFirst)
             b.push_back(beteiligter(n));
         std::vector<Person> p;
         for (const QString& n : f.pool)
-            p.push_back(person(n));
+            p.push_back(poolPerson(n));
         EXPECT_EQ(varianten(PersonLinker::kandidaten(b, p)), f.erwartet) << f.beteiligte.front().toStdString();
     }
 }
 
 TEST(PersonLinkerTest, CandidatesNameTheParticipantAndItsPoolPerson)
 {
-    const Person eva = person(u"Eva Lindner"_s);
+    const Person eva = poolPerson(u"Eva Lindner"_s);
     const Beteiligter b = beteiligter(u"Eva Lindner"_s, eva.id);
-    const Person pool = person(u"Jan Meyer"_s);
+    const Person pool = poolPerson(u"Jan Meyer"_s);
     const std::vector<Kandidat> liste = PersonLinker::kandidaten({b}, {eva, pool});
     ASSERT_EQ(liste.size(), 4u);
     EXPECT_EQ(liste[0], (Kandidat{u"Eva Lindner"_s, b.id, eva.id}));
@@ -86,7 +73,7 @@ TEST(PersonLinkerTest, CandidatesNameTheParticipantAndItsPoolPerson)
 TEST(PersonLinkerTest, MentionIsAWholeWordIgnoringCase)
 {
     const std::vector<Kandidat> liste = PersonLinker::kandidaten(
-        {beteiligter(u"Eva Lindner"_s), beteiligter(u"Keller (extern)"_s)}, {person(u"Timo Berg"_s)});
+        {beteiligter(u"Eva Lindner"_s), beteiligter(u"Keller (extern)"_s)}, {poolPerson(u"Timo Berg"_s)});
     const std::vector<std::pair<QString, std::optional<QString>>> faelle{
         {u"Termin mit eva lindner"_s, u"Eva Lindner"_s},
         {u"Evaline kommt"_s, std::nullopt},
@@ -164,7 +151,7 @@ TEST(PersonLinkerTest, EveryAcceptedMentionIsLinkedLongestFirstAndNeverTwice)
 TEST(PersonLinkerTest, LinkNumbersArePositionsInTheListAndTheFirstOfEqualNamesWins)
 {
     const Beteiligter eins = beteiligter(u"Eva Lindner"_s), zwei = beteiligter(u"Eva Lindner"_s);
-    const std::vector<Kandidat> liste = PersonLinker::kandidaten({eins, zwei}, {person(u"Timo Berg"_s)});
+    const std::vector<Kandidat> liste = PersonLinker::kandidaten({eins, zwei}, {poolPerson(u"Timo Berg"_s)});
     const auto verweise = PersonLinker::attributed(u"Timo Berg schreibt eva lindner"_s, liste);
     ASSERT_EQ(verweise.size(), 2u);
     EXPECT_EQ(verweise[0], (PersonLinker::Verweis{0, 9, 2})) << "Timo Berg stands third, after both Eva Lindner";

@@ -1,28 +1,14 @@
 #include "model/Project.h"
 
 #include "RecordTesting.h"
+#include "support/Datensaetze.h"
 
 using namespace kx;
 using namespace kx::testing_records;
+using kx::test::beteiligter;
+using kx::test::poolPerson;
 
 namespace {
-
-Beteiligter beteiligter(const QString& name, std::optional<QUuid> personId = std::nullopt)
-{
-    Beteiligter b;
-    b.id = QUuid::createUuid();
-    b.name = name;
-    b.personId = personId;
-    return b;
-}
-
-Person poolPerson(const QString& name)
-{
-    Person p;
-    p.id = QUuid::createUuid();
-    p.name = name;
-    return p;
-}
 
 QStringList namen(const std::vector<Beteiligter>& list)
 {

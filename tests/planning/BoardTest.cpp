@@ -1,6 +1,7 @@
 #include "planning/Board.h"
 
 #include "PlanungTesting.h"
+#include "support/Sprache.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,16 @@ TEST(BoardTest, ProgressCountsTasksAndMilestonesAndNamesOpenTopics)
     nurTopics.aufgaben.push_back(boardEintrag(Art::topic, Status::abgenommen));
     EXPECT_EQ(Board::fortschritt(nurTopics).text(), QStringLiteral("0/0 abgenommen"));
     EXPECT_EQ(Board::fortschritt(nurTopics).anteil(), 0.0);
+}
+
+// English counts open topics as one or many where German writes "Topic(s)".
+TEST(BoardTest, ProgressCountsOpenTopicsAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    Board::Fortschritt f{.abgenommen = 3, .gezaehlt = 8, .offeneTopics = 1};
+    EXPECT_EQ(f.text(), QStringLiteral("3/8 accepted · 1 topic open"));
+    f.offeneTopics = 2;
+    EXPECT_EQ(f.text(), QStringLiteral("3/8 accepted · 2 topics open"));
 }
 
 TEST(BoardTest, GatesWithEqualOrderKeepTheirStoredOrder)

@@ -7,6 +7,7 @@
 #include "model/Person.h"
 #include "model/Project.h"
 #include "model/Skill.h"
+#include "support/Datensaetze.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -82,14 +83,7 @@ inline Person person(const QString& name, std::optional<double> kapazitaetPT = s
     return p;
 }
 
-inline Beteiligter beteiligter(const QString& name, std::optional<QUuid> personId = std::nullopt)
-{
-    Beteiligter b;
-    b.id = QUuid::createUuid();
-    b.name = name;
-    b.personId = personId;
-    return b;
-}
+using test::beteiligter;
 
 inline Skill skill(const QString& name)
 {

@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "model/LabelTranslator.h"
+#include "support/Sprache.h"
 
 #include <QLocale>
 
@@ -14,6 +15,7 @@
 namespace kx {
 namespace {
 
+using namespace Qt::StringLiterals;
 using namespace regel_test;
 using T = Flow::Trigger;
 using A = Flow::Aktion;
@@ -503,6 +505,26 @@ TEST(FlowsTest, HitsCarryTheirTriggerTextForTheScreenBesideTheStoredOne)
     const auto deutsch = Flows::auswerten(p, {}, heute);
     ASSERT_EQ(deutsch.size(), 2u);
     EXPECT_EQ(deutsch[1].text, deutsch[1].ausloeser);
+}
+
+// English counts the days of an overdue item as one or many, on the hit and
+// on a stored history text, while the stored text keeps German's "Tag(en)".
+TEST(FlowsTest, OverdueDaysReadAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    for (const auto& [tageZurueck, deutsch, angezeigt] :
+         {std::tuple{2, u"„X %1“ seit 1 Tag(en) überfällig"_s, u"“X %1” overdue for 1 day"_s},
+          std::tuple{4, u"„X %1“ seit 3 Tag(en) überfällig"_s, u"“X %1” overdue for 3 days"_s}}) {
+        Project p = projektMitRegel(regel(T::fristUeberschritten));
+        ProjektAufgabe a = eintrag(u"X %1"_s, Art::task, Status::geplant);
+        a.faellig = am(mittwoch.addDays(-tageZurueck));
+        p.aufgaben = {a};
+        const auto treffer = Flows::auswerten(p, {}, heute);
+        ASSERT_EQ(treffer.size(), 1u);
+        EXPECT_EQ(treffer[0].ausloeser, deutsch);
+        EXPECT_EQ(treffer[0].text, angezeigt);
+        EXPECT_EQ(Flows::anzeige(deutsch), angezeigt);
+    }
 }
 
 // The history keeps German; a screen reads what the engine wrote in the

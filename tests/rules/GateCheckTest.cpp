@@ -2,6 +2,7 @@
 
 #include "RegelTesting.h"
 #include "model/LabelTranslator.h"
+#include "support/Sprache.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,47 @@ TEST(GateCheckTest, FindingsInTheirFixedOrder)
         }
         const bool blocker = std::ranges::any_of(f.befunde, [](const auto& b) { return b.first == Kind::blocker; });
         EXPECT_EQ(GateCheck::hatBlocker(befunde), blocker) << f.was;
+    }
+}
+
+// English counts tasks, topics and criteria as one or many where German
+// writes "(s)" or keeps its plural.
+TEST(GateCheckTest, CountsReadAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    const std::pair<Art, Status> offen{Art::task, Status::geplant};
+    const std::pair<Art, Status> fertig{Art::task, Status::abgenommen};
+    const std::pair<Art, Status> topic{Art::topic, Status::geplant};
+    const std::vector<QString> einKriterium{QStringLiteral("Konzept liegt vor")};
+    const Fall faelle[] = {
+        {"one of each", {offen, topic}, einKriterium, {}, {},
+         {{Kind::blocker, "1 of 1 task still open"}, {Kind::hinweis, "1 open topic — discussion only, no blocker"},
+          {Kind::blocker, "1 of 1 release criterion not yet confirmed"}}},
+        {"several of each", {offen, fertig, topic, topic}, zweiKriterien, {QStringLiteral("Konzept liegt vor")}, {},
+         {{Kind::blocker, "1 of 2 tasks still open"}, {Kind::hinweis, "2 open topics — discussion only, no blocker"},
+          {Kind::blocker, "1 of 2 release criteria not yet confirmed"}}},
+        {"one done", {fertig}, einKriterium, {QStringLiteral("Konzept liegt vor")}, {},
+         {{Kind::erfuellt, "1 assigned task accepted"}, {Kind::erfuellt, "1 release criterion confirmed"}}},
+        {"all done", {fertig, fertig}, zweiKriterien, beideAbgehakt, {},
+         {{Kind::erfuellt, "All 2 assigned tasks are accepted"}, {Kind::erfuellt, "All 2 release criteria confirmed"}}},
+    };
+    for (const Fall& f : faelle) {
+        ProjektGate g = gate(QStringLiteral("G1"));
+        g.kriterien = f.kriterien;
+        Project p;
+        p.gates = {g};
+        for (const auto& [art, status] : f.eintraege) {
+            ProjektAufgabe a = aufgabeIn(g, QStringLiteral("a"));
+            a.art = art;
+            a.status = status;
+            p.aufgaben.push_back(a);
+        }
+        QStringList texte, erwartet;
+        for (const Befund& b : GateCheck::pruefen(g, p, f.abgehakt, heute))
+            texte << b.text;
+        for (const auto& [art, text] : f.befunde)
+            erwartet << QString::fromUtf8(text);
+        EXPECT_EQ(texte, erwartet) << f.was;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "SyncArbeitsplatz.h"
 
+#include "support/Sprache.h"
+
 namespace kx::test {
 namespace {
 
@@ -69,6 +71,19 @@ TEST_F(SyncExternTest, AFinishedReportBecomesASuggestionAndIsAcknowledged)
     a->sync();
     EXPECT_EQ(a->engine->status(), QStringLiteral("Synchron"));
     EXPECT_EQ(decodeJson<Project>(server->projektJson(projektId).toUtf8())->vorschlaege.size(), 1u);
+}
+
+// English counts the feedback items of a run as one or many.
+TEST_F(SyncExternTest, TheStatusCountsFeedbackAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    melden(QStringLiteral("fertig"), std::nullopt, QString(), QString());
+    a->sync();
+    EXPECT_EQ(a->engine->status(), QStringLiteral("1 external feedback item → PM dialogue"));
+    melden(QStringLiteral("fertig"), std::nullopt, QString(), QString());
+    melden(QStringLiteral("in_arbeit"), std::nullopt, QString(), QString());
+    a->sync();
+    EXPECT_EQ(a->engine->status(), QStringLiteral("2 external feedback items → PM dialogue"));
 }
 
 TEST_F(SyncExternTest, TextsFollowStatusNameAndText)

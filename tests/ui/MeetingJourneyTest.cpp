@@ -22,6 +22,7 @@
 #include "ui/meeting/MeterBars.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingFixture.h"
 #include "MeetingSeite.h"
 #include "ui/meeting/TranscriptView.h"
 
@@ -81,39 +82,23 @@ QString analyseAntwort()
 // One meeting from the record button to the project: a real capture through
 // a private sound server, the real speech recogniser, the AI analysis
 // against a loopback service, the exports and the take-over.
-class MeetingJourneyTest : public test::IsolatedTest {
+class MeetingJourneyTest : public ui_test::MeetingFixture {
 protected:
     static void SetUpTestSuite() { s_daemon = std::make_unique<test::PulseTestDaemon>(); }
     static void TearDownTestSuite() { s_daemon.reset(); }
 
     void SetUp() override
     {
-        IsolatedTest::SetUp();
+        MeetingFixture::SetUp();
         ASSERT_TRUE(s_daemon->laeuft()) << s_daemon->fehler().toStdString();
         QDir().mkpath(env().tempDir());
-        kx::test::ohneKIUmgebung();
         ModalQuestion::reset();
         UserDefaults& d = UserDefaults::shared();
         d.setString(u"micDeviceID"_s, QString::fromLatin1(test::PulseTestDaemon::mikrofon));
         d.setString(u"transcriptionEngine"_s, u"apple"_s);
         d.setString(u"transcriptionLanguage"_s, u"en-US"_s);
-        server = std::make_unique<test::LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
-        sessions = std::make_unique<SessionStore>();
-        projects = std::make_unique<ProjectStore>();
-        personen = std::make_unique<PersonStore>();
-        controller = std::make_unique<RecordingController>();
-    }
-    void TearDown() override
-    {
-        seite.reset();
-        controller.reset();
-        personen.reset();
-        projects.reset();
-        sessions.reset();
-        server.reset();
-        ModalQuestion::reset();
-        IsolatedTest::TearDown();
+        mitKI();
+        stores();
     }
     SessionDetail& oeffne(const QString& id)
     {
@@ -142,12 +127,6 @@ protected:
     }
 
     static inline std::unique_ptr<test::PulseTestDaemon> s_daemon;
-    std::unique_ptr<test::LLMTestServer> server;
-    std::unique_ptr<SessionStore> sessions;
-    std::unique_ptr<ProjectStore> projects;
-    std::unique_ptr<PersonStore> personen;
-    std::unique_ptr<RecordingController> controller;
-    std::unique_ptr<SessionDetail> seite;
 };
 
 TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)

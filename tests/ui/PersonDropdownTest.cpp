@@ -1,3 +1,4 @@
+#include "support/Datensaetze.h"
 #include "ui/kit/PersonDropdown.h"
 
 #include <QMenu>
@@ -5,17 +6,9 @@
 #include <gtest/gtest.h>
 
 using namespace kx;
+using kx::test::beteiligter;
 
 namespace {
-
-Beteiligter beteiligter(const QString& name, std::optional<QUuid> personId = std::nullopt)
-{
-    Beteiligter b;
-    b.id = QUuid::createUuid();
-    b.name = name;
-    b.personId = personId;
-    return b;
-}
 
 Person person(const QString& name, Person::Typ typ = Person::Typ::intern)
 {

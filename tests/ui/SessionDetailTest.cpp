@@ -25,6 +25,7 @@
 #include "ui/meeting/FlowCard.h"
 #include "ui/meeting/NameFixView.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingFixture.h"
 #include "MeetingSeite.h"
 #include "ui/meeting/StepTile.h"
 #include "ui/meeting/TodoRow.h"
@@ -74,32 +75,15 @@ QString analyseAntwort(const QString& titel = u"Baubesprechung Nord"_s)
         "offene_fragen": ["Wer prüft die Statik?"], "empfehlungen": []})"_s.arg(titel);
 }
 
-class SessionDetailTest : public test::IsolatedTest {
+class SessionDetailTest : public ui_test::MeetingFixture {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        kx::test::ohneKIUmgebung();
+        MeetingFixture::SetUp();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         ModalQuestion::reset();
-        server = std::make_unique<test::LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
-        sessions = std::make_unique<SessionStore>();
-        projects = std::make_unique<ProjectStore>();
-        personen = std::make_unique<PersonStore>();
-        controller = std::make_unique<RecordingController>();
-    }
-    void TearDown() override
-    {
-        seite.reset();
-        controller.reset();
-        personen.reset();
-        projects.reset();
-        sessions.reset();
-        server.reset();
-        ModalQuestion::reset();
-        Clock::reset();
-        IsolatedTest::TearDown();
+        mitKI();
+        stores();
     }
 
     Session meeting(SessionStatus status = SessionStatus::transcribed)
@@ -142,12 +126,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    std::unique_ptr<test::LLMTestServer> server;
-    std::unique_ptr<SessionStore> sessions;
-    std::unique_ptr<ProjectStore> projects;
-    std::unique_ptr<PersonStore> personen;
-    std::unique_ptr<RecordingController> controller;
-    std::unique_ptr<SessionDetail> seite;
 };
 
 // ---- page frame ----

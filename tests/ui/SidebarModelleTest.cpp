@@ -12,6 +12,7 @@
 #include "ui/main/SidebarListe.h"
 
 #include "support/SidebarFixtures.h"
+#include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemModelTester>
@@ -377,6 +378,23 @@ TEST_F(SidebarModelleTest, PeopleListShowsTeamsAndRowDetails)
     ada.teamId.reset();
     personen->update(ada);
     EXPECT_EQ(gezeigt(modell), (QStringList{PersonStore::idText(team.id) + ":", "__ohne__:" + agentId + "," + adaId}));
+}
+
+// English counts a person's skills as one or many.
+TEST_F(SidebarModelleTest, PeopleRowsCountSkillsAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    Person ada;
+    ada.id = QUuid::createUuid();
+    ada.name = QStringLiteral("Ada");
+    ada.skills.resize(1);
+    personen->update(ada);
+    PersonenModell modell(*personen);
+    const QString adaId = PersonStore::idText(ada.id);
+    EXPECT_EQ(modell.indexFuer(adaId).data(SidebarModel::UntertitelRolle).toString(), QStringLiteral("1 skill"));
+    ada.skills.resize(3);
+    personen->update(ada);
+    EXPECT_EQ(modell.indexFuer(adaId).data(SidebarModel::UntertitelRolle).toString(), QStringLiteral("3 skills"));
 }
 
 TEST_F(SidebarModelleTest, PeopleListKeepsRowsByIdSoTheSelectionFollowsARenameAndANewTeam)

@@ -16,6 +16,7 @@
 #include "ui/meeting/MeterBars.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingFixture.h"
 #include "MeetingSeite.h"
 #include "ui/meeting/TranscriptView.h"
 
@@ -44,24 +45,12 @@ using ui_test::meetingId;
 
 using test::warteBis;
 
-class TranscriptViewTest : public test::IsolatedTest {
+class TranscriptViewTest : public ui_test::MeetingFixture {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        sessions = std::make_unique<SessionStore>();
-        projects = std::make_unique<ProjectStore>();
-        personen = std::make_unique<PersonStore>();
-        controller = std::make_unique<RecordingController>();
-    }
-    void TearDown() override
-    {
-        seite.reset();
-        controller.reset();
-        personen.reset();
-        projects.reset();
-        sessions.reset();
-        IsolatedTest::TearDown();
+        MeetingFixture::SetUp();
+        stores();
     }
     static std::vector<Segment> segmente(int n, double laenge = 2.0)
     {
@@ -88,11 +77,6 @@ protected:
     }
     QScrollBar* leiste() const { return seite->findChild<QScrollArea*>()->verticalScrollBar(); }
 
-    std::unique_ptr<SessionStore> sessions;
-    std::unique_ptr<ProjectStore> projects;
-    std::unique_ptr<PersonStore> personen;
-    std::unique_ptr<RecordingController> controller;
-    std::unique_ptr<SessionDetail> seite;
 };
 
 TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)

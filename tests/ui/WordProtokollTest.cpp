@@ -13,6 +13,7 @@
 #include "support/OhneKIUmgebung.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingFixture.h"
 #include "MeetingSeite.h"
 #include "ui/meeting/WordProtokoll.h"
 
@@ -71,32 +72,15 @@ QString wordText(const QString& pfad)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class WordProtokollTest : public test::IsolatedTest {
+class WordProtokollTest : public ui_test::MeetingFixture {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        kx::test::ohneKIUmgebung();
+        MeetingFixture::SetUp();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         ModalQuestion::reset();
-        server = std::make_unique<test::LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
-        sessions = std::make_unique<SessionStore>();
-        projects = std::make_unique<ProjectStore>();
-        personen = std::make_unique<PersonStore>();
-        controller = std::make_unique<RecordingController>();
-    }
-    void TearDown() override
-    {
-        seite.reset();
-        controller.reset();
-        personen.reset();
-        projects.reset();
-        sessions.reset();
-        server.reset();
-        ModalQuestion::reset();
-        Clock::reset();
-        IsolatedTest::TearDown();
+        mitKI();
+        stores();
     }
 
     // An analysed meeting of a project whose plan files minutes under "[2.1] Protokolle".
@@ -177,12 +161,6 @@ protected:
         return QTest::qWaitFor([&] { return !aktionen(*seite).wordBusy() && (gezeigt.count() >= anzahl || aktionen(*seite).errorText()); }, 20000);
     }
 
-    std::unique_ptr<test::LLMTestServer> server;
-    std::unique_ptr<SessionStore> sessions;
-    std::unique_ptr<ProjectStore> projects;
-    std::unique_ptr<PersonStore> personen;
-    std::unique_ptr<RecordingController> controller;
-    std::unique_ptr<SessionDetail> seite;
     QString projektId;
     QUuid ziel;
 };

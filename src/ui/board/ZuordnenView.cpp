@@ -310,9 +310,9 @@ void ZuordnenView::alleAufFragen(const QUuid& beteiligterId)
     const qint64 n = p ? qint64(Zuweisung::offeneOhne(*p).size()) : 0;
     const auto antwort = ModalQuestion::ask(
         this, {.title = tr("Allen dieselbe Person zuweisen?"),
-               .text = tr("%1 Aufgabe(n) bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — "
-                          "geschrieben wird erst mit „Übernehmen“.")
-                           .arg(n),
+               .text = tr("%n Aufgabe(n) bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — "
+                          "geschrieben wird erst mit „Übernehmen“.",
+                          nullptr, int(n)),
                .confirmText = tr("Zuweisen")});
     if (antwort != ModalQuestion::Answer::confirm || !p)
         return;
@@ -347,9 +347,9 @@ void ZuordnenView::folgen()
         for (const ProjektAufgabe* a : Zuweisung::offeneOhne(*p))
             zeilen.push_back({a->id, p->kennung(*a), a->titel});
     }
-    m_anzahl->setText(tr("%1 offene Aufgabe(n) ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und "
-                         "Arbeitspool.")
-                          .arg(zeilen.size()));
+    m_anzahl->setText(tr("%n offene Aufgabe(n) ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und "
+                         "Arbeitspool.",
+                         nullptr, int(zeilen.size())));
     const bool ohneBeteiligte = !p || p->beteiligte.empty();
     m_koerper->setCurrentIndex(ohneBeteiligte ? 0 : zeilen.empty() ? 1 : 2);
     m_modell->setzen(std::move(zeilen));

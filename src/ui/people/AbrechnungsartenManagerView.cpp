@@ -125,9 +125,9 @@ QString AbrechnungsartenManagerView::hinweis(int buchungen, int projekte)
 {
     QStringList teile;
     if (buchungen >= 1)
-        teile << tr("%1 Buchung(en)").arg(buchungen);
+        teile << tr("%n Buchung(en)", nullptr, buchungen);
     if (projekte >= 1)
-        teile << tr("%1 Projekt(e)").arg(projekte);
+        teile << tr("%n Projekt(e)", nullptr, projekte);
     return teile.join(QStringLiteral(" · "));
 }
 
@@ -261,9 +261,8 @@ void AbrechnungsartenManagerView::loeschen(const QUuid& id)
     if (const int anzahl = projekte(m_projekte, id); anzahl > 0) {
         const auto antwort = ModalQuestion::ask(
             this, {.title = tr("Abrechnungsart löschen?"),
-                   .text = tr("„%1“ ist in %2 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.")
-                               .arg(isoliert(art->name))
-                               .arg(anzahl),
+                   .text = tr("„%1“ ist in %n Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.", nullptr, anzahl)
+                               .arg(isoliert(art->name)),
                    .confirmText = tr("Löschen"),
                    .destructive = true});
         // While the question was open, a booking may have arrived.

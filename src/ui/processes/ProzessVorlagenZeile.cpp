@@ -53,7 +53,7 @@ void ProzessVorlagenZeile::zeigen(const Prozessvorlage& vorlage)
                                      Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF()));
     m_name->setText(vorlage.name);
     m_detail->setText(QStringLiteral("%1 · %2").arg(ProzessKategorieText::label(vorlage.kategorie),
-                                                    tr("%1 Schritte").arg(vorlage.schritte.size())));
+                                                    tr("%n Schritte", nullptr, int(vorlage.schritte.size()))));
     setAccessibleName(vorlage.name);
 }
 

@@ -189,7 +189,7 @@ void ProzessvorlageKarte::zeigen(const Prozessvorlage& vorlage)
         m_name->setCursorPosition(0);
     }
     m_kategorie->setCurrentIndex(m_kategorie->findData(int(vorlage.kategorie)));
-    m_anzahl->setText(tr("%1 Schritte").arg(vorlage.schritte.size()));
+    m_anzahl->setText(tr("%n Schritte", nullptr, int(vorlage.schritte.size())));
     if (!m_beschreibung->hasFocus() && m_beschreibung->toPlainText() != vorlage.beschreibung) {
         const QSignalBlocker sperre(m_beschreibung);
         m_beschreibung->setPlainText(vorlage.beschreibung);

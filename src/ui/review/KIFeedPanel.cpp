@@ -168,8 +168,8 @@ void KIFeedPanel::zeigeKopf(const Project* projekt)
     const auto offen = std::ranges::count_if(projekt->vorschlaege,
                                              [](const PLVorschlag& v) { return v.zustand == PLVorschlag::Zustand::offen; });
     const Kit::Role farbe = offen == 0 ? Kit::Role::secondary : Kit::Role::purple;
-    // There is no singular: one open suggestion reads "1 Vorschläge".
-    const QString text = offen == 0 ? tr("PL-Dialog") : tr("%1 Vorschläge").arg(qlonglong(offen));
+    // German has no singular here ("1 Vorschläge"); English has one.
+    const QString text = offen == 0 ? tr("PL-Dialog") : tr("%n Vorschläge", nullptr, int(offen));
     std::vector<Kapsel::Teil> teile;
     if (offen == 0)
         teile.push_back({.symbol = QStringLiteral("tray.and.arrow.down"), .role = farbe});

@@ -2,6 +2,7 @@
 
 #include "stores/ProjectStore.h"
 #include "support/AppFixture.h"
+#include "support/Datensaetze.h"
 #include "ui/kit/ModalQuestion.h"
 
 #include <QCoreApplication>
@@ -55,13 +56,6 @@ protected:
         g.name = name;
         g.reihenfolge = reihenfolge;
         return g;
-    }
-    static Beteiligter beteiligter(const QString& name)
-    {
-        Beteiligter b;
-        b.id = QUuid::createUuid();
-        b.name = name;
-        return b;
     }
 
     // The project as projects.json holds it after the last write.

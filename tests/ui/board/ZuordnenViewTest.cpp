@@ -1,5 +1,7 @@
 #include "BoardFixture.h"
 
+#include "support/Sprache.h"
+
 #include "ui/board/ZuordnenModell.h"
 #include "ui/board/ZuordnenView.h"
 
@@ -12,6 +14,8 @@
 
 namespace kx::test {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class ZuordnenViewTest : public BoardFixture {
 protected:
@@ -75,6 +79,25 @@ TEST_F(ZuordnenViewTest, PickerChoicesWriteNothingUntilTakenOverOnce)
     EXPECT_EQ(projekt().aufgaben[2].verantwortlichId, kai.id);
     EXPECT_EQ(view.zaehlerText(), QStringLiteral("0 von 1 gewählt"));
     EXPECT_FALSE(geschlossen) << "taking over keeps the sheet open";
+}
+
+// English counts the open tasks as one or many in the header and in the question.
+TEST_F(ZuordnenViewTest, CountsReadAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    ZuordnenView view(*projects, projektId, [] {});
+    view.show();
+    for (const auto& [anzahl, kopf, frage] :
+         {std::tuple{3, u"3 open tasks without a responsible person."_s, u"3 tasks get the same responsible person."_s},
+          std::tuple{1, u"1 open task without a responsible person."_s, u"1 task gets the responsible person."_s}}) {
+        aendern([&, n = anzahl](Project& p) { p.aufgaben.resize(std::size_t(n)); });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view.kopfText().startsWith(kopf)) << view.kopfText().toStdString();
+        ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+        menuWahl(view.alleAuf()->menu(), QStringLiteral("Kai"));
+        ASSERT_TRUE(ModalQuestion::lastQuestion());
+        EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(frage)) << ModalQuestion::lastQuestion()->text.toStdString();
+    }
 }
 
 TEST_F(ZuordnenViewTest, AllOnOneAsksFirstAndATaskTakenMeanwhileKeepsItsPerson)

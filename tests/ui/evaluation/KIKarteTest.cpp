@@ -9,6 +9,7 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/project/ProjektFixture.h"
 #include "support/Rechenzeit.h"
+#include "support/Sprache.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
@@ -157,6 +158,20 @@ TEST_F(KIKarteTest, AiSwitchAndProviderDecideWhatTheCardOffers)
     einstellen(true, true);
     EXPECT_EQ(sichtbareEintraege(k.exportKnopf()).size(), 4);
     EXPECT_TRUE(k.berichtAktion(true)->isEnabled());
+}
+
+// English counts the meetings not yet evaluated as one or many.
+TEST_F(KIKarteTest, TheMeetingsTipCountsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    analysierteMeetings(1, 1);
+    KIKarte& k = karte();
+    EXPECT_EQ(k.meetingsZeile()->text(), u"Tip: 1 meeting has not been evaluated by AI yet – the project evaluation then uses "
+                                         u"its transcript directly."_s);
+    for (int i = 2; i < 4; ++i)
+        meeting(u"m"_s + QString::number(i), id, QDateTime(QDate(2025, 3, 1 + i), QTime(9, 0)), SessionStatus::transcribed);
+    EXPECT_EQ(k.meetingsZeile()->text(), u"Tip: 3 meetings have not been evaluated by AI yet – the project evaluation then "
+                                         u"uses their transcripts directly."_s);
 }
 
 TEST_F(KIKarteTest, EntriesMeetingsRoleAndMethodEnableTheRuns)

@@ -8,7 +8,9 @@
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
+#include "support/Sprache.h"
 #include "ui/inspector/KontextBlock.h"
+#include "ui/inspector/PlanungsBlock.h"
 #include "ui/kit/AktionsChip.h"
 
 #include <QDesktopServices>
@@ -155,6 +157,31 @@ TEST_F(InspektorKontextTest, SnippetSearchSendsTheSixNewestMeetingsAndKeepsOnlyN
     EXPECT_EQ(meetings, QStringList{u"m8"_s});
     k->entfernenKnopf(kontext[2].id)->click();
     EXPECT_EQ(gespeichert(a.id).kontext.size(), 3u);
+}
+
+// English counts the new suggestions and the dependencies as one or many.
+TEST_F(InspektorKontextTest, CountsReadAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    meeting(u"m1"_s, 1);
+    const ProjektAufgabe fundament = neueAufgabe(u"Fundament"_s);
+    const ProjektAufgabe dach = neueAufgabe(u"Dach"_s);
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    projekt.aufgaben.back().abhaengigkeiten = {fundament.id};
+    AufgabenInspektor& i = oeffnen(a.id);
+    EXPECT_EQ(i.planung()->abhaengigkeiten()->sichtbarerText(), u"1 task"_s);
+    projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.back().abhaengigkeiten = {fundament.id, dach.id}; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(i.planung()->abhaengigkeiten()->sichtbarerText(), u"2 tasks"_s);
+
+    KontextBlock* k = i.kontext();
+    antwort(u"{\"meeting\": 0, \"zeitmarke\": 3, \"titel\": \"x\", \"zitat\": \"q\"}"_s);
+    ASSERT_TRUE(suchen(k));
+    EXPECT_EQ(k->hinweisZeile()->text(), u"1 suggestion — confirm with ✓ or discard with ✕."_s);
+    antwort(u"{\"meeting\": 0, \"zeitmarke\": 10, \"titel\": \"y\", \"zitat\": \"r\"},"
+            u"{\"meeting\": 0, \"zeitmarke\": 20, \"titel\": \"z\", \"zitat\": \"s\"}"_s);
+    ASSERT_TRUE(suchen(k));
+    EXPECT_EQ(k->hinweisZeile()->text(), u"2 suggestions — confirm with ✓ or discard with ✕."_s);
 }
 
 TEST_F(InspektorKontextTest, TheThreeOutcomeLinesAndAFailureSavesNothing)

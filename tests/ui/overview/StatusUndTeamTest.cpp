@@ -12,6 +12,7 @@
 #include "sync/ServerKonto.h"
 
 #include "UebersichtFixture.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,26 @@ TEST(RollupAmpelHilfe, NamesRestRatioAndUnestimatedItemsInTheInterfaceLanguage)
         EXPECT_EQ(ProjektRollup::ampelHilfe(k), f.erwartet);
     }
     QLocale::setDefault(vorher);
+}
+
+// English counts its tasks as one or many where German writes "Aufgabe(n)".
+TEST_F(StatusUndTeamTest, RollupCountsTasksAsOneOrManyInEnglish)
+{
+    const QString id = projekt([&](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::zurAbnahme)}; });
+    const Englisch englisch;
+    ProjektRollup rollup(umgebung(id));
+    rollup.show();
+    EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"1 task waiting for test/acceptance."_s);
+    projects->aendern(id, [&](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::zurAbnahme), aufgabe(u"b"_s, Status::inTest)}; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"2 tasks waiting for test/acceptance."_s);
+
+    for (const auto& [ohneAufwand, ende] : {std::pair{1, u" · 1 task without effort"_s}, std::pair{3, u" · 3 tasks without effort"_s}}) {
+        Arbeitspool::GateKritikalitaet k;
+        k.gesamt = 4;
+        k.gepflegt = 4 - ohneAufwand;
+        EXPECT_TRUE(ProjektRollup::ampelHilfe(k).endsWith(ende)) << ProjektRollup::ampelHilfe(k).toStdString();
+    }
 }
 
 TEST_F(StatusUndTeamTest, GateRowsShowSealBarLightBufferAndTheRightButton)

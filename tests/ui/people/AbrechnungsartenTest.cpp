@@ -1,5 +1,7 @@
 #include "PoolFixture.h"
 
+#include "support/Sprache.h"
+
 #include "ui/people/AbrechnungsChip.h"
 #include "ui/people/AbrechnungsartenAuswahl.h"
 #include "ui/people/AbrechnungsartenManagerView.h"
@@ -48,6 +50,33 @@ protected:
     static std::vector<QWidget*> zeilen(const QWidget& blattOderKarte) { return teil<ZeilenListe>(blattOderKarte, "artZeilen")->zeilen(); }
     static bool gewaehlt(const QWidget* zeile) { return zeile->accessibleDescription() == u"ausgewählt"_s; }
 };
+
+// English names the projects that selected a kind as one or many.
+TEST_F(AbrechnungsartenTest, TheDeleteQuestionCountsProjectsAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    const Project a = projekte->create(u"A"_s);
+    projekte->aendern(a.id, [&](Project& p) { p.abrechnungsartIds = {Abrechnungsart::idIntern}; });
+    for (const auto& [anzahl, text] :
+         {std::pair{1, u"“\u2068intern\u2069” is selected in 1 project and will be removed from its selection."_s},
+          std::pair{2, u"“\u2068intern\u2069” is selected in 2 projects and will be removed from their selection."_s}}) {
+        if (anzahl == 2) {
+            const Project b = projekte->create(u"B"_s);
+            projekte->aendern(b.id, [&](Project& p) { p.abrechnungsartIds = {Abrechnungsart::idIntern}; });
+        }
+        AbrechnungsartenManagerView blatt(*personen, *projekte);
+        const std::vector<QWidget*> alle = zeilen(blatt);
+        const auto intern = std::ranges::find_if(alle, [](QWidget* z) {
+            const QLabel* hinweis = teil<QLabel>(*z, "hinweis");
+            return hinweis && hinweis->text().contains(u"project"_s);
+        });
+        ASSERT_NE(intern, alle.end());
+        ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+        teil<QToolButton>(**intern, "loeschen")->click();
+        ASSERT_TRUE(ModalQuestion::lastQuestion());
+        EXPECT_EQ(ModalQuestion::lastQuestion()->text, text);
+    }
+}
 
 TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndGuardDeletion)
 {

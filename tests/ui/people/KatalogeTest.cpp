@@ -1,5 +1,8 @@
 #include "PoolFixture.h"
 
+#include "support/Sprache.h"
+
+#include "ui/people/AbrechnungsartenManagerView.h"
 #include "ui/people/SkillManagerView.h"
 #include "ui/people/TeamVerwaltungView.h"
 #include "ui/kit/LoeschKnopf.h"
@@ -84,6 +87,42 @@ TEST_F(KatalogeTest, SkillsAreAddedOnceByNameAtTheEndAndCountTheirHolders)
     EXPECT_EQ(teil<QLabel>(*skillZeilen(blatt)[0], "anzahl")->text(), u"2 Person(en)"_s);
     EXPECT_EQ(teil<QLabel>(*skillZeilen(blatt)[1], "anzahl")->text(), u"0 Person(en)"_s);
     EXPECT_EQ(poolAufPlatte().skills.size(), 2u);
+}
+
+// English counts holders, members, bookings and projects as one or many
+// where German writes "Person(en)", "Mitglied(er)", "Buchung(en)", "Projekt(e)".
+TEST_F(KatalogeTest, CountsReadAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    const Skill statik{.id = QUuid::createUuid(), .name = u"Statik"_s};
+    const Skill akustik{.id = QUuid::createUuid(), .name = u"Akustik"_s};
+    const Team pmo{.id = QUuid::createUuid(), .name = u"PMO"_s};
+    const Team backend{.id = QUuid::createUuid(), .name = u"Backend"_s};
+    personen->setSkills({statik, akustik});
+    personen->setTeams({pmo, backend});
+    std::vector<Person> pool;
+    for (const QString& n : {u"Ada"_s, u"Bo"_s, u"Cem"_s}) {
+        pool.push_back(person(n));
+        pool.back().skills = {{statik.id, 1}};
+        pool.back().teamId = pmo.id;
+    }
+    pool[0].skills.push_back({akustik.id, 2});
+    pool[0].teamId = backend.id;
+    personen->setPersonen(pool);
+
+    SkillManagerView skills(*personen);
+    ASSERT_EQ(skillZeilen(skills).size(), 2u);
+    EXPECT_EQ(teil<QLabel>(*skillZeilen(skills)[0], "anzahl")->text(), u"3 people"_s);
+    EXPECT_EQ(teil<QLabel>(*skillZeilen(skills)[1], "anzahl")->text(), u"1 person"_s);
+
+    TeamVerwaltungView teams(*personen, true);
+    ASSERT_EQ(karten(teams).size(), 2u);
+    EXPECT_EQ(teil<QLabel>(*karten(teams)[0], "anzahl")->text(), u"· 2 members"_s);
+    EXPECT_EQ(teil<QLabel>(*karten(teams)[1], "anzahl")->text(), u"· 1 member"_s);
+
+    for (const auto& [buchungen, projekte, text] : {std::tuple{1, 1, u"1 booking · 1 project"_s},
+                                                    std::tuple{3, 2, u"3 bookings · 2 projects"_s}})
+        EXPECT_EQ(AbrechnungsartenManagerView::hinweis(buchungen, projekte), text);
 }
 
 TEST_F(KatalogeTest, RenamingKeepsTheIdAndDeletingAsksFirst)

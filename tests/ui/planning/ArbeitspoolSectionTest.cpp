@@ -2,6 +2,7 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "planning/SkillEngpass.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/Kapsel.h"
@@ -396,6 +397,18 @@ TEST_F(ArbeitspoolSectionTest, BottleneckFilterAtTheBoundaryAndTheNoSkillsHint)
     EXPECT_TRUE(s.sichtbareTexte().contains(
         u"Der Pool ist leer — Aufgaben treten ein, sobald ihre Abhängigkeiten abgenommen und ihre Phase freigegeben ist."_s));
     EXPECT_FALSE(kind<PoolListe>(s, "poolListe")->isVisible());
+}
+
+// English counts the ready tasks as one or many where German writes "Aufgabe(n)".
+TEST_F(ArbeitspoolSectionTest, TheReadyCountReadsAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    const Project p = planungsProjekt();
+    ArbeitspoolSection& s = zeige(p.id);
+    EXPECT_TRUE(s.sichtbareTexte().contains(u"2 tasks ready — by urgency"_s)) << s.sichtbareTexte().join(u" | "_s).toStdString();
+    projects->aendern(p.id, [](Project& q) { q.aufgaben[1].status = ProjektAufgabeStatus::abgenommen; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s.sichtbareTexte().contains(u"1 task ready — by urgency"_s)) << s.sichtbareTexte().join(u" | "_s).toStdString();
 }
 
 TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)

@@ -4,6 +4,7 @@
 #include "base/JsonCoding.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/Datensaetze.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/ZeilenListe.h"
@@ -94,13 +95,6 @@ protected:
         v.kategorie = kategorie;
         v.schritte = std::move(schritte);
         return v;
-    }
-    static Beteiligter beteiligter(const QString& name)
-    {
-        Beteiligter b;
-        b.id = QUuid::createUuid();
-        b.name = name;
-        return b;
     }
 
     // A project holding these processes in this stored order.

@@ -1,6 +1,9 @@
 #include "ProzessFixture.h"
 
+#include "support/Sprache.h"
+
 #include "ui/processes/ProzessStartenSheet.h"
+#include "ui/processes/ProzessvorlageKarte.h"
 #include "ui/processes/ProzessVorlagenZeile.h"
 
 #include <QDateEdit>
@@ -30,6 +33,24 @@ protected:
 
     std::unique_ptr<ProzessStartenSheet> m_sheet;
 };
+
+// English counts a template's steps as one or many, in the sheet and on the
+// template's card; German keeps "1 Schritte".
+TEST_F(ProzessStartenSheetTest, StepCountsReadAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    personen->setProzessvorlagen({vorlage(u"Eine"_s, ProzessKategorie::onboarding, {schritt(u"A"_s)}),
+                                  vorlage(u"Zwei"_s, ProzessKategorie::onboarding, {schritt(u"A"_s), schritt(u"B"_s)})});
+    ProzessStartenSheet& s = sheet(projektMit({}));
+    ASSERT_EQ(s.zeilen().size(), 2u);
+    EXPECT_TRUE(s.zeilen()[0]->detail().endsWith(u" · 1 step"_s)) << s.zeilen()[0]->detail().toStdString();
+    EXPECT_TRUE(s.zeilen()[1]->detail().endsWith(u" · 2 steps"_s)) << s.zeilen()[1]->detail().toStdString();
+
+    for (const auto& [nr, text] : {std::pair{0, u"1 step"_s}, std::pair{1, u"2 steps"_s}}) {
+        ProzessvorlageKarte karte(*personen, personen->prozessvorlagen()[std::size_t(nr)]);
+        EXPECT_EQ(teil<QLabel>(&karte, "vorlageAnzahl")->text(), text);
+    }
+}
 
 TEST_F(ProzessStartenSheetTest, TemplatesAreGroupedByCategoryAndStartNeedsAChoice)
 {

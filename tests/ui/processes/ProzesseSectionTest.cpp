@@ -1,5 +1,7 @@
 #include "ProzessFixture.h"
 
+#include "support/Sprache.h"
+
 #include "ui/kit/BedarfsAuswahl.h"
 #include "ui/kit/FristChip.h"
 #include "ui/processes/ProzessAenderung.h"
@@ -92,6 +94,20 @@ TEST_F(ProzesseSectionTest, FiguresCountDonePointsAndProgressCountsMandatoryOnes
         EXPECT_DOUBLE_EQ(teil(k, "prozessBalken")->property("anteil").toDouble(), f.anteil) << f.name;
         EXPECT_EQ(teil(k, "prozessBalken")->property("gruen").toBool(), f.gruen) << f.name;
         EXPECT_EQ(int(zeilen(k).size()), int(f.punkte.size())) << f.name;
+    }
+}
+
+// English counts the open mandatory steps as one or many.
+TEST_F(ProzesseSectionTest, OpenMandatoryStepsReadAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    for (const auto& [offen, erwartet] : {std::pair{1, u"· 1 required step open"_s}, std::pair{3, u"· 3 required steps open"_s}}) {
+        std::vector<ProzessPunkt> punkte{punkt(u"fertig"_s, false, true)};
+        for (int i = 0; i < offen; ++i)
+            punkte.push_back(punkt(u"P"_s));
+        section(projektMit({instanz(u"Onboarding"_s, punkte)}));
+        ASSERT_EQ(karten().size(), 1u);
+        EXPECT_EQ(text(karte(0), "prozessPflicht"), erwartet);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "stores/SessionStore.h"
 #include "support/TestEnvironment.h"
 #include "support/OhneKIUmgebung.h"
+#include "support/Sprache.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/review/FragDieKI.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace kx {
 namespace {
@@ -187,6 +190,45 @@ TEST(KIFeedKarteTest, EachCardAppearsForItsCondition)
         EXPECT_EQ(beschrieben(karten(fall.projekt, fall.sessions, fall.ki, {cobol})), fall.erwartet) << fall.name;
 }
 
+// English counts overdue tasks, reviews, rules and meetings as one or many
+// where German writes "(n)" and "(s)".
+TEST(KIFeedKarteTest, CardsCountAsOneOrManyInEnglish)
+{
+    // n overdue tasks that a rule picks up, n open reviews, n meetings not evaluated.
+    const auto inhalte = [](int n) {
+        Project p;
+        p.id = u"p"_s;
+        p.flows = {regel(Flow::Trigger::fristUeberschritten)};
+        std::vector<Session> sitzungen;
+        for (int i = 0; i < n; ++i) {
+            p.aufgaben.push_back(gestern(u"T"_s + QString::number(i)));
+            p.aufgaben.push_back(pruefung(Status::inTest));
+            sitzungen.push_back(sitzung(QString::number(i), u"p"_s));
+        }
+        std::map<Karte::Art, QString> out;
+        for (const Karte& k : karten(p, sitzungen))
+            out[k.art] = k.inhalt;
+        return out;
+    };
+    const test::Englisch englisch;
+    const struct {
+        Karte::Art art;
+        int n;
+        QString text;
+    } faelle[] = {
+        {Karte::Art::fristen, 1, u"1 task overdue."_s},
+        {Karte::Art::fristen, 3, u"3 tasks overdue."_s},
+        {Karte::Art::abnahme, 1, u"1 review task awaiting a decision."_s},
+        {Karte::Art::abnahme, 3, u"3 review tasks awaiting a decision."_s},
+        {Karte::Art::regeln, 1, u"1 rule currently applies."_s},
+        {Karte::Art::regeln, 3, u"3 rules currently apply."_s},
+        {Karte::Art::meetings, 1, u"1 meeting not yet evaluated — start “AI: evaluate & structure” above."_s},
+        {Karte::Art::meetings, 3, u"3 meetings not yet evaluated — start “AI: evaluate & structure” above."_s},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(inhalte(f.n)[f.art], f.text) << f.n;
+}
+
 TEST(KIFeedKarteTest, OverdueRowsAreTheThreeEarliestAndTiesKeepProjectOrder)
 {
     Project p;
@@ -327,6 +369,19 @@ TEST_F(KIFeedPanelTest, HeaderCountsOpenSuggestionsAndFollowsTheAISwitch)
     KI::aktivDefault.write(UserDefaults::shared(), false);
     QCoreApplication::processEvents(); // the panel follows once per turn
     EXPECT_EQ(panel->titel()->text(), u"Signale"_s);
+}
+
+// English counts open suggestions as one or many; German keeps "1 Vorschläge".
+TEST_F(KIFeedPanelTest, HeaderCountsOpenSuggestionsAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    for (const auto& [anzahl, text] : {std::pair{1, u"1 suggestion"_s}, std::pair{3, u"3 suggestions"_s}}) {
+        Project p;
+        for (int i = 0; i < anzahl; ++i)
+            p.vorschlaege.push_back(vorschlag(PLVorschlag::Zustand::offen));
+        oeffne(p);
+        EXPECT_EQ(panel->inboxKnopf()->teile().back().text, text);
+    }
 }
 
 TEST_F(KIFeedPanelTest, UnknownProjectShowsOnlyTitleAndQuestionArea)

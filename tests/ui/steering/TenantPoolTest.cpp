@@ -1,7 +1,9 @@
 #include "SteuerungFixture.h"
 
+#include "support/Sprache.h"
 #include "support/TextFang.h"
 #include "support/Warten.h"
+#include "ui/steering/ExterneModell.h"
 #include "ui/steering/SteuerungsRechner.h"
 #include "ui/steering/TenantPoolDelegate.h"
 #include "ui/steering/TenantPoolModell.h"
@@ -109,6 +111,29 @@ TEST_F(TenantPoolTest, RowsNameTheResponsibleWithoutASecondAttemptAndWarnOnOverl
     const auto frisch = Arbeitspool::auslastung(e.projekte.toVector(), e.personen, e.region, 1, e.heute);
     EXPECT_EQ(SteuerungsStand::ueberlastWarnung(frisch.zeilen[0].geplantPT[0], frisch.zeilen[0].kapazitaetProWoche[0]),
               nach[u"Zugewiesen"_s]->warnung);
+}
+
+// English counts tasks as one or many in the pool's subtitle and in an
+// external participant's booked tasks.
+TEST_F(TenantPoolTest, CountsReadAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    const QString id = projekt(u"Nordwerk"_s);
+    bereit(id, u"Angebot"_s);
+    zeige(SteuerungsBereich::pool);
+    EXPECT_EQ(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel(),
+              u"1 task ready — across the tenant by urgency. Click to open its project."_s);
+    bereit(id, u"Statik"_s);
+    bereit(id, u"Dach"_s);
+    zeige(SteuerungsBereich::pool);
+    EXPECT_EQ(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel(),
+              u"3 tasks ready — across the tenant by urgency. Click one to open its project."_s);
+
+    SteuerungsStand::Extern e;
+    e.status.gebuchteTasks.resize(1);
+    EXPECT_EQ(ExterneModell::aufgabenText(e), u"1 task"_s);
+    e.status.gebuchteTasks.resize(3);
+    EXPECT_EQ(ExterneModell::aufgabenText(e), u"3 tasks"_s);
 }
 
 TEST_F(TenantPoolTest, AClickAnywhereInARowOpensItsProject)

@@ -1,5 +1,7 @@
 #include "TeamFixture.h"
 
+#include "support/Sprache.h"
+
 #include "ui/kit/Kapsel.h"
 #include "ui/team/BeteiligteDublettenView.h"
 
@@ -31,6 +33,20 @@ protected:
         return paar->findChild<QPushButton*>(QString::fromLatin1(name));
     }
 };
+
+// English counts the pairs as one or many where German writes "Paar(e)".
+TEST_F(DublettenSheetTest, ThePairCountReadsAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    const std::vector<Beteiligter> zwei{beteiligter(u"Jana"_s), beteiligter(u"Jana Oberholz"_s)};
+    const std::vector<Beteiligter> vier{beteiligter(u"Jana"_s), beteiligter(u"Jana Oberholz"_s), beteiligter(u"Ole Sand"_s),
+                                        beteiligter(u"ole sand"_s)};
+    aendern([&](Project& p) { p.beteiligte = zwei; });
+    auto b = blatt();
+    EXPECT_EQ(b->findChild<Kapsel*>(u"anzahl"_s)->sichtbarerText(), u"1 pair"_s);
+    aendern([&](Project& p) { p.beteiligte = vier; });
+    EXPECT_EQ(b->findChild<Kapsel*>(u"anzahl"_s)->sichtbarerText(), u"2 pairs"_s);
+}
 
 TEST_F(DublettenSheetTest, SwappedDirectionIsMergedAndNoDuplicateIsStoredOnce)
 {
