@@ -213,10 +213,6 @@ TEST_P(SchmalesFensterTest, NoPageScrollsPastItsContent)
         ProjectDetail* detail = w.projectDetail();
         ASSERT_TRUE(detail) << p.name.toStdString();
         for (const ProjectTab tab : sichtbareTabs(&p)) {
-            // Left out: a budget row's minimum is its height at 320 px, where its
-            // figures wrap, since the row list gives it no height for its width.
-            if (tab == ProjectTab::budget)
-                continue;
             detail->setTab(tab);
             QTest::qWait(30);
             QScrollArea* scroll = detail->hauptScroll();
