@@ -28,6 +28,7 @@
 #include "ui/rules/RegelnSection.h"
 #include "ui/settings/SettingsView.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -42,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -301,11 +303,23 @@ protected:
         const auto ansehen = [&](const QString& ort) {
             ruhen();
             verlaufAlsDaten();
-            if (album)
+            if (album) {
+                // A photo taken while a strip still scrolls shows a chip half out of view.
+                bewegungenAbwarten();
                 album->aufnehmen(ort);
+            }
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (top->isVisible())
                     pruefen(ort, sichtbareTexte(*top));
+            // A long page once more at its end, where the last rows have to arrive.
+            if (QScrollBar* seite = album ? seitenLeiste(w) : nullptr) {
+                nachUntenRollen(*seite);
+                album->aufnehmen(ort + u" · Ende"_s);
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->isVisible())
+                        pruefen(ort + u" · Ende"_s, sichtbareTexte(*top));
+                seite->setValue(0);
+            }
         };
 
         for (SidebarMode area : {SidebarMode::meetings, SidebarMode::personen, SidebarMode::aufgaben, SidebarMode::planung}) {
@@ -339,7 +353,9 @@ protected:
 
         w.showArea(SidebarMode::projects);
         bool schmalGesehen = false;
-        for (const Project& p : projects->projects()) {
+        // A copy: the rules write their history into the store while the walk looks.
+        const auto alle = projects->projects();
+        for (const Project& p : alle) {
             const QString id = p.id;
             w.selectProject(id);
             ruhen();
@@ -484,6 +500,46 @@ protected:
             return;
         m_datenNachLaenge.assign(m_daten.begin(), m_daten.end());
         std::ranges::sort(m_datenNachLaenge, [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    }
+
+    static void bewegungenAbwarten()
+    {
+        const auto ruhig = [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (const QAbstractAnimation* a : top->findChildren<QAbstractAnimation*>())
+                    if (a->state() == QAbstractAnimation::Running)
+                        return false;
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(ruhig, 2000)) << "an animation of the window never ends";
+    }
+
+    // The vertical scroll bar of the tallest page the main window shows, when
+    // that page is longer than its room; none without a sheet open over it.
+    static QScrollBar* seitenLeiste(MainWindow& w)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != &w && top->isVisible() && !(top->windowType() == Qt::ToolTip))
+                return nullptr;
+        QAbstractScrollArea* groesste = nullptr;
+        for (QAbstractScrollArea* s : w.findChildren<QAbstractScrollArea*>())
+            if (s->isVisible() && s->height() > w.height() / 2
+                && (!groesste || s->width() * s->height() > groesste->width() * groesste->height()))
+                groesste = s;
+        return groesste && groesste->verticalScrollBar()->maximum() > 0 ? groesste->verticalScrollBar() : nullptr;
+    }
+
+    // To the end, also when rows that come on the way make the page longer.
+    static void nachUntenRollen(QScrollBar& leiste)
+    {
+        for (int i = 0; i < 20; ++i) {
+            const int ende = leiste.maximum();
+            leiste.setValue(ende);
+            ruhen();
+            if (leiste.maximum() == ende)
+                break;
+        }
+        ruhen();
     }
 
     static void blaetterSchliessen(MainWindow& w)

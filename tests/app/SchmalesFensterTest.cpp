@@ -8,11 +8,13 @@
 #include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/kit/ProjectTab.h"
+#include "ui/kit/TabChips.h"
 #include "ui/project/ProjectDetail.h"
 #include "ui/review/KIFeedKarteView.h"
 #include "ui/review/KIFeedPanel.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -141,6 +143,78 @@ TEST_P(SchmalesFensterTest, TheFeedsWrappedTextsShowEveryLine)
             if (l->isVisible() && l->wordWrap())
                 EXPECT_GE(l->height(), l->heightForWidth(l->width()))
                     << p.name.toStdString() << ": \"" << l->text().left(60).toStdString() << "\" at " << l->width() << " px";
+    }
+}
+
+// The leftmost column of `bild` between rows `oben` and `unten` where
+// anything is drawn on the page's background; -1 when nothing is.
+int linkeKante(const QImage& bild, int oben, int unten)
+{
+    const QRgb grund = bild.pixel(0, oben);
+    const auto anders = [&](QRgb p) {
+        return std::abs(qRed(p) - qRed(grund)) + std::abs(qGreen(p) - qGreen(grund)) + std::abs(qBlue(p) - qBlue(grund)) > 12;
+    };
+    for (int x = 0; x < bild.width(); ++x)
+        for (int y = std::max(0, oben); y < std::min(bild.height(), unten); ++y)
+            if (anders(bild.pixel(x, y)))
+                return x;
+    return -1;
+}
+
+// Every tab's content starts where the strip of tabs starts, as the header
+// above does: no tab sits indented against its neighbours.
+TEST_P(SchmalesFensterTest, EveryTabStartsAtTheLeftEdgeOfTheStrip)
+{
+    stores();
+    MainWindow& w = fenster();
+    w.show();
+    w.resize(1024, 700);
+    ASSERT_TRUE(test::warteBis([&] { return w.size() == QSize(1024, 700); }));
+    w.showArea(SidebarMode::projects);
+    const auto alle = projects->projects();
+    for (const Project& p : alle) {
+        w.selectProject(p.id);
+        QCoreApplication::processEvents();
+        ProjectDetail* detail = w.projectDetail();
+        ASSERT_TRUE(detail) << p.name.toStdString();
+        auto* streifen = detail->findChild<TabChips*>();
+        ASSERT_TRUE(streifen);
+        for (const ProjectTab tab : sichtbareTabs(&p)) {
+            detail->setTab(tab);
+            QWidget* seite = detail->hauptScroll()->viewport();
+            // The strip's own left end: its chips may be scrolled.
+            const QRect s(streifen->mapTo(seite, QPoint(0, 0)), streifen->size());
+            const auto inhaltKante = [&] { return linkeKante(seite->grab().toImage(), s.bottom() + 1, seite->height()); };
+            // The tab fills itself a turn later.
+            (void)test::warteBis([&] { return inhaltKante() == s.left(); }, 300);
+            EXPECT_EQ(inhaltKante(), s.left()) << p.name.toStdString() << " · " << label(tab).toStdString();
+        }
+    }
+}
+
+// In a wide window no tab's page is taller than what it shows needs: the
+// page never scrolls on into emptiness below its last row.
+TEST_P(SchmalesFensterTest, NoPageScrollsPastItsContent)
+{
+    stores();
+    MainWindow& w = fenster();
+    w.show();
+    w.resize(1600, 1000);
+    ASSERT_TRUE(test::warteBis([&] { return w.size() == QSize(1600, 1000); }));
+    w.showArea(SidebarMode::projects);
+    const auto alle = projects->projects();
+    for (const Project& p : alle) {
+        w.selectProject(p.id);
+        QCoreApplication::processEvents();
+        ProjectDetail* detail = w.projectDetail();
+        ASSERT_TRUE(detail) << p.name.toStdString();
+        for (const ProjectTab tab : sichtbareTabs(&p)) {
+            detail->setTab(tab);
+            QTest::qWait(30);
+            QScrollArea* scroll = detail->hauptScroll();
+            const int noetig = std::max(scroll->widget()->heightForWidth(scroll->viewport()->width()), scroll->viewport()->height());
+            EXPECT_LE(scroll->widget()->height(), noetig) << p.name.toStdString() << " · " << label(tab).toStdString();
+        }
     }
 }
 

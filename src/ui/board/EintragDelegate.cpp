@@ -83,19 +83,6 @@ QPixmap gemerkt(const QString& aussehen, const std::function<QPixmap()>& machen)
     return bild;
 }
 
-// Shorter forms of a name for a narrow row, longest first: "Henrik Möllering",
-// "H. Möllering", "HM". The title keeps its room before the name keeps its letters.
-QStringList kurzformen(const QString& name)
-{
-    const QStringList teile = name.split(u' ', Qt::SkipEmptyParts);
-    if (teile.size() < 2)
-        return {name};
-    QString kuerzel;
-    for (const QString& teil : teile)
-        kuerzel += teil.front();
-    return {name, teile.front().front() + QStringLiteral(". ") + teile.back(), kuerzel};
-}
-
 const ProjektAufgabe* eintragVon(const QModelIndex& index, const Project* p)
 {
     if (!p)
@@ -279,7 +266,7 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
     };
     int personBreite = 0;
     if (const auto person = Board::person(p, e)) {
-        for (const QString& form : kurzformen(person->name)) {
+        for (const QString& form : PersonChip::kurzformen(person->name)) {
             const int w = int(personChip(form, person->extern_).deviceIndependentSize().width());
             if (nimmt(w)) {
                 a.personText = form;

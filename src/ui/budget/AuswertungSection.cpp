@@ -96,7 +96,8 @@ AuswertungSection::AuswertungSection(QString projectId, ProjectStore& projects,
 {
     setObjectName(QStringLiteral("auswertungSection"));
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(Kit::margins(Kit::space::panel));
+    // A tab's cards stand flush with the strip of tabs above, as on every other tab.
+    v->setContentsMargins({});
     v->addWidget(m_fehlt);
     v->addWidget(m_seite);
     v->addStretch(1);

@@ -124,7 +124,8 @@ BudgetSection::BudgetSection(QString projectId, ProjectStore& projects, PersonSt
     setObjectName(QStringLiteral("budgetSection"));
     m_fehlt->setObjectName(QStringLiteral("projektFehlt"));
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(Kit::margins(Kit::space::panel));
+    // A tab's cards stand flush with the strip of tabs above, as on every other tab.
+    v->setContentsMargins({});
     v->addWidget(m_fehlt);
     v->addWidget(m_seite);
     v->addStretch(1);

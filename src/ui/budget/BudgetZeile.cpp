@@ -17,7 +17,9 @@ constexpr int symbolLuecke = 6;
 
 BudgetZeile::BudgetZeile(QWidget* parent) : QWidget(parent)
 {
-    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its height comes from heightForWidth; a fixed height would take the
+    // size hint's, at 320 px, as the minimum of every layout above it.
+    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
     politik.setHeightForWidth(true);
     setSizePolicy(politik);
 }
@@ -77,7 +79,7 @@ QSize BudgetZeile::sizeHint() const
 
 QSize BudgetZeile::minimumSizeHint() const
 {
-    return {120, sizeHint().height()};
+    return {120, heightForWidth(QWIDGETSIZE_MAX)};
 }
 
 void BudgetZeile::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "ui/inspector/InspektorSektion.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/VersalKopf.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,9 +14,8 @@ InspektorSektion::InspektorSektion(const QString& titel, int abstand, QWidget* p
     , m_inhalt(new QVBoxLayout)
 {
     setAccessibleName(titel);
-    auto* kopf = Kit::textLabel(titel.toUpper(), Kit::Text::caption2, this);
-    kopf->setFont(Kit::bold(kopf->font()));
-    Kit::setTextRole(kopf, Kit::Role::secondary);
+    auto* kopf = new VersalKopf(titel, this);
+    kopf->setWordWrap(true);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(Kit::margins(Kit::space::large));
     spalte->setSpacing(Kit::space::row);

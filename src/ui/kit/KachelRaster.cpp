@@ -102,10 +102,16 @@ int KachelRaster::heightForWidth(int width) const
     return anordnen(QRect(0, 0, width, 0), false);
 }
 
+// As narrow as one column, and as low as one row: the height the tiles take
+// at a width comes from heightForWidth. A minimum of all tiles stacked kept a
+// wide page as tall as a narrow one, scrolling into emptiness.
 QSize KachelRaster::minimumSize() const
 {
-    const int min = minSpalte();
-    return {min, heightForWidth(min)};
+    int hoehe = 0;
+    for (QLayoutItem* item : m_items)
+        if (!item->isEmpty())
+            hoehe = std::max(hoehe, item->minimumSize().height());
+    return {minSpalte(), hoehe};
 }
 
 QSize KachelRaster::sizeHint() const

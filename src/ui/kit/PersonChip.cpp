@@ -19,4 +19,15 @@ PersonChip::PersonChip(const QString& name, bool extern_, std::optional<QString>
         setRand(Rand{Kit::Role::secondary, Kit::alpha::dashedBorder, true});
 }
 
+QStringList PersonChip::kurzformen(const QString& name)
+{
+    const QStringList teile = name.split(u' ', Qt::SkipEmptyParts);
+    if (teile.size() < 2)
+        return {name};
+    QString kuerzel;
+    for (const QString& teil : teile)
+        kuerzel += teil.front();
+    return {name, teile.front().front() + QStringLiteral(". ") + teile.back(), kuerzel};
+}
+
 } // namespace kx

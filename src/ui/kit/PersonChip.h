@@ -14,6 +14,11 @@ class PersonChip : public Kapsel {
 public:
     PersonChip(const QString& name, bool extern_, std::optional<QString> warnung = std::nullopt,
                QWidget* parent = nullptr);
+
+    // Shorter forms of a name for a narrow row, longest first: "Henrik
+    // Möllering", "H. Möllering", "HM". A row's title keeps its room before
+    // the name keeps its letters.
+    static QStringList kurzformen(const QString& name);
 };
 
 } // namespace kx

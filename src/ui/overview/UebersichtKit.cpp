@@ -1,6 +1,7 @@
 #include "ui/overview/UebersichtKit.h"
 
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/VersalKopf.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -51,9 +52,7 @@ QPushButton* vorlageKnopf()
 
 QLabel* kopf(const QString& inhalt)
 {
-    QLabel* l = text(inhalt, Kit::Text::caption2, Kit::Role::secondary);
-    l->setFont(Kit::bold(l->font()));
-    return l;
+    return new VersalKopf(inhalt);
 }
 
 QLabel* text(const QString& inhalt, Kit::Text style, Kit::Role farbe, bool umbrechen)

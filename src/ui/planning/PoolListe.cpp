@@ -112,8 +112,19 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
         t.restR = rechts({QFontMetrics(klein).horizontalAdvance(restText(*z.rest)) + 2, zeilenHoehe});
     if (t.frist)
         t.fristR = rechts(t.frist->sizeHint());
-    if (t.person)
+    if (t.person) {
+        // The title is what a row is read for: it keeps up to two fifths of
+        // the row (or its own width) before the name keeps its letters.
+        const int titelWunsch = std::min(QFontMetrics(Kit::font(Kit::Text::callout, basis)).horizontalAdvance(a.titel),
+                                         std::max(linie.width() * 2 / 5, 100));
+        const QStringList formen = PersonChip::kurzformen(z.person);
+        for (const QString& form : formen) {
+            t.person = std::make_unique<PersonChip>(form, z.extern_);
+            if (r - t.person->sizeHint().width() - 6 - x >= titelWunsch)
+                break;
+        }
         t.personR = rechts(t.person->sizeHint());
+    }
     if (t.ablehnen) {
         t.ablehnenR = rechts(t.ablehnen->sizeHint());
         t.abnehmenR = rechts(t.abnehmen->sizeHint());
@@ -410,6 +421,12 @@ bool PoolListe::viewportEvent(QEvent* event)
         const QModelIndex index = indexAt(hilfe->pos());
         if (index.isValid() && zielBei(index, hilfe->pos()) == Ziel::auge) {
             QToolTip::showText(hilfe->globalPos(), tr("Prüf-/Abnahme-Aufgabe (Vier-Augen)"), viewport());
+            return true;
+        }
+        // A name shortened for a narrow row, whole.
+        if (const PoolZeile* z = m_modell.zeile(index);
+            z && !z->person.isEmpty() && aufbauen(*z, visualRect(index), font()).personR.contains(hilfe->pos())) {
+            QToolTip::showText(hilfe->globalPos(), z->person, viewport());
             return true;
         }
     }

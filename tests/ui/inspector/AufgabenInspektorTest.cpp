@@ -2,12 +2,14 @@
 
 #include "model/Person.h"
 #include "model/Skill.h"
+#include "support/GanzSichtbar.h"
 #include "support/Warten.h"
 #include "ui/inspector/ChecklisteBlock.h"
 #include "ui/inspector/DokumenteBlock.h"
 #include "ui/inspector/KontextBlock.h"
 #include "ui/inspector/RueckmeldungenBlock.h"
 #include "ui/inspector/InspektorKopf.h"
+#include "ui/inspector/InspektorSektion.h"
 #include "ui/inspector/PlanungsBlock.h"
 #include "ui/inspector/PunktListe.h"
 #include "ui/inspector/StatusStepper.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,6 +79,32 @@ TEST_F(AufgabenInspektorTest, SectionsFollowTheKindAlsoRightAfterAKindChange)
     EXPECT_TRUE(i.sichtbareSektionen().contains(QStringLiteral("Rückmeldungen")));
     EXPECT_EQ(i.stepper()->status(), Status::imPool);
     EXPECT_EQ(gespeichert(a.id).status, Status::imPool);
+}
+
+// "TÄTIGKEITEN", "RÜCKMELDUNGEN": the marks over the capitals of a head show
+// in every font size, not cut by the head's top edge.
+TEST_F(AufgabenInspektorTest, SectionHeadsShowTheMarksOverTheirCapitals)
+{
+    const ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    const QFont vorher = QApplication::font();
+    for (const qreal punkte : {8.0, 9.0, 10.0, 11.0}) {
+        QFont schrift = vorher;
+        schrift.setPointSizeF(punkte);
+        QApplication::setFont(schrift);
+        AufgabenInspektor& i = oeffnen(a.id);
+        QCoreApplication::processEvents();
+        int koepfe = 0;
+        for (InspektorSektion* sektion : i.findChildren<InspektorSektion*>()) {
+            if (!sektion->isVisible() || !sektion->titel().contains(QRegularExpression(QStringLiteral("[ÄÖÜ]"), QRegularExpression::CaseInsensitiveOption)))
+                continue;
+            auto* kopf = sektion->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_TRUE(kopf) << sektion->titel().toStdString();
+            ++koepfe;
+            EXPECT_EQ(zeichenAbgeschnitten(*kopf).toStdString(), "") << punkte << " pt";
+        }
+        EXPECT_GE(koepfe, 2) << "Tätigkeiten and Rückmeldungen or Arbeitskontext — Rüstkasten";
+    }
+    QApplication::setFont(vorher);
 }
 
 TEST_F(AufgabenInspektorTest, AssigningMovesOnlyBetweenPlannedAndPoolAndSaves)

@@ -3,6 +3,7 @@
 #include "base/UserDefaults.h"
 #include "planning/SkillEngpass.h"
 #include "support/Sprache.h"
+#include "support/TextFang.h"
 #include "support/Warten.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/Kapsel.h"
@@ -484,6 +485,33 @@ TEST_F(ArbeitspoolSectionTest, RowsShowTheirStatusCapsuleAndPersonChip)
     EXPECT_GT(farben(liste->bereich(id, PoolListe::Ziel::status)), 3);
     const QRect zeile = liste->bereich(id, PoolListe::Ziel::zeile);
     EXPECT_GT(farben(QRect(zeile.left(), zeile.top(), 24, zeile.height())), 3) << "priority dot";
+}
+
+// In a narrow column a row's title keeps two fifths of the row: the
+// responsible person's name gives way first ("H. Möllering", "HM").
+TEST_F(ArbeitspoolSectionTest, ANarrowRowShortensTheNameBeforeTheTitle)
+{
+    Project p = planungsProjekt();
+    p.aufgaben[0].titel = u"Betriebsanforderungen aufnehmen und abstimmen"_s;
+    p.aufgaben[0].verantwortlich = u"Henrik Möllering"_s;
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    PoolListe* liste = kind<PoolListe>(s, "poolListe");
+    const QFontMetrics schrift(Kit::font(Kit::Text::callout, liste->font()));
+    for (const int breite : {420, 1200}) {
+        s.resize(breite, 900);
+        QCoreApplication::processEvents();
+        const QRect zeile = liste->bereich(p.aufgaben[0].id, PoolListe::Ziel::zeile);
+        TextFang fang;
+        liste->viewport()->render(&fang);
+        QString titel;
+        for (const TextFang::Text& t : fang.texte)
+            if (t.text.startsWith(u"Betrieb"_s))
+                titel = t.text;
+        const int wunsch = std::min(schrift.horizontalAdvance(p.aufgaben[0].titel), std::max(zeile.width() * 2 / 5, 100));
+        EXPECT_GE(schrift.horizontalAdvance(titel), wunsch - schrift.horizontalAdvance(u"…"_s) - schrift.averageCharWidth())
+            << breite << " px: \"" << titel.toStdString() << "\"";
+    }
 }
 
 TEST_F(ArbeitspoolSectionTest, ReviewTaskIsAcceptedOrRejectedFromItsRow)
