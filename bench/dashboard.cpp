@@ -24,6 +24,7 @@
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/overview/DokumentEingang.h"
 #include "ui/overview/GovernanceSection.h"
 #include "ui/overview/DropZiel.h"
@@ -262,12 +263,24 @@ int main(int argc, char* argv[])
             a.status = a.status == ProjektAufgabeStatus::geplant ? ProjektAufgabeStatus::imPool : ProjektAufgabeStatus::geplant;
         });
     };
+    // The dashboard follows its project once per turn of the event loop:
+    // the turn is part of the change, or the figure is a paint of old data.
+    auto* beobachter = uebersicht->findChild<Beobachter*>(QString(), Qt::FindDirectChildrenOnly);
+    int nichtGefolgt = 0;
     const double nachfuehren = bench::medianMs(laeufe, [&] {
         aendern();
+        QCoreApplication::sendPostedEvents();
         rahmen.repaint();
         // The replaced sections go too.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!beobachter || beobachter->faellig())
+            ++nichtGefolgt;
     });
+    if (nichtGefolgt > 0) {
+        std::fprintf(stderr, "dashboard: die Übersicht ist %d von %d Änderungen nicht gefolgt, die Messung misst nichts\n",
+                     nichtGefolgt, laeufe);
+        return 1;
+    }
     // The same change with nobody watching, and the bare computations.
     rahmen.hide();
     delete rahmen.takeWidget();
