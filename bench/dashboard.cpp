@@ -20,11 +20,11 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/Nachgefuehrt.h"
 #include "support/TestPdf.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
-#include "ui/kit/Beobachter.h"
 #include "ui/overview/DokumentEingang.h"
 #include "ui/overview/GovernanceSection.h"
 #include "ui/overview/DropZiel.h"
@@ -265,7 +265,6 @@ int main(int argc, char* argv[])
     };
     // The dashboard follows its project once per turn of the event loop:
     // the turn is part of the change, or the figure is a paint of old data.
-    auto* beobachter = uebersicht->findChild<Beobachter*>(QString(), Qt::FindDirectChildrenOnly);
     int nichtGefolgt = 0;
     const double nachfuehren = bench::medianMs(laeufe, [&] {
         aendern();
@@ -273,7 +272,7 @@ int main(int argc, char* argv[])
         rahmen.repaint();
         // The replaced sections go too.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!beobachter || beobachter->faellig())
+        if (!bench::nachgefuehrt(rahmen))
             ++nichtGefolgt;
     });
     if (nichtGefolgt > 0) {
