@@ -176,6 +176,7 @@ int kanbanTab(int runs)
 
     auto* tab = new KanbanSection(store, id, [](const QUuid&) {}, spalten);
     f = fenster(tab);
+    const qint64 zaehlerVorher = store.changeCounter();
     const double wechsel = medianMs(runs, [&] {
         const Status von = store.project(id)->aufgabeMitId(karte)->status;
         AufgabenListe* liste = tab->spalte(von)->liste();
@@ -186,6 +187,12 @@ int kanbanTab(int runs)
         QApplication::processEvents();
         f->viewport()->repaint();
     });
+    // A menu without the wanted entry changes nothing, and the figure is a bare repaint.
+    if (store.changeCounter() != zaehlerVorher + runs) {
+        std::fprintf(stderr, "board kanban: %lld von %d Statuswechseln gespeichert, die Messung misst nichts\n",
+                     static_cast<long long>(store.changeCounter() - zaehlerVorher), runs);
+        return 1;
+    }
     ausgeben("Kanban-Board aufgebaut und gezeichnet", aufbau, 200, 1);
     ausgeben("Statuswechsel über eine Karte bis gezeichnet", wechsel, 30, 2);
     verhaeltnis(wechsel, bare);
