@@ -21,6 +21,7 @@
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
 #include "support/Nachgefuehrt.h"
+#include "support/NichtGemessen.h"
 #include "support/TestPdf.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -303,7 +304,7 @@ int main(int argc, char* argv[])
         const QString pfad = ordner + QStringLiteral("/Angebot-%1.pdf").arg(i);
         QFile f(pfad);
         if (!f.open(QIODevice::WriteOnly) || f.write(test::pdfMit("Angebot " + QByteArray::number(i), 5 * 1024 * 1024)) < 0)
-            return 1;
+            return bench::nichtGemessen("dashboard", "PDF für den Import nicht geschrieben");
         dateien.append(QUrl::fromLocalFile(pfad));
     }
     DokumentEingang eingang(projects, id, nullptr);

@@ -17,6 +17,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -228,7 +229,7 @@ int main(int argc, char* argv[])
     const QString id = projektAnlegen(projects, personen);
     const Project* projekt = projects.project(id);
     if (!projekt)
-        return 1;
+        return bench::nichtGemessen("planning_section", "Projekt nicht angelegt");
     const Date heute = Date::now();
     const std::size_t poolGroesse = Arbeitspool::pool(*projekt, personen.personen(), personen.skills(), heute).size();
     std::printf("Daten: %zu Aufgaben, %zu Beteiligte, %zu Personen, Pool %zu\n", projekt->aufgaben.size(),

@@ -17,6 +17,7 @@
 #include "stores/ProjectStore.h"
 #include "support/BenchUmgebung.h"
 #include "support/Kind.h"
+#include "support/NichtGemessen.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
@@ -199,7 +200,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     Clock::setFixed(QDateTime(QDate(2026, 7, 29), QTime(14, 0)));
     if (!projekteSchreiben(projekteErzeugen(Date::now())))
-        return 1;
+        return bench::nichtGemessen("time_sheet", "Daten nicht geschrieben");
     UserDefaults::shared().setString(ZeitnachweisView::spanneSchluessel, QStringLiteral("woche"));
     ProjectStore projects;
     PersonStore personen;
