@@ -237,11 +237,18 @@ int main(int argc, char* argv[])
         TaetigkeitZeile* zeile = blatt->zeilen().front();
         test::kind<QPlainTextEdit>(zeile, "notizFeld")->setPlainText(QStringLiteral("Bearbeitet %1").arg(++nummer));
     };
+    const qint64 zaehlerVorher = projects.changeCounter();
     const double bearbeitet = bench::medianMs(laeufe, [&] {
         bearbeiten();
         blatt->repaint();
     });
     const double ohneMalen = bench::medianMs(laeufe, bearbeiten);
+    // Each edit must be a change of the store, or the figures time a text field alone.
+    if (projects.changeCounter() != zaehlerVorher + 2 * laeufe) {
+        std::fprintf(stderr, "time_sheet: %lld von %d Notizen gespeichert, die Messung misst nichts\n",
+                     static_cast<long long>(projects.changeCounter() - zaehlerVorher), 2 * laeufe);
+        return 1;
+    }
     const int gebaut = test::kind<ZeilenListe>(blatt, "liste")->zeilenGebaut();
     blatt.reset();
     projects.flush();
