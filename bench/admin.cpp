@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         }
     }
     if (int(view.benutzer().size()) != anzahl || erreicht.size() != anzahl) {
-        std::fprintf(stderr, "admin: %d users listed, %d reached through %d pages, instead of %d\n",
+        std::fprintf(stderr, "admin: %d Benutzer gelistet, %d über %d Seiten erreicht, statt %d\n",
                      int(view.benutzer().size()), int(erreicht.size()), seiten, anzahl);
         return 1;
     }

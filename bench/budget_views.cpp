@@ -22,6 +22,7 @@
 #include "stores/ProjectStore.h"
 #include "support/BenchUmgebung.h"
 #include "support/GrossProjekt.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -107,7 +108,7 @@ int zeigen(int argc, char* argv[])
     const QString praefix = QString::fromLocal8Bit(argv[2]);
     std::vector<Person> pool;
     if (!datenErzeugen(tmp.path() + QStringLiteral("/data/kontorix"), pool))
-        return 1;
+        return bench::nichtGemessen("budget_views", "Daten nicht geschrieben");
     ProjectStore projects;
     PersonStore personen;
     personen.setPersonen(pool);
@@ -187,13 +188,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     std::vector<Person> pool;
     if (!datenErzeugen(tmp.path() + QStringLiteral("/data/kontorix"), pool))
-        return 1;
+        return bench::nichtGemessen("budget_views", "Daten nicht geschrieben");
     ProjectStore projects;
     PersonStore personen;
     personen.setPersonen(pool);
     personen.save();
     if (!projects.project(grossId))
-        return 1;
+        return bench::nichtGemessen("budget_views", "Großprojekt nicht geladen");
 
     const Messung budget =
         messen(laeufe, projects, [&] { return new BudgetSection(grossId, projects, personen, [](const QUuid&) {}); });

@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     pool.loseAufgaben = todosErzeugen();
     if (!schreiben(daten + QStringLiteral("/projects.json"), *encodeJson(projekteErzeugen()))
         || !schreiben(daten + QStringLiteral("/personen.json"), *encodeJson(pool))) {
-        std::printf("Daten nicht geschrieben\n");
+        std::fprintf(stderr, "Daten nicht geschrieben\n");
         return 1;
     }
     ProjectStore projects;

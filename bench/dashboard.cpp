@@ -20,6 +20,8 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/Nachgefuehrt.h"
+#include "support/NichtGemessen.h"
 #include "support/TestPdf.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -262,12 +264,23 @@ int main(int argc, char* argv[])
             a.status = a.status == ProjektAufgabeStatus::geplant ? ProjektAufgabeStatus::imPool : ProjektAufgabeStatus::geplant;
         });
     };
+    // The dashboard follows its project once per turn of the event loop:
+    // the turn is part of the change, or the figure is a paint of old data.
+    int nichtGefolgt = 0;
     const double nachfuehren = bench::medianMs(laeufe, [&] {
         aendern();
+        QCoreApplication::sendPostedEvents();
         rahmen.repaint();
         // The replaced sections go too.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!bench::nachgefuehrt(rahmen))
+            ++nichtGefolgt;
     });
+    if (nichtGefolgt > 0) {
+        std::fprintf(stderr, "dashboard: die Übersicht ist %d von %d Änderungen nicht gefolgt, die Messung misst nichts\n",
+                     nichtGefolgt, laeufe);
+        return 1;
+    }
     // The same change with nobody watching, and the bare computations.
     rahmen.hide();
     delete rahmen.takeWidget();
@@ -291,7 +304,7 @@ int main(int argc, char* argv[])
         const QString pfad = ordner + QStringLiteral("/Angebot-%1.pdf").arg(i);
         QFile f(pfad);
         if (!f.open(QIODevice::WriteOnly) || f.write(test::pdfMit("Angebot " + QByteArray::number(i), 5 * 1024 * 1024)) < 0)
-            return 1;
+            return bench::nichtGemessen("dashboard", "PDF für den Import nicht geschrieben");
         dateien.append(QUrl::fromLocalFile(pfad));
     }
     DokumentEingang eingang(projects, id, nullptr);

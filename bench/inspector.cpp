@@ -17,6 +17,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -78,7 +79,7 @@ int zeigen(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     if (!QFile::exists(ordner + QStringLiteral("/kontorix/projects.json")) && !datenErzeugen(ordner + QStringLiteral("/kontorix")))
-        return 1;
+        return bench::nichtGemessen("inspector", "Daten nicht geschrieben");
     ProjectStore projects;
     SessionStore sessions;
     PersonStore personen;
@@ -91,7 +92,7 @@ int zeigen(int argc, char* argv[])
     fenster.openProject(grossId);
     ProjectDetail* screen = fenster.projectDetail();
     if (!screen)
-        return 1;
+        return bench::nichtGemessen("inspector", "kein Projektbildschirm geöffnet");
     const QString praefix = QString::fromLocal8Bit(argv[3]);
     const QStringList arten{QStringLiteral("task"), QStringLiteral("milestone"), QStringLiteral("topic")};
     auto* schritt = new QTimer(&app);
@@ -123,7 +124,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     if (!datenErzeugen(tmp.path() + QStringLiteral("/data/kontorix")))
-        return 1;
+        return bench::nichtGemessen("inspector", "Daten nicht geschrieben");
 
     ProjectStore projects;
     PersonStore personen;
@@ -131,7 +132,7 @@ int main(int argc, char* argv[])
     SessionStore sessions;
     const Project* projekt = projects.project(grossId);
     if (!projekt)
-        return 1;
+        return bench::nichtGemessen("inspector", "Großprojekt nicht geladen");
     const QUuid aufgabeId = projekt->aufgaben[1000].id;
     const AufgabenInspektor::Umgebung u{projects, personen, sync, sessions};
 

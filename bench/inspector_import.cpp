@@ -18,6 +18,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/NichtGemessen.h"
 #include "support/Zahlen.h"
 #include "sync/SyncEngine.h"
 #include "ui/inspector/AufgabenInspektor.h"
@@ -226,7 +227,7 @@ int zeigen(int argc, char* argv[])
     fenster.openProject(p.id);
     ProjectDetail* screen = fenster.projectDetail();
     if (!screen)
-        return 1;
+        return bench::nichtGemessen("inspector_import", "kein Projektbildschirm geöffnet");
     screen->openTask(aufgabeId);
     const QString praefix = QString::fromLocal8Bit(argv[3]);
     int bild = 0;
@@ -266,7 +267,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     const QStringList pfade = dateienSchreiben(tmp.path());
     if (pfade.size() != dateien)
-        return 1;
+        return bench::nichtGemessen("inspector_import", "Dateien nicht geschrieben");
 
     ProjectStore projects;
     SessionStore sessions;

@@ -15,6 +15,7 @@
 #include "app/KontorixApp.h"
 #include "support/BenchUmgebung.h"
 #include "support/BesprechungsDaten.h"
+#include "support/NichtGemessen.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
@@ -150,7 +151,7 @@ int messen(int argc, char* argv[])
     QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
     app.exec();
     if (paints.erster < 0 || paints.mitDaten < 0 || kontorix.projects().projects().empty()) {
-        std::printf("Fenster nicht gezeichnet oder Daten fehlen\n");
+        std::fprintf(stderr, "Fenster nicht gezeichnet oder Daten fehlen\n");
         return 1;
     }
 
@@ -233,7 +234,7 @@ std::optional<QList<QByteArray>> kind(const QProcessEnvironment& env, const QStr
     const QByteArray aus = p.readAllStandardOutput();
     const int at = aus.indexOf("RESULT ");
     if (at < 0) {
-        std::printf("Messlauf fehlgeschlagen: %s %s\n", aus.constData(), p.readAllStandardError().constData());
+        std::fprintf(stderr, "Messlauf fehlgeschlagen: %s %s\n", aus.constData(), p.readAllStandardError().constData());
         return std::nullopt;
     }
     return aus.mid(at + 7).trimmed().split(' ');
@@ -262,7 +263,7 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     const QString datenOrdner = home.filePath(QStringLiteral("data/kontorix"));
     if (!datenErzeugen(datenOrdner))
-        return 1;
+        return bench::nichtGemessen("main_window", "Daten nicht geschrieben");
     double dateienMb = 0;
     for (const QFileInfo& datei : QDir(datenOrdner).entryInfoList(QDir::Files))
         dateienMb += double(datei.size()) / 1048576.0;

@@ -15,6 +15,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/NichtGemessen.h"
 #include "support/Zahlen.h"
 #include "ui/meeting/SessionDetail.h"
 
@@ -144,14 +145,14 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(u"kontorix"_s);
     const QString id = datenErzeugen();
     if (id.isEmpty())
-        return 1;
+        return bench::nichtGemessen("meeting_notes", "Daten nicht geschrieben");
 
     SessionStore sessions;
     ProjectStore projects;
     PersonStore personen;
     RecordingController controller;
     if (int(sessions.sessions().size()) != meetings || !sessions.session(id))
-        return 1;
+        return bench::nichtGemessen("meeting_notes", "Besprechungen nicht geladen");
 
     auto seite = std::make_unique<SessionDetail>(*sessions.session(id), sessions, projects, personen, controller);
     if (bild)
@@ -164,7 +165,7 @@ int main(int argc, char* argv[])
         if (e->accessibleName() == u"Notizen"_s)
             notizen = e;
     if (!notizen)
-        return 1;
+        return bench::nichtGemessen("meeting_notes", "kein Notizfeld auf der Seite");
     notizen->setFocus();
     const auto zeichen = [](int i) { return QString(QChar(u'a' + i % 26)); };
 
@@ -193,7 +194,7 @@ int main(int argc, char* argv[])
                 bench::zahl(update.medianMs > 0 ? taste.medianMs / update.medianMs : 0, 1).constData());
     // The typed text must have arrived whole, or the figures measure something else.
     if (getippt.size() != tasten) {
-        std::printf("Fehler: %lld Zeichen in den Notizen statt %d\n", qint64(getippt.size()), tasten);
+        std::fprintf(stderr, "Fehler: %lld Zeichen in den Notizen statt %d\n", qint64(getippt.size()), tasten);
         return 1;
     }
     return 0;

@@ -167,7 +167,7 @@ int main(int argc, char* argv[])
     for (int anzahl : {2000, 4000, 8000}) {
         const auto e = messen(anzahl);
         if (!e) {
-            std::printf("Messung mit %d Besprechungen fehlgeschlagen\n", anzahl);
+            std::fprintf(stderr, "Messung mit %d Besprechungen fehlgeschlagen\n", anzahl);
             return 1;
         }
         ergebnisse.push_back(*e);

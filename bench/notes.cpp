@@ -16,6 +16,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "support/Kind.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -160,7 +161,7 @@ int messen()
         return NotizenView::Eintrag{};
     }();
     if (!neueste.projekt) {
-        std::printf("Keine freigegebene Notiz gefunden: die Änderung misst nichts\n");
+        std::fprintf(stderr, "Keine freigegebene Notiz gefunden: die Änderung misst nichts\n");
         return 1;
     }
     const QString projektId = neueste.projekt->id;
@@ -182,7 +183,7 @@ int messen()
         mitAnsicht.push_back(bench::medianMs(9, aendern));
         auto* karte = view->findChild<NotizKarte*>(karteName);
         if (!karte || karte->daten().notiz.aktuelleFassung().text != u"Fassung "_s + QString::number(runde)) {
-            std::printf("Die Karte der geänderten Notiz zeigt \"%s\" statt \"Fassung %d\": die Messung misst nichts\n",
+            std::fprintf(stderr, "Die Karte der geänderten Notiz zeigt \"%s\" statt \"Fassung %d\": die Messung misst nichts\n",
                         karte ? qPrintable(karte->daten().notiz.aktuelleFassung().text) : "keine Karte", runde);
             return 1;
         }
@@ -268,7 +269,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path() + u"/config"_s));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!datenErzeugen(Paths::dataFolder()))
-        return 1;
+        return bench::nichtGemessen("notes", "Daten nicht geschrieben");
     QApplication app(argc, argv);
     return messen();
 }

@@ -14,6 +14,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "support/Kind.h"
+#include "support/Nachgefuehrt.h"
 #include "support/Zeitmessung.h"
 #include "ui/people/AbrechnungsartenManagerView.h"
 #include "ui/people/PersonDetail.h"
@@ -148,16 +149,22 @@ int main(int argc, char** argv)
     PersonDetail detail(*personen, *projekte, id, [](const QString&) {});
     zeichnen(detail);
     int n = 0;
+    int nichtGefolgt = 0;
+    // The key, its save, and the editor following its person in the next turn.
     const double taste = bench::medianMs(21, [&] {
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(test::kind<QLineEdit>(detail, "name"), &druck);
+        QCoreApplication::sendPostedEvents();
+        if (!bench::nachgefuehrt(detail))
+            ++nichtGefolgt;
         ++n;
     });
     personen->flush();
     // The keystrokes must have reached the store, or the figure measures nothing.
-    if (!personen->person(id)->name.endsWith(QString(n, u'a'))) {
-        std::printf("people: the keystrokes did not reach the store\n");
-        return 2;
+    if (!personen->person(id)->name.endsWith(QString(n, u'a')) || nichtGefolgt > 0) {
+        std::fprintf(stderr, "people: die Tastendrücke kamen nicht im Speicher an oder der Editor folgte %d von %d nicht, "
+                             "die Messung misst nichts\n", nichtGefolgt, n);
+        return 1;
     }
 
     const double manager = bench::medianMs(7, [&] {

@@ -6,6 +6,7 @@
 //   person_links
 #include "base/Ortszeit.h"
 #include "model/PersonLinker.h"
+#include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 
 #include <QRandomGenerator>
@@ -79,10 +80,10 @@ int main()
 
     std::printf("person_links: %lld texts, %zu candidates, %zu links, %zu indexOf hits\n", qlonglong(texte.size()),
                 kandidaten.size(), links, treffer);
-    std::printf("  shared compiled patterns        %8.2f ms (limit 150)\n", geteilt);
-    std::printf("  QString::indexOf, same variants %8.2f ms (baseline)\n", indexOf);
-    std::printf("  ratio                           %8.2f\n", indexOf > 0 ? geteilt / indexOf : 0.0);
-    std::printf("  patterns compiled per text      %8.2f ms (200 texts, times 10)\n", jeText);
+    std::printf("  shared compiled patterns        %8s ms (limit 150)\n", kx::bench::zahl(geteilt, 2).constData());
+    std::printf("  QString::indexOf, same variants %8s ms (baseline)\n", kx::bench::zahl(indexOf, 2).constData());
+    std::printf("  ratio                           %8s\n", kx::bench::zahl(indexOf > 0 ? geteilt / indexOf : 0.0, 2).constData());
+    std::printf("  patterns compiled per text      %8s ms (200 texts, times 10)\n", kx::bench::zahl(jeText, 2).constData());
     const bool gut = geteilt <= 150;
     std::printf("  %s\n", gut ? "within the limit" : "OVER THE LIMIT");
     // Over the limit is a figure too: the exit code says only whether the bench measured.

@@ -17,6 +17,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -228,7 +229,7 @@ int main(int argc, char* argv[])
     const QString id = projektAnlegen(projects, personen);
     const Project* projekt = projects.project(id);
     if (!projekt)
-        return 1;
+        return bench::nichtGemessen("planning_section", "Projekt nicht angelegt");
     const Date heute = Date::now();
     const std::size_t poolGroesse = Arbeitspool::pool(*projekt, personen.personen(), personen.skills(), heute).size();
     std::printf("Daten: %zu Aufgaben, %zu Beteiligte, %zu Personen, Pool %zu\n", projekt->aufgaben.size(),
@@ -256,6 +257,11 @@ int main(int argc, char* argv[])
     anlegen();
     QApplication::processEvents();
     PoolListe* liste = section->findChild<PoolListe*>(QStringLiteral("poolListe"));
+    if (!liste || liste->modell().zeilen().empty()) {
+        std::fprintf(stderr, "planning_section: keine Zeile im Pool, der Statuswechsel misst nichts\n");
+        return 1;
+    }
+    const qint64 zaehlerVorher = projects.changeCounter();
     // Between planned and offered, so the pool keeps its size.
     const double wechsel = bench::medianMs(laeufe, [&] {
         const PoolZeile& z = liste->modell().zeilen().front();
@@ -278,6 +284,12 @@ int main(int argc, char* argv[])
                 a->trigger();
         menu->deleteLater();
     });
+    // A menu without the wanted entry changes nothing, and the figures are bare repaints.
+    if (projects.changeCounter() != zaehlerVorher + 2 * laeufe) {
+        std::fprintf(stderr, "planning_section: %lld von %d Statuswechseln gespeichert, die Messung misst nichts\n",
+                     static_cast<long long>(projects.changeCounter() - zaehlerVorher), 2 * laeufe);
+        return 1;
+    }
     seite->repaint();
     const double nurMalen = bench::medianMs(laeufe, [&] { seite->repaint(); });
     seite.reset();

@@ -24,6 +24,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -83,7 +84,7 @@ int zeigen(int argc, char* argv[])
     KitStil::einrichten();
     const QString id = QStringLiteral("20260101-000000");
     if (!QFile::exists(ordner + QStringLiteral("/kontorix/projects.json")) && datenErzeugen(ordner + QStringLiteral("/kontorix")).isEmpty())
-        return 1;
+        return bench::nichtGemessen("project_screen", "Daten nicht geschrieben");
     ProjectStore projects;
     SessionStore sessions;
     PersonStore personen;
@@ -96,7 +97,7 @@ int zeigen(int argc, char* argv[])
     fenster.openProject(id);
     ProjectDetail* screen = fenster.projectDetail();
     if (!screen)
-        return 1;
+        return bench::nichtGemessen("project_screen", "kein Projektbildschirm geöffnet");
     screen->openTask(projects.project(id)->aufgaben.front().id);
     // Each tab in turn, photographed from the screen once it has settled.
     const QString praefix = QString::fromLocal8Bit(argv[3]);
@@ -330,7 +331,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     const QString id = datenErzeugen(tmp.path() + QStringLiteral("/data/kontorix"));
     if (id.isEmpty())
-        return 1;
+        return bench::nichtGemessen("project_screen", "Daten nicht geschrieben");
 
     ProjectStore projects;
     SessionStore sessions;
@@ -339,7 +340,7 @@ int main(int argc, char* argv[])
     SyncEngine sync;
     const Project* projekt = projects.project(id);
     if (!projekt)
-        return 1;
+        return bench::nichtGemessen("project_screen", "Projekt nicht geladen");
     const ProjektUmgebung u{sessions, projects, sync, benutzer, personen, UserDefaults::shared(), {}, {}};
     if (nurTabs) {
         tabsMessen(u, id, laeufe);

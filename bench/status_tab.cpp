@@ -15,6 +15,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/Nachgefuehrt.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
@@ -191,15 +192,28 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     // The rows are built as far as the view shows: a cell of the last one built.
     const QList<RaciKarte*> karten = raci->karten();
-    if (karten.isEmpty())
+    if (karten.isEmpty()) {
+        std::fprintf(stderr, "status_tab: keine RACI-Zeile gebaut, der Tastendruck misst nichts\n");
         return 1;
+    }
     QLineEdit* zelle = karten.back()->zelle(2);
     zelle->setFocus();
+    const qint64 zaehlerVorher = projects.changeCounter();
+    int nichtGefolgt = 0;
+    // The key, its save, the section following its project in the next turn, the paint.
     const double taste = bench::medianMs(laeufe, [&] {
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(zelle, &druck);
+        QCoreApplication::sendPostedEvents();
         rahmen.repaint();
+        if (!bench::nachgefuehrt(rahmen))
+            ++nichtGefolgt;
     });
+    if (projects.changeCounter() != zaehlerVorher + laeufe || nichtGefolgt > 0) {
+        std::fprintf(stderr, "status_tab: %lld von %d Tastendrücken gespeichert, %d nicht nachgeführt, die Messung misst nichts\n",
+                     static_cast<long long>(projects.changeCounter() - zaehlerVorher), laeufe, nichtGefolgt);
+        return 1;
+    }
 
     std::printf("Status-Tab bauen und malen: %s ms (Ziel ≤ 100), UI-Prozessorzeit %s ms\n", bench::zahl(zeigen, 1).constData(),
                 bench::zahl(zeigenCpu, 1).constData());

@@ -91,13 +91,13 @@ int grossMessen()
     const Project gross = grossesProjekt(generator, int(projekte.size()));
     projekte.insert(projekte.begin(), gross);
     if (!writeFile(Paths::projectsFile(), *encodeJson(projekte))) {
-        std::printf("projects.json nicht geschrieben\n");
+        std::fprintf(stderr, "projects.json nicht geschrieben\n");
         return 1;
     }
     projekte.clear();
     ProjectStore store;
     if (!store.project(gross.id)) {
-        std::printf("Großprojekt nicht geladen\n");
+        std::fprintf(stderr, "Großprojekt nicht geladen\n");
         return 1;
     }
     store.flush();
@@ -130,7 +130,7 @@ int grossMessen()
         return p.id == gross.id && p.notes == ganz.notes;
     });
     if (store.speicherFehler() || !angekommen) {
-        std::printf("Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
+        std::fprintf(stderr, "Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
         return 1;
     }
     std::printf("Projekt mit %zu Aufgaben und %zu Beteiligten, Median aus %d Änderungen am Stück:\n", gross.aufgaben.size(),
@@ -162,7 +162,7 @@ int main(int argc, char* argv[])
 
     const QByteArray input = generatedProjects(75 * 1024 * 1024);
     if (!writeFile(Paths::projectsFile(), input)) {
-        std::printf("projects.json nicht geschrieben\n");
+        std::fprintf(stderr, "projects.json nicht geschrieben\n");
         return 1;
     }
     std::printf("projects.json: %s MB, Heap mit großen Seiten: %s\n", bench::zahl(double(input.size()) / 1048576.0, 1).constData(),
@@ -185,7 +185,7 @@ int main(int argc, char* argv[])
         ProjectStore loaded;
         loadTimes.push_back(msSince(t));
         if (loaded.projects().empty() || loaded.ladeFehler()) {
-            std::printf("Laden fehlgeschlagen: %s\n", qPrintable(loaded.ladeFehlerText()));
+            std::fprintf(stderr, "Laden fehlgeschlagen: %s\n", qPrintable(loaded.ladeFehlerText()));
             return 1;
         }
     }
@@ -234,7 +234,7 @@ int main(int argc, char* argv[])
     const double burstTotal = msSince(burstTimer);
     const qint64 burstWrites = store.writer().finishedCount() - writesBefore;
     if (store.speicherFehler() || !decodeJson<std::vector<Project>>(readFile(Paths::projectsFile()))) {
-        std::printf("Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
+        std::fprintf(stderr, "Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
         return 1;
     }
 

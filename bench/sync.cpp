@@ -393,7 +393,7 @@ int main(int argc, char* argv[])
     if (const qsizetype i = argumente.indexOf(QStringLiteral("--mal")); i >= 0) {
         const int mal = i + 1 < argumente.size() ? kx::bench::anzahlLesen(argumente[i + 1].toUtf8(), "--mal") : 0;
         if (mal < 1) {
-            std::printf("--mal braucht eine ganze Zahl ab 1.\n");
+            std::fprintf(stderr, "--mal braucht eine ganze Zahl ab 1.\n");
             return 1;
         }
         projektAnzahl *= mal;

@@ -14,6 +14,7 @@
 #include "stores/ProjectStore.h"
 #include "support/BenchUmgebung.h"
 #include "support/DublettenVorher.h"
+#include "support/NichtGemessen.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
@@ -179,7 +180,7 @@ int zeigen(int argc, char* argv[])
     const Project projekt = zeigeProjekt(personen);
     personen.flush();
     if (!speichern(tmp.path() + QStringLiteral("/data/kontorix"), projekt))
-        return 1;
+        return bench::nichtGemessen("team_tab", "Daten nicht geschrieben");
     ProjectStore projects;
     SyncEngine sync;
     QScrollArea fenster;
@@ -216,7 +217,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     const Project projekt = teamProjekt();
     if (!speichern(tmp.path() + QStringLiteral("/data/kontorix"), projekt))
-        return 1;
+        return bench::nichtGemessen("team_tab", "Daten nicht geschrieben");
 
     std::size_t paare = 0;
     const double jetzt = bench::medianMs(laeufe, [&] { paare = projekt.beteiligteDubletten().size(); });
@@ -227,7 +228,7 @@ int main(int argc, char* argv[])
     PersonStore personen;
     SyncEngine sync;
     if (!projects.project(projekt.id))
-        return 1;
+        return bench::nichtGemessen("team_tab", "Projekt nicht geladen");
     const TeamZugriff z{projects, personen, sync, projekt.id};
     std::unique_ptr<ProjectTeamView> tab;
     std::vector<double> zeigenCpu;
@@ -255,7 +256,7 @@ int main(int argc, char* argv[])
         if (auto* karte = e->findChild<PersonKarte*>(QStringLiteral("karte")); e->beteiligterId() == offen && karte)
             name = karte->findChild<QLineEdit*>(QStringLiteral("name"));
     if (!name)
-        return 1;
+        return bench::nichtGemessen("team_tab", "kein Namensfeld in der aufgeklappten Karte");
     name->setFocus();
     name->end(false);
     int n = 0;

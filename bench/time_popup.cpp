@@ -15,6 +15,7 @@
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
 #include "stores/ProjectStore.h"
+#include "support/NichtGemessen.h"
 #include "support/Zahlen.h"
 #include "time/ZeitTracker.h"
 
@@ -103,7 +104,7 @@ int main(int argc, char* argv[])
     Ortszeit::festlegen();
     QTemporaryDir heim;
     if (!heim.isValid())
-        return 1;
+        return bench::nichtGemessen("time_popup", "kein temporärer Ordner");
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, (heim.path() + QStringLiteral("/") + QString::fromLatin1(name)).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -117,7 +118,7 @@ int main(int argc, char* argv[])
         QSaveFile datei(QDir(Paths::dataFolder()).filePath(QStringLiteral("projects.json")));
         const auto bytes = encodeJson(projekteErzeugen(heute));
         if (!bytes || !datei.open(QIODevice::WriteOnly) || datei.write(*bytes) != bytes->size() || !datei.commit())
-            return 1;
+            return bench::nichtGemessen("time_popup", "Daten nicht geschrieben");
     }
     UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, true);
     KontorixApp app(UserDefaults::shared());

@@ -17,6 +17,7 @@
 #include "stores/ProjectStore.h"
 #include "support/BenchUmgebung.h"
 #include "support/Kind.h"
+#include "support/NichtGemessen.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
@@ -199,7 +200,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     Clock::setFixed(QDateTime(QDate(2026, 7, 29), QTime(14, 0)));
     if (!projekteSchreiben(projekteErzeugen(Date::now())))
-        return 1;
+        return bench::nichtGemessen("time_sheet", "Daten nicht geschrieben");
     UserDefaults::shared().setString(ZeitnachweisView::spanneSchluessel, QStringLiteral("woche"));
     ProjectStore projects;
     PersonStore personen;
@@ -236,11 +237,18 @@ int main(int argc, char* argv[])
         TaetigkeitZeile* zeile = blatt->zeilen().front();
         test::kind<QPlainTextEdit>(zeile, "notizFeld")->setPlainText(QStringLiteral("Bearbeitet %1").arg(++nummer));
     };
+    const qint64 zaehlerVorher = projects.changeCounter();
     const double bearbeitet = bench::medianMs(laeufe, [&] {
         bearbeiten();
         blatt->repaint();
     });
     const double ohneMalen = bench::medianMs(laeufe, bearbeiten);
+    // Each edit must be a change of the store, or the figures time a text field alone.
+    if (projects.changeCounter() != zaehlerVorher + 2 * laeufe) {
+        std::fprintf(stderr, "time_sheet: %lld von %d Notizen gespeichert, die Messung misst nichts\n",
+                     static_cast<long long>(projects.changeCounter() - zaehlerVorher), 2 * laeufe);
+        return 1;
+    }
     const int gebaut = test::kind<ZeilenListe>(blatt, "liste")->zeilenGebaut();
     blatt.reset();
     projects.flush();

@@ -19,6 +19,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/NichtGemessen.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
@@ -113,7 +114,7 @@ int zeigen(int argc, char* argv[])
         QDir().mkpath(daten);
         if (!schreiben(daten + QStringLiteral("/projects.json"), *encodeJson(std::vector<Project>{d.projekt}))
             || !schreiben(daten + QStringLiteral("/sessions.json"), *encodeJson(d.meetings)))
-            return 1;
+            return bench::nichtGemessen("timeline", "Daten nicht geschrieben");
     }
     ProjectStore projects;
     SessionStore sessions;
@@ -127,7 +128,7 @@ int zeigen(int argc, char* argv[])
     fenster.openProject(projektId);
     ProjectDetail* screen = fenster.projectDetail();
     if (!screen)
-        return 1;
+        return bench::nichtGemessen("timeline", "kein Projektbildschirm geöffnet");
     screen->setTab(ProjectTab::zeitplan);
     const QString datei = QString::fromLocal8Bit(argv[3]) + QStringLiteral(".png");
     QTimer::singleShot(2500, &app, [&] {

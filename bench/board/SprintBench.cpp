@@ -134,6 +134,7 @@ int sprintTab(int runs)
     QLineEdit* name = karte->nameFeld();
     name->setFocus();
     name->end(false);
+    const qint64 zaehlerVorher = store.changeCounter();
     const double taste = medianMs(runs, [&] {
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(name, &druck);
@@ -142,6 +143,11 @@ int sprintTab(int runs)
         QApplication::processEvents();
         f->viewport()->repaint();
     });
+    if (store.changeCounter() != zaehlerVorher + runs) {
+        std::fprintf(stderr, "board sprints: %lld von %d Zeichen gespeichert, die Messung misst nichts\n",
+                     static_cast<long long>(store.changeCounter() - zaehlerVorher), runs);
+        return 1;
+    }
     ausgeben("Sprint-Reiter aufgebaut und gezeichnet", aufbau, 200, 1);
     ausgeben("Ein Zeichen im Sprint-Namen bis gezeichnet", taste, 16, 2);
     verhaeltnis(taste, bare);
@@ -176,6 +182,7 @@ int kanbanTab(int runs)
 
     auto* tab = new KanbanSection(store, id, [](const QUuid&) {}, spalten);
     f = fenster(tab);
+    const qint64 zaehlerVorher = store.changeCounter();
     const double wechsel = medianMs(runs, [&] {
         const Status von = store.project(id)->aufgabeMitId(karte)->status;
         AufgabenListe* liste = tab->spalte(von)->liste();
@@ -186,6 +193,12 @@ int kanbanTab(int runs)
         QApplication::processEvents();
         f->viewport()->repaint();
     });
+    // A menu without the wanted entry changes nothing, and the figure is a bare repaint.
+    if (store.changeCounter() != zaehlerVorher + runs) {
+        std::fprintf(stderr, "board kanban: %lld von %d Statuswechseln gespeichert, die Messung misst nichts\n",
+                     static_cast<long long>(store.changeCounter() - zaehlerVorher), runs);
+        return 1;
+    }
     ausgeben("Kanban-Board aufgebaut und gezeichnet", aufbau, 200, 1);
     ausgeben("Statuswechsel über eine Karte bis gezeichnet", wechsel, 30, 2);
     verhaeltnis(wechsel, bare);

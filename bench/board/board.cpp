@@ -45,6 +45,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -307,6 +308,14 @@ int zuordnen(int runs)
         QApplication::processEvents();
         blatt->repaint();
     }, [&] { blatt.reset(); });
+    // The sheet shows its list only with participants to choose; without it the figure is an empty sheet.
+    blatt = std::make_unique<ZuordnenView>(store, id, [] {});
+    const int zeilen = blatt->liste() && blatt->liste()->model() ? blatt->liste()->model()->rowCount() : 0;
+    if (blatt->ansicht() != 2 || zeilen != int(p.aufgaben.size())) {
+        std::fprintf(stderr, "board zuordnen: das Blatt zeigt %d von %zu Aufgaben (Ansicht %d), die Messung misst nichts\n", zeilen,
+                     p.aufgaben.size(), blatt->ansicht());
+        return 1;
+    }
     std::printf("Blatt mit %zu Aufgaben geöffnet und gezeichnet: %s ms (Grenze 200)\n", p.aufgaben.size(),
                 bench::zahl(oeffnen, 1).constData());
     return 0;
