@@ -171,9 +171,7 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
     spalte->addWidget(zeile(Zeile::budget, tr("Budget"), {m_budget}, budgetHinweis));
     spalte->addWidget(zeile(Zeile::storyPoints, tr("Story Points"), {m_storyPoints, m_spPT}));
     spalte->addWidget(zeile(Zeile::sprint, tr("Sprint"), {m_sprint}));
-    spalte->addWidget(zeile(Zeile::aufwand, tr("Aufwand / Rest"),
-                            {m_aufwand, notiz(QStringLiteral("/"), Kit::Text::body, Kit::Role::secondary, this), m_rest,
-                             m_restPT, m_restWert, m_restAus}));
+    spalte->addWidget(zeile(Zeile::aufwand, tr("Aufwand / Rest"), {m_aufwand, restGruppe(), m_restAus}));
     spalte->addWidget(zeile(Zeile::kategorie, tr("Kategorie"), {m_kategorie, m_kategorieKnopf}));
     spalte->addWidget(zeile(Zeile::skills, tr("Skills"), {m_skills}));
     spalte->addWidget(zeile(Zeile::abhaengigkeiten, tr("Hängt ab von"), {m_abh}));
@@ -188,6 +186,21 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
     subSpalte->addWidget(m_subtaskPlus, 0, Qt::AlignLeft);
     m_zeilen[Zeile::subtasks] = sub;
     spalte->addWidget(sub);
+}
+
+QWidget* PlanungsBlock::restGruppe()
+{
+    // The "/" wraps together with the remaining effort it introduces, never
+    // left alone at the end of a line.
+    auto* gruppe = new QWidget(this);
+    auto* reihe = new QHBoxLayout(gruppe);
+    reihe->setContentsMargins({});
+    reihe->setSpacing(Kit::space::row);
+    QLabel* trenner = notiz(QStringLiteral("/"), Kit::Text::body, Kit::Role::secondary, gruppe);
+    trenner->setObjectName(QStringLiteral("aufwandTrenner"));
+    for (QWidget* teil : std::initializer_list<QWidget*>{trenner, m_rest, m_restPT, m_restWert})
+        reihe->addWidget(teil);
+    return gruppe;
 }
 
 QWidget* PlanungsBlock::zeile(Zeile z, const QString& text, std::initializer_list<QWidget*> teile, QLabel* darunter)

@@ -71,6 +71,7 @@ public:
     QMenu* gateMenu();
 
 private:
+    QWidget* restGruppe();
     QWidget* zeile(Zeile z, const QString& text, std::initializer_list<QWidget*> teile, QLabel* darunter = nullptr);
     void personenZeigen(const Project* project, const ProjektAufgabe& aufgabe);
     void fristZeigen(const ProjektAufgabe& aufgabe);

@@ -13,11 +13,114 @@
 #include "ui/steering/ProjektBadge.h"
 #include "ui/steering/TenantPoolModell.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace kx {
+
+namespace {
+
+constexpr int abstand = Kit::space::medium;
+
+// A stand-in block's width in the row's font, as KitStempel will stamp it.
+int breite(QWidget&& w, const QStyleOptionViewItem& option)
+{
+    w.setFont(option.font);
+    return w.sizeHint().width();
+}
+
+QString personName(const SteuerungsStand::PoolAufgabe& z)
+{
+    return z.zustaendig ? z.zustaendig->name : z.eintrag.aufgabe.verantwortlich;
+}
+
+PersonChip personChip(const SteuerungsStand::PoolAufgabe& z, const QString& form)
+{
+    return PersonChip(form, z.zustaendig && !z.zustaendig->personId, z.warnung);
+}
+
+QFont titelFont(const QStyleOptionViewItem& option)
+{
+    return Kit::font(Kit::Text::callout, option.font);
+}
+
+QFont badgeFont(const QStyleOptionViewItem& option)
+{
+    return Kit::bold(Kit::font(Kit::Text::caption2, option.font));
+}
+
+// One layout of a row, with or without the effort and due-date columns.
+TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z,
+                                    bool mitAufwand, bool mitFrist)
+{
+    using Anordnung = TenantPoolDelegate::Anordnung;
+    const ProjektAufgabe& a = z.eintrag.aufgabe;
+    Anordnung o;
+    o.innen = QRectF(option.rect).adjusted(0, 3, 0, -3).toRect().adjusted(abstand, 0, -abstand, 0);
+
+    // From the right the fixed columns: chevron, effort, due date.
+    int rechts = o.innen.right();
+    const int chevron = Kit::symbolPixels(9);
+    o.chevronX = rechts - chevron;
+    rechts -= chevron + abstand;
+    if (mitAufwand && (o.aufwand = TenantPoolDelegate::aufwandText(a, *z.projekt))) {
+        const int w = QFontMetrics(Kit::monospaced(Kit::font(Kit::Text::caption2, option.font))).horizontalAdvance(*o.aufwand);
+        o.aufwandX = rechts - w;
+        rechts -= w + abstand;
+    }
+    if (mitFrist && a.faellig) {
+        o.fristX = rechts - breite(FristChip(a.faellig->toDateTime()), option);
+        rechts = o.fristX - abstand;
+    }
+    // From the left: priority and status.
+    int x = o.innen.left() + breite(PrioPunkt(z.eintrag.prioritaet), option) + abstand;
+    o.statusX = x;
+    x += breite(StatusKapsel(a.status, true), option) + abstand;
+    o.titelX = x;
+
+    // Title, project and person share the rest. The title is what a row is
+    // read for: it keeps its width, or two fifths of that room, before the
+    // name keeps its letters; the project gets at most two fifths of what
+    // the name leaves.
+    const QFontMetrics titelMass(titelFont(option));
+    const QFontMetrics badgeMass(badgeFont(option));
+    const int geteilt = std::max(0, rechts - x);
+    const int titelWunsch = std::min(titelMass.horizontalAdvance(a.titel), geteilt * 2 / 5);
+    const int badgeGanz = breite(ProjektBadge(z.projekt->name), option);
+    const int badgeRand = badgeGanz - badgeMass.horizontalAdvance(z.projekt->name);
+    const auto badgeBreite = [&](int frei) {
+        return titelMass.horizontalAdvance(a.titel) + badgeGanz > frei ? std::min(badgeGanz, frei * 2 / 5) : badgeGanz;
+    };
+    int frei = 0;
+    for (const QString& form : PersonChip::kurzformen(personName(z))) {
+        o.person = form;
+        o.personBreite = breite(personChip(z, form), option);
+        frei = std::max(0, geteilt - o.personBreite - Kit::space::row - abstand);
+        if (frei - badgeBreite(frei) >= titelWunsch)
+            break;
+    }
+    o.personX = rechts - o.personBreite;
+
+    int badge = badgeBreite(frei);
+    if (badge < badgeGanz) {
+        o.badge = badgeMass.elidedText(z.projekt->name, Qt::ElideRight, badge - badgeRand);
+        badge = o.badge.isEmpty() ? 0 : breite(ProjektBadge(o.badge), option);
+    } else {
+        o.badge = z.projekt->name;
+    }
+    o.titel = titelMass.elidedText(a.titel, Qt::ElideRight, std::max(0, frei - badge));
+    o.titelBreite = titelMass.horizontalAdvance(o.titel);
+    const int badgeX = o.titelX + o.titelBreite + abstand;
+    if (badge > 0 && badgeX + badge <= o.personX - Kit::space::row)
+        o.badgeX = badgeX;
+    return o;
+}
+
+} // namespace
 
 std::optional<QString> TenantPoolDelegate::aufwandText(const ProjektAufgabe& aufgabe, const Project& projekt)
 {
@@ -32,6 +135,19 @@ QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     return {option.rect.width(), zeilenHoehe};
 }
 
+TenantPoolDelegate::Anordnung TenantPoolDelegate::anordnen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z)
+{
+    // Where even the shortest name leaves the title less room than the name,
+    // the effort gives way, then the due date, as on the board.
+    Anordnung o;
+    for (const auto& [aufwand, frist] : {std::pair{true, true}, {false, true}, {false, false}}) {
+        o = legen(option, z, aufwand, frist);
+        if (o.titel == z.eintrag.aufgabe.titel || o.titelBreite > o.personBreite)
+            break;
+    }
+    return o;
+}
+
 void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* z = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
@@ -39,79 +155,64 @@ void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         return;
     const ProjektAufgabe& a = z->eintrag.aufgabe;
     const QPalette& pal = option.palette;
+    const Anordnung o = anordnen(option, *z);
+    const QRect& r = o.innen;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF flaeche = QRectF(option.rect).adjusted(0, 3, 0, -3);
     QPainterPath pfad;
-    pfad.addRoundedRect(flaeche, Kit::radius::row, Kit::radius::row);
+    pfad.addRoundedRect(QRectF(option.rect).adjusted(0, 3, 0, -3), Kit::radius::row, Kit::radius::row);
     const bool hover = option.state & QStyle::State_MouseOver;
     p->fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), hover ? 0.7 : 0.4));
     if (option.state & QStyle::State_HasFocus) {
         p->setPen(QPen(Kit::colour(Kit::Role::accent, pal), 1));
         p->drawPath(pfad);
     }
-    const QRect r = flaeche.toRect().adjusted(Kit::space::medium, 0, -Kit::space::medium, 0);
-    constexpr int abstand = Kit::space::medium;
 
-    // From the right: chevron, effort, due date, person.
-    int rechts = r.right();
     const int chevron = Kit::symbolPixels(9);
-    p->drawPixmap(QPoint(rechts - chevron, r.center().y() - chevron / 2),
+    p->drawPixmap(QPoint(o.chevronX, r.center().y() - chevron / 2),
                   symbolPixmap(QStringLiteral("chevron.right"), chevron, Kit::colour(Kit::Role::tertiary, pal), p->device()->devicePixelRatioF()));
-    rechts -= chevron + abstand;
-    if (const std::optional<QString> aufwand = aufwandText(a, *z->projekt)) {
+    if (o.aufwand) {
         const QFont f = Kit::monospaced(Kit::font(Kit::Text::caption2, option.font));
-        const QString& text = *aufwand;
-        const int w = QFontMetrics(f).horizontalAdvance(text);
         p->setFont(f);
         p->setPen(Kit::colour(Kit::Role::secondary, pal));
-        p->drawText(QRect(rechts - w, r.top(), w, r.height()), Qt::AlignVCenter | Qt::AlignRight, text);
-        rechts -= w + abstand;
+        p->drawText(QRect(o.aufwandX, r.top(), QFontMetrics(f).horizontalAdvance(*o.aufwand), r.height()),
+                    Qt::AlignVCenter | Qt::AlignRight, *o.aufwand);
     }
-    if (a.faellig) {
+    if (o.fristX >= 0) {
         FristChip frist(a.faellig->toDateTime());
-        const int w = frist.sizeHint().width();
-        KitStempel::stempeln(p, frist, option, rechts - w, r);
-        rechts -= w + abstand;
+        KitStempel::stempeln(p, frist, option, o.fristX, r);
     }
-    const QString name = z->zustaendig ? z->zustaendig->name : a.verantwortlich;
-    const bool extern_ = z->zustaendig && !z->zustaendig->personId;
-    PersonChip person(name, extern_, z->warnung);
-    const int personBreite = person.sizeHint().width();
-    KitStempel::stempeln(p, person, option, rechts - personBreite, r);
-    rechts -= personBreite + Kit::space::row;
+    PersonChip person = personChip(*z, o.person);
+    KitStempel::stempeln(p, person, option, o.personX, r);
 
-    // From the left: priority, status, title, project.
-    int x = r.left();
     PrioPunkt punkt(z->eintrag.prioritaet);
-    x += KitStempel::stempeln(p, punkt, option, x, r) + abstand;
+    KitStempel::stempeln(p, punkt, option, r.left(), r);
     StatusKapsel status(a.status, true);
-    x += KitStempel::stempeln(p, status, option, x, r) + abstand;
-    // Title and project share the rest; when both do not fit, the project
-    // gets at most two fifths and both end with "…".
-    const QFont titelFont = Kit::font(Kit::Text::callout, option.font);
-    const QFontMetrics titelMass(titelFont);
-    const int frei = std::max(0, rechts - x - abstand);
-    ProjektBadge badge(z->projekt->name);
-    badge.setFont(option.font);
-    int badgeBreite = badge.sizeHint().width();
-    if (titelMass.horizontalAdvance(a.titel) + badgeBreite > frei && badgeBreite > frei * 2 / 5) {
-        const QFont badgeFont = Kit::bold(Kit::font(Kit::Text::caption2, badge.font()));
-        const int rand = badgeBreite - QFontMetrics(badgeFont).horizontalAdvance(z->projekt->name);
-        const QString kurz = QFontMetrics(badgeFont).elidedText(z->projekt->name, Qt::ElideRight, frei * 2 / 5 - rand);
-        badge.setTeile({{.text = kurz, .style = Kit::Text::caption2, .bold = true, .role = Kit::Role::purple}});
-        badgeBreite = kurz.isEmpty() ? 0 : badge.sizeHint().width();
-    }
-    const int titelPlatz = std::max(0, frei - badgeBreite);
-    const QString titel = titelMass.elidedText(a.titel, Qt::ElideRight, titelPlatz);
-    p->setFont(titelFont);
+    KitStempel::stempeln(p, status, option, o.statusX, r);
+    p->setFont(titelFont(option));
     p->setPen(Kit::colour(Kit::Role::primary, pal));
-    const int titelBreite = titelMass.horizontalAdvance(titel);
-    p->drawText(QRect(x, r.top(), titelBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, titel);
-    x += titelBreite + abstand;
-    if (badgeBreite > 0 && x + badgeBreite <= rechts)
-        KitStempel::stempeln(p, badge, option, x, r);
+    p->drawText(QRect(o.titelX, r.top(), o.titelBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, o.titel);
+    if (o.badgeX >= 0) {
+        ProjektBadge badge(o.badge);
+        KitStempel::stempeln(p, badge, option, o.badgeX, r);
+    }
     p->restore();
+}
+
+bool TenantPoolDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    // A name shortened for a narrow row, whole.
+    const auto* z = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+    if (z && event->type() == QEvent::ToolTip) {
+        const Anordnung o = anordnen(option, *z);
+        const QRect personR(o.personX, o.innen.top(), o.personBreite, o.innen.height());
+        if (o.person != personName(*z) && personR.contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), personName(*z), view->viewport());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProjektAufgabe.h"
+#include "ui/steering/SteuerungsStand.h"
 
 #include <QStyledItemDelegate>
 
@@ -20,11 +21,33 @@ public:
 
     static constexpr int zeilenHoehe = 34;
 
+    // Where a row's parts go and in which form; painting and the tool tip
+    // read the same. An x of -1: the part is not shown.
+    struct Anordnung {
+        QRect innen;
+        int statusX = 0;
+        int titelX = 0;
+        QString titel; // as shown, "…" at its end when cut
+        int titelBreite = 0;
+        QString badge;
+        int badgeX = -1;
+        QString person; // the name as shown, perhaps shortened
+        int personX = 0;
+        int personBreite = 0;
+        int fristX = -1;
+        std::optional<QString> aufwand;
+        int aufwandX = -1;
+        int chevronX = 0;
+    };
+    static Anordnung anordnen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& zeile);
+
     // The effective remaining effort in the user's locale ("2,5 PT"); none when not above 0.
     static std::optional<QString> aufwandText(const ProjektAufgabe& aufgabe, const Project& projekt);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 };
 
 } // namespace kx

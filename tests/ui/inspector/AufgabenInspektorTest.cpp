@@ -307,6 +307,48 @@ TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
     EXPECT_EQ(i.planung()->aufwand()->text(), QStringLiteral("3"));
 }
 
+// In a narrow inspector the effort row wraps: its label stays whole on one
+// line, and the "/" goes along with the remaining effort it introduces.
+TEST_F(AufgabenInspektorTest, ANarrowEffortRowNeverLeavesTheSlashAtALineEnd)
+{
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    AufgabenInspektor& i = oeffnen(a.id);
+    PlanungsBlock* planung = i.planung();
+    QLabel* trenner = nullptr;
+    QLabel* label = nullptr;
+    for (QLabel* l : planung->findChildren<QLabel*>()) {
+        if (l->text() == u"/")
+            trenner = l;
+        if (l->text() == planung->beschriftung(Zeile::aufwand))
+            label = l;
+    }
+    ASSERT_TRUE(trenner && label);
+    const auto mitte = [&](QWidget* w) { return w->mapTo(planung, w->rect().center()).y(); };
+    for (const QString& text : {QStringLiteral("Aufwand / Rest"), QStringLiteral("Aufwand (PT) / Rest"), QStringLiteral("Effort (PD) / remaining")}) {
+        label->setText(text);
+        for (const bool gebucht : {false, true}) {
+            projects->aendern(projekt.id, [&](Project& p) {
+                ProjektAufgabe* x = p.aufgabeMitId(a.id);
+                x->aufwandPT = 6;
+                x->taetigkeiten.clear();
+                if (gebucht)
+                    x->taetigkeiten.push_back(Taetigkeit{.id = QUuid::createUuid(), .stunden = 12});
+                return true;
+            });
+            QWidget* rest = gebucht ? static_cast<QWidget*>(planung->restAusTaetigkeiten()) : planung->rest();
+            for (const int breite : {200, 220, 240, 280, 420}) {
+                SCOPED_TRACE(testing::Message() << text.toStdString() << ", booked " << gebucht << ", " << breite << " px");
+                i.resize(breite, 900);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(rest->isVisibleTo(planung));
+                EXPECT_EQ(mitte(trenner), mitte(rest)) << "the slash sits on the line of the remaining effort";
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text)) << "the label is whole";
+                EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing()) << "the label is one line";
+            }
+        }
+    }
+}
+
 TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
 {
     ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));

@@ -9,11 +9,13 @@
 #include "ui/steering/TenantPoolModell.h"
 #include "ui/steering/TenantPoolSektion.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,66 @@ TEST_F(TenantPoolTest, ANarrowRowShowsTheStartOfTitleAndProject)
         const bool badge = std::ranges::any_of(fang.bilder, [&](const QRectF& b) { return b.left() >= titelEnde && b.width() >= 40; });
         EXPECT_TRUE(badge) << "the project keeps a badge of its own";
     }
+}
+
+// A narrow row shortens the responsible person's name ("J. Brenner", "JB")
+// before the title, which keeps more room than the name; a wide row shows
+// both whole, and a shortened name shows whole as a tool tip.
+TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
+{
+    const Person jonas = person(u"Jonas Brenner"_s, 4);
+    const QString id = projekt(u"Support & Wartung"_s);
+    const QUuid jonasB = teilnehmer(id, u"Jonas Brenner"_s, jonas.id);
+    plane(id, jonas, 8); // overloaded: the chip carries a warning too
+    const QString titel = u"Monitoring-Schwellen justieren"_s;
+    const QUuid aufgabe = bereit(id, titel, jonasB);
+    projects->aendern(id, [&](Project& p) {
+        p.aufgabeMitId(aufgabe)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)));
+    });
+    zeige(SteuerungsBereich::pool);
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
+    QModelIndex index;
+    for (int i = 0; i < liste->model()->rowCount(); ++i)
+        if (liste->model()->index(i, 0).data(Qt::AccessibleTextRole) == titel)
+            index = liste->model()->index(i, 0);
+    ASSERT_TRUE(index.isValid());
+    const auto* zeile = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+    ASSERT_TRUE(zeile->warnung);
+
+    for (const int breite : {420, 610, 1400}) {
+        SCOPED_TRACE(breite);
+        QStyleOptionViewItem option;
+        option.initFrom(liste);
+        option.rect = QRect(0, 0, breite, TenantPoolDelegate::zeilenHoehe);
+        TextFang fang;
+        QPainter maler(&fang);
+        liste->itemDelegate()->paint(&maler, option, index);
+        maler.end();
+        const auto gezeigt = std::ranges::find_if(fang.texte, [](const TextFang::Text& t) { return t.text.startsWith(u"Monit"_s); });
+        ASSERT_NE(gezeigt, fang.texte.end()) << "the title shows at least its first letters";
+        const int titelBreite = QFontMetrics(gezeigt->font).horizontalAdvance(gezeigt->text);
+        const TenantPoolDelegate::Anordnung o = TenantPoolDelegate::anordnen(option, *zeile);
+        if (breite == 1400) {
+            EXPECT_EQ(gezeigt->text, titel);
+            EXPECT_EQ(o.person, u"Jonas Brenner"_s);
+            continue;
+        }
+        EXPECT_NE(o.person, u"Jonas Brenner"_s) << "the name gives way first";
+        EXPECT_GT(titelBreite, o.personBreite) << "the title keeps more room than the name: \"" << gezeigt->text.toStdString()
+                                               << "\" beside \"" << o.person.toStdString() << "\"";
+        EXPECT_GE(o.fristX, o.personX + o.personBreite) << "the name ends before the due date";
+    }
+
+    // The shortened name, whole, over its chip.
+    QStyleOptionViewItem option;
+    option.initFrom(liste);
+    option.rect = QRect(0, 0, 420, TenantPoolDelegate::zeilenHoehe);
+    const TenantPoolDelegate::Anordnung o = TenantPoolDelegate::anordnen(option, *zeile);
+    ASSERT_NE(o.person, u"Jonas Brenner"_s);
+    const QPoint ueber(o.personX + o.personBreite / 2, option.rect.center().y());
+    QHelpEvent hilfe(QEvent::ToolTip, ueber, liste->viewport()->mapToGlobal(ueber));
+    EXPECT_TRUE(liste->itemDelegate()->helpEvent(&hilfe, liste, option, index));
+    EXPECT_EQ(QToolTip::text(), u"Jonas Brenner"_s);
 }
 
 } // namespace
