@@ -411,10 +411,13 @@ std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWa
     std::atomic<bool> failed = false;
     const bool large = bytes.size() >= parallelDecodeBytes;
     const std::size_t workers = large ? poolThreads() : 1;
+    // A single huge element still grows only the parser of the thread that
+    // reads it, not every thread's.
+    constexpr std::size_t reservedAtMost = 4 << 20;
     std::size_t longest = 0;
     if (large)
         for (const QByteArrayView text : *texts)
-            longest = std::max(longest, std::size_t(text.size()));
+            longest = std::max(longest, std::min(std::size_t(text.size()), reservedAtMost));
     onPoolThreads(workers, texts->size(), [&](const NextIndex& next) {
         JsonDocument doc;
         if (large) {
