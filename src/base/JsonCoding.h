@@ -33,6 +33,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <concepts>
@@ -408,14 +409,29 @@ std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWa
         watch->readBefore(firstOpen < texts->size() ? (*texts)[firstOpen].data() - bytes.data() : bytes.size());
     };
     std::atomic<bool> failed = false;
-    const std::size_t workers = bytes.size() < parallelDecodeBytes ? 1 : poolThreads();
+    const bool large = bytes.size() >= parallelDecodeBytes;
+    const std::size_t workers = large ? poolThreads() : 1;
+    // A single huge element still grows only the parser of the thread that
+    // reads it, not every thread's.
+    constexpr std::size_t reservedAtMost = 4 << 20;
+    std::size_t longest = 0;
+    if (large)
+        for (const QByteArrayView text : *texts)
+            longest = std::max(longest, std::min(std::size_t(text.size()), reservedAtMost));
     onPoolThreads(workers, texts->size(), [&](const NextIndex& next) {
         JsonDocument doc;
-        if (workers > 1)
+        if (large) {
+            // One parser per thread, sized once: grown element by element it
+            // would leave a trail of freed parsers in every thread's heap.
             doc.dropParserWhenDone();
+            doc.reserve(longest);
+        }
         while (const auto i = next()) {
             const QByteArrayView text = (*texts)[*i];
-            if (failed.load(std::memory_order_relaxed) || !doc.parseAgain(text)
+            // The text after an element is still there while it is read, so
+            // all but the last few bytes of the array are read in place.
+            const bool followed = bytes.data() + bytes.size() - (text.data() + text.size()) >= qsizetype(JsonDocument::parsePadding);
+            if (failed.load(std::memory_order_relaxed) || !(followed ? doc.parseFollowed(text) : doc.parseAgain(text))
                 || !(items[*i] = JsonCodec<T>::read(doc.root()))) {
                 failed = true;
                 return;

@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -757,6 +758,32 @@ bool JsonDocument::parseAgain(QByteArrayView bytes, QString* reason)
     return parseText(bytes.data(), std::size_t(bytes.size()), false, reason);
 }
 
+static_assert(JsonDocument::parsePadding >= simdjson::SIMDJSON_PADDING);
+
+bool JsonDocument::parseFollowed(QByteArrayView bytes, QString* reason)
+{
+    return parseText(bytes.data(), std::size_t(bytes.size()), true, reason);
+}
+
+namespace {
+std::atomic<std::size_t> parserAllocationCount = 0;
+} // namespace
+
+std::size_t JsonDocument::parserAllocations()
+{
+    return parserAllocationCount.load(std::memory_order_relaxed);
+}
+
+void JsonDocument::reserve(std::size_t bytes)
+{
+    auto& parser = d->parser;
+    if (bytes <= parser.capacity() && bytes <= parser.doc.capacity())
+        return;
+    // A failure here leaves the parser as it was; the parse then reports it.
+    if (parser.allocate(bytes) == simdjson::SUCCESS && parser.doc.allocate(bytes) == simdjson::SUCCESS)
+        parserAllocationCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 // The reader's description of unreadable text, in the user's German.
 static QString leseFehlerText(simdjson::error_code fehler)
 {
@@ -802,7 +829,10 @@ bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QS
             *reason = QStringLiteral("Das Dokument ist leer");
         return false;
     }
+    const std::size_t capacity = d->parser.capacity();
     auto error = d->parser.parse(data, size, !padded).get(d->root);
+    if (d->parser.capacity() > capacity)
+        parserAllocationCount.fetch_add(1, std::memory_order_relaxed);
     if (error == simdjson::STRING_ERROR || error == simdjson::NUMBER_ERROR)
         error = d->parseRewritten(std::string_view(data, size), error);
     if (error) {

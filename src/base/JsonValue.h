@@ -127,6 +127,17 @@ public:
     // Parses other bytes with the same parser and its memory. Every value of
     // the previous parse becomes invalid.
     bool parseAgain(QByteArrayView bytes, QString* reason = nullptr);
+    // The same for bytes that the rest of a larger text follows by at least
+    // parsePadding bytes: they are read in place, not copied into the parser.
+    bool parseFollowed(QByteArrayView bytes, QString* reason = nullptr);
+    static constexpr std::size_t parsePadding = 64;
+
+    // Sizes the parser for texts of up to `bytes` at once. Texts that grow
+    // one after the other would have it allocated anew for each longer one,
+    // each time where the heap is still untouched.
+    void reserve(std::size_t bytes);
+    // How often parsers took new memory for their texts, over all documents.
+    static std::size_t parserAllocations();
 
     JsonValue root() const;
 

@@ -304,6 +304,41 @@ TEST_F(JsonCodingTest, ParsersOfALargeArrayAreNotKeptAfterItsLoad)
     EXPECT_LT(JsonDocument::keptParserCapacity(), std::size_t(256 * 1024));
 }
 
+// Each thread of a large array's load sizes its parser once, for the longest
+// element: grown element by element, each longer one took new memory and left
+// the parser before it behind in the thread's heap.
+TEST_F(JsonCodingTest, ALargeArraySizesEachThreadsParserOnce)
+{
+    // Elements that grow one after the other: the worst order for a parser
+    // that grows with them.
+    std::vector<Probe> probes(48);
+    for (int i = 0; i < int(probes.size()); ++i)
+        probes[i].name = QString(16 * 1024 + i * 1024, QChar(u'a' + i % 26));
+    const QByteArray bytes = *encodeJson(probes);
+    ASSERT_GT(bytes.size(), parallelDecodeBytes);
+    const std::size_t before = JsonDocument::parserAllocations();
+    EXPECT_EQ(decodeJson<std::vector<Probe>>(bytes), probes);
+    EXPECT_LE(JsonDocument::parserAllocations() - before, poolThreads());
+}
+
+// Elements are read in place, with the rest of the array after them: each
+// still ends where its own text ends, up to the last one near the end.
+TEST_F(JsonCodingTest, ArrayElementsReadInPlaceEndWithTheirOwnText)
+{
+    QByteArray numbers = "[";
+    std::vector<int> expected;
+    for (int i = 0; i < 200; ++i) {
+        numbers += QByteArray::number(i * 7) + (i % 3 ? "," : " ,\n");
+        expected.push_back(i * 7);
+    }
+    numbers += "12345]";
+    expected.push_back(12345);
+    EXPECT_EQ(decodeJson<std::vector<int>>(numbers), expected);
+
+    const auto words = decodeJson<std::vector<QString>>(QByteArrayView(R"(["a","b\"c","", "d","ef"])" + QByteArray(100, ' ')));
+    EXPECT_EQ(words, (std::vector<QString>{"a", "b\"c", "", "d", "ef"}));
+}
+
 // A valid number past the parser's types is unreadable for its own member
 // only; the record and every record beside it still load.
 TEST_F(JsonCodingTest, HugeNumbersAreUnreadableOnlyForTheirMember)
