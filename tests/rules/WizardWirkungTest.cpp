@@ -1,5 +1,7 @@
+#include "rules/GateAbschluss.h"
 #include "rules/ProjektEinrichtung.h"
 #include "rules/RessourcenAufnahme.h"
+#include "rules/StatusberichtAblage.h"
 
 #include "support/Sprache.h"
 
@@ -91,6 +93,35 @@ TEST(WizardWirkungTest, ResourcePreviewIsEnglishAndItsHistoryGerman)
     EXPECT_EQ(r.wirkung({&p}, Fassung::verlauf),
               (QStringList{u"„Mia Berg“ wird als interne Ressource im Mitarbeiter-Pool angelegt"_s,
                            u"Als Beteiligte(r) zugeordnet: Hafen Nord"_s, u"2 Onboarding-Aufgabe(n) je Projekt"_s}));
+}
+
+TEST(WizardWirkungTest, GateAndReportPreviewsAreEnglishAndTheirHistoryGerman)
+{
+    const Englisch englisch;
+    Project p = projekt();
+    ProjektGate gate;
+    gate.id = QUuid::createUuid();
+    gate.name = u"G %1"_s;
+    p.gates = {gate};
+    GateAbschluss abschluss;
+    abschluss.entscheidung = GateAbschluss::Entscheidung::bedingt;
+    abschluss.auflage = u"Statik"_s;
+    EXPECT_EQ(abschluss.wirkung(&p.gates[0]),
+              (QStringList{u"Gate “G %1” will be released"_s, u"Condition task “Statik” will be created and assigned to the gate"_s,
+                           u"The decision will be recorded in the gate log and the project history"_s}));
+    ASSERT_TRUE(abschluss.anwenden(p, gate.id, Date::now()));
+    EXPECT_EQ(p.flowLaeufe.front().ergebnis,
+              u"Gate „G %1“ wird freigegeben · Auflagen-Aufgabe „Statik“ wird angelegt und dem Gate zugeordnet · "
+              u"Entscheidung wird im Gate-Protokoll und im Projektverlauf vermerkt"_s);
+
+    const Date jetzt = Date::now();
+    const QString datei = StatusberichtAblage::dateiname(true, jetzt);
+    EXPECT_EQ(StatusberichtAblage::wirkung(true, jetzt),
+              (QStringList{u"Report will be filed as project document “%1”"_s.arg(datei),
+                           u"Completion will be recorded in the project history"_s}));
+    ASSERT_TRUE(StatusberichtAblage::ablegen(p, u"Bericht"_s, Statusbericht::Umfang{.tage = 7, .intern = true}, jetzt));
+    EXPECT_EQ(p.flowLaeufe.front().ergebnis,
+              u"Bericht wird als Projektdokument „%1“ abgelegt · Abschluss wird im Projektverlauf vermerkt"_s.arg(datei));
 }
 
 } // namespace
