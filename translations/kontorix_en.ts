@@ -439,6 +439,29 @@
     </message>
 </context>
 <context>
+    <name>GateAbschluss</name>
+    <message>
+        <source>Entscheidung wird im Gate-Protokoll und im Projektverlauf vermerkt</source>
+        <translation>The decision will be recorded in the gate log and the project history</translation>
+    </message>
+    <message>
+        <source>Gate „%1“ wird freigegeben</source>
+        <translation>Gate “%1” will be released</translation>
+    </message>
+    <message>
+        <source>Auflagen-Aufgabe „%1“ wird angelegt und dem Gate zugeordnet</source>
+        <translation>Condition task “%1” will be created and assigned to the gate</translation>
+    </message>
+    <message>
+        <source>Zieldatum wird auf %1 gesetzt</source>
+        <translation>Target date will be set to %1</translation>
+    </message>
+    <message>
+        <source>Gate bleibt offen</source>
+        <translation>Gate stays open</translation>
+    </message>
+</context>
+<context>
     <name>KI</name>
     <message>
         <source>Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).</source>
@@ -1353,6 +1376,17 @@ Quit anyway?</translation>
     <message>
         <source>(Sprint)</source>
         <translation>(Sprint)</translation>
+    </message>
+</context>
+<context>
+    <name>StatusberichtAblage</name>
+    <message>
+        <source>Bericht wird als Projektdokument „%1“ abgelegt</source>
+        <translation>Report will be filed as project document “%1”</translation>
+    </message>
+    <message>
+        <source>Abschluss wird im Projektverlauf vermerkt</source>
+        <translation>Completion will be recorded in the project history</translation>
     </message>
 </context>
 <context>
