@@ -439,6 +439,29 @@
     </message>
 </context>
 <context>
+    <name>GateAbschluss</name>
+    <message>
+        <source>Entscheidung wird im Gate-Protokoll und im Projektverlauf vermerkt</source>
+        <translation>The decision will be recorded in the gate log and the project history</translation>
+    </message>
+    <message>
+        <source>Gate „%1“ wird freigegeben</source>
+        <translation>Gate “%1” will be released</translation>
+    </message>
+    <message>
+        <source>Auflagen-Aufgabe „%1“ wird angelegt und dem Gate zugeordnet</source>
+        <translation>Condition task “%1” will be created and assigned to the gate</translation>
+    </message>
+    <message>
+        <source>Zieldatum wird auf %1 gesetzt</source>
+        <translation>Target date will be set to %1</translation>
+    </message>
+    <message>
+        <source>Gate bleibt offen</source>
+        <translation>Gate stays open</translation>
+    </message>
+</context>
+<context>
     <name>KI</name>
     <message>
         <source>Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).</source>
@@ -855,6 +878,71 @@
     </message>
 </context>
 <context>
+    <name>ProjektEinrichtung</name>
+    <message>
+        <source>Wasserfall / Stage-Gate</source>
+        <translation>Waterfall / stage gate</translation>
+    </message>
+    <message>
+        <source>Scrum / Agil</source>
+        <translation>Scrum / agile</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>Kanban</translation>
+    </message>
+    <message>
+        <source>Hybrid</source>
+        <translation>Hybrid</translation>
+    </message>
+    <message>
+        <source>Kürzel wird auf „%1“ gesetzt</source>
+        <translation>Code will be set to “%1”</translation>
+    </message>
+    <message>
+        <source>Methode: %1</source>
+        <translation>Method: %1</translation>
+    </message>
+    <message>
+        <source>Governance-Text wird übernommen</source>
+        <translation>Governance text will be applied</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n neue(s) Gate(s)</source>
+        <translation>
+            <numerusform>%n new gate</numerusform>
+            <numerusform>%n new gates</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Person(en) als Beteiligte</source>
+        <translation>
+            <numerusform>%n person as participant</numerusform>
+            <numerusform>%n people as participants</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>System „%1“ in der Wissensbasis</source>
+        <translation>System “%1” in the knowledge base</translation>
+    </message>
+    <message>
+        <source>Ablage „%1“ in der Wissensbasis</source>
+        <translation>Storage “%1” in the knowledge base</translation>
+    </message>
+    <message>
+        <source>Planungs-Modul wird aktiviert</source>
+        <translation>Planning module will be turned on</translation>
+    </message>
+    <message>
+        <source>Planungs-Modul wird deaktiviert</source>
+        <translation>Planning module will be turned off</translation>
+    </message>
+    <message>
+        <source>Keine Änderung — es bleibt alles, wie es ist</source>
+        <translation>No change — everything stays as it is</translation>
+    </message>
+</context>
+<context>
     <name>ProjektExport</name>
     <message>
         <source>Die Projekt-ID „%1“ taugt nicht als Ordnername.</source>
@@ -988,6 +1076,29 @@
     <message>
         <source>Externe brauchen mindestens ein Projekt.</source>
         <translation>External people need at least one project.</translation>
+    </message>
+    <message>
+        <source>„%1“ wird als interne Ressource im Mitarbeiter-Pool angelegt</source>
+        <translation>“%1” will be added to the people pool as an internal resource</translation>
+    </message>
+    <message>
+        <source>„%1“ wird als externer Beteiligter geführt — kein Pool-Eintrag, keine Kapazität</source>
+        <translation>“%1” will be listed as an external participant — no pool entry, no capacity</translation>
+    </message>
+    <message>
+        <source>„%1“ wird als KI-Agent im Mitarbeiter-Pool angelegt</source>
+        <translation>“%1” will be added to the people pool as an AI agent</translation>
+    </message>
+    <message>
+        <source>Als Beteiligte(r) zugeordnet: %1</source>
+        <translation>Assigned as participant: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Onboarding-Aufgabe(n) je Projekt</source>
+        <translation>
+            <numerusform>%n onboarding task per project</numerusform>
+            <numerusform>%n onboarding tasks per project</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1376,17 @@ Quit anyway?</translation>
     <message>
         <source>(Sprint)</source>
         <translation>(Sprint)</translation>
+    </message>
+</context>
+<context>
+    <name>StatusberichtAblage</name>
+    <message>
+        <source>Bericht wird als Projektdokument „%1“ abgelegt</source>
+        <translation>Report will be filed as project document “%1”</translation>
+    </message>
+    <message>
+        <source>Abschluss wird im Projektverlauf vermerkt</source>
+        <translation>Completion will be recorded in the project history</translation>
     </message>
 </context>
 <context>
@@ -2407,10 +2529,6 @@ Quit anyway?</translation>
         <translation>%1 sync conflicts — your version was saved. Click to resolve.</translation>
     </message>
     <message>
-        <source>Kein Server verbunden — %1 Transkripte und %2 Projekte liegen nur auf diesem Rechner. Zugangsdaten in den Einstellungen eintragen.</source>
-        <translation>No server connected — %1 transcripts and %2 projects are only on this computer. Enter the login in the settings.</translation>
-    </message>
-    <message>
         <source>Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
         <translation>Data not loaded — saving is locked so that nothing is overwritten. %1</translation>
     </message>
@@ -2425,6 +2543,24 @@ Quit anyway?</translation>
     <message>
         <source>Mitarbeiter nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
         <translation>People not loaded — saving is locked so that nothing is overwritten. %1</translation>
+    </message>
+    <message>
+        <source>Kein Server verbunden — %1 und %2 liegen nur auf diesem Rechner. Zugangsdaten in den Einstellungen eintragen.</source>
+        <translation>No server connected — %1 and %2 are only on this computer. Enter the login in the settings.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Transkripte</source>
+        <translation>
+            <numerusform>%n transcript</numerusform>
+            <numerusform>%n transcripts</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Projekte</source>
+        <translation>
+            <numerusform>%n project</numerusform>
+            <numerusform>%n projects</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3249,15 +3385,18 @@ Quit anyway?</translation>
         <source>noch nie Rückmeldung</source>
         <translation>no feedback ever</translation>
     </message>
-    <message>
-        <source>still seit %1 AT</source>
-        <translation>silent for %1 working days</translation>
-    </message>
     <message numerus="yes">
         <source>%n Aufgabe(n)</source>
         <translation>
             <numerusform>%n task</numerusform>
             <numerusform>%n tasks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>still seit %n AT</source>
+        <translation>
+            <numerusform>silent for %n working day</numerusform>
+            <numerusform>silent for %n working days</numerusform>
         </translation>
     </message>
 </context>
@@ -3470,10 +3609,6 @@ Quit anyway?</translation>
         <translation>“%1” is waiting for acceptance</translation>
     </message>
     <message>
-        <source>„%1“ still seit %2 AT</source>
-        <translation>“%1” silent for %2 working days</translation>
-    </message>
-    <message>
         <source>„%1“ ohne Verantwortlichen</source>
         <translation>“%1” without anyone responsible</translation>
     </message>
@@ -3502,6 +3637,13 @@ Quit anyway?</translation>
         <translation>
             <numerusform>“%1” overdue for %n day</numerusform>
             <numerusform>“%1” overdue for %n days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>„%1“ still seit %n AT</source>
+        <translation>
+            <numerusform>“%1” silent for %n working day</numerusform>
+            <numerusform>“%1” silent for %n working days</numerusform>
         </translation>
     </message>
 </context>
@@ -5719,10 +5861,6 @@ Quit anyway?</translation>
         <translation>Version %1 of %2 · earlier wordings are kept</translation>
     </message>
     <message>
-        <source>%1 offene Vorschläge · %2 übernommen</source>
-        <translation>%1 open suggestions · %2 accepted</translation>
-    </message>
-    <message>
         <source>Projekt fehlt</source>
         <translation>Project missing</translation>
     </message>
@@ -5794,6 +5932,13 @@ Quit anyway?</translation>
         <source>Ablegen</source>
         <translation>File away</translation>
     </message>
+    <message numerus="yes">
+        <source>%n offene Vorschläge · %1 übernommen</source>
+        <translation>
+            <numerusform>%n open suggestion · %1 accepted</numerusform>
+            <numerusform>%n open suggestions · %1 accepted</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kx::NotizLauf</name>
@@ -5814,10 +5959,6 @@ Quit anyway?</translation>
         <translation>No sentence contained an action — the note stays as a record.</translation>
     </message>
     <message>
-        <source>%1 Vorschläge im PL-Dialog — dort bestätigen.</source>
-        <translation>%1 suggestions in the PM dialogue — confirm them there.</translation>
-    </message>
-    <message>
         <source>%1 Handlungen erkannt, alle bereits als Aufgabe oder Vorschlag vorhanden.</source>
         <translation>%1 actions detected, all already present as a task or suggestion.</translation>
     </message>
@@ -5832,6 +5973,13 @@ Quit anyway?</translation>
     <message>
         <source>Protokoll gespeichert, Datei nicht geschrieben: </source>
         <translation>Minutes saved, file not written: </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Vorschläge im PL-Dialog — dort bestätigen.</source>
+        <translation>
+            <numerusform>%n suggestion in the PM dialogue — confirm it there.</numerusform>
+            <numerusform>%n suggestions in the PM dialogue — confirm them there.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5904,12 +6052,15 @@ Quit anyway?</translation>
         <translation>Withdrawn. The note is a draft again.</translation>
     </message>
     <message>
-        <source>Zurückgezogen — %1 offene Vorschläge entfallen. Übernommenes bleibt.</source>
-        <translation>Withdrawn — %1 open suggestions dropped. Accepted ones stay.</translation>
-    </message>
-    <message>
         <source>Nicht gesichert — %1</source>
         <translation>Not saved — %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Zurückgezogen — %n offene Vorschläge entfallen. Übernommenes bleibt.</source>
+        <translation>
+            <numerusform>Withdrawn — %n open suggestion dropped. Accepted ones stay.</numerusform>
+            <numerusform>Withdrawn — %n open suggestions dropped. Accepted ones stay.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -7061,10 +7212,6 @@ Quit anyway?</translation>
         <translation>Ratio</translation>
     </message>
     <message>
-        <source>%1 AT Puffer</source>
-        <translation>%1 working days buffer</translation>
-    </message>
-    <message>
         <source>kein Zieldatum</source>
         <translation>no target date</translation>
     </message>
@@ -7151,6 +7298,13 @@ Quit anyway?</translation>
     <message>
         <source>%1 · %2 PT offen</source>
         <translation>%1 · %2 PD open</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n AT Puffer</source>
+        <translation>
+            <numerusform>%n working day buffer</numerusform>
+            <numerusform>%n working days buffer</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -8723,20 +8877,26 @@ Quit anyway?</translation>
         <translation>Transcript, notes and AI analysis are kept in full. Without audio, playback and transcribing again are no longer possible. Nothing is deleted automatically after microphone warnings.</translation>
     </message>
     <message>
-        <source>Audio von %1 transkribierten Aufnahmen löschen (%2)</source>
-        <translation>Delete audio of %1 transcribed recordings (%2)</translation>
-    </message>
-    <message>
-        <source>Audio von %1 Aufnahmen löschen?</source>
-        <translation>Delete audio of %1 recordings?</translation>
-    </message>
-    <message>
         <source>Betrifft nur bereits transkribierte Aufnahmen. Transkripte und Auswertungen bleiben erhalten; die Audio-Wiedergabe entfällt dauerhaft.</source>
         <translation>Affects only recordings already transcribed. Transcripts and analyses are kept; audio playback is gone for good.</translation>
     </message>
     <message>
         <source>Löschen (%1)</source>
         <translation>Delete (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Audio von %n transkribierten Aufnahmen löschen (%1)</source>
+        <translation>
+            <numerusform>Delete audio of %n transcribed recording (%1)</numerusform>
+            <numerusform>Delete audio of %n transcribed recordings (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Audio von %n Aufnahmen löschen?</source>
+        <translation>
+            <numerusform>Delete audio of %n recording?</numerusform>
+            <numerusform>Delete audio of %n recordings?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -26,7 +26,7 @@ using Status = ProjektAufgabe::Status;
 // follows the interface language.
 constexpr const char* wartetAufAbnahme = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ wartet auf Abnahme");
 constexpr const char* ueberfaellig = QT_TRANSLATE_N_NOOP("kx::Flows", "„%1“ seit %n Tag(en) überfällig");
-constexpr const char* stillSeit = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ still seit %2 AT");
+constexpr const char* stillSeit = QT_TRANSLATE_N_NOOP("kx::Flows", "„%1“ still seit %n AT");
 constexpr const char* ohneVerantwortlichen = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ ohne Verantwortlichen");
 constexpr const char* gateAbgenommen = QT_TRANSLATE_NOOP("kx::Flows", "Gate „%1“ vollständig abgenommen");
 constexpr const char* gateRatio = QT_TRANSLATE_NOOP("kx::Flows", "Gate „%1“ Ratio %2 < %3");
@@ -195,7 +195,7 @@ void externStill(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
             continue;
         const int tage = Arbeitspool::arbeitstage(*datum, l.tagesbeginn);
         if (tage > schwelle) {
-            Ausloeser text = ausloeser(stillSeit, b.name, QString::number(tage));
+            Ausloeser text = ausloeser(stillSeit, b.name, qint64(tage));
             out.push_back(Treffer{.flow = flow,
                                   .ausloeser = std::move(text.deutsch),
                                   .aufgabeId = std::nullopt,

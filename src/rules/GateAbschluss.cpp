@@ -3,6 +3,7 @@
 #include "base/DateText.h"
 #include "model/TextMatch.h"
 #include "rules/GateCheck.h"
+#include "rules/Wirkungszeile.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace kx {
 
 namespace {
 
-const QString verlaufZeile = QStringLiteral("Entscheidung wird im Gate-Protokoll und im Projektverlauf vermerkt");
+const char* const verlaufZeile = QT_TRANSLATE_NOOP("GateAbschluss", "Entscheidung wird im Gate-Protokoll und im Projektverlauf vermerkt");
 
 } // namespace
 
@@ -39,25 +40,27 @@ bool GateAbschluss::abschlussMoeglich(const Project* projekt, const QUuid& gateI
     return false;
 }
 
-QStringList GateAbschluss::wirkung(const ProjektGate* gate) const
+QStringList GateAbschluss::wirkung(const ProjektGate* gate, Fassung fassung) const
 {
     if (!gate)
         return {};
-    const QString freigabe = QStringLiteral("Gate „") + gate->name + QStringLiteral("“ wird freigegeben");
+    const auto text = [fassung](const char* muster) { return wirkungszeile(fassung, "GateAbschluss", muster); };
+    const QString freigabe = text(QT_TRANSLATE_NOOP("GateAbschluss", "Gate „%1“ wird freigegeben")).arg(gate->name);
     switch (entscheidung) {
     case Entscheidung::freigeben:
-        return {freigabe, verlaufZeile};
+        return {freigabe, text(verlaufZeile)};
     case Entscheidung::bedingt: {
         QStringList zeilen{freigabe};
         const QString bedingung = TextMatch::horizontalGetrimmt(auflage);
         if (!bedingung.isEmpty())
-            zeilen.append(QStringLiteral("Auflagen-Aufgabe „") + bedingung + QStringLiteral("“ wird angelegt und dem Gate zugeordnet"));
-        zeilen.append(verlaufZeile);
+            zeilen.append(
+                text(QT_TRANSLATE_NOOP("GateAbschluss", "Auflagen-Aufgabe „%1“ wird angelegt und dem Gate zugeordnet")).arg(bedingung));
+        zeilen.append(text(verlaufZeile));
         return zeilen;
     }
     case Entscheidung::verschieben:
-        return {QStringLiteral("Zieldatum wird auf ") + DateText().abbreviatedDate(neuesZieldatum) + QStringLiteral(" gesetzt"),
-                QStringLiteral("Gate bleibt offen"), verlaufZeile};
+        return {text(QT_TRANSLATE_NOOP("GateAbschluss", "Zieldatum wird auf %1 gesetzt")).arg(DateText().abbreviatedDate(neuesZieldatum)),
+                text(QT_TRANSLATE_NOOP("GateAbschluss", "Gate bleibt offen")), text(verlaufZeile)};
     }
     return {};
 }
@@ -87,7 +90,7 @@ bool GateAbschluss::anwenden(Project& projekt, const QUuid& gateId, const Date& 
         return false;
     ProjektGate& g = *it;
     const QString name = g.name;
-    const QStringList zeilen = wirkung(&g);
+    const QStringList zeilen = wirkung(&g, Fassung::verlauf);
 
     switch (entscheidung) {
     case Entscheidung::freigeben:

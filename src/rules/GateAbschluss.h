@@ -2,6 +2,7 @@
 
 #include "base/Date.h"
 #include "model/Project.h"
+#include "rules/Wirkungszeile.h"
 
 #include <QSet>
 #include <QString>
@@ -27,7 +28,7 @@ struct GateAbschluss {
     // Whether the finish button may be pressed; a plain project user never may.
     bool abschlussMoeglich(const Project* projekt, const QUuid& gateId, const Date& heute) const;
     // What finishing will change, as shown and recorded; empty without the gate.
-    QStringList wirkung(const ProjektGate* gate) const;
+    QStringList wirkung(const ProjektGate* gate, Fassung fassung = Fassung::anzeige) const;
     // The one protocol entry appended to the gate's purpose text.
     QString protokollEintrag(const ProjektGate& gate, const Date& jetzt) const;
     // Changes the project: gate, possibly one condition task, protocol and

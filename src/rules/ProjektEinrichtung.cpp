@@ -1,6 +1,7 @@
 #include "rules/ProjektEinrichtung.h"
 
 #include "model/TextMatch.h"
+#include "rules/Wirkungszeile.h"
 
 #include <algorithm>
 
@@ -10,16 +11,16 @@ namespace {
 
 using TextMatch::horizontalGetrimmt;
 
-// The method as the history names it: always German, like every effect line.
-QString methodenText(Projektmethode methode)
+// The method's name as a marked pattern, for the preview and the history.
+const char* methodenText(Projektmethode methode)
 {
     switch (methode) {
-    case Projektmethode::wasserfall: return QStringLiteral("Wasserfall / Stage-Gate");
-    case Projektmethode::scrum: return QStringLiteral("Scrum / Agil");
-    case Projektmethode::kanban: return QStringLiteral("Kanban");
-    case Projektmethode::hybrid: return QStringLiteral("Hybrid");
+    case Projektmethode::wasserfall: return QT_TRANSLATE_NOOP("ProjektEinrichtung", "Wasserfall / Stage-Gate");
+    case Projektmethode::scrum: return QT_TRANSLATE_NOOP("ProjektEinrichtung", "Scrum / Agil");
+    case Projektmethode::kanban: return QT_TRANSLATE_NOOP("ProjektEinrichtung", "Kanban");
+    case Projektmethode::hybrid: return QT_TRANSLATE_NOOP("ProjektEinrichtung", "Hybrid");
     }
-    return {};
+    return "";
 }
 
 } // namespace
@@ -60,33 +61,35 @@ bool ProjektEinrichtung::gateHinzufuegen(const QString& name)
     return true;
 }
 
-QStringList ProjektEinrichtung::wirkung(const Project* p) const
+QStringList ProjektEinrichtung::wirkung(const Project* p, Fassung fassung) const
 {
     if (!p)
         return {};
+    const auto text = [fassung](const char* muster, int n = -1) { return wirkungszeile(fassung, "ProjektEinrichtung", muster, n); };
     QStringList zeilen;
     const QString k = horizontalGetrimmt(kuerzel);
     if (k != p->kuerzel)
-        zeilen.append(QStringLiteral("Kürzel wird auf „") + k + QStringLiteral("“ gesetzt"));
+        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Kürzel wird auf „%1“ gesetzt")).arg(k));
     if (methode != p->methode)
-        zeilen.append(QStringLiteral("Methode: ") + methodenText(methode));
+        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Methode: %1")).arg(text(methodenText(methode))));
     if (governance != p->governance)
-        zeilen.append(QStringLiteral("Governance-Text wird übernommen"));
+        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Governance-Text wird übernommen")));
     const auto neueGates = gateNamen.size() - qsizetype(p->gates.size());
     if (neueGates >= 1)
-        zeilen.append(QString::number(neueGates) + QStringLiteral(" neue(s) Gate(s)"));
+        zeilen.append(text(QT_TRANSLATE_N_NOOP("ProjektEinrichtung", "%n neue(s) Gate(s)"), int(neueGates)));
     const QSet<QUuid> verknuepft = bereitsVerknuepft(p);
     const auto neuePersonen = std::ranges::count_if(gewaehltePersonen, [&](const QUuid& id) { return !verknuepft.contains(id); });
     if (neuePersonen >= 1)
-        zeilen.append(QString::number(neuePersonen) + QStringLiteral(" Person(en) als Beteiligte"));
+        zeilen.append(text(QT_TRANSLATE_N_NOOP("ProjektEinrichtung", "%n Person(en) als Beteiligte"), int(neuePersonen)));
     if (const QString s = horizontalGetrimmt(systemName); !s.isEmpty())
-        zeilen.append(QStringLiteral("System „") + s + QStringLiteral("“ in der Wissensbasis"));
+        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "System „%1“ in der Wissensbasis")).arg(s));
     if (const QString a = horizontalGetrimmt(ablageName); !a.isEmpty())
-        zeilen.append(QStringLiteral("Ablage „") + a + QStringLiteral("“ in der Wissensbasis"));
+        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Ablage „%1“ in der Wissensbasis")).arg(a));
     if (planungAktivieren != p->planungAktiv)
-        zeilen.append(planungAktivieren ? QStringLiteral("Planungs-Modul wird aktiviert") : QStringLiteral("Planungs-Modul wird deaktiviert"));
+        zeilen.append(planungAktivieren ? text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Planungs-Modul wird aktiviert"))
+                                        : text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Planungs-Modul wird deaktiviert")));
     else if (zeilen.isEmpty())
-        zeilen.append(QStringLiteral("Keine Änderung — es bleibt alles, wie es ist"));
+        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Keine Änderung — es bleibt alles, wie es ist")));
     return zeilen;
 }
 
@@ -95,7 +98,7 @@ bool ProjektEinrichtung::anwenden(Project& p, const std::vector<Person>& pool, c
     // Gates and participants are structure: a plain project user changes none.
     if (!p.darfStrukturAendern())
         return false;
-    const QStringList zeilen = wirkung(&p);
+    const QStringList zeilen = wirkung(&p, Fassung::verlauf);
     const QSet<QUuid> verknuepft = bereitsVerknuepft(&p);
 
     p.kuerzel = horizontalGetrimmt(kuerzel);

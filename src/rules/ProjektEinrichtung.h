@@ -3,6 +3,7 @@
 #include "base/Date.h"
 #include "model/Person.h"
 #include "model/Project.h"
+#include "rules/Wirkungszeile.h"
 
 #include <QSet>
 #include <QString>
@@ -37,7 +38,7 @@ struct ProjektEinrichtung {
     // Appends the trimmed name; false for a blank one.
     bool gateHinzufuegen(const QString& name);
     // What applying will change against the project as stored; empty without it.
-    QStringList wirkung(const Project* projekt) const;
+    QStringList wirkung(const Project* projekt, Fassung fassung = Fassung::anzeige) const;
     // Writes every field into the project and inserts one history entry.
     // False, and nothing changed, for a plain project user.
     bool anwenden(Project& projekt, const std::vector<Person>& pool, const Date& jetzt) const;

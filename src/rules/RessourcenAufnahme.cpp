@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 #include "model/TextMatch.h"
+#include "rules/Wirkungszeile.h"
 
 #include <QCoreApplication>
 
@@ -72,26 +73,30 @@ QStringList RessourcenAufnahme::aufgabenTitel() const
     return {QStringLiteral("Zugänge einrichten: ") + n, zweite + n};
 }
 
-QStringList RessourcenAufnahme::wirkung(const std::vector<const Project*>& projekte) const
+QStringList RessourcenAufnahme::wirkung(const std::vector<const Project*>& projekte, Fassung fassung) const
 {
     const QString n = getrimmterName();
     if (n.isEmpty())
         return {};
-    QString art;
+    const auto text = [fassung](const char* muster, int zahl = -1) { return wirkungszeile(fassung, "RessourcenWizard", muster, zahl); };
+    const char* art = "";
     switch (typ) {
-    case Typ::intern: art = QStringLiteral("“ wird als interne Ressource im Mitarbeiter-Pool angelegt"); break;
-    case Typ::extern_: art = QStringLiteral("“ wird als externer Beteiligter geführt — kein Pool-Eintrag, keine Kapazität"); break;
-    case Typ::kiAgent: art = QStringLiteral("“ wird als KI-Agent im Mitarbeiter-Pool angelegt"); break;
+    case Typ::intern: art = QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als interne Ressource im Mitarbeiter-Pool angelegt"); break;
+    case Typ::extern_:
+        art = QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als externer Beteiligter geführt — kein Pool-Eintrag, keine Kapazität");
+        break;
+    case Typ::kiAgent: art = QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als KI-Agent im Mitarbeiter-Pool angelegt"); break;
     }
-    QStringList zeilen{QStringLiteral("„") + n + art};
+    QStringList zeilen{text(art).arg(n)};
     QStringList namen;
     for (const Project* p : projekte)
         if (zielProjekte.contains(p->id))
             namen.append(p->name);
     if (!namen.isEmpty()) {
-        zeilen.append(QStringLiteral("Als Beteiligte(r) zugeordnet: ") + namen.join(QStringLiteral(", ")));
+        zeilen.append(text(QT_TRANSLATE_NOOP("RessourcenWizard", "Als Beteiligte(r) zugeordnet: %1")).arg(namen.join(QStringLiteral(", "))));
         if (tasksErzeugen)
-            zeilen.append(QString::number(aufgabenTitel().size()) + QStringLiteral(" Onboarding-Aufgabe(n) je Projekt"));
+            zeilen.append(
+                text(QT_TRANSLATE_N_NOOP("RessourcenWizard", "%n Onboarding-Aufgabe(n) je Projekt"), int(aufgabenTitel().size())));
     }
     return zeilen;
 }

@@ -3,6 +3,7 @@
 #include "base/Date.h"
 #include "model/Person.h"
 #include "model/Project.h"
+#include "rules/Wirkungszeile.h"
 
 #include <QSet>
 #include <QString>
@@ -47,7 +48,7 @@ struct RessourcenAufnahme {
     QString fehlendText() const;
     QStringList aufgabenTitel() const;
     // The preview against the projects as stored now, in their order.
-    QStringList wirkung(const std::vector<const Project*>& projekte) const;
+    QStringList wirkung(const std::vector<const Project*>& projekte, Fassung fassung = Fassung::anzeige) const;
 
     // The new pool person, for an internal person or AI agent only.
     std::optional<Person> poolPerson() const;

@@ -1,6 +1,7 @@
 #include "rules/StatusberichtAblage.h"
 
 #include "base/DateText.h"
+#include "rules/Wirkungszeile.h"
 
 namespace kx::StatusberichtAblage {
 
@@ -10,10 +11,11 @@ QString dateiname(bool intern, const Date& jetzt)
         + DateText::isoDay(jetzt) + QStringLiteral(".md");
 }
 
-QStringList wirkung(bool intern, const Date& jetzt)
+QStringList wirkung(bool intern, const Date& jetzt, Fassung fassung)
 {
-    return {QStringLiteral("Bericht wird als Projektdokument „") + dateiname(intern, jetzt) + QStringLiteral("“ abgelegt"),
-            QStringLiteral("Abschluss wird im Projektverlauf vermerkt")};
+    return {wirkungszeile(fassung, "StatusberichtAblage", QT_TRANSLATE_NOOP("StatusberichtAblage", "Bericht wird als Projektdokument „%1“ abgelegt"))
+                .arg(dateiname(intern, jetzt)),
+            wirkungszeile(fassung, "StatusberichtAblage", QT_TRANSLATE_NOOP("StatusberichtAblage", "Abschluss wird im Projektverlauf vermerkt"))};
 }
 
 bool ablegen(Project& projekt, const QString& entwurf, const Statusbericht::Umfang& umfang, const Date& jetzt)
@@ -41,7 +43,7 @@ bool ablegen(Project& projekt, const QString& entwurf, const Statusbericht::Umfa
     lauf.zeit = jetzt;
     lauf.ausloeser = QString::number(umfang.tage) + QStringLiteral(" Tage · ")
         + (umfang.intern ? QStringLiteral("intern") : QStringLiteral("extern"));
-    lauf.ergebnis = wirkung(umfang.intern, jetzt).join(QStringLiteral(" · "));
+    lauf.ergebnis = wirkung(umfang.intern, jetzt, Fassung::verlauf).join(QStringLiteral(" · "));
     lauf.alsVorschlag = false;
     projekt.flowLaeufe.insert(projekt.flowLaeufe.begin(), std::move(lauf));
     return true;

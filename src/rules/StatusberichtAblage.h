@@ -3,6 +3,7 @@
 #include "base/Date.h"
 #include "model/Project.h"
 #include "rules/Statusbericht.h"
+#include "rules/Wirkungszeile.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ namespace kx::StatusberichtAblage {
 // "statusbericht-intern-2025-03-07.md": audience and the local day of `jetzt`.
 QString dateiname(bool intern, const Date& jetzt);
 // The two effect lines shown before filing and recorded in the history.
-QStringList wirkung(bool intern, const Date& jetzt);
+QStringList wirkung(bool intern, const Date& jetzt, Fassung fassung = Fassung::anzeige);
 // Appends the document and inserts the history entry; false, and nothing
 // changed, for a draft that is blank once trimmed.
 bool ablegen(Project& projekt, const QString& entwurf, const Statusbericht::Umfang& umfang, const Date& jetzt);

@@ -32,6 +32,7 @@
 #include "support/AppFixture.h"
 #include "support/GanzSichtbar.h"
 #include "support/SidebarFixtures.h"
+#include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 
@@ -767,6 +768,20 @@ TEST_F(MainWindowTest, PeopleActionsCreateMoveAndDelete)
     personen->flush();
     PersonStore gelesen;
     EXPECT_TRUE(gelesen.personen().empty());
+}
+
+TEST_F(MainWindowTest, OfflineBannerCountsProjectsAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    defaults().setBool(QStringLiteral("hatteServerKonto"), true);
+    for (const auto& [name, teil] : {std::pair{QStringLiteral("P"), QStringLiteral("0 transcripts and 1 project are only")},
+                                     std::pair{QStringLiteral("Q"), QStringLiteral("0 transcripts and 2 projects are only")}}) {
+        projects->create(name);
+        window->banner()->aktualisieren();
+        ASSERT_EQ(window->banner()->texte().size(), 1);
+        EXPECT_TRUE(window->banner()->texte()[0].contains(teil)) << window->banner()->texte()[0].toStdString();
+    }
+    defaults().setBool(QStringLiteral("hatteServerKonto"), false);
 }
 
 TEST_F(MainWindowTest, BannersFollowTheirConditions)

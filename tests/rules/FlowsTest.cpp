@@ -527,6 +527,29 @@ TEST(FlowsTest, OverdueDaysReadAsOneOrManyInEnglish)
     }
 }
 
+// Silence of one working day reads as one in English, on the hit and on the
+// stored text, which stays German.
+TEST(FlowsTest, SilentWorkingDaysReadAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    for (const auto& [seit, heuteAm, deutsch, angezeigt] :
+         {std::tuple{am(QDate(2025, 3, 7), 16), am(QDate(2025, 3, 10), 9), u"„Eva“ still seit 1 AT"_s,
+                     u"“Eva” silent for 1 working day"_s},
+          std::tuple{am(QDate(2025, 3, 4), 17), heute, u"„Eva“ still seit 6 AT"_s, u"“Eva” silent for 6 working days"_s}}) {
+        Project p = projektMitRegel(regel(T::externStill, 0.0));
+        p.beteiligte = {beteiligter(u"Eva"_s)};
+        ProjektAufgabe a = eintrag(u"Lieferung"_s);
+        a.verantwortlich = u"Eva"_s;
+        p.aufgaben = {a};
+        p.rueckmeldungen = {rueckmeldung(a, seit)};
+        const auto treffer = Flows::auswerten(p, {}, heuteAm);
+        ASSERT_EQ(treffer.size(), 1u);
+        EXPECT_EQ(treffer[0].ausloeser, deutsch);
+        EXPECT_EQ(treffer[0].text, angezeigt);
+        EXPECT_EQ(Flows::anzeige(deutsch), angezeigt);
+    }
+}
+
 // The history keeps German; a screen reads what the engine wrote in the
 // interface language and leaves every other text as stored.
 TEST(FlowsTest, StoredHistoryTextsReadInTheInterfaceLanguage)

@@ -129,10 +129,10 @@ QString BannerStapel::konfliktText() const
 
 QString BannerStapel::verbindungText() const
 {
-    return tr("Kein Server verbunden — %1 Transkripte und %2 Projekte liegen nur auf diesem Rechner. "
-              "Zugangsdaten in den Einstellungen eintragen.")
-        .arg(m_stores.sitzungen.sessions().size())
-        .arg(m_stores.projekte.projects().size());
+    // Each count on its own, so English can say one or many for both.
+    return tr("Kein Server verbunden — %1 und %2 liegen nur auf diesem Rechner. Zugangsdaten in den Einstellungen eintragen.")
+        .arg(tr("%n Transkripte", nullptr, int(m_stores.sitzungen.sessions().size())),
+             tr("%n Projekte", nullptr, int(m_stores.projekte.projects().size())));
 }
 
 QStringList BannerStapel::texte() const

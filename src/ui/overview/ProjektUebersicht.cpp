@@ -314,7 +314,7 @@ void ProjektUebersicht::gateKachelFolgen(Tafel* kachel, const Arbeitspool::GateK
     symbolSetzen(kind<QLabel>(kachel, QStringLiteral("lichtPunkt")), QStringLiteral("circle.fill"), Kit::Text::caption2, look.farbe);
     symbolTextSetzen(kind(kachel, QStringLiteral("ampel")), look.symbol, Arbeitspool::uiLabel(k.ampel), Kit::Text::caption2,
                      look.farbe);
-    const QString puffer = k.pufferAT ? tr("%1 AT Puffer").arg(*k.pufferAT) : tr("kein Zieldatum");
+    const QString puffer = k.pufferAT ? tr("%n AT Puffer", nullptr, *k.pufferAT) : tr("kein Zieldatum");
     kind<QLabel>(kachel, QStringLiteral("gateZahlen"))->setText(tr("%1 · %2 PT offen").arg(puffer, ZahlText::kurz(k.restPT)));
 
     // The hint and the button come and go with what they say, above the closing stretch.

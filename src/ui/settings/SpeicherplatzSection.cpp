@@ -49,8 +49,7 @@ QString SpeicherplatzSection::groessenText(qint64 bytes)
 void SpeicherplatzSection::berechnen()
 {
     m_umfang = AltAudio::berechnen(m_store);
-    m_aufraeumen->setText(tr("Audio von %1 transkribierten Aufnahmen löschen (%2)")
-                              .arg(m_umfang.anzahl)
+    m_aufraeumen->setText(tr("Audio von %n transkribierten Aufnahmen löschen (%1)", nullptr, m_umfang.anzahl)
                               .arg(groessenText(m_umfang.bytes)));
     form()->setRowVisible(m_aufraeumen, m_umfang.anzahl >= 1);
 }
@@ -59,7 +58,7 @@ void SpeicherplatzSection::aufraeumenFragen()
 {
     const auto antwort = ModalQuestion::ask(
         window(), {
-                      .title = tr("Audio von %1 Aufnahmen löschen?").arg(m_umfang.anzahl),
+                      .title = tr("Audio von %n Aufnahmen löschen?", nullptr, m_umfang.anzahl),
                       .text = tr("Betrifft nur bereits transkribierte Aufnahmen. Transkripte und Auswertungen bleiben "
                                  "erhalten; die Audio-Wiedergabe entfällt dauerhaft."),
                       .confirmText = tr("Löschen (%1)").arg(groessenText(m_umfang.bytes)),

@@ -85,7 +85,7 @@ std::optional<QString> ExterneModell::stilleText(const SteuerungsStand::Extern& 
         return tr("noch nie Rückmeldung");
     if (*still < NachfassEntwurf::stilleSchwelle(*e.projekt))
         return std::nullopt;
-    return tr("still seit %1 AT").arg(*still);
+    return tr("still seit %n AT", nullptr, *still);
 }
 
 } // namespace kx

@@ -461,7 +461,7 @@ void RessourcenWizard::anwenden()
 {
     if (m_eingabe.getrimmterName().isEmpty())
         return;
-    const QStringList zeilen = m_eingabe.wirkung(projekte());
+    const QStringList zeilen = m_eingabe.wirkung(projekte(), Fassung::verlauf);
     std::optional<QUuid> poolLink;
     if (const std::optional<Person> person = m_eingabe.poolPerson()) {
         m_personen.update(*person);

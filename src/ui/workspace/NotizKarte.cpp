@@ -172,8 +172,7 @@ void NotizKarte::aufbauen(const std::optional<QString>& korrektur, bool korrektu
                                           .arg(qint64(n.fassungen.size())),
                                       m_inhalt));
     if (m_daten.wirkung.offen > 0 || m_daten.wirkung.uebernommen > 0)
-        spalte->addWidget(kleineZeile(tr("%1 offene Vorschläge · %2 übernommen")
-                                          .arg(m_daten.wirkung.offen)
+        spalte->addWidget(kleineZeile(tr("%n offene Vorschläge · %1 übernommen", nullptr, int(m_daten.wirkung.offen))
                                           .arg(m_daten.wirkung.uebernommen),
                                       m_inhalt));
     if (istEntwurf(n))

@@ -97,7 +97,7 @@ void NotizLauf::auswertungAnwenden(const QString& projektId, const Notiz& gesend
     else if (aktionen.empty())
         Q_EMIT gemeldet(tr("Kein Satz enthielt eine Handlung — die Notiz bleibt als Nachweis."), false);
     else if (*angelegt > 0)
-        Q_EMIT gemeldet(tr("%1 Vorschläge im PL-Dialog — dort bestätigen.").arg(*angelegt), false);
+        Q_EMIT gemeldet(tr("%n Vorschläge im PL-Dialog — dort bestätigen.", nullptr, int(*angelegt)), false);
     else
         Q_EMIT gemeldet(tr("%1 Handlungen erkannt, alle bereits als Aufgabe oder Vorschlag vorhanden.")
                             .arg(qint64(aktionen.size())),

@@ -500,7 +500,7 @@ void NotizenView::zurueckziehen(const QUuid& id)
     SpeicherQuittung::abwarten(
         m_u.benutzer, this,
         quittung(offen == 0 ? tr("Zurückgezogen. Die Notiz ist wieder Entwurf.")
-                            : tr("Zurückgezogen — %1 offene Vorschläge entfallen. Übernommenes bleibt.").arg(offen)));
+                            : tr("Zurückgezogen — %n offene Vorschläge entfallen. Übernommenes bleibt.", nullptr, int(offen))));
 }
 
 void NotizenView::ablegen(const QUuid& id)

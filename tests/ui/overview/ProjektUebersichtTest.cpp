@@ -9,6 +9,7 @@
 #include "ui/overview/Tafel.h"
 
 #include "UebersichtFixture.h"
+#include "support/Sprache.h"
 #include "support/UnterX.h"
 #include "support/Warten.h"
 
@@ -264,6 +265,26 @@ TEST_F(ProjektUebersichtTest, GateTilesShowLightRatioBufferAndTheRightButton)
     for (QWidget* t : u.findChildren<QWidget*>(u"gateKachel"_s))
         if (auto* b = t->findChild<QToolButton*>(u"gateKnopf"_s))
             EXPECT_EQ(b->text(), u"Prüfen …"_s);
+}
+
+TEST_F(ProjektUebersichtTest, GateBufferReadsAsOneOrManyWorkingDaysInEnglish)
+{
+    const Englisch englisch;
+    // Monday morning; the targets one and three working days ahead.
+    Clock::setFixed(QDateTime(QDate(2025, 3, 3), QTime(10, 0)));
+    ProjektGate morgen = gate(u"Morgen"_s, 0);
+    morgen.zieldatum = Date::fromDateTime(QDateTime(QDate(2025, 3, 4), QTime(12, 0)));
+    ProjektGate spaeter = gate(u"Später"_s, 1);
+    spaeter.zieldatum = Date::fromDateTime(QDateTime(QDate(2025, 3, 6), QTime(12, 0)));
+    const QString id = projekt([&](Project& p) {
+        p.planungAktiv = true;
+        p.gates = {morgen, spaeter};
+    });
+    ProjektUebersicht& u = zeigen(id);
+    const auto tiles = u.findChildren<QWidget*>(u"gateKachel"_s);
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_TRUE(texte(tiles[0], u"gateZahlen"_s).value(0).startsWith(u"1 working day buffer · "_s)) << texte(tiles[0], u"gateZahlen"_s).value(0).toStdString();
+    EXPECT_TRUE(texte(tiles[1], u"gateZahlen"_s).value(0).startsWith(u"3 working days buffer · "_s)) << texte(tiles[1], u"gateZahlen"_s).value(0).toStdString();
 }
 
 TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentSheet)

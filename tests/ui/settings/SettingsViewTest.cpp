@@ -7,6 +7,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "support/SyncTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -477,6 +478,38 @@ TEST_F(SettingsViewTest, CleanUpRemovesOnlyTheAudioOfTranscribedMeetings)
     EXPECT_EQ(programm->store.changeCounter(), zaehler + 2);
     EXPECT_EQ(speicher.umfang(), AltAudio::Umfang{});
     EXPECT_FALSE(speicher.form()->isRowVisible(test::kind<QPushButton>(speicher, "aufraeumenKnopf")));
+}
+
+// English says "recording" for one and "recordings" for more, on the button
+// and in the question.
+TEST_F(SettingsViewTest, AudioCleanUpCountsRecordingsAsOneOrManyInEnglish)
+{
+    const test::Englisch englisch;
+    SpeicherplatzSection& speicher = *test::kind<SpeicherplatzSection>(fenster, "speicherplatz");
+    auto* knopf = test::kind<QPushButton>(speicher, "aufraeumenKnopf");
+    for (const auto& [id, knopfText, frage] :
+         {std::tuple{u"20260301-100000"_s, u"Delete audio of 1 transcribed recording ("_s, u"Delete audio of 1 recording?"_s},
+          std::tuple{u"20260302-100000"_s, u"Delete audio of 2 transcribed recordings ("_s, u"Delete audio of 2 recordings?"_s}}) {
+        Session s;
+        s.id = id;
+        s.status = SessionStatus::transcribed;
+        s.audioURL = QUrl::fromLocalFile(Paths::dataDir() + u"/"_s + id + u"/"_s);
+        s.segments.push_back({.text = u"Hallo"_s});
+        QDir().mkpath(Paths::dataDir() + u"/"_s + id);
+        QFile f(Paths::dataDir() + u"/"_s + id + u"/audio.wav"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'a'));
+        f.close();
+        programm->store.add(s);
+
+        fenster->hide();
+        fenster->show();
+        EXPECT_TRUE(knopf->text().startsWith(knopfText)) << knopf->text().toStdString();
+        ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+        knopf->click();
+        ASSERT_TRUE(ModalQuestion::lastQuestion());
+        EXPECT_EQ(ModalQuestion::lastQuestion()->title, frage);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SteuerungFixture.h"
 
+#include "support/Sprache.h"
 #include "support/TextFang.h"
 #include "support/Warten.h"
 #include "ui/steering/ExterneDelegate.h"
@@ -184,6 +185,17 @@ TEST_F(ExterneSektionTest, TheFirstActiveRuleSetsTheThreshold)
     EXPECT_EQ(reihen(), (QStringList{u"Drei|still seit 3 AT|"_s, u"Heute||"_s}));
     projects->aendern(nord, [](Project& p) { p.flows.front().schwelle = 0.5; });
     ASSERT_TRUE(warteBis([&] { return reihen().value(1) == u"Heute|still seit 0 AT|"_s; }));
+}
+
+TEST_F(ExterneSektionTest, SilenceReadsAsOneOrManyWorkingDaysInEnglish)
+{
+    const Englisch englisch;
+    const QString nord = projekt(u"Nordwerk"_s);
+    externer(nord, u"Sieben"_s, externTag(23, 2));
+    externer(nord, u"Eins"_s, externTag(3));
+    regel(nord, 0.5);
+    zeige();
+    EXPECT_EQ(reihen(), (QStringList{u"Sieben|silent for 7 working days|"_s, u"Eins|silent for 1 working day|"_s}));
 }
 
 TEST_F(ExterneSektionTest, TheDraftReadsLineByLine)

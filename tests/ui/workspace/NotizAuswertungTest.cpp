@@ -2,6 +2,7 @@
 
 #include "model/Todo.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,22 @@ TEST_F(NotizAuswertungTest, AnswerBecomesOpenSuggestionsQuotingTheNote)
     druecke("auswerten");
     EXPECT_EQ(meldung(), u"Kein Satz enthielt eine Handlung — die Notiz bleibt als Nachweis."_s);
     EXPECT_EQ(gespeichert(p.id).notizen.front().zustand, Notiz::Zustand::ausgewertet);
+}
+
+TEST_F(NotizAuswertungTest, NewSuggestionsReadAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    oeffnen();
+    for (const auto& [antwort, gemeldet] :
+         {std::pair{uR"({"titel":"Statik klären","art":"task","owner":"","frist":"","beleg":""})"_s,
+                    u"1 suggestion in the PM dialogue — confirm it there."_s},
+          std::pair{uR"({"titel":"Kran bestellen","art":"task","owner":"","frist":"","beleg":""},)"
+                    uR"({"titel":"Termin verschieben","art":"topic","owner":"","frist":"","beleg":""})"_s,
+                    u"2 suggestions in the PM dialogue — confirm them there."_s}}) {
+        server->antworten({LLMTestServer::openAI(handlungen(antwort))});
+        druecke("auswerten");
+        EXPECT_EQ(meldung(), gemeldet);
+    }
 }
 
 TEST_F(NotizAuswertungTest, AFailedRunShowsItsPrefixAndChangesNothing)

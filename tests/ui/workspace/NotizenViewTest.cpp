@@ -6,6 +6,7 @@
 #include "stores/SessionStore.h"
 #include "stores/StoreWriter.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/ModalQuestion.h"
 
@@ -380,6 +381,32 @@ TEST_F(NotizenViewTest, ReleaseWritesTheProjectBeforeTheDrafts)
     EXPECT_EQ(meldung(), u"Projekt nicht gefunden — Entwurf bleibt privat."_s);
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(true));
     EXPECT_EQ(benutzer->entwuerfe().front().id, zweite.id);
+}
+
+// English counts open suggestions as one or many on the card and in the
+// message of a withdrawal.
+TEST_F(NotizenViewTest, OpenSuggestionsReadAsOneOrManyInEnglish)
+{
+    const Englisch englisch;
+    for (const auto& [anzahl, zeile, gemeldet] :
+         {std::tuple{1, u"1 open suggestion · 0 accepted"_s, u"Withdrawn — 1 open suggestion dropped. Accepted ones stay."_s},
+          std::tuple{3, u"3 open suggestions · 0 accepted"_s, u"Withdrawn — 3 open suggestions dropped. Accepted ones stay."_s}}) {
+        const Project p = projekt(u"Neubau %1"_s.arg(anzahl));
+        const Notiz n = freigeben(p.id, u"Erste"_s);
+        projects->aendern(p.id, [&](Project& x) {
+            for (int i = 0; i < anzahl; ++i)
+                x.vorschlaege.push_back(PLVorschlag{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask,
+                                                    .belegNotizId = n.id, .neuerTitel = u"V"_s + QString::number(i)});
+        });
+        oeffnen();
+        QStringList zeilen;
+        for (QLabel* l : karte(n.id)->findChildren<QLabel*>())
+            if (l->text().contains(u"accepted"_s))
+                zeilen.append(l->text());
+        EXPECT_EQ(zeilen, QStringList{zeile});
+        QTest::mouseClick(knopf(n.id, "zurueckziehen"), Qt::LeftButton);
+        EXPECT_TRUE(meldet(gemeldet)) << meldung().toStdString();
+    }
 }
 
 TEST_F(NotizenViewTest, WithdrawCountsOpenSuggestionsAndMovesTheNoteBack)
