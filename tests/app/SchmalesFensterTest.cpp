@@ -76,6 +76,33 @@ protected:
         test::spracheZuruecksetzen();
         AppFixture::TearDown();
     }
+
+    // The main window at `groesse` (its least size where none is given), on the projects area.
+    MainWindow& fensterIn(QSize groesse = {})
+    {
+        MainWindow& w = fenster();
+        w.show();
+        if (!groesse.isValid())
+            groesse = w.minimumSize();
+        w.resize(groesse);
+        EXPECT_TRUE(test::warteBis([&] { return w.size() == groesse; }));
+        w.showArea(SidebarMode::projects);
+        return w;
+    }
+
+    // Shows every demo project in turn and hands its screen to `pruefen`. A
+    // copy of the list: the store may replace its records while the screens follow it.
+    void jedesProjekt(MainWindow& w, const std::function<void(ProjectDetail&, const Project&)>& pruefen)
+    {
+        const auto alle = projects->projects();
+        for (const Project& p : alle) {
+            w.selectProject(p.id);
+            QCoreApplication::processEvents();
+            ProjectDetail* detail = w.projectDetail();
+            ASSERT_TRUE(detail) << p.name.toStdString();
+            pruefen(*detail, p);
+        }
+    }
 };
 
 // Every tab of every demo project fits the column at the window's minimum
@@ -84,30 +111,19 @@ protected:
 TEST_P(SchmalesFensterTest, NoProjectTabScrollsSideways)
 {
     stores();
-    MainWindow& w = fenster();
-    w.show();
-    w.resize(w.minimumSize());
-    ASSERT_TRUE(test::warteBis([&] { return w.size() == w.minimumSize(); }));
-    w.showArea(SidebarMode::projects);
-    // A copy: the store may replace its records while the screens follow it.
-    const auto alle = projects->projects();
-    for (const Project& p : alle) {
-        w.selectProject(p.id);
-        QCoreApplication::processEvents();
-        ProjectDetail* detail = w.projectDetail();
-        ASSERT_TRUE(detail) << p.name.toStdString();
+    jedesProjekt(fensterIn(), [](ProjectDetail& detail, const Project& p) {
         for (const ProjectTab tab : sichtbareTabs(&p)) {
-            detail->setTab(tab);
-            QScrollArea* scroll = detail->hauptScroll();
+            detail.setTab(tab);
+            QScrollArea* scroll = detail.hauptScroll();
             // The tab fills itself a turn later; the panels follow within a turn or two.
             QTest::qWait(30);
             (void)test::warteBis([&] { return !scroll->horizontalScrollBar()->isVisible(); }, 300);
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible())
                 << p.name.toStdString() << " · " << label(tab).toStdString() << ": the column has "
-                << scroll->viewport()->width() << " px of " << detail->width()
+                << scroll->viewport()->width() << " px of " << detail.width()
                 << zuBreit(scroll->widget(), scroll->viewport()->width());
         }
-    }
+    });
 }
 
 // At 1024×700 every wrapped text of the AI feed beside the project has the
@@ -123,18 +139,9 @@ TEST_P(SchmalesFensterTest, TheFeedsWrappedTextsShowEveryLine)
     s.status = SessionStatus::transcribed;
     s.projectId = u"demo-kpr"_s;
     sessions->add(s);
-    MainWindow& w = fenster();
-    w.show();
-    w.resize(1024, 700);
-    ASSERT_TRUE(test::warteBis([&] { return w.size() == QSize(1024, 700); }));
-    w.showArea(SidebarMode::projects);
-    const auto alle = projects->projects();
-    for (const Project& p : alle) {
-        w.selectProject(p.id);
+    jedesProjekt(fensterIn({1024, 700}), [](ProjectDetail& detail, const Project& p) {
         QTest::qWait(30);
-        ProjectDetail* detail = w.projectDetail();
-        ASSERT_TRUE(detail) << p.name.toStdString();
-        const auto feeds = detail->findChildren<KIFeedPanel*>();
+        const auto feeds = detail.findChildren<KIFeedPanel*>();
         ASSERT_FALSE(feeds.isEmpty()) << p.name.toStdString();
         if (p.id == u"demo-kpr"_s)
             EXPECT_TRUE(std::ranges::any_of(feeds.front()->kartenViews(),
@@ -143,7 +150,7 @@ TEST_P(SchmalesFensterTest, TheFeedsWrappedTextsShowEveryLine)
             if (l->isVisible() && l->wordWrap())
                 EXPECT_GE(l->height(), l->heightForWidth(l->width()))
                     << p.name.toStdString() << ": \"" << l->text().left(60).toStdString() << "\" at " << l->width() << " px";
-    }
+    });
 }
 
 // The leftmost column of `bild` between rows `oben` and `unten` where
@@ -166,22 +173,12 @@ int linkeKante(const QImage& bild, int oben, int unten)
 TEST_P(SchmalesFensterTest, EveryTabStartsAtTheLeftEdgeOfTheStrip)
 {
     stores();
-    MainWindow& w = fenster();
-    w.show();
-    w.resize(1024, 700);
-    ASSERT_TRUE(test::warteBis([&] { return w.size() == QSize(1024, 700); }));
-    w.showArea(SidebarMode::projects);
-    const auto alle = projects->projects();
-    for (const Project& p : alle) {
-        w.selectProject(p.id);
-        QCoreApplication::processEvents();
-        ProjectDetail* detail = w.projectDetail();
-        ASSERT_TRUE(detail) << p.name.toStdString();
-        auto* streifen = detail->findChild<TabChips*>();
+    jedesProjekt(fensterIn({1024, 700}), [](ProjectDetail& detail, const Project& p) {
+        auto* streifen = detail.findChild<TabChips*>();
         ASSERT_TRUE(streifen);
         for (const ProjectTab tab : sichtbareTabs(&p)) {
-            detail->setTab(tab);
-            QWidget* seite = detail->hauptScroll()->viewport();
+            detail.setTab(tab);
+            QWidget* seite = detail.hauptScroll()->viewport();
             // The strip's own left end: its chips may be scrolled.
             const QRect s(streifen->mapTo(seite, QPoint(0, 0)), streifen->size());
             const auto inhaltKante = [&] { return linkeKante(seite->grab().toImage(), s.bottom() + 1, seite->height()); };
@@ -189,7 +186,7 @@ TEST_P(SchmalesFensterTest, EveryTabStartsAtTheLeftEdgeOfTheStrip)
             (void)test::warteBis([&] { return inhaltKante() == s.left(); }, 300);
             EXPECT_EQ(inhaltKante(), s.left()) << p.name.toStdString() << " · " << label(tab).toStdString();
         }
-    }
+    });
 }
 
 // In a wide window no tab's page is taller than what it shows needs: the
@@ -197,25 +194,15 @@ TEST_P(SchmalesFensterTest, EveryTabStartsAtTheLeftEdgeOfTheStrip)
 TEST_P(SchmalesFensterTest, NoPageScrollsPastItsContent)
 {
     stores();
-    MainWindow& w = fenster();
-    w.show();
-    w.resize(1600, 1000);
-    ASSERT_TRUE(test::warteBis([&] { return w.size() == QSize(1600, 1000); }));
-    w.showArea(SidebarMode::projects);
-    const auto alle = projects->projects();
-    for (const Project& p : alle) {
-        w.selectProject(p.id);
-        QCoreApplication::processEvents();
-        ProjectDetail* detail = w.projectDetail();
-        ASSERT_TRUE(detail) << p.name.toStdString();
+    jedesProjekt(fensterIn({1600, 1000}), [](ProjectDetail& detail, const Project& p) {
         for (const ProjectTab tab : sichtbareTabs(&p)) {
-            detail->setTab(tab);
+            detail.setTab(tab);
             QTest::qWait(30);
-            QScrollArea* scroll = detail->hauptScroll();
+            QScrollArea* scroll = detail.hauptScroll();
             const int noetig = std::max(scroll->widget()->heightForWidth(scroll->viewport()->width()), scroll->viewport()->height());
             EXPECT_LE(scroll->widget()->height(), noetig) << p.name.toStdString() << " · " << label(tab).toStdString();
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, SchmalesFensterTest, ::testing::Values(AppSprache::de, AppSprache::en),
