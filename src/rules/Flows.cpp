@@ -1,5 +1,6 @@
 #include "rules/Flows.h"
 
+#include "base/GespeicherteZeilen.h"
 #include "base/ZahlText.h"
 #include "model/TextMatch.h"
 #include "planning/Arbeitspool.h"
@@ -7,12 +8,10 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QRegularExpression>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace kx::Flows {
@@ -301,17 +300,6 @@ QString ergebnis(const Flow& flow)
 
 namespace {
 
-// A German pattern as an expression that takes its placeholders apart; a
-// count ("%n") is the group named "n".
-QRegularExpression zerlegung(const char* muster)
-{
-    QString ausdruck = QRegularExpression::escape(QString::fromUtf8(muster));
-    ausdruck.replace(QStringLiteral(R"(\%n)"), QStringLiteral(R"((?<n>-?\d+))"));
-    static const QRegularExpression platzhalter(QStringLiteral(R"(\\%\d)"));
-    ausdruck.replace(platzhalter, QStringLiteral("(.+)"));
-    return QRegularExpression(QRegularExpression::anchoredPattern(ausdruck), QRegularExpression::DotMatchesEverythingOption);
-}
-
 // An action's label in the interface language, found by its German label.
 QString aktionLabel(const QString& deutsch)
 {
@@ -325,37 +313,12 @@ QString aktionLabel(const QString& deutsch)
 
 QString anzeige(const QString& gespeichert)
 {
-    static const std::array ausloeserMuster{wartetAufAbnahme, ueberfaellig, stillSeit, ohneVerantwortlichen, gateAbgenommen, gateRatio};
-    static const std::array ergebnisMuster{bereit, vorschlag, direkt};
-    static const auto zerlegt = [] {
-        std::vector<std::pair<const char*, QRegularExpression>> out;
-        for (const char* m : ausloeserMuster)
-            out.emplace_back(m, zerlegung(m));
-        for (const char* m : ergebnisMuster)
-            out.emplace_back(m, zerlegung(m));
-        return out;
-    }();
-    for (const auto& [muster, ausdruck] : zerlegt) {
-        const QRegularExpressionMatch treffer = ausdruck.match(gespeichert);
-        if (!treffer.hasMatch())
-            continue;
-        QStringList teile = treffer.capturedTexts().mid(1);
-        if (std::ranges::find(ergebnisMuster, muster) != ergebnisMuster.end())
-            teile[0] = aktionLabel(teile[0]);
-        int zahl = -1;
-        if (const qsizetype n = ausdruck.namedCaptureGroups().indexOf(QStringLiteral("n")); n > 0) {
-            zahl = treffer.captured(n).toInt();
-            teile.removeAt(n - 1);
-        }
-        const QString text = QCoreApplication::translate("kx::Flows", muster, nullptr, zahl);
-        // All parts in one pass, so a title with "%2" in it stays as it is.
-        switch (teile.size()) {
-        case 1: return text.arg(teile[0]);
-        case 2: return text.arg(teile[0], teile[1]);
-        default: return text.arg(teile[0], teile[1], teile[2]);
-        }
-    }
-    return gespeichert;
+    static const GespeicherteZeilen ausloeserZeilen(
+        "kx::Flows", {wartetAufAbnahme, ueberfaellig, stillSeit, ohneVerantwortlichen, gateAbgenommen, gateRatio});
+    static const GespeicherteZeilen ergebnisZeilen("kx::Flows", {bereit, vorschlag, direkt});
+    if (std::optional<QString> ausloeser = ausloeserZeilen.uebersetzt(gespeichert))
+        return *ausloeser;
+    return ergebnisZeilen.anzeige(gespeichert, [](int, const QString& teil) { return aktionLabel(teil); });
 }
 
 std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer)

@@ -1,9 +1,9 @@
 #include "rules/GateAbschluss.h"
 
 #include "base/DateText.h"
+#include "base/Wirkungszeile.h"
 #include "model/TextMatch.h"
 #include "rules/GateCheck.h"
-#include "rules/Wirkungszeile.h"
 
 #include <algorithm>
 

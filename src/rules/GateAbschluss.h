@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/Wirkungszeile.h"
 #include "model/Project.h"
-#include "rules/Wirkungszeile.h"
 
 #include <QSet>
 #include <QString>

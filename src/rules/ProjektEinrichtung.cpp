@@ -1,7 +1,7 @@
 #include "rules/ProjektEinrichtung.h"
 
+#include "base/Wirkungszeile.h"
 #include "model/TextMatch.h"
-#include "rules/Wirkungszeile.h"
 
 #include <algorithm>
 

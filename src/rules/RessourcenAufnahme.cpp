@@ -1,8 +1,8 @@
 #include "rules/RessourcenAufnahme.h"
 
 #include "base/NumberText.h"
+#include "base/Wirkungszeile.h"
 #include "model/TextMatch.h"
-#include "rules/Wirkungszeile.h"
 
 #include <QCoreApplication>
 

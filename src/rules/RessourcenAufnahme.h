@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/Wirkungszeile.h"
 #include "model/Person.h"
 #include "model/Project.h"
-#include "rules/Wirkungszeile.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "rules/StatusberichtAblage.h"
 
 #include "base/DateText.h"
-#include "rules/Wirkungszeile.h"
+#include "base/Wirkungszeile.h"
 
 namespace kx::StatusberichtAblage {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/Wirkungszeile.h"
 #include "model/Project.h"
 #include "rules/Statusbericht.h"
-#include "rules/Wirkungszeile.h"
 
 #include <QString>
 #include <QStringList>
