@@ -7039,6 +7039,97 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::ProjektAuswertung</name>
+    <message>
+        <source>Alles aktuell — keine Auswertung nötig (keine neuen Meetings, Wissen unverändert).</source>
+        <translation>All up to date — no evaluation needed (no new meetings, knowledge unchanged).</translation>
+    </message>
+    <message>
+        <source>Komplett-Auswertung (alle Bereiche).</source>
+        <translation>Full evaluation (all areas).</translation>
+    </message>
+    <message>
+        <source>Triage: nichts zu aktualisieren.</source>
+        <translation>Triage: nothing to update.</translation>
+    </message>
+    <message>
+        <source>Triage: nichts zu aktualisieren — %1</source>
+        <translation>Triage: nothing to update — %1</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse: %1, %2.</source>
+        <translation>Gate analysis: %1, %2.</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse: %1, %2, %3.</source>
+        <translation>Gate analysis: %1, %2, %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Gates definiert</source>
+        <translation>
+            <numerusform>%n gate defined</numerusform>
+            <numerusform>%n gates defined</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einträge zugeordnet</source>
+        <translation>
+            <numerusform>%n entry assigned</numerusform>
+            <numerusform>%n entries assigned</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Vorschläge im PL-Dialog</source>
+        <translation>
+            <numerusform>%n suggestion in the PM dialogue</numerusform>
+            <numerusform>%n suggestions in the PM dialogue</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board konsolidiert: aus %1 wurden %2, %3, %4.</source>
+        <translation>Board consolidated: %1 became %2, %3, %4.</translation>
+    </message>
+    <message>
+        <source>Board konsolidiert: aus %1 wurden %2, %3, %4 (%5).</source>
+        <translation>Board consolidated: %1 became %2, %3, %4 (%5).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n offenen Einträgen</source>
+        <translation>
+            <numerusform>%n open entry</numerusform>
+            <numerusform>%n open entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Milestones</source>
+        <translation>
+            <numerusform>%n milestone</numerusform>
+            <numerusform>%n milestones</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Aufgaben</source>
+        <translation>
+            <numerusform>%n task</numerusform>
+            <numerusform>%n tasks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Topics</source>
+        <translation>
+            <numerusform>%n topic</numerusform>
+            <numerusform>%n topics</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entfielen als redundant</source>
+        <translation>
+            <numerusform>%n dropped as redundant</numerusform>
+            <numerusform>%n dropped as redundant</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>kx::ProjektKopf</name>
     <message>
         <source>KÜRZEL</source>
@@ -9783,6 +9874,53 @@ Quit anyway?</translation>
     <message>
         <source>Kontorix — %1</source>
         <translation>Kontorix — %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TriageResult</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Struktur</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Governance</source>
+        <translation>Governance</translation>
+    </message>
+    <message>
+        <source>Beteiligte</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>RACI</source>
+        <translation>RACI</translation>
+    </message>
+    <message>
+        <source>Milestones</source>
+        <translation>Milestones</translation>
+    </message>
+    <message>
+        <source>Risiken</source>
+        <translation>Risks</translation>
+    </message>
+    <message>
+        <source>Topics/Schritte</source>
+        <translation>Topics/steps</translation>
+    </message>
+    <message>
+        <source>Aktualisiert: %1</source>
+        <translation>Updated: %1</translation>
+    </message>
+    <message>
+        <source>Aktualisiert: %1 · Übersprungen: %2</source>
+        <translation>Updated: %1 · Skipped: %2</translation>
     </message>
 </context>
 <context>
