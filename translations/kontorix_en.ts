@@ -740,6 +740,38 @@
         <source>%1 entschieden</source>
         <translation>%1 decided</translation>
     </message>
+    <message>
+        <source>„%1“ meint vermutlich dasselbe wie „%2“.</source>
+        <translation>“%1” probably means the same as “%2”.</translation>
+    </message>
+    <message>
+        <source>Statusänderung</source>
+        <translation>Status change</translation>
+    </message>
+    <message>
+        <source>Verzögerung</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Neue Aufgabe</source>
+        <translation>New task</translation>
+    </message>
+    <message>
+        <source>Extern-Rückmeldung</source>
+        <translation>External feedback</translation>
+    </message>
+    <message>
+        <source>Mögliches Duplikat</source>
+        <translation>Possible duplicate</translation>
+    </message>
+    <message>
+        <source>Vermutlich erledigt</source>
+        <translation>Probably done</translation>
+    </message>
+    <message>
+        <source>Thema/Issue</source>
+        <translation>Issue</translation>
+    </message>
 </context>
 <context>
     <name>PaletteSuche</name>
@@ -1429,14 +1461,6 @@ Quit anyway?</translation>
     <message>
         <source>Synchron</source>
         <translation>In sync</translation>
-    </message>
-    <message>
-        <source>Status-Link</source>
-        <translation>Status link</translation>
-    </message>
-    <message>
-        <source>Rückmeldung über den Status-Link (%1)</source>
-        <translation>Feedback through the status link (%1)</translation>
     </message>
     <message>
         <source>Mitarbeiter-Pool</source>
@@ -6251,6 +6275,97 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::PLVorschlagText</name>
+    <message>
+        <source>Projektauswertung</source>
+        <translation>Project evaluation</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse</source>
+        <translation>Gate analysis</translation>
+    </message>
+    <message>
+        <source>Backlog-Hygiene %1</source>
+        <translation>Backlog hygiene %1</translation>
+    </message>
+    <message>
+        <source>Meeting „%1“ · %2</source>
+        <translation>Meeting “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Status-Link</source>
+        <translation>Status link</translation>
+    </message>
+    <message>
+        <source>Status-Link · %1</source>
+        <translation>Status link · %1</translation>
+    </message>
+    <message>
+        <source>Notiz „%1“ · %2</source>
+        <translation>Note “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Chat „%1“ · %2</source>
+        <translation>Chat “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Telefonat „%1“ · %2</source>
+        <translation>Phone call “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Gespräch „%1“ · %2</source>
+        <translation>Conversation “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Ohne Zitat — aus der Gesamtschau mehrerer Meetings und der Wissensbasis abgeleitet, nicht aus einer einzelnen Aussage.</source>
+        <translation>No quote — derived from the overall view of several meetings and the knowledge base, not from a single statement.</translation>
+    </message>
+    <message>
+        <source>Ohne Zitat — die Gate-Analyse hat „%1“ als unvollständig erkannt.</source>
+        <translation>No quote — the gate analysis found “%1” incomplete.</translation>
+    </message>
+    <message>
+        <source>Rückmeldung über den Status-Link (%1)</source>
+        <translation>Feedback through the status link (%1)</translation>
+    </message>
+    <message>
+        <source>„%1“ ist bereits erledigt — Status übernehmen (auf erledigt setzen).</source>
+        <translation>“%1” is already done — accept the status (set it to done).</translation>
+    </message>
+    <message>
+        <source>„%1“ scheint erledigt — zur Abnahme stellen?</source>
+        <translation>“%1” seems done — put it up for acceptance?</translation>
+    </message>
+    <message>
+        <source>„%1“ ist verwaist (kein Verantwortlicher, keine Frist) — zuordnen oder schließen.</source>
+        <translation>“%1” is orphaned (no one responsible, no due date) — assign or close it.</translation>
+    </message>
+    <message>
+        <source>„%1“: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
+        <source>als fertig gemeldet</source>
+        <translation>reported as done</translation>
+    </message>
+    <message>
+        <source>in Arbeit gemeldet</source>
+        <translation>reported in progress</translation>
+    </message>
+    <message>
+        <source>blockiert / es gibt ein Thema</source>
+        <translation>blocked / there is an issue</translation>
+    </message>
+    <message>
+        <source>noch nicht begonnen</source>
+        <translation>not started yet</translation>
+    </message>
+    <message>
+        <source>Status-Rückmeldung</source>
+        <translation>Status feedback</translation>
+    </message>
+</context>
+<context>
     <name>kx::PaletteView</name>
     <message>
         <source>Befehlspalette</source>
@@ -9390,29 +9505,6 @@ Quit anyway?</translation>
     <message>
         <source>Über alle Projekte mit aktiver Planung (%1). Die KI schlägt vor — zugewiesen und entschieden wird am Projekt.</source>
         <translation>Across all projects with active planning (%1). The AI suggests — assignments and decisions are made in the project.</translation>
-    </message>
-</context>
-<context>
-    <name>kx::SyncDokumente</name>
-    <message>
-        <source>als fertig gemeldet</source>
-        <translation>reported as done</translation>
-    </message>
-    <message>
-        <source>in Arbeit gemeldet</source>
-        <translation>reported in progress</translation>
-    </message>
-    <message>
-        <source>blockiert / es gibt ein Thema</source>
-        <translation>blocked / there is an issue</translation>
-    </message>
-    <message>
-        <source>noch nicht begonnen</source>
-        <translation>not started yet</translation>
-    </message>
-    <message>
-        <source>Status-Rückmeldung</source>
-        <translation>Status feedback</translation>
     </message>
 </context>
 <context>
