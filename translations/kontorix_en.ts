@@ -8746,6 +8746,45 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::Rueckmeldung</name>
+    <message>
+        <source>zugewiesen</source>
+        <translation>assigned</translation>
+    </message>
+    <message>
+        <source>Zuweisung entfernt</source>
+        <translation>assignment removed</translation>
+    </message>
+    <message>
+        <source>Abnahme bestätigt (Prüfaufgabe)</source>
+        <translation>acceptance confirmed (review task)</translation>
+    </message>
+    <message>
+        <source>Abnahme abgelehnt (Prüfaufgabe)</source>
+        <translation>acceptance rejected (review task)</translation>
+    </message>
+    <message>
+        <source>fertig gemeldet</source>
+        <translation>reported as done</translation>
+    </message>
+    <message>
+        <source>Zusammengeführt: „%1“ ist in dieser Aufgabe aufgegangen.</source>
+        <translation>Merged: “%1” was merged into this task.</translation>
+    </message>
+    <message>
+        <source>manuell</source>
+        <translation>manual</translation>
+    </message>
+    <message>
+        <source>automatisch</source>
+        <translation>automatic</translation>
+    </message>
+    <message>
+        <source>ki</source>
+        <translation>AI</translation>
+    </message>
+</context>
+<context>
     <name>kx::RueckmeldungsLogView</name>
     <message>
         <source>Noch keine Rückmeldungen.</source>
