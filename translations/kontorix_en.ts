@@ -8744,6 +8744,30 @@ Quit anyway?</translation>
         <source>Risiko löschen</source>
         <translation>Delete risk</translation>
     </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>gemindert</source>
+        <translation>mitigated</translation>
+    </message>
+    <message>
+        <source>eingetreten</source>
+        <translation>occurred</translation>
+    </message>
+    <message>
+        <source>geschlossen</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>manuell</source>
+        <translation>manual</translation>
+    </message>
+    <message>
+        <source>KI</source>
+        <translation>AI</translation>
+    </message>
 </context>
 <context>
     <name>kx::Rueckmeldung</name>
