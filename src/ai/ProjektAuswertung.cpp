@@ -86,7 +86,7 @@ bool nichtsMarkiert(const TriageResult& triage)
 
 namespace {
 
-constexpr const char* kontext = "kx::ProjektAuswertung";
+constexpr const char* auswertungKontext = "kx::ProjektAuswertung";
 
 const char* const allesAktuell =
     QT_TRANSLATE_NOOP("kx::ProjektAuswertung", "Alles aktuell — keine Auswertung nötig (keine neuen Meetings, Wissen unverändert).");
@@ -111,7 +111,7 @@ const char* const redundant = QT_TRANSLATE_N_NOOP("kx::ProjektAuswertung", "%n e
 
 QString text(Fassung fassung, const char* muster, qint64 n = -1)
 {
-    return wirkungszeile(fassung, kontext, muster, int(n));
+    return wirkungszeile(fassung, auswertungKontext, muster, int(n));
 }
 
 QString triageText(Fassung fassung, const QString& begruendung)

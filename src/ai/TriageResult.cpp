@@ -11,7 +11,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr const char* kontext = "kx::TriageResult";
+constexpr const char* triageKontext = "kx::TriageResult";
 
 struct Bereich {
     const char* label;
@@ -38,7 +38,7 @@ QStringList labels(const TriageResult& t, bool gesetzt, Fassung fassung = Fassun
     QStringList result;
     for (const Bereich& b : bereiche)
         if (t.*b.flag == gesetzt)
-            result.append(wirkungszeile(fassung, kontext, b.label));
+            result.append(wirkungszeile(fassung, triageKontext, b.label));
     return result;
 }
 
@@ -77,8 +77,8 @@ QString TriageResult::zusammenfassung(Fassung fassung) const
     const QStringList an = labels(*this, true, fassung);
     const QStringList aus = labels(*this, false, fassung);
     const QString aktualisiert = an.isEmpty() ? u"—"_s : an.join(u", "_s);
-    QString zeile = aus.isEmpty() ? wirkungszeile(fassung, kontext, nurAktualisiert).arg(aktualisiert)
-                                  : wirkungszeile(fassung, kontext, mitUebersprungenen).arg(aktualisiert, aus.join(u", "_s));
+    QString zeile = aus.isEmpty() ? wirkungszeile(fassung, triageKontext, nurAktualisiert).arg(aktualisiert)
+                                  : wirkungszeile(fassung, triageKontext, mitUebersprungenen).arg(aktualisiert, aus.join(u", "_s));
     if (!begruendung.isEmpty())
         zeile += u" — "_s + begruendung;
     return zeile;

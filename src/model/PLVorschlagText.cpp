@@ -8,7 +8,7 @@ namespace kx::PLVorschlagText {
 
 namespace {
 
-constexpr const char* kontext = "kx::PLVorschlagText";
+constexpr const char* vorschlagKontext = "kx::PLVorschlagText";
 
 const char* const auswertung = QT_TRANSLATE_NOOP("kx::PLVorschlagText", "Projektauswertung");
 const char* const gate = QT_TRANSLATE_NOOP("kx::PLVorschlagText", "Gate-Analyse");
@@ -50,7 +50,7 @@ const Statuswort statuswoerter[] = {
 
 QString deutsch(const char* muster)
 {
-    return wirkungszeile(Fassung::verlauf, kontext, muster);
+    return wirkungszeile(Fassung::verlauf, vorschlagKontext, muster);
 }
 
 // A stored status phrase in the interface language; none for another text.
@@ -58,7 +58,7 @@ std::optional<QString> statusAnzeige(const QString& gespeichert)
 {
     for (const Statuswort& s : statuswoerter)
         if (gespeichert == deutsch(s.text))
-            return wirkungszeile(Fassung::anzeige, kontext, s.text);
+            return wirkungszeile(Fassung::anzeige, vorschlagKontext, s.text);
     return std::nullopt;
 }
 
@@ -132,7 +132,7 @@ QString externStatus(Fassung fassung, const QString& status)
 {
     for (const Statuswort& s : statuswoerter)
         if (status == QLatin1String(s.wort))
-            return wirkungszeile(fassung, kontext, s.text);
+            return wirkungszeile(fassung, vorschlagKontext, s.text);
     return status;
 }
 
@@ -149,14 +149,14 @@ QString externBeleg(const QString& status)
 QString quelleAnzeige(const QString& gespeichert)
 {
     static const GespeicherteZeilen zeilen(
-        kontext, {auswertung, gate, hygiene, ausMeeting, link, linkVon, ausNotiz, ausChat, ausTelefonat, ausGespraech});
+        vorschlagKontext, {auswertung, gate, hygiene, ausMeeting, link, linkVon, ausNotiz, ausChat, ausTelefonat, ausGespraech});
     return zeilen.anzeige(gespeichert);
 }
 
 QString beschreibungAnzeige(const QString& gespeichert)
 {
-    static const GespeicherteZeilen hygieneZeilen(kontext, {erledigt, scheint, ohneZuordnung});
-    static const GespeicherteZeilen meldung(kontext, {externMeldungMuster});
+    static const GespeicherteZeilen hygieneZeilen(vorschlagKontext, {erledigt, scheint, ohneZuordnung});
+    static const GespeicherteZeilen meldung(vorschlagKontext, {externMeldungMuster});
     if (std::optional<QString> text = hygieneZeilen.uebersetzt(gespeichert))
         return *text;
     return mitStatus(meldung, 2, gespeichert);
@@ -164,8 +164,8 @@ QString beschreibungAnzeige(const QString& gespeichert)
 
 QString belegAnzeige(const QString& gespeichert)
 {
-    static const GespeicherteZeilen ohneZitat(kontext, {gesamtschau, gateUnvollstaendig});
-    static const GespeicherteZeilen ueberLink(kontext, {externBelegMuster});
+    static const GespeicherteZeilen ohneZitat(vorschlagKontext, {gesamtschau, gateUnvollstaendig});
+    static const GespeicherteZeilen ueberLink(vorschlagKontext, {externBelegMuster});
     if (std::optional<QString> text = ohneZitat.uebersetzt(gespeichert))
         return *text;
     return mitStatus(ueberLink, 1, gespeichert);

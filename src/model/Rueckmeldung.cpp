@@ -8,7 +8,7 @@ namespace kx {
 
 namespace {
 
-constexpr const char* kontext = "kx::Rueckmeldung";
+constexpr const char* rueckmeldungKontext = "kx::Rueckmeldung";
 
 const char* const vermerke[] = {
     QT_TRANSLATE_NOOP("kx::Rueckmeldung", "zugewiesen"),
@@ -30,17 +30,17 @@ const char* const quellen[] = {
 
 QString Rueckmeldung::vermerk(Vermerk v)
 {
-    return wirkungszeile(Fassung::verlauf, kontext, vermerke[int(v)]);
+    return wirkungszeile(Fassung::verlauf, rueckmeldungKontext, vermerke[int(v)]);
 }
 
 QString Rueckmeldung::zusammengefuehrt(const QString& titel)
 {
-    return wirkungszeile(Fassung::verlauf, kontext, zusammengefuehrtMuster).arg(titel);
+    return wirkungszeile(Fassung::verlauf, rueckmeldungKontext, zusammengefuehrtMuster).arg(titel);
 }
 
 QString Rueckmeldung::textAnzeige(const QString& gespeichert)
 {
-    static const GespeicherteZeilen zeilen(kontext, {vermerke[0], vermerke[1], vermerke[2], vermerke[3], vermerke[4],
+    static const GespeicherteZeilen zeilen(rueckmeldungKontext, {vermerke[0], vermerke[1], vermerke[2], vermerke[3], vermerke[4],
                                                      zusammengefuehrtMuster});
     if (std::optional<QString> text = zeilen.uebersetzt(gespeichert))
         return *text;
@@ -49,7 +49,7 @@ QString Rueckmeldung::textAnzeige(const QString& gespeichert)
 
 QString Rueckmeldung::quelleAnzeige(const QString& gespeichert)
 {
-    static const GespeicherteZeilen woerter(kontext, {quellen[0], quellen[1], quellen[2]});
+    static const GespeicherteZeilen woerter(rueckmeldungKontext, {quellen[0], quellen[1], quellen[2]});
     return woerter.anzeige(gespeichert);
 }
 
