@@ -5,6 +5,10 @@
 #include "model/TextMatch.h"
 #include "planning/Arbeitspool.h"
 #include "planning/Kalendertag.h"
+#include "rules/GateAbschluss.h"
+#include "rules/ProjektEinrichtung.h"
+#include "rules/RessourcenAufnahme.h"
+#include "rules/StatusberichtAblage.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -309,16 +313,48 @@ QString aktionLabel(const QString& deutsch)
     return deutsch;
 }
 
-} // namespace
-
-QString anzeige(const QString& gespeichert)
+std::optional<QString> eigeneZeile(const QString& gespeichert)
 {
     static const GespeicherteZeilen ausloeserZeilen(
         "kx::Flows", {wartetAufAbnahme, ueberfaellig, stillSeit, ohneVerantwortlichen, gateAbgenommen, gateRatio});
     static const GespeicherteZeilen ergebnisZeilen("kx::Flows", {bereit, vorschlag, direkt});
     if (std::optional<QString> ausloeser = ausloeserZeilen.uebersetzt(gespeichert))
-        return *ausloeser;
-    return ergebnisZeilen.anzeige(gespeichert, [](int, const QString& teil) { return aktionLabel(teil); });
+        return ausloeser;
+    return ergebnisZeilen.uebersetzt(gespeichert, [](int, const QString& teil) { return aktionLabel(teil); });
+}
+
+std::optional<QString> wizardZeile(const QString& gespeichert)
+{
+    for (const auto lesen : {&GateAbschluss::verlaufAnzeige, &ProjektEinrichtung::verlaufAnzeige, &RessourcenAufnahme::verlaufAnzeige,
+                             &StatusberichtAblage::verlaufAnzeige})
+        if (std::optional<QString> text = lesen(gespeichert))
+            return text;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString anzeige(const QString& gespeichert)
+{
+    if (std::optional<QString> text = eigeneZeile(gespeichert))
+        return *text;
+    // A wizard's outcome is its lines joined. Taken apart first, so that a
+    // line ending in a name ("Methode: %1") does not swallow the ones after it.
+    const QString trenner = QStringLiteral(" · ");
+    const QStringList zeilen = gespeichert.split(trenner);
+    QStringList gelesen;
+    bool alle = zeilen.size() > 1;
+    for (const QString& zeile : zeilen) {
+        const std::optional<QString> text = wizardZeile(zeile);
+        alle = alle && text.has_value();
+        gelesen.append(text.value_or(zeile));
+    }
+    if (alle)
+        return gelesen.join(trenner);
+    if (std::optional<QString> text = wizardZeile(gespeichert))
+        return *text;
+    // A name with the separator in it: the lines around it still read.
+    return gelesen.join(trenner);
 }
 
 std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer)
