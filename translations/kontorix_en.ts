@@ -460,6 +460,14 @@
         <source>Gate bleibt offen</source>
         <translation>Gate stays open</translation>
     </message>
+    <message>
+        <source>Gate-Abschluss</source>
+        <translation>Gate closing</translation>
+    </message>
+    <message>
+        <source>Gate „%1“</source>
+        <translation>Gate “%1”</translation>
+    </message>
 </context>
 <context>
     <name>KI</name>
@@ -973,6 +981,10 @@
         <source>Keine Änderung — es bleibt alles, wie es ist</source>
         <translation>No change — everything stays as it is</translation>
     </message>
+    <message>
+        <source>Projekt-Onboarding</source>
+        <translation>Project onboarding</translation>
+    </message>
 </context>
 <context>
     <name>ProjektExport</name>
@@ -1131,6 +1143,10 @@
             <numerusform>%n onboarding task per project</numerusform>
             <numerusform>%n onboarding tasks per project</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Ressourcen-Onboarding</source>
+        <translation>Resource onboarding</translation>
     </message>
 </context>
 <context>
@@ -1419,6 +1435,24 @@ Quit anyway?</translation>
     <message>
         <source>Abschluss wird im Projektverlauf vermerkt</source>
         <translation>Completion will be recorded in the project history</translation>
+    </message>
+    <message>
+        <source>Statusbericht</source>
+        <translation>Status report</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Tage · intern</source>
+        <translation>
+            <numerusform>%n day · internal</numerusform>
+            <numerusform>%n days · internal</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Tage · extern</source>
+        <translation>
+            <numerusform>%n day · external</numerusform>
+            <numerusform>%n days · external</numerusform>
+        </translation>
     </message>
 </context>
 <context>
