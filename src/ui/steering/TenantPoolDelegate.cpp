@@ -83,29 +83,40 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     o.titelX = x;
 
     // Title, project and person share the rest. The title is what a row is
-    // read for: it keeps its width, or two fifths of that room, before the
-    // name keeps its letters; the project gets at most two fifths of what
-    // the name leaves.
+    // read for; beside it the project keeps its whole name or two fifths of
+    // the room the name leaves. To keep the title whole the name gives way
+    // first, then the project, down to a quarter of that room; where even
+    // that cuts the title, the title keeps at least two fifths of the row.
     const QFontMetrics titelMass(titelFont(option));
     const QFontMetrics badgeMass(badgeFont(option));
     const int geteilt = std::max(0, rechts - x);
-    const int titelWunsch = std::min(titelMass.horizontalAdvance(a.titel), geteilt * 2 / 5);
+    const int titelGanz = titelMass.horizontalAdvance(a.titel);
     const int badgeGanz = breite(ProjektBadge(z.projekt->name), option);
     const int badgeRand = badgeGanz - badgeMass.horizontalAdvance(z.projekt->name);
-    const auto badgeBreite = [&](int frei) {
-        return titelMass.horizontalAdvance(a.titel) + badgeGanz > frei ? std::min(badgeGanz, frei * 2 / 5) : badgeGanz;
-    };
+    const auto badgeAnteil = [&](int frei) { return titelGanz + badgeGanz > frei ? std::min(badgeGanz, frei * 2 / 5) : badgeGanz; };
+    const QStringList formen = PersonChip::kurzformen(personName(z));
     int frei = 0;
-    for (const QString& form : PersonChip::kurzformen(personName(z))) {
+    const auto mitName = [&](const QString& form) {
         o.person = form;
         o.personBreite = breite(personChip(z, form), option);
         frei = std::max(0, geteilt - o.personBreite - Kit::space::row - abstand);
-        if (frei - badgeBreite(frei) >= titelWunsch)
-            break;
-    }
+    };
+    // The longest form of the name with which `genug` holds; the shortest where none does.
+    const auto ersteForm = [&](const auto& genug) {
+        return std::ranges::any_of(formen, [&](const QString& form) {
+            mitName(form);
+            return genug();
+        });
+    };
+    const auto titelGanzNeben = [&](int projekt) { return frei - projekt >= titelGanz; };
+    if (!ersteForm([&] { return titelGanzNeben(badgeAnteil(frei)); })
+        && !ersteForm([&] { return titelGanzNeben(std::min(badgeGanz, frei / 4)); }))
+        ersteForm([&] { return frei - badgeAnteil(frei) >= std::min(titelGanz, geteilt * 2 / 5); });
     o.personX = rechts - o.personBreite;
 
-    int badge = badgeBreite(frei);
+    int badge = badgeAnteil(frei);
+    if (titelGanz + badge > frei && frei - titelGanz >= frei / 4)
+        badge = frei - titelGanz;
     if (badge < badgeGanz) {
         o.badge = badgeMass.elidedText(z.projekt->name, Qt::ElideRight, badge - badgeRand);
         badge = o.badge.isEmpty() ? 0 : breite(ProjektBadge(o.badge), option);
