@@ -3,6 +3,7 @@
 // in German no figure with a decimal point, in English no German text of
 // the interface.
 #include "TestOrte.h"
+#include "app/HilfeView.h"
 #include "app/PaletteView.h"
 #include "app/SearchView.h"
 #include "base/JsonCoding.h"
@@ -296,7 +297,11 @@ protected:
         stores();
         ASSERT_FALSE(projects->projects().empty());
         demoZeigtAllesWasDerRundgangSucht();
-        MainWindow& w = fenster();
+        // The help area shows the program's help pages, as the app gives them.
+        MainWindowUmgebung u = umgebung();
+        u.hilfeSeite = [this] { return new HilfeView(*sync); };
+        window = std::make_unique<MainWindow>(u);
+        MainWindow& w = *window;
         w.resize(groesse);
         w.show();
         ruhen();
@@ -348,6 +353,10 @@ protected:
                                  PlanungBereich::zeiten, PlanungBereich::pool, PlanungBereich::notizen, PlanungBereich::teams,
                                  PlanungBereich::prozesse, PlanungBereich::hilfe}) {
             w.setPlanungBereich(b);
+            if (b == PlanungBereich::hilfe) {
+                const auto* hilfe = w.findChild<HilfeView*>();
+                EXPECT_TRUE(hilfe && hilfe->isVisible()) << "the walk reaches the help pages";
+            }
             ansehen(u"Planung "_s + rawValue(b));
         }
 
@@ -578,7 +587,23 @@ TEST(PunktZahl, FindsFiguresButNotDatesVersionsOrAddresses)
         EXPECT_FALSE(punktZahl().match(ohneAdressen(QString::fromUtf8(ohne))).hasMatch()) << ohne;
 }
 
-TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithAComma)
+// "frist_datum": a name of the stored form, which no user reads; not a
+// path or an address that happens to hold one ("/tmp/test_app-1/").
+const QRegularExpression& feldName()
+{
+    static const QRegularExpression r(QStringLiteral(R"((?<![\w./\\-])[a-z]+(?:_[a-z]+)+(?![\w/\\-]|\.\w))"));
+    return r;
+}
+
+TEST(FeldName, FindsStoredNamesButNotPathsOrWords)
+{
+    for (const char* mit : {"Feld „frist_datum“", "(status_text)", "über start_datum."})
+        EXPECT_TRUE(feldName().match(QString::fromUtf8(mit)).hasMatch()) << mit;
+    for (const char* ohne : {"/tmp/test_app-NlislS/tmp", "Frist setzen", "ggml_small.bin", "C:\\daten\\alt_neu\\x", "Ü_Wert"})
+        EXPECT_FALSE(feldName().match(QString::fromUtf8(ohne)).hasMatch()) << ohne;
+}
+
+TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithACommaAndNameNoStoredField)
 {
     if (fotosUnterX())
         return;
@@ -591,7 +616,8 @@ TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithAComma)
         for (const QString& text : texte) {
             if (gemeldet.contains(text))
                 continue;
-            if (punktZahl().match(ohneAdressen(ohneDaten(text))).hasMatch()) {
+            const QString ohne = ohneAdressen(ohneDaten(text));
+            if (punktZahl().match(ohne).hasMatch() || feldName().match(ohne).hasMatch()) {
                 funde.push_back({ort, text});
                 gemeldet.insert(text);
             }

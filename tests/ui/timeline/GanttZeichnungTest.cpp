@@ -185,5 +185,62 @@ TEST(GanttZeichnungTest, TheTextOfABarReachingPastTheWindowStaysInSight)
     EXPECT_GT(kurzText->punkt.x(), z.x(gzHeute.addDays(2)) - links) << "after the end of its bar";
 }
 
+// A gate's name reads whole in the lane where the next mark is far; where a
+// gate or meeting follows closely, the name is cut with "…" before it.
+TEST(GanttZeichnungTest, AGateNameReadsWholeUnlessTheNextMarkComesFirst)
+{
+    ProjektAufgabe a;
+    a.id = QUuid::createUuid();
+    a.titel = QStringLiteral("Schnittstelle Fachverfahren");
+    a.createdAt = Kalendertag::beginn(gzHeute);
+    a.faellig = Kalendertag::beginn(gzHeute.addDays(60));
+    const std::vector<ProjektAufgabe> aufgaben{a};
+    const auto gate = [](const QString& name, int tag) {
+        ProjektGate g;
+        g.id = QUuid::createUuid();
+        g.name = name;
+        g.zieldatum = Kalendertag::beginn(gzHeute.addDays(tag));
+        return g;
+    };
+    const std::vector<ProjektGate> gates{gate(QStringLiteral("Fachkonzept abgenommen"), 5),
+                                         gate(QStringLiteral("Pilotbetrieb gestartet"), 30),
+                                         gate(QStringLiteral("Rollout abgeschlossen"), 33)};
+    Session meeting;
+    meeting.id = QStringLiteral("20260320-090000");
+    meeting.title = QStringLiteral("Abstimmung Pilot");
+    meeting.createdAt = Kalendertag::beginn(gzHeute.addDays(8));
+    meeting.analysis = Analysis{};
+    const std::vector<const Session*> meetings{&meeting};
+    const Zeitleiste z = Zeitleiste::berechnen(meetings, aufgaben, gates, gzHeute);
+    ASSERT_EQ(z.gates().size(), 3u);
+    ASSERT_EQ(z.meetings().size(), 1u);
+
+    const GanttZeichnung zeichnung(QApplication::palette(), QApplication::font(), 1);
+    test::TextFang fang;
+    QPainter p(&fang);
+    zeichnung.malen(p, z, QRectF(0, 0, z.breite(), 120), true);
+    p.end();
+    const auto gezeichnet = [&](const QString& anfang) -> const test::TextFang::Text* {
+        const auto t = std::ranges::find_if(fang.texte, [&](const test::TextFang::Text& t) { return t.text.startsWith(anfang); });
+        return t == fang.texte.end() ? nullptr : &*t;
+    };
+    const auto ende = [](const test::TextFang::Text& t) { return t.punkt.x() + QFontMetricsF(t.font).horizontalAdvance(t.text); };
+
+    // A meeting three days on: the first gate's name is cut before the meeting's mark.
+    const auto* fach = gezeichnet(QStringLiteral("Fachk"));
+    ASSERT_TRUE(fach);
+    EXPECT_TRUE(fach->text.endsWith(QChar(0x2026))) << fach->text.toStdString();
+    EXPECT_LE(ende(*fach), z.x(gzHeute.addDays(8)) - 4);
+    // The next gate follows three days on: the same.
+    const auto* pilot = gezeichnet(QStringLiteral("Pilot"));
+    ASSERT_TRUE(pilot);
+    EXPECT_TRUE(pilot->text.endsWith(QChar(0x2026))) << pilot->text.toStdString();
+    EXPECT_LE(ende(*pilot), z.x(gzHeute.addDays(33)) + 3);
+    // The last gate has the chart's room to its right: its whole name.
+    const auto* rollout = gezeichnet(QStringLiteral("Roll"));
+    ASSERT_TRUE(rollout);
+    EXPECT_EQ(rollout->text, QStringLiteral("Rollout abgeschlossen"));
+}
+
 } // namespace
 } // namespace kx
