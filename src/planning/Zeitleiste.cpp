@@ -1,5 +1,7 @@
 #include "planning/Zeitleiste.h"
 
+#include "base/Graphemes.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
@@ -113,6 +115,12 @@ QDate Zeitleiste::tagVon(const Date& instant)
     return gehalten(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(s * 1000.0))).date());
 }
 
+QString Zeitleiste::shortGateName(const QString& name)
+{
+    const QStringList teile = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return Graphemes::prefix(teile.isEmpty() ? name : teile.first(), 6);
+}
+
 Zeitleiste Zeitleiste::berechnen(std::span<const Session* const> meetings, std::span<const ProjektAufgabe> aufgaben,
                                  std::span<const ProjektGate> gates, const QDate& heute)
 {
@@ -136,7 +144,8 @@ Zeitleiste Zeitleiste::berechnen(std::span<const Session* const> meetings, std::
 
     for (const ProjektGate& g : gates)
         if (g.zieldatum)
-            z.m_gates.push_back({.name = g.name, .tag = tage.von(*g.zieldatum), .freigegeben = g.freigegeben});
+            z.m_gates.push_back({.name = g.name, .kurzname = shortGateName(g.name), .tag = tage.von(*g.zieldatum),
+                                 .freigegeben = g.freigegeben});
 
     // Rows and meetings may move the start back, rows and gates the end forward.
     QDate von = z.m_heute;

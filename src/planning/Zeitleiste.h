@@ -39,6 +39,7 @@ struct ZeitleistenMeeting {
 // A gate's target date in the lane above the rows.
 struct ZeitleistenGate {
     QString name;
+    QString kurzname;
     QDate tag;
     bool freigegeben = false;
 };
@@ -62,6 +63,8 @@ public:
 
     // The local calendar day of an instant, held to the years 1 to 9999.
     static QDate tagVon(const Date& instant);
+    // The first word of a gate's name, cut to 6 characters.
+    static QString shortGateName(const QString& name);
 
     const std::vector<ZeitleistenZeile>& items() const { return m_items; }
     const std::vector<ZeitleistenMeeting>& meetings() const { return m_meetings; }

@@ -221,6 +221,21 @@ TEST(ZeitleisteTest, MondayLabelsAndGridLines)
     EXPECT_EQ(z.montage(QDate(2025, 3, 18), QDate(2025, 3, 31)), (std::vector<QDate>{QDate(2025, 3, 24), QDate(2025, 3, 31)}));
 }
 
+TEST(ZeitleisteTest, ShortGateNames)
+{
+    const std::pair<QString, QString> faelle[] = {
+        {u"Konzept Freigabe"_qs, u"Konzep"_qs},
+        {u"G1 Start"_qs, u"G1"_qs},
+        {u"  Go  Live"_qs, u"Go"_qs},
+        {QString(), QString()},
+        {u"   "_qs, u"   "_qs},
+        {u"U\u0308bergabe Los 1"_qs, u"U\u0308berga"_qs},
+        {u"Abnahme"_qs, u"Abnahm"_qs},
+    };
+    for (const auto& [name, kurz] : faelle)
+        EXPECT_EQ(Zeitleiste::shortGateName(name), kurz) << name.toStdString();
+}
+
 TEST(ZeitleisteTest, DueDatesAcrossTheYearsOneToNineThousandStayBounded)
 {
     ProjektAufgabe frueh = zlAufgabe(u"Jahr 1"_qs, QDate(1, 1, 1), QDate(1, 1, 1));

@@ -165,12 +165,7 @@ QString GanttFlaeche::tooltipBei(const QPoint& punkt) const
     const double x = punkt.x() + horizontalScrollBar()->value();
     for (const ZeitleistenGate& g : m_z.gates()) {
         const double links = m_z.x(g.tag) + 3;
-        double rechts = links + 70;
-        if (m_zeichnung) {
-            const GanttZeichnung::GateText t = m_zeichnung->gateText(m_z, g);
-            rechts = std::max(rechts, t.links + t.breite);
-        }
-        if (x >= links && x < rechts)
+        if (x >= links && x < links + 70)
             return g.name.toHtmlEscaped();
     }
     for (const ZeitleistenMeeting& m : m_z.meetings()) {

@@ -24,8 +24,6 @@ constexpr double rauteHoehe = 15;
 // Shapes reaching this far beyond the window are cut there, so no coordinate
 // handed to the painter grows with the length of the axis.
 constexpr double rand = 32;
-// A gate's name in the lane is cut beyond this width.
-constexpr double gateTextHoechstens = 220;
 
 double zeilenOben(const QRectF& a, std::size_t i)
 {
@@ -230,37 +228,18 @@ void GanttZeichnung::lane(QPainter& p, const Zeitleiste& z, const QRectF& a) con
             p.drawPixmap(QPointF(px, oben + (hoehe - raute) / 2), m_meetingRaute);
     }
     p.setFont(m_caption2Fett);
+    const QFontMetricsF fm(m_caption2Fett);
     for (const ZeitleistenGate& g : z.gates()) {
         const double px = z.x(g.tag) + 3 - a.left();
-        if (px < -gateTextHoechstens - rand || px > a.width() + rand)
+        if (px < -160 || px > a.width() + rand)
             continue;
         const QPixmap& icon = g.freigegeben ? m_gateFrei : m_gateOffen;
+        const double iconB = icon.width() / m_dpr;
         p.drawPixmap(QPointF(px, oben + (hoehe - icon.height() / m_dpr) / 2), icon);
         p.setPen(Kit::colour(g.freigegeben ? Kit::Role::green : Kit::Role::purple, m_palette));
-        const GateText t = gateText(z, g);
-        p.drawText(QRectF(t.links - a.left(), oben, t.breite + 2, hoehe), Qt::AlignLeft | Qt::AlignVCenter, t.text);
+        p.drawText(QRectF(px + iconB + 2, oben, fm.horizontalAdvance(g.kurzname) + 2, hoehe),
+                   Qt::AlignLeft | Qt::AlignVCenter, g.kurzname);
     }
-}
-
-GanttZeichnung::GateText GanttZeichnung::gateText(const Zeitleiste& z, const ZeitleistenGate& gate) const
-{
-    const double x = z.x(gate.tag);
-    GateText t;
-    t.links = x + 3 + m_gateOffen.width() / m_dpr + 2;
-    // The room ends a little before the next mark to the right (a gate's
-    // seal starts 3 points after its day, a meeting's diamond 4 before), and with the chart.
-    constexpr double luecke = 4;
-    double bis = std::min(t.links + gateTextHoechstens, z.breite());
-    for (const ZeitleistenGate& g : z.gates())
-        if (z.x(g.tag) > x)
-            bis = std::min(bis, z.x(g.tag) + 3 - luecke);
-    for (const ZeitleistenMeeting& m : z.meetings())
-        if (z.x(m.tag) > x)
-            bis = std::min(bis, std::max(0.0, z.x(m.tag) - 4) - luecke);
-    const QFontMetricsF fm(m_caption2Fett);
-    t.text = fm.elidedText(gate.name, Qt::ElideRight, std::max(0.0, bis - t.links));
-    t.breite = fm.horizontalAdvance(t.text);
-    return t;
 }
 
 const QStaticText& GanttZeichnung::text(const QString& inhalt, const QFont& font) const

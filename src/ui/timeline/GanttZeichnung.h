@@ -31,15 +31,6 @@ public:
     // the lane stay at the top while the rows scroll beneath them.
     void malen(QPainter& p, const Zeitleiste& z, const QRectF& ausschnitt, bool kopfFest) const;
 
-    // A gate's name in the lane, in chart coordinates: whole where it fits
-    // before the next gate or meeting mark, cut with "…" where it does not.
-    struct GateText {
-        double links = 0;
-        double breite = 0;
-        QString text;
-    };
-    GateText gateText(const Zeitleiste& z, const ZeitleistenGate& gate) const;
-
 private:
     void gitter(QPainter& p, const Zeitleiste& z, const QRectF& a, double hoehe) const;
     void kopf(QPainter& p, const Zeitleiste& z, const QRectF& a) const;
