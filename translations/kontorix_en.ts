@@ -7183,8 +7183,8 @@ Quit anyway?</translation>
         <translation>No tasks with a due date yet.</translation>
     </message>
     <message>
-        <source>Fristen entstehen durch die KI-Auswertung der Meetings oder manuell über „Frist setzen“ am ToDo. Danach erscheinen die Aufgaben hier als Zeitbalken.</source>
-        <translation>Due dates come from the AI analysis of the meetings or manually via “Set due date” on the to-do. The tasks then appear here as time bars.</translation>
+        <source>Fristen entstehen durch die KI-Auswertung der Meetings (Feld „frist_datum“) oder manuell über „Frist setzen“ am ToDo. Danach erscheinen die Aufgaben hier als Zeitbalken.</source>
+        <translation>Due dates come from the AI analysis of the meetings (field “frist_datum”) or manually via “Set due date” on the to-do. The tasks then appear here as time bars.</translation>
     </message>
 </context>
 <context>

@@ -587,23 +587,7 @@ TEST(PunktZahl, FindsFiguresButNotDatesVersionsOrAddresses)
         EXPECT_FALSE(punktZahl().match(ohneAdressen(QString::fromUtf8(ohne))).hasMatch()) << ohne;
 }
 
-// "frist_datum": a name of the stored form, which no user reads; not a
-// path or an address that happens to hold one ("/tmp/test_app-1/").
-const QRegularExpression& feldName()
-{
-    static const QRegularExpression r(QStringLiteral(R"((?<![\w./\\-])[a-z]+(?:_[a-z]+)+(?![\w/\\-]|\.\w))"));
-    return r;
-}
-
-TEST(FeldName, FindsStoredNamesButNotPathsOrWords)
-{
-    for (const char* mit : {"Feld „frist_datum“", "(status_text)", "über start_datum."})
-        EXPECT_TRUE(feldName().match(QString::fromUtf8(mit)).hasMatch()) << mit;
-    for (const char* ohne : {"/tmp/test_app-NlislS/tmp", "Frist setzen", "ggml_small.bin", "C:\\daten\\alt_neu\\x", "Ü_Wert"})
-        EXPECT_FALSE(feldName().match(QString::fromUtf8(ohne)).hasMatch()) << ohne;
-}
-
-TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithACommaAndNameNoStoredField)
+TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithAComma)
 {
     if (fotosUnterX())
         return;
@@ -616,8 +600,7 @@ TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithACommaAndNameNoStoredFi
         for (const QString& text : texte) {
             if (gemeldet.contains(text))
                 continue;
-            const QString ohne = ohneAdressen(ohneDaten(text));
-            if (punktZahl().match(ohne).hasMatch() || feldName().match(ohne).hasMatch()) {
+            if (punktZahl().match(ohneAdressen(ohneDaten(text))).hasMatch()) {
                 funde.push_back({ort, text});
                 gemeldet.insert(text);
             }

@@ -21,8 +21,8 @@ ProjectTimelineView::ProjectTimelineView(QWidget* parent)
     QLabel* titel = Kit::textLabel(tr("Noch keine Aufgaben mit Frist."), Kit::Text::callout, m_leer);
     titel->setObjectName(QStringLiteral("leerTitel"));
     QLabel* erklaerung = Kit::textLabel(
-        tr("Fristen entstehen durch die KI-Auswertung der Meetings oder manuell über „Frist setzen“ am ToDo. Danach "
-           "erscheinen die Aufgaben hier als Zeitbalken."),
+        tr("Fristen entstehen durch die KI-Auswertung der Meetings (Feld „frist_datum“) oder manuell über „Frist setzen“ "
+           "am ToDo. Danach erscheinen die Aufgaben hier als Zeitbalken."),
         Kit::Text::caption, m_leer);
     erklaerung->setObjectName(QStringLiteral("leerErklaerung"));
     for (QLabel* l : {titel, erklaerung}) {
