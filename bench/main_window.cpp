@@ -10,7 +10,8 @@
 //   main_window --daten DIR     only writes the data into DIR/kontorix (for screenshots)
 //
 // With KX_BENCH_SPUR set, the measuring processes (--messen, --laden) trace
-// their steps on stderr, with resident memory, its peak and its huge pages.
+// their steps on stderr, with resident memory, its peak, its huge pages and
+// what the heaps hand out and hold free.
 #include "base/Ortszeit.h"
 #include "app/KontorixApp.h"
 #include "support/BenchUmgebung.h"
@@ -145,6 +146,19 @@ int messen(int argc, char* argv[])
     MainWindow& fenster = kontorix.openMainWindow();
     if (spur)
         std::fprintf(stderr, "fenster %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
+    // The trace follows the memory through the stages after the load: the
+    // search texts, the records known for a copying save, the writes.
+    QTimer verlauf;
+    if (spur) {
+        QObject::connect(&verlauf, &QTimer::timeout, [&] {
+            std::fprintf(stderr, "  %s laedt %d suchtexte %d kopierbar %zu/%zu geschrieben %lld/%lld %s\n",
+                         bench::zahl(msSeitProzessstart(), 1).constData(), int(kontorix.laedt()),
+                         int(fenster.meetingsModell()->bereitetVor()), kontorix.projects().kopierbareDatensaetze(),
+                         kontorix.store().kopierbareDatensaetze(), kontorix.projects().writer().finishedCount(),
+                         kontorix.store().writer().finishedCount(), bench::speicherZeile().constData());
+        });
+        verlauf.start(25);
+    }
     Paints paints(kontorix);
     fenster.installEventFilter(&paints);
     fenster.meetingsListe()->viewport()->installEventFilter(&paints);
@@ -159,6 +173,8 @@ int messen(int argc, char* argv[])
     // thread. Beside the wall time the processor time of the UI thread and of
     // the process (the filter runs on the pool too), the first keystroke
     // (which prepares the texts) and the keystroke that empties the field.
+    if (spur)
+        std::fprintf(stderr, "suche %s\n", bench::speicherZeile().constData());
     QLineEdit* suche = fenster.suchfeld();
     const QStringList zeichen{"a", "q", "m", "z", "x", "b"};
     std::vector<double> tippenWand, tippenUi, tippenProzess, leerenWand;
@@ -184,6 +200,8 @@ int messen(int argc, char* argv[])
     };
     const double tippen = mitte(tippenWand);
 
+    if (spur)
+        std::fprintf(stderr, "aufgabe %s\n", bench::speicherZeile().constData());
     // One changed task: the store's change path and the row it updates.
     ProjectStore& projekte = kontorix.projects();
     int runde = 0;
@@ -192,6 +210,8 @@ int messen(int argc, char* argv[])
         p.aufgaben[0].titel = QStringLiteral("Geändert %1").arg(runde++);
         projekte.update(p);
     });
+    if (spur)
+        std::fprintf(stderr, "speichern %s\n", bench::speicherZeile().constData());
     // The peak covers the first encodings after the load as well.
     for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
         s->flush();

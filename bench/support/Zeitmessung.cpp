@@ -7,6 +7,10 @@
 
 #include <ctime>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <vector>
 
@@ -74,8 +78,14 @@ double peakMemoryMb()
 
 QByteArray speicherZeile()
 {
-    return "rss " + zahl(procFeldMb("/proc/self/status", "VmRSS:"), 1) + " hwm " + zahl(peakMemoryMb(), 1) + " huge "
+    QByteArray zeile = "rss " + zahl(procFeldMb("/proc/self/status", "VmRSS:"), 1) + " hwm " + zahl(peakMemoryMb(), 1) + " huge "
         + zahl(procFeldMb("/proc/self/smaps_rollup", "AnonHugePages:"), 1);
+#ifdef __GLIBC__
+    // All arenas: what is handed out, and what the heaps hold beside it.
+    const struct mallinfo2 m = mallinfo2();
+    zeile += " belegt " + zahl(double(m.uordblks + m.hblkhd) / 1048576.0, 1) + " frei " + zahl(double(m.fordblks) / 1048576.0, 1);
+#endif
+    return zeile;
 }
 
 } // namespace kx::bench

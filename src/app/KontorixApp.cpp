@@ -79,16 +79,12 @@ KontorixApp::KontorixApp(UserDefaults& defaults, Store::Laden laden, QObject* pa
 void KontorixApp::ladenNebeneinander()
 {
     // All files at once, overlapping the window's making: no read waits for
-    // the UI thread to take the one before over. The encodings that make
-    // the first save quick wait until every read is done.
+    // the UI thread to take the one before over.
     const std::vector<Store*> alle{&projects(), &store(), &personen()};
     for (Store* s : alle) {
-        s->vorbereitungZurueckhalten();
         connect(s, &Store::geladen, this, [this, alle] {
             if (std::ranges::any_of(alle, &Store::laedt))
                 return;
-            for (Store* fertig : alle)
-                fertig->vorbereiten();
             Q_EMIT geladen();
         });
     }

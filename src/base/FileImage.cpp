@@ -49,6 +49,11 @@ std::optional<FileImage> FileImage::read(int fd, qint64 size, QString* error)
         ::madvise(aligned, size_t(length), MADV_HUGEPAGE);
     image.m_data = aligned;
     image.m_mapped = length;
+    image.m_pages = std::make_unique<Pages>();
+    const qsizetype pages = length / hugePage;
+    image.m_pages->unread = std::make_unique<std::atomic<qsizetype>[]>(size_t(pages));
+    for (qsizetype page = 0; page < pages; ++page)
+        image.m_pages->unread[page] = std::min(hugePage, qsizetype(size) - page * hugePage);
     while (image.m_size < size) {
         const ssize_t n = ::pread(fd, image.m_data + image.m_size, size_t(size - image.m_size), off_t(image.m_size));
         if (n < 0 && errno == EINTR)
@@ -66,18 +71,19 @@ FileImage::FileImage(FileImage&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr))
     , m_size(std::exchange(other.m_size, 0))
     , m_mapped(std::exchange(other.m_mapped, 0))
-    , m_released(std::exchange(other.m_released, 0))
+    , m_pages(std::move(other.m_pages))
 {
 }
 
 FileImage& FileImage::operator=(FileImage&& other) noexcept
 {
     if (this != &other) {
-        this->~FileImage();
+        if (m_data)
+            ::munmap(m_data, size_t(m_mapped));
         m_data = std::exchange(other.m_data, nullptr);
         m_size = std::exchange(other.m_size, 0);
         m_mapped = std::exchange(other.m_mapped, 0);
-        m_released = std::exchange(other.m_released, 0);
+        m_pages = std::move(other.m_pages);
     }
     return *this;
 }
@@ -88,13 +94,21 @@ FileImage::~FileImage()
         ::munmap(m_data, size_t(m_mapped));
 }
 
-void FileImage::releaseBefore(qsizetype offset)
+void FileImage::releaseRead(qsizetype from, qsizetype to)
 {
-    const qsizetype end = std::min(offset, m_size) / hugePage * hugePage;
-    if (end <= m_released)
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, m_size);
+    if (from >= to || !m_pages)
         return;
-    ::madvise(m_data + m_released, size_t(end - m_released), MADV_DONTNEED);
-    m_released = end;
+    for (qsizetype page = from / hugePage; page * hugePage < to; ++page) {
+        const qsizetype start = page * hugePage;
+        const qsizetype noted = std::min(to, start + hugePage) - std::max(from, start);
+        // The last thread to note a byte of the page gives it back.
+        if (m_pages->unread[page].fetch_sub(noted) == noted) {
+            ::madvise(m_data + start, size_t(hugePage), MADV_DONTNEED);
+            m_pages->released += std::min(hugePage, m_size - start);
+        }
+    }
 }
 
 } // namespace kx

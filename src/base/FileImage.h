@@ -3,12 +3,14 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace kx {
 
 // A file's bytes in memory of their own, which can be handed back to the
-// system front to back while they are decoded: a large store file then never
+// system page by page as they are decoded: a large store file then never
 // sits in memory whole beside the records made from it.
 class FileImage {
 public:
@@ -22,17 +24,24 @@ public:
     ~FileImage();
 
     QByteArrayView bytes() const { return {m_data, m_size}; }
-    // Gives back the whole pages before offset. Their bytes are gone: read
-    // nothing before offset afterwards.
-    void releaseBefore(qsizetype offset);
-    // True once anything was given back.
-    bool released() const { return m_released > 0; }
+    // Notes that the bytes in [from, to) have been read for good, and gives
+    // back each whole page once all its bytes are noted. Each byte is noted
+    // once at most, in any order and from any thread. A page given back
+    // reads as zeros.
+    void releaseRead(qsizetype from, qsizetype to);
+    // The bytes given back so far.
+    qsizetype releasedBytes() const { return m_pages ? m_pages->released.load() : 0; }
 
 private:
+    struct Pages {
+        std::unique_ptr<std::atomic<qsizetype>[]> unread; // bytes of each page not read yet
+        std::atomic<qsizetype> released = 0;
+    };
+
     char* m_data = nullptr;
     qsizetype m_size = 0;
     qsizetype m_mapped = 0;
-    qsizetype m_released = 0;
+    std::unique_ptr<Pages> m_pages;
 };
 
 } // namespace kx

@@ -360,20 +360,12 @@ concept IsJsonArrayDocument = requires { typename JsonArrayDocument<T>::Element;
 // From this size on an array document is read on the threads of the pool.
 constexpr qsizetype parallelDecodeBytes = 1 << 20;
 
-// Where one element of an array document lies in its text, and the hash
-// (qHash) of its bytes.
-struct JsonElementSpan {
-    qint64 offset = 0;
-    qint64 length = 0;
-    std::size_t hash = 0;
-};
-
 // What a reader of an array document wants to learn while it is read.
 struct JsonElementWatch {
-    std::vector<JsonElementSpan>* spans = nullptr; // filled in document order
-    // Told that every byte before the offset has been read for good.
-    std::function<void(qsizetype)> readBefore;
-    bool told = false; // readBefore was called: the text before that offset may be gone
+    // Told, from any reading thread, that the bytes in [from, to) have been
+    // read for good. The ranges told cover the text once, in no set order.
+    std::function<void(qsizetype from, qsizetype to)> readThrough;
+    std::atomic<bool> told = false; // readThrough was called: some of the text may be gone
 };
 
 // An array document read one element at a time, each thread with a parser
@@ -388,25 +380,17 @@ std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWa
     if (!texts)
         return std::nullopt;
     std::vector<std::optional<T>> items(texts->size());
-    if (watch && watch->spans)
-        watch->spans->assign(texts->size(), {});
-    // Elements finish out of order; the text is done up to the first unfinished one.
-    std::unique_ptr<std::atomic<bool>[]> finished;
-    std::mutex finishing;
-    std::size_t firstOpen = 0;
-    if (watch && watch->readBefore)
-        finished = std::make_unique<std::atomic<bool>[]>(texts->size());
+    // Each element is done with its text up to the next one's (the first
+    // from the array's start, the last to its end), however the others
+    // fare: a thread that waits for a processor holds back no more than its
+    // own element.
     const auto finish = [&](std::size_t i) {
-        if (!finished)
+        if (!watch || !watch->readThrough)
             return;
-        finished[i] = true;
-        std::lock_guard lock(finishing);
-        if (i != firstOpen)
-            return;
-        while (firstOpen < texts->size() && finished[firstOpen])
-            ++firstOpen;
+        const qsizetype from = i == 0 ? 0 : (*texts)[i].data() - bytes.data();
+        const qsizetype to = i + 1 < texts->size() ? (*texts)[i + 1].data() - bytes.data() : bytes.size();
         watch->told = true;
-        watch->readBefore(firstOpen < texts->size() ? (*texts)[firstOpen].data() - bytes.data() : bytes.size());
+        watch->readThrough(from, to);
     };
     std::atomic<bool> failed = false;
     const bool large = bytes.size() >= parallelDecodeBytes;
@@ -435,12 +419,6 @@ std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWa
                 || !(items[*i] = JsonCodec<T>::read(doc.root()))) {
                 failed = true;
                 return;
-            }
-            if (watch && watch->spans) {
-                QByteArrayView own = text; // without the blanks before the next comma
-                while (!own.isEmpty() && (own.back() == ' ' || own.back() == '\n' || own.back() == '\r' || own.back() == '\t'))
-                    own.chop(1);
-                (*watch->spans)[*i] = {own.data() - bytes.data(), own.size(), qHash(own)};
             }
             finish(*i);
         }
@@ -485,9 +463,8 @@ template<class T, class Bytes> std::optional<T> decodeDocument(const Bytes& byte
 } // namespace detail
 
 // A whole document of type T (a record or an array of records, read strictly).
-// With a watch, an array document tells where its elements lie and how far
-// it has been read (see JsonElementWatch); once the text may be gone, a
-// failure is final.
+// With a watch, an array document tells how far it has been read (see
+// JsonElementWatch); once the text may be gone, a failure is final.
 template<class T>
 std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
 {

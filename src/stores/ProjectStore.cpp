@@ -98,8 +98,6 @@ void ProjectStore::uebernehmen(Gelesen gelesen)
     file().loaded(std::move(gelesen.ladeFehler), gelesen.decoded, std::move(gelesen.sicherung));
     if (!neuere.empty())
         save();
-    else
-        file().prepare(m_projects);
     Q_EMIT projectsChanged();
 }
 

@@ -2,11 +2,10 @@
 
 namespace kx {
 
-void RecordFileMap::loaded(std::shared_ptr<StoreFileSource> source)
+void RecordFileMap::loaded()
 {
     std::lock_guard lock(m_mutex);
-    m_source = std::move(source);
-    m_entries.clear();
+    forget();
 }
 
 std::size_t RecordFileMap::known() const

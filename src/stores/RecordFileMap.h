@@ -2,7 +2,6 @@
 
 #include "base/AtomicFile.h"
 #include "base/JsonCoding.h"
-#include "base/ParallelFor.h"
 #include "stores/RecordList.h"
 #include "stores/StoreFileSource.h"
 
@@ -35,45 +34,9 @@ public:
     // success `written` is the new file, held open, when it can be had.
     using FileWriter = std::function<bool(const Filler&, QString* reason, std::shared_ptr<StoreFileSource>* written)>;
 
-    // The file a load decoded; prepare() then finds its records in it.
-    void loaded(std::shared_ptr<StoreFileSource> source);
-
-    // Finds each record of a freshly loaded list in the loaded file: a
-    // record whose encoding is byte for byte an element there needs no
-    // encoding on the next save.
-    template<class T> void prepare(const RecordList<T>& list)
-    {
-        std::lock_guard lock(m_mutex);
-        const auto spans = m_source ? m_source->takeSpans() : std::vector<JsonElementSpan>{};
-        if (spans.empty())
-            return;
-        std::unordered_multimap<std::size_t, const JsonElementSpan*> byHash;
-        byHash.reserve(spans.size());
-        for (const auto& span : spans)
-            byHash.emplace(span.hash, &span);
-        std::vector<std::optional<Entry>> found(list.size());
-        parallelFor(list.size(), [&](std::size_t i) {
-            JsonWriter w;
-            JsonCodec<T>::write(w, list[i]);
-            if (w.failed())
-                return;
-            const QByteArrayView text = w.text();
-            const std::size_t hash = qHash(text);
-            QByteArray inFile;
-            const auto [from, to] = byHash.equal_range(hash);
-            for (auto it = from; it != to; ++it) {
-                const JsonElementSpan& span = *it->second;
-                if (span.length == text.size() && m_source->read(span.offset, span.length, inFile) && inFile == text) {
-                    found[i] = Entry{list.shared(i), span.offset, span.length, hash};
-                    return;
-                }
-            }
-        });
-        m_entries.clear();
-        for (auto& entry : found)
-            if (entry)
-                m_entries.try_emplace(entry->record.get(), std::move(*entry));
-    }
+    // A freshly loaded list: where its records lie is known only once a
+    // save has written them.
+    void loaded();
 
     // Writes the list through writeFile, byte for byte what encoding the
     // whole list gives. None on success; else the reason, and what was
@@ -132,49 +95,33 @@ private:
             static const QByteArray open("["), comma(","), close("]");
             if (!put(open))
                 return false;
-            QByteArray copied;
-            // Records to encode go in windows, side by side, so that a whole
-            // encoding holds no more than a window's texts at once.
-            const std::size_t window = std::max<std::size_t>(8, 2 * poolThreads());
-            for (std::size_t begin = 0; begin < list.size();) {
-                std::vector<const Entry*> known;
-                std::vector<std::size_t> fresh;
-                std::size_t end = begin;
-                for (; end < list.size() && fresh.size() < window; ++end) {
-                    known.push_back(copies ? map.find(list.shared(end).get()) : nullptr);
-                    if (!known.back())
-                        fresh.push_back(end);
-                }
-                std::vector<QByteArray> texts(fresh.size());
-                std::vector<QString> failures(fresh.size());
-                parallelFor(fresh.size(), [&](std::size_t k) {
-                    JsonWriter w;
-                    JsonCodec<T>::write(w, list[fresh[k]]);
-                    if (w.failed())
-                        failures[k] = w.failure();
-                    else
-                        texts[k] = w.takeBytes();
-                });
-                for (const QString& f : failures) {
-                    if (!f.isEmpty()) {
-                        failure = f;
-                        return false;
-                    }
-                }
-                for (std::size_t i = begin, k = 0; i < end; ++i) {
-                    if (i && !put(comma))
-                        return false;
-                    const Entry* old = known[i - begin];
-                    if (old && !(map.m_source->read(old->offset, old->length, copied) && qHash(copied) == old->hash)) {
+            // One record's text at a time, written as soon as it is made: a
+            // save that encodes every record (the first after a load) holds
+            // no more than the largest record's text.
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (i && !put(comma))
+                    return false;
+                QByteArray text;
+                std::size_t hash = 0;
+                if (const Entry* old = copies ? map.find(list.shared(i).get()) : nullptr) {
+                    if (!(map.m_source->read(old->offset, old->length, text) && qHash(text) == old->hash)) {
                         copyFailed = true;
                         return false;
                     }
-                    const QByteArray text = old ? copied : std::exchange(texts[k++], {});
-                    entries.push_back({list.shared(i), at, text.size(), old ? old->hash : qHash(text)});
-                    if (!put(text))
+                    hash = old->hash;
+                } else {
+                    JsonWriter w;
+                    JsonCodec<T>::write(w, list[i]);
+                    if (w.failed()) {
+                        failure = w.failure();
                         return false;
+                    }
+                    text = w.takeBytes();
+                    hash = qHash(text);
                 }
-                begin = end;
+                entries.push_back({list.shared(i), at, text.size(), hash});
+                if (!put(text))
+                    return false;
             }
             return put(close);
         }

@@ -120,8 +120,6 @@ void SessionStore::uebernehmen(Gelesen gelesen)
     file().loaded(std::move(gelesen.ladeFehler), gelesen.decoded, std::move(gelesen.sicherung));
     if (gelesen.repaired || !neuere.empty())
         save();
-    else
-        file().prepare(m_sessions);
     Q_EMIT sessionsChanged();
 }
 

@@ -56,11 +56,6 @@ public:
     void ladenImHintergrund();
     // True until the file of a store made with Laden::spaeter is taken over.
     bool laedt() const { return m_file.loading(); }
-    // The background encoding that follows a load (for a quick first save)
-    // waits for vorbereiten(): several stores loading side by side leave the
-    // processors to each other's reads first.
-    void vorbereitungZurueckhalten() { m_file.holdPreparing(); }
-    void vorbereiten() { m_file.releasePreparing(); }
 
     // Counted changes since the store was created.
     qint64 changeCounter() const { return m_changeCounter; }

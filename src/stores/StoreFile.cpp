@@ -144,10 +144,7 @@ StoreFile::StoreFile(StoreFileSpec layout)
 {
 }
 
-StoreFile::~StoreFile()
-{
-    m_preparing.waitForFinished();
-}
+StoreFile::~StoreFile() = default;
 
 void StoreFile::loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreFileSource> decoded,
                        std::optional<QString> sicherung)
@@ -159,20 +156,7 @@ void StoreFile::loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreF
         std::lock_guard lock(m_stamp->mutex);
         m_stamp->written = decoded->identity();
     }
-    // Only a file with records has text to copy; any other need not stay open.
-    auto spans = decoded ? decoded->takeSpans() : std::vector<JsonElementSpan>{};
-    if (spans.empty())
-        decoded = nullptr;
-    else
-        decoded->setSpans(std::move(spans));
-    m_records->loaded(std::move(decoded));
-}
-
-void StoreFile::releasePreparing()
-{
-    m_holdPreparing = false;
-    if (m_preparation)
-        m_preparing = QtConcurrent::run(std::exchange(m_preparation, nullptr));
+    m_records->loaded();
 }
 
 QString StoreFile::path() const

@@ -78,19 +78,16 @@ public:
             return out;
         }
         JsonElementWatch watch;
-        std::vector<JsonElementSpan> spans;
         if constexpr (IsJsonArrayDocument<Image>) {
             // Records are made while their text goes: the file is never whole in memory beside them.
-            watch.spans = &spans;
-            watch.readBefore = [&](qsizetype offset) { opened->image.releaseBefore(offset); };
+            watch.readThrough = [&](qsizetype from, qsizetype to) { opened->image.releaseRead(from, to); };
         }
         out.image = decodeJson<Image>(opened->image.bytes(), nullptr, &watch);
         opened->image = FileImage();
         if (!out.image) {
             out.ladeFehler = keepDamaged(layout);
             out.sicherung = backupAfter(layout, out.ladeFehler);
-        } else if (opened->source) {
-            opened->source->setSpans(std::move(spans));
+        } else {
             out.decoded = std::move(opened->source);
         }
         return out;
@@ -109,7 +106,9 @@ public:
     // Takes over the load error of a read made elsewhere (with the backup it
     // found) and ends the loading lock. The file that decoded counts as
     // written by this store: the first save keeps it as the backup without
-    // decoding it once more.
+    // decoding it once more. Nothing is encoded for a save until a change
+    // asks for one: the first save encodes every record, later ones copy the
+    // unchanged records from the file it wrote.
     void loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreFileSource> decoded = nullptr,
                 std::optional<QString> sicherung = std::nullopt);
     // Until loaded(): nothing is written, so a store that is still empty
@@ -125,7 +124,6 @@ public:
         if (m_ladeFehler || m_loading)
             return;
         m_held = nullptr;
-        m_preparation = nullptr; // the save encodes every record itself
         m_writer.submit(job(std::move(snapshot)));
     }
 
@@ -147,28 +145,11 @@ public:
             m_writer.submit(std::exchange(m_held, nullptr)());
     }
 
-    // Finds the records of a freshly loaded list in the file in the
-    // background, so that the first save after the start copies them. While held, the
-    // encoding waits for releasePreparing().
-    template<class T> void prepare(const RecordList<T>& list)
-    {
-        if (m_ladeFehler || m_loading || list.empty())
-            return;
-        m_preparation = [records = m_records, list] { records->prepare(list); };
-        if (!m_holdPreparing)
-            releasePreparing();
-    }
-    // Holds the next prepare() back, so that other loads get the processors first.
-    void holdPreparing() { m_holdPreparing = true; }
-    // Starts a held preparation, if any, and holds none from now on.
-    void releasePreparing();
-
-    // Blocks until the background work is done and the last saved state,
-    // one marked as due included, is written (or has failed).
+    // Blocks until the last saved state, one marked as due included, is
+    // written (or has failed).
     void flush()
     {
         saveHeld();
-        m_preparing.waitForFinished();
         m_writer.flush();
     }
 
@@ -223,9 +204,6 @@ private:
     bool m_loading = false;
     std::shared_ptr<RecordFileMap> m_records = std::make_shared<RecordFileMap>();
     std::shared_ptr<StoreFileStamp> m_stamp;
-    std::function<void()> m_preparation; // held back by holdPreparing()
-    bool m_holdPreparing = false;
-    QFuture<void> m_preparing;
     StoreWriter m_writer;
     std::function<StoreWriter::Job()> m_held;
 };

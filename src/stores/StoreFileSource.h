@@ -1,10 +1,6 @@
 #pragma once
 
-#include "base/JsonCoding.h"
-
 #include <QByteArray>
-
-#include <vector>
 
 struct stat;
 
@@ -40,14 +36,9 @@ public:
     // Exactly length bytes at offset; false when the file ends early or the read fails.
     bool read(qint64 offset, qint64 length, QByteArray& into) const;
 
-    // Where the records of a loaded array lie (see JsonElementWatch).
-    void setSpans(std::vector<JsonElementSpan> spans) { m_spans = std::move(spans); }
-    std::vector<JsonElementSpan> takeSpans() { return std::exchange(m_spans, {}); }
-
 private:
     int m_fd = -1;
     StoreFileIdentity m_identity;
-    std::vector<JsonElementSpan> m_spans;
 };
 
 } // namespace kx

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <cmath>
 #include <limits>
 
@@ -319,6 +322,66 @@ TEST_F(JsonCodingTest, ALargeArraySizesEachThreadsParserOnce)
     const std::size_t before = JsonDocument::parserAllocations();
     EXPECT_EQ(decodeJson<std::vector<Probe>>(bytes), probes);
     EXPECT_LE(JsonDocument::parserAllocations() - before, poolThreads());
+}
+
+// An element that is read only once the watch has heard of the text after
+// it, or after five seconds.
+struct Zaeh {
+    int n = 0;
+};
+QSemaphore* restGelesen = nullptr;
+std::atomic<bool> ohneWarten = false;
+
+} // namespace
+
+template<> struct JsonCodec<Zaeh> {
+    static std::optional<Zaeh> read(const JsonValue& v)
+    {
+        const auto n = JsonCodec<int>::read(v);
+        if (n && *n == 0)
+            ohneWarten = restGelesen->tryAcquire(1, 5000);
+        return n ? std::optional(Zaeh{*n}) : std::nullopt;
+    }
+    static void write(JsonWriter& w, const Zaeh& z) { w.integer(z.n); }
+};
+
+namespace {
+
+// A thread that waits for a processor in the middle of one element holds
+// back the giving back of that element's text only: when every text after
+// it waited with it, a busy machine held the whole file beside the records.
+TEST_F(JsonCodingTest, ASlowElementHoldsBackOnlyItsOwnText)
+{
+    const int vorher = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(4);
+    QByteArray bytes = "[";
+    for (int i = 0; i < 64; ++i)
+        bytes += (i ? "," : "") + QByteArray::number(i) + QByteArray(32 * 1024, ' ');
+    bytes += "]";
+    ASSERT_GT(bytes.size(), parallelDecodeBytes);
+
+    QSemaphore semaphore;
+    restGelesen = &semaphore;
+    ohneWarten = false;
+    std::atomic<qsizetype> gelesen = 0;
+    std::atomic<int> ausserhalb = 0;
+    JsonElementWatch watch;
+    watch.readThrough = [&](qsizetype from, qsizetype to) {
+        if (from < 0 || to > bytes.size() || from >= to)
+            ++ausserhalb;
+        const qsizetype bisher = gelesen.fetch_add(to - from) + (to - from);
+        if (bisher >= bytes.size() - 33 * 1024 && bisher - (to - from) < bytes.size() - 33 * 1024)
+            semaphore.release();
+    };
+    const auto zahlen = decodeElements<Zaeh>(bytes, &watch);
+    QThreadPool::globalInstance()->setMaxThreadCount(vorher);
+    restGelesen = nullptr;
+    ASSERT_TRUE(zahlen);
+    EXPECT_EQ(zahlen->size(), 64u);
+    EXPECT_TRUE(ohneWarten) << "the text after the slow element waited for it";
+    EXPECT_EQ(gelesen.load(), bytes.size()) << "every byte told once";
+    EXPECT_EQ(ausserhalb.load(), 0);
+    EXPECT_TRUE(watch.told);
 }
 
 // Elements are read in place, with the rest of the array after them: each

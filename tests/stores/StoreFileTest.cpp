@@ -533,7 +533,7 @@ TEST_F(StoreFileCopyTest, ASaveEncodesOnlyChangedRecordsAndWritesWhatAWholeEncod
     EXPECT_EQ(decodeJson<Liste>(test::fileBytes(file.path()))->toVector(), list.toVector());
 }
 
-TEST_F(StoreFileCopyTest, ALoadedRecordIsCopiedOnlyWhereItsTextIsItsOwnEncoding)
+TEST_F(StoreFileCopyTest, TheFirstSaveAfterALoadEncodesEveryRecordAndKeepsTheFileAsRead)
 {
     // Written elsewhere: blanks between the records, and two records whose
     // text reads back to the same record but is not how it encodes.
@@ -545,16 +545,19 @@ TEST_F(StoreFileCopyTest, ALoadedRecordIsCopiedOnlyWhereItsTextIsItsOwnEncoding)
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), bytes));
 
     StoreFile file(layout());
+    zeilenGeschrieben = 0;
     auto list = file.load<Liste>();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->toVector(), original.toVector());
-    file.prepare(*list);
     file.flush();
-    EXPECT_EQ(file.copiedRecords(), 58u);
+    EXPECT_EQ(zeilenGeschrieben, 0) << "a load encodes nothing";
+    EXPECT_EQ(file.copiedRecords(), 0u);
 
     list->replace(30, {"30", "geändert", 0});
-    speichern(file, *list, 3, "nach dem Laden eine Zeile geändert");
+    speichern(file, *list, 60, "nach dem Laden eine Zeile geändert");
     EXPECT_EQ(test::fileBytes(file.backupPath()), bytes);
+    list->replace(31, {"31", "auch geändert", 0});
+    speichern(file, *list, 1, "danach noch eine");
 }
 
 TEST_F(StoreFileCopyTest, AFileChangedBehindTheStoresBackIsNotCopiedFrom)

@@ -215,18 +215,66 @@ TEST_F(StoreLadenTest, EveryStoreRefusesAFileAboveTheSizeBoundUnread)
     EXPECT_EQ(QFileInfo(pfad("projects.json")).size(), gross) << "still locked";
 }
 
-TEST_F(StoreLadenTest, TheEncodingAfterALoadWaitsWhileHeld)
-{
-    schreiben("projects.json", *encodeJson(std::vector<Project>{projekt("p-1", 100, "Eins"), projekt("p-2", 90, "Zwei")}));
-    ProjectStore projekte(Store::Laden::spaeter);
-    projekte.vorbereitungZurueckhalten();
-    ASSERT_TRUE(geladen(projekte));
-    projekte.flush();
-    EXPECT_EQ(projekte.kopierbareDatensaetze(), 0u) << "held after the load";
+// Which file a name holds and when it was last written.
+struct Stand {
+    ino_t inode = 0;
+    timespec geschrieben{};
+    bool operator==(const Stand& o) const
+    {
+        return inode == o.inode && geschrieben.tv_sec == o.geschrieben.tv_sec && geschrieben.tv_nsec == o.geschrieben.tv_nsec;
+    }
+};
 
-    projekte.vorbereiten();
+Stand standVon(const QString& pfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, st.st_mtim};
+}
+
+TEST_F(StoreLadenTest, AnOpenWithoutAChangeEncodesAndWritesNothingAndTheFirstChangeWritesOnce)
+{
+    schreiben("projects.json", *encodeJson(std::vector<Project>{projekt("p-2", 90, "Zwei"), projekt("p-1", 100, "Eins")}));
+    schreiben("sessions.json", *encodeJson(std::vector<Session>{sitzung("20260101-090000", 10, SessionStatus::analyzed),
+                                                                sitzung("20260102-090000", 20, SessionStatus::transcribed)}));
+    PersonStore::Datei pool;
+    pool.personen = {person(QStringLiteral("Ada"), 1)};
+    schreiben("personen.json", *encodeJson(pool));
+    const QByteArray projekteVorher = fileBytes(pfad("projects.json"));
+    const char* namen[] = {"projects.json", "sessions.json", "personen.json"};
+    std::vector<Stand> vorher;
+    for (const char* name : namen)
+        vorher.push_back(standVon(pfad(name)));
+
+    // As the program opens its window: all three read side by side.
+    ProjectStore projekte(Store::Laden::spaeter);
+    SessionStore sitzungen(Store::Laden::spaeter);
+    PersonStore personen(Store::Laden::spaeter);
+    const std::initializer_list<Store*> alle{&projekte, &sitzungen, &personen};
+    for (Store* s : alle)
+        ASSERT_TRUE(geladen(*s));
+    QCoreApplication::processEvents();
+    for (Store* s : alle) {
+        s->flush();
+        SCOPED_TRACE(s->filePath().toStdString());
+        EXPECT_EQ(s->writer().finishedCount(), 0);
+        EXPECT_EQ(s->kopierbareDatensaetze(), 0u) << "no record encoded before a change asks for a save";
+    }
+    for (std::size_t i = 0; i < std::size(namen); ++i)
+        EXPECT_TRUE(standVon(pfad(namen[i])) == vorher[i]) << namen[i] << " written without a change";
+    EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("*.bak.json")}, QDir::Files), QStringList());
+
+    Project geaendert = *projekte.project(QStringLiteral("p-1"));
+    geaendert.name = QStringLiteral("Eins geändert");
+    projekte.update(geaendert);
     projekte.flush();
-    EXPECT_EQ(projekte.kopierbareDatensaetze(), 2u);
+    EXPECT_EQ(projekte.writer().finishedCount(), 1);
+    EXPECT_EQ(projekte.kopierbareDatensaetze(), 2u) << "the next save copies from the file this one wrote";
+    EXPECT_EQ(fileBytes(pfad("projects.bak.json")), projekteVorher);
+    EXPECT_EQ(ProjectStore().projects(), projekte.projects());
+    EXPECT_EQ(sitzungen.writer().finishedCount(), 0);
+    EXPECT_EQ(personen.writer().finishedCount(), 0);
 }
 
 } // namespace
