@@ -61,6 +61,28 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
     return imHintergrund(QThreadPool::globalInstance(), std::move(arbeit));
 }
 
+// Runs `arbeit` on `pool` with the value of `vorher` as soon as that is
+// there, without a trip through the awaiting thread, which would leave the
+// next step waiting for a turn of its event loop; what `vorher` threw is
+// handed on untouched.
+template<class T, class F>
+QFuture<Hintergrundergebnis<std::invoke_result_t<F&, T&>>> danachImHintergrund(QFuture<Hintergrundergebnis<T>> vorher, QThreadPool* pool,
+                                                                                F arbeit)
+{
+    using R = std::invoke_result_t<F&, T&>;
+    return vorher.then(pool, [arbeit = std::move(arbeit)](QFuture<Hintergrundergebnis<T>> fertig) mutable {
+        HeapWachstum::fadenHeapGross();
+        Hintergrundergebnis<R> e;
+        try {
+            T wert = fertig.takeResult().nehmen();
+            e.wert.emplace(arbeit(wert));
+        } catch (...) {
+            e.fehler = std::current_exception();
+        }
+        return e;
+    });
+}
+
 // The one thread that decodes the server's documents into records. Decoding
 // is mostly small allocations; measure against the pool with
 // bench/sync --dekodieren before giving it more threads.
