@@ -4,10 +4,12 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QPromise>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -61,26 +63,43 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
     return imHintergrund(QThreadPool::globalInstance(), std::move(arbeit));
 }
 
-// Runs `arbeit` on `pool` with the value of `vorher` as soon as that is
-// there, without a trip through the awaiting thread, which would leave the
-// next step waiting for a turn of its event loop; what `vorher` threw is
-// handed on untouched.
-template<class T, class F>
-QFuture<Hintergrundergebnis<std::invoke_result_t<F&, T&>>> danachImHintergrund(QFuture<Hintergrundergebnis<T>> vorher, QThreadPool* pool,
-                                                                                F arbeit)
+// Work in two steps: `erst` on `erstPool`, then `dann` with its value on
+// `dannPool`, handed on there by the first step itself: a trip through the
+// awaiting thread would leave the second step waiting for a turn of its
+// event loop. What either step throws ends the work and is kept.
+template<class E, class D>
+QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>> nacheinanderImHintergrund(QThreadPool* erstPool, E erst,
+                                                                                                         QThreadPool* dannPool, D dann)
 {
-    using R = std::invoke_result_t<F&, T&>;
-    return vorher.then(pool, [arbeit = std::move(arbeit)](QFuture<Hintergrundergebnis<T>> fertig) mutable {
+    using T = std::invoke_result_t<E&>;
+    using R = std::invoke_result_t<D&, T&>;
+    auto versprochen = std::make_shared<QPromise<Hintergrundergebnis<R>>>();
+    versprochen->start();
+    QFuture<Hintergrundergebnis<R>> ergebnis = versprochen->future();
+    const auto abgeben = [](QPromise<Hintergrundergebnis<R>>& p, Hintergrundergebnis<R> e) {
+        p.addResult(std::move(e));
+        p.finish();
+    };
+    erstPool->start([versprochen, dannPool, abgeben, erst = std::move(erst), dann = std::move(dann)]() mutable {
         HeapWachstum::fadenHeapGross();
-        Hintergrundergebnis<R> e;
+        std::optional<T> wert;
         try {
-            T wert = fertig.takeResult().nehmen();
-            e.wert.emplace(arbeit(wert));
+            wert.emplace(erst());
         } catch (...) {
-            e.fehler = std::current_exception();
+            return abgeben(*versprochen, {std::nullopt, std::current_exception()});
         }
-        return e;
+        dannPool->start([versprochen = std::move(versprochen), abgeben, wert = std::move(*wert), dann = std::move(dann)]() mutable {
+            HeapWachstum::fadenHeapGross();
+            Hintergrundergebnis<R> e;
+            try {
+                e.wert.emplace(dann(wert));
+            } catch (...) {
+                e.fehler = std::current_exception();
+            }
+            abgeben(*versprochen, std::move(e));
+        });
     });
+    return ergebnis;
 }
 
 // The one thread that decodes the server's documents into records. Decoding

@@ -224,14 +224,15 @@ private:
         // several at once do not queue at the heap); the document is decoded
         // on the one decoding thread, which takes it straight from the pool:
         // this thread wakes once, for the decoded document.
-        auto ausgepackt = imHintergrund([body = std::move(antwort.body)] {
-            if constexpr (std::is_same_v<Stand, ProjektStand>)
-                return projektStand(body);
-            else
-                return dokumentStand(body);
-        });
-        auto arbeit = genommen(danachImHintergrund(std::move(ausgepackt), dekodierFaden(),
-                                                   [lesen = std::move(lesen)](Stand& stand) mutable { return lesen(stand); }));
+        auto arbeit = genommen(nacheinanderImHintergrund(
+            QThreadPool::globalInstance(),
+            [body = std::move(antwort.body)] {
+                if constexpr (std::is_same_v<Stand, ProjektStand>)
+                    return projektStand(body);
+                else
+                    return dokumentStand(body);
+            },
+            dekodierFaden(), [lesen = std::move(lesen)](Stand& stand) mutable { return lesen(stand); }));
         co_return co_await arbeit;
     }
 
