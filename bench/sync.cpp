@@ -8,8 +8,9 @@
 // own, as a real server does, so that the main thread does only what the
 // program's UI thread would do and the servers' work is not the program's;
 // each run also reports the main thread's CPU time and the longest
-// stretch it was busy without coming back to its event loop (limit: 16 ms
-// during the first syncs), the whole process's CPU time beside the
+// an event posted to it (a paint, a keystroke) waited, as wall time (limit:
+// 16 ms during the first syncs on a quiet machine) and as the main thread's
+// own processor time in that wait, the whole process's CPU time beside the
 // baseline's (which tells the run's work from a busy machine's delays), the
 // main thread's CPU time of the bare reads beside the taking in, each
 // thread's processor time and time spent waiting for a processor, and how
@@ -43,8 +44,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <atomic>
 #include <memory>
+#include <thread>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -158,41 +162,109 @@ int serverDienen(int argc, char* argv[])
     return app.exec();
 }
 
-// The longest stretch of CPU time the main thread spent between two turns
-// of its event loop: a timer that fires as often as it can notes the CPU
-// time at each turn.
+// How long the main thread kept the screens waiting: a pulse thread posts an
+// event to it every millisecond, as a paint or a keystroke arrives, and the
+// main thread notes how long the event waited (wall time) and how much of
+// that wait it spent working itself (its own processor time). Where the
+// processor time is far below the wall time, the machine took the core away;
+// the bound is the wall time on a quiet machine. Beside it, the longest
+// processor time between two turns of a timer that fires as often as it can:
+// larger than the posted events' wait when timers starve behind posted work.
 class Stretchmessung {
 public:
+    struct Ergebnis {
+        qint64 wandMs = 0;      // the longest wait of a posted event
+        qint64 cpuMs = 0;       // the main thread's processor time during that wait
+        qint64 zeitgeberMs = 0; // the longest processor time between two timer turns
+        double endeS = 0;       // CLOCK_MONOTONIC at the end of the longest wait, to find it in a profile
+    };
+
     Stretchmessung()
     {
         m_takt.setTimerType(Qt::PreciseTimer);
         m_takt.setInterval(1);
-        QObject::connect(&m_takt, &QTimer::timeout, [this] { turn(); });
+        QObject::connect(&m_takt, &QTimer::timeout, [this] { zeitgeberRunde(); });
+        pthread_getcpuclockid(pthread_self(), &m_uiUhr);
     }
+    ~Stretchmessung() { anhalten(); }
+
     void start()
     {
-        m_laengsteNs = 0;
-        m_letzteNs = threadCpuNs();
+        m_ergebnis = {};
+        m_letzteRundeNs = threadCpuNs();
         m_takt.start();
+        m_laeuft = true;
+        m_puls = std::thread([this] { pulsen(); });
     }
-    qint64 stopMs()
+    Ergebnis stop()
     {
-        turn();
+        zeitgeberRunde();
         m_takt.stop();
-        return m_laengsteNs / 1000000;
+        anhalten();
+        // A pulse still waiting counts with its wait so far.
+        QCoreApplication::sendPostedEvents(&m_empfaenger);
+        return m_ergebnis;
     }
 
 private:
-    void turn()
+    static qint64 wandNs()
     {
-        const qint64 jetzt = threadCpuNs();
-        m_laengsteNs = std::max(m_laengsteNs, jetzt - m_letzteNs);
-        m_letzteNs = jetzt;
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    qint64 uiCpuNs() const
+    {
+        timespec ts{};
+        clock_gettime(m_uiUhr, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
     }
 
+    void anhalten()
+    {
+        m_laeuft = false;
+        if (m_puls.joinable())
+            m_puls.join();
+    }
+
+    // One pulse at a time: the next is posted once the last has been taken.
+    void pulsen()
+    {
+        while (m_laeuft) {
+            if (!m_unterwegs.exchange(true)) {
+                const qint64 wand = wandNs();
+                const qint64 cpu = uiCpuNs();
+                QMetaObject::invokeMethod(&m_empfaenger, [this, wand, cpu] { angekommen(wand, cpu); }, Qt::QueuedConnection);
+            }
+            const timespec schritt{0, 1000000};
+            nanosleep(&schritt, nullptr);
+        }
+    }
+    void angekommen(qint64 gesendetWandNs, qint64 gesendetCpuNs)
+    {
+        const qint64 wand = wandNs() - gesendetWandNs;
+        if (wand / 1000000 > m_ergebnis.wandMs) {
+            m_ergebnis.wandMs = wand / 1000000;
+            m_ergebnis.cpuMs = (threadCpuNs() - gesendetCpuNs) / 1000000;
+            m_ergebnis.endeS = double(gesendetWandNs + wand) / 1e9;
+        }
+        m_unterwegs = false;
+    }
+    void zeitgeberRunde()
+    {
+        const qint64 jetzt = threadCpuNs();
+        m_ergebnis.zeitgeberMs = std::max(m_ergebnis.zeitgeberMs, (jetzt - m_letzteRundeNs) / 1000000);
+        m_letzteRundeNs = jetzt;
+    }
+
+    QObject m_empfaenger;
     QTimer m_takt;
-    qint64 m_letzteNs = 0;
-    qint64 m_laengsteNs = 0;
+    clockid_t m_uiUhr{};
+    std::thread m_puls;
+    std::atomic<bool> m_laeuft = false;
+    std::atomic<bool> m_unterwegs = false;
+    qint64 m_letzteRundeNs = 0;
+    Ergebnis m_ergebnis;
 };
 
 // One workstation: its stores and engine, made while XDG_DATA_HOME names its folder.
@@ -215,7 +287,7 @@ struct Arbeitsplatz {
         qint64 ms = 0;
         qint64 cpuMs = 0;
         qint64 prozessCpuMs = 0;
-        qint64 streckeMs = 0;
+        Stretchmessung::Ergebnis strecke;
         qint64 gespeichertMs = 0;
         qint64 projekteGeschrieben = 0;
         qint64 sessionsGeschrieben = 0;
@@ -238,7 +310,7 @@ struct Arbeitsplatz {
         const auto faedenVorher = kx::bench::Faeden::jetzt();
         stretch.start();
         kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
-        lauf.streckeMs = stretch.stopMs();
+        lauf.strecke = stretch.stop();
         lauf.faeden = kx::bench::Faeden::jetzt().zeile(faedenVorher);
         lauf.prozessCpuMs = prozessCpuMs() - prozess;
         lauf.cpuMs = (threadCpuNs() - cpu) / 1000000;
@@ -435,16 +507,19 @@ int main(int argc, char* argv[])
     const auto zeile = [](const char* was, const Arbeitsplatz::Lauf& lauf, qint64 basis, qint64 basisCpu) {
         std::printf("%s: %lld ms, Basis (nur Übertragung) %lld ms — Sync/Basis %s (Grenze %s); "
                     "Prozess %lld ms CPU (Basis %lld ms); "
-                    "Hauptthread %lld ms CPU, längste Strecke %lld ms (Grenze %lld ms); "
+                    "Hauptthread %lld ms CPU, längste Strecke %lld ms (Grenze %lld ms), darin %lld ms CPU des Hauptthreads, "
+                    "zwischen zwei Zeitgeber-Runden höchstens %lld ms CPU; "
                     "auf der Platte nach %lld ms, projects.json %lld-mal, sessions.json %lld-mal geschrieben\n",
                     was, static_cast<long long>(lauf.ms), static_cast<long long>(basis),
                     kx::bench::zahl(verhaeltnis(lauf.ms, basis), 2).constData(), kx::bench::zahl(grenzeFaktor, 2).constData(),
                     static_cast<long long>(lauf.prozessCpuMs), static_cast<long long>(basisCpu),
-                    static_cast<long long>(lauf.cpuMs), static_cast<long long>(lauf.streckeMs),
-                    static_cast<long long>(streckeGrenzeMs), static_cast<long long>(lauf.gespeichertMs),
+                    static_cast<long long>(lauf.cpuMs), static_cast<long long>(lauf.strecke.wandMs),
+                    static_cast<long long>(streckeGrenzeMs), static_cast<long long>(lauf.strecke.cpuMs),
+                    static_cast<long long>(lauf.strecke.zeitgeberMs), static_cast<long long>(lauf.gespeichertMs),
                     static_cast<long long>(lauf.projekteGeschrieben), static_cast<long long>(lauf.sessionsGeschrieben));
-        std::printf("  Threads: %s\n  Zeitfenster (monoton): %s–%s s\n", lauf.faeden.constData(), kx::bench::zahl(lauf.vonS, 3).constData(),
-                    kx::bench::zahl(lauf.bisS, 3).constData());
+        std::printf("  Threads: %s\n  Zeitfenster (monoton): %s–%s s, längste Strecke endete %s s\n", lauf.faeden.constData(),
+                    kx::bench::zahl(lauf.vonS, 3).constData(), kx::bench::zahl(lauf.bisS, 3).constData(),
+                    kx::bench::zahl(lauf.strecke.endeS, 3).constData());
     };
     zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());
@@ -470,8 +545,9 @@ int main(int argc, char* argv[])
         else if (double(lauf.ms) > grenzeFaktor * double(basis))
             gruende.append(QStringLiteral("%1: %2 ms über %3 × Basis (%4 ms)")
                                .arg(QString::fromUtf8(was)).arg(lauf.ms).arg(QLatin1String(kx::bench::zahl(grenzeFaktor, 2))).arg(basis));
-        if (lauf.streckeMs > streckeGrenzeMs)
-            gruende.append(QStringLiteral("%1: längste Strecke %2 ms über %3 ms").arg(QString::fromUtf8(was)).arg(lauf.streckeMs).arg(streckeGrenzeMs));
+        if (lauf.strecke.wandMs > streckeGrenzeMs)
+            gruende.append(QStringLiteral("%1: längste Strecke %2 ms über %3 ms (darin %4 ms CPU)")
+                               .arg(QString::fromUtf8(was)).arg(lauf.strecke.wandMs).arg(streckeGrenzeMs).arg(lauf.strecke.cpuMs));
     };
     rahmen("hochladen", hoch, roh.hoch);
     rahmen("übernehmen", runter, roh.runter);

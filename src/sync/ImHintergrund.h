@@ -4,10 +4,12 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QPromise>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -59,6 +61,45 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
 template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(F arbeit)
 {
     return imHintergrund(QThreadPool::globalInstance(), std::move(arbeit));
+}
+
+// Work in two steps: `erst` on `erstPool`, then `dann` with its value on
+// `dannPool`, handed on there by the first step itself: a trip through the
+// awaiting thread would leave the second step waiting for a turn of its
+// event loop. What either step throws ends the work and is kept.
+template<class E, class D>
+QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>> nacheinanderImHintergrund(QThreadPool* erstPool, E erst,
+                                                                                                         QThreadPool* dannPool, D dann)
+{
+    using T = std::invoke_result_t<E&>;
+    using R = std::invoke_result_t<D&, T&>;
+    auto versprochen = std::make_shared<QPromise<Hintergrundergebnis<R>>>();
+    versprochen->start();
+    QFuture<Hintergrundergebnis<R>> ergebnis = versprochen->future();
+    const auto abgeben = [](QPromise<Hintergrundergebnis<R>>& p, Hintergrundergebnis<R> e) {
+        p.addResult(std::move(e));
+        p.finish();
+    };
+    erstPool->start([versprochen, dannPool, abgeben, erst = std::move(erst), dann = std::move(dann)]() mutable {
+        HeapWachstum::fadenHeapGross();
+        std::optional<T> wert;
+        try {
+            wert.emplace(erst());
+        } catch (...) {
+            return abgeben(*versprochen, {std::nullopt, std::current_exception()});
+        }
+        dannPool->start([versprochen = std::move(versprochen), abgeben, wert = std::move(*wert), dann = std::move(dann)]() mutable {
+            HeapWachstum::fadenHeapGross();
+            Hintergrundergebnis<R> e;
+            try {
+                e.wert.emplace(dann(wert));
+            } catch (...) {
+                e.fehler = std::current_exception();
+            }
+            abgeben(*versprochen, std::move(e));
+        });
+    });
+    return ergebnis;
 }
 
 // The one thread that decodes the server's documents into records. Decoding

@@ -222,17 +222,17 @@ private:
         Antwort antwort = co_await request(std::move(pfad), GET);
         // The answer's wrapping is read on the pool (it allocates little, so
         // several at once do not queue at the heap); the document is decoded
-        // on the one decoding thread.
-        auto ausgepackt = genommen(imHintergrund([body = std::move(antwort.body)] {
-            if constexpr (std::is_same_v<Stand, ProjektStand>)
-                return projektStand(body);
-            else
-                return dokumentStand(body);
-        }));
-        Stand stand = co_await ausgepackt;
-        auto arbeit = genommen(imHintergrund(dekodierFaden(), [stand = std::move(stand), lesen = std::move(lesen)]() mutable {
-            return lesen(stand);
-        }));
+        // on the one decoding thread, which takes it straight from the pool:
+        // this thread wakes once, for the decoded document.
+        auto arbeit = genommen(nacheinanderImHintergrund(
+            QThreadPool::globalInstance(),
+            [body = std::move(antwort.body)] {
+                if constexpr (std::is_same_v<Stand, ProjektStand>)
+                    return projektStand(body);
+                else
+                    return dokumentStand(body);
+            },
+            dekodierFaden(), [lesen = std::move(lesen)](Stand& stand) mutable { return lesen(stand); }));
         co_return co_await arbeit;
     }
 

@@ -1,5 +1,8 @@
 #include "SyncClientFixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSet>
 #include <QThread>
 
 #include <atomic>
@@ -9,6 +12,29 @@
 namespace kx::test {
 namespace {
 
+// Counts, while it lives, the futures this thread awaits: each one is a
+// watcher that gets its news through this thread's event loop.
+class ErwarteteFutures : public QObject {
+public:
+    ErwarteteFutures() { QCoreApplication::instance()->installEventFilter(this); }
+    int anzahl() const { return m_anzahl; }
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* event) override
+    {
+        // A watcher that is gone may leave its address to the next one.
+        if (event->type() == QEvent::FutureCallOut && !m_lebend.contains(ziel)) {
+            m_lebend.insert(ziel);
+            ++m_anzahl;
+            connect(ziel, &QObject::destroyed, this, [this, ziel] { m_lebend.remove(ziel); });
+        }
+        return false;
+    }
+
+private:
+    QSet<QObject*> m_lebend;
+    int m_anzahl = 0;
+};
 
 TEST_F(SyncClientTest, ProjectWriteSendsTheVersionOnlyInIfMatch)
 {
@@ -81,6 +107,22 @@ TEST_F(SyncClientTest, AReadDecodesTheDocumentOnThePool)
     }));
     ASSERT_TRUE(abgelehnt);
     EXPECT_EQ(abgelehnt->meldung(), QStringLiteral("Der Inhalt hat nicht die erwartete Form"));
+}
+
+// A read wakes this thread for the answer and for the decoded document,
+// not in between: the unwrapped answer goes from the pool straight to the
+// decoding thread, which would otherwise wait for a turn of this thread's
+// event loop, once per document, on a busy machine.
+TEST_F(SyncClientTest, AReadWakesThisThreadForTheAnswerAndTheDecodedDocumentOnly)
+{
+    antwortet(GET, QStringLiteral("projekte/p1"), 200, R"({"version":3,"json":"{}"})");
+    antwortet(GET, QStringLiteral("sessions/s1"), 200, "{\"version\":");
+    ErwarteteFutures projekt;
+    EXPECT_EQ(warte(client->projektLesen(QStringLiteral("p1"), [](const ServerClient::ProjektStand& stand) { return stand.version; })), 3);
+    EXPECT_LE(projekt.anzahl(), 2);
+    ErwarteteFutures kaputt;
+    EXPECT_TRUE(fehlerVon<SyncFehler>(client->sessionLesen(QStringLiteral("s1"), [](const ServerClient::DokumentStand&) { return 0; })));
+    EXPECT_LE(kaputt.anzahl(), 2);
 }
 
 // Decoding is mostly small allocations from the one heap all threads share:
