@@ -55,7 +55,7 @@ bool passt(const Session& session, const QString& anfrage)
 {
     if (anfrage.isEmpty())
         return true;
-    if (enthaelt(session.title, anfrage) || enthaelt(session.notes, anfrage))
+    if (enthaelt(session.titelAnzeige(), anfrage) || enthaelt(session.notes, anfrage))
         return true;
     return std::any_of(session.segments.begin(), session.segments.end(),
                        [&](const Segment& s) { return enthaelt(s.text, anfrage); });
@@ -70,7 +70,7 @@ bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator&
 {
     switch (sort) {
     case SortOrder::dateAsc: return a.createdAt < b.createdAt;
-    case SortOrder::title: return order.compare(a.title, b.title) < 0;
+    case SortOrder::title: return order.compare(a.titelAnzeige(), b.titelAnzeige()) < 0;
     case SortOrder::dateDesc: break;
     }
     return a.createdAt > b.createdAt;
@@ -86,8 +86,19 @@ std::vector<const Session*> displayedSessions(const std::vector<const Session*>&
             out.push_back(s);
     const QCollator order = textOrder();
     const SortOrder sort = sortOrderFromRaw(sortRaw).value_or(SortOrder::dateDesc);
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const Session* a, const Session* b) { return vorher(*a, *b, sort, order); });
+    if (sort != SortOrder::title) {
+        std::stable_sort(out.begin(), out.end(),
+                         [&](const Session* a, const Session* b) { return vorher(*a, *b, sort, order); });
+        return out;
+    }
+    // Each shown title made once, not once per comparison.
+    std::vector<std::pair<QString, const Session*>> titel;
+    titel.reserve(out.size());
+    for (const Session* s : out)
+        titel.emplace_back(s->titelAnzeige(), s);
+    std::stable_sort(titel.begin(), titel.end(),
+                     [&](const auto& a, const auto& b) { return order.compare(a.first, b.first) < 0; });
+    std::ranges::transform(titel, out.begin(), &std::pair<QString, const Session*>::second);
     return out;
 }
 
@@ -277,7 +288,7 @@ bool hatAlleEinheiten(const std::array<quint64, 4>& einheiten, const QString& an
 
 Suchtext suchtext(const Session& session)
 {
-    Suchtext out{session.title.toLower(), session.notes.toLower(), {}, {}};
+    Suchtext out{session.titelAnzeige().toLower(), session.notes.toLower(), {}, {}};
     out.segmente.reserve(session.segments.size());
     for (const Segment& s : session.segments)
         out.segmente.push_back(s.text.toLower());
@@ -294,7 +305,9 @@ bool passt(const Session& session, const Suchtext& klein, const QString& anfrage
         return true;
     if (!hatAlleEinheiten(klein.einheiten, anfrage))
         return false;
-    if (enthaelt(session.title, klein.titel, anfrage) || enthaelt(session.notes, klein.notiz, anfrage))
+    // The shown title is made only where the lower-cased one may match.
+    if ((klein.titel.contains(anfrage) && enthaelt(session.titelAnzeige(), klein.titel, anfrage))
+        || enthaelt(session.notes, klein.notiz, anfrage))
         return true;
     const std::size_t n = std::min(session.segments.size(), klein.segmente.size());
     for (std::size_t i = 0; i < n; ++i)
