@@ -9044,6 +9044,13 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::Session</name>
+    <message>
+        <source>Aufnahme %1</source>
+        <translation>Recording %1</translation>
+    </message>
+</context>
+<context>
     <name>kx::SessionDetail</name>
     <message>
         <source>Titel</source>

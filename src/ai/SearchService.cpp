@@ -198,7 +198,7 @@ template<class Add> void liste(const std::vector<QString>& texte, Add& add)
 
 template<class Add> void sessionTeile(const Session& s, Add& add)
 {
-    add(s.title);
+    add(s.titelAnzeige());
     add(u"\n");
     add(s.notes);
     if (s.analysis) {
@@ -337,7 +337,7 @@ std::optional<SearchHit> trefferFuer(const Record& r, const QStringList& gefalte
     if constexpr (std::is_same_v<Record, Session>) {
         hit.kind = SearchHit::Kind::meeting;
         hit.refId = r.id;
-        hit.title = r.title;
+        hit.title = r.titelAnzeige();
         hit.subtitle = DateText().humanized(r.createdAt, Clock::now());
     } else {
         hit.kind = SearchHit::Kind::projekt;

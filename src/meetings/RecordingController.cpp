@@ -218,7 +218,7 @@ void RecordingController::start(SessionStore& store)
 
     Session session;
     session.id = id;
-    session.title = QStringLiteral("Aufnahme ") + id;
+    session.title = Session::standardTitel(id);
     session.createdAt = Date::fromDateTime(m_startedAt);
     session.status = SessionStatus::recording;
     store.add(session);
@@ -346,7 +346,7 @@ QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime s
             kopie = *gespeichert;
         } else { // deleted while recording: built anew under the default title
             kopie.id = id;
-            kopie.title = QStringLiteral("Aufnahme ") + id;
+            kopie.title = Session::standardTitel(id);
             kopie.createdAt = Date::fromDateTime(startedAt);
         }
         kopie.status = SessionStatus::recorded;

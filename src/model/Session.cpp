@@ -1,12 +1,38 @@
 #include "model/Session.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kx {
 
+namespace {
+
+const char* const standardMuster = QT_TRANSLATE_NOOP("kx::Session", "Aufnahme %1");
+
+bool istStandardTitel(const QString& title, const QString& id)
+{
+    const QLatin1StringView vorsatz("Aufnahme ");
+    return title.size() == vorsatz.size() + id.size() && title.startsWith(vorsatz) && title.endsWith(id);
+}
+
+} // namespace
+
 bool Session::hasDefaultTitle() const
 {
-    return title.isEmpty() || title == QStringLiteral("Aufnahme ") + id;
+    return title.isEmpty() || istStandardTitel(title, id);
+}
+
+QString Session::standardTitel(const QString& id)
+{
+    return QString::fromUtf8(standardMuster).arg(id);
+}
+
+QString Session::titelAnzeige() const
+{
+    if (!istStandardTitel(title, id))
+        return title;
+    return QCoreApplication::translate("kx::Session", standardMuster).arg(id);
 }
 
 bool fromJson(const JsonValue& v, Session& out)
@@ -46,9 +72,15 @@ void toJson(JsonWriter& w, const Session& in)
     o.write("syncDirty", in.syncDirty);
 }
 
-void titelSetzen(Session& session, const QString& titel)
+bool titelSetzen(Session& session, const QString& titel, const QString& gezeigt)
 {
-    session.title = titel.isEmpty() ? QStringLiteral("Aufnahme ") + session.id : titel;
+    if (titel == gezeigt)
+        return false;
+    QString neu = titel.isEmpty() ? Session::standardTitel(session.id) : titel;
+    if (neu == session.title)
+        return false;
+    session.title = std::move(neu);
+    return true;
 }
 
 std::optional<int> fristenEintragen(Session& session, const std::map<int, QUuid>& ids, const std::map<int, Date>& tage)

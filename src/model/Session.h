@@ -48,14 +48,24 @@ struct Session {
     // gives way to the title of a fresh analysis.
     bool hasDefaultTitle() const;
 
+    // The title a new recording gets. It is stored German whatever the
+    // interface language: peers, older versions and the check above rely on it.
+    static QString standardTitel(const QString& id);
+    // The title as a screen shows it: the default in the interface language,
+    // any other title as stored.
+    QString titelAnzeige() const;
+
     bool operator==(const Session&) const = default;
 };
 
 bool fromJson(const JsonValue& v, Session& out);
 void toJson(JsonWriter& w, const Session& in);
 
-// Renames; an empty title gives the title of a new recording.
-void titelSetzen(Session& session, const QString& titel);
+// Renames from a field that showed `gezeigt` (the titelAnzeige() it was
+// filled with): a text left as shown keeps the stored title, so a default
+// shown in another language stays German; a blank one gives the title of a
+// new recording. Whether the stored title changed.
+bool titelSetzen(Session& session, const QString& titel, const QString& gezeigt);
 // Dates the to-dos named by id for the positions given: a position without
 // id, a to-do gone or one dated already stays as it is. None without an
 // analysis; otherwise how many were dated.

@@ -55,7 +55,7 @@ bool passt(const Session& session, const QString& anfrage)
 {
     if (anfrage.isEmpty())
         return true;
-    if (enthaelt(session.title, anfrage) || enthaelt(session.notes, anfrage))
+    if (enthaelt(session.titelAnzeige(), anfrage) || enthaelt(session.notes, anfrage))
         return true;
     return std::any_of(session.segments.begin(), session.segments.end(),
                        [&](const Segment& s) { return enthaelt(s.text, anfrage); });
@@ -70,7 +70,7 @@ bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator&
 {
     switch (sort) {
     case SortOrder::dateAsc: return a.createdAt < b.createdAt;
-    case SortOrder::title: return order.compare(a.title, b.title) < 0;
+    case SortOrder::title: return order.compare(a.titelAnzeige(), b.titelAnzeige()) < 0;
     case SortOrder::dateDesc: break;
     }
     return a.createdAt > b.createdAt;
@@ -86,8 +86,19 @@ std::vector<const Session*> displayedSessions(const std::vector<const Session*>&
             out.push_back(s);
     const QCollator order = textOrder();
     const SortOrder sort = sortOrderFromRaw(sortRaw).value_or(SortOrder::dateDesc);
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const Session* a, const Session* b) { return vorher(*a, *b, sort, order); });
+    if (sort != SortOrder::title) {
+        std::stable_sort(out.begin(), out.end(),
+                         [&](const Session* a, const Session* b) { return vorher(*a, *b, sort, order); });
+        return out;
+    }
+    // Each shown title made once, not once per comparison.
+    std::vector<std::pair<QString, const Session*>> titel;
+    titel.reserve(out.size());
+    for (const Session* s : out)
+        titel.emplace_back(s->titelAnzeige(), s);
+    std::stable_sort(titel.begin(), titel.end(),
+                     [&](const auto& a, const auto& b) { return order.compare(a.first, b.first) < 0; });
+    std::ranges::transform(titel, out.begin(), &std::pair<QString, const Session*>::second);
     return out;
 }
 
@@ -279,7 +290,8 @@ const QString* feldText(const Session& session, std::size_t feld)
 Suchtext suchtext(const Session& session)
 {
     Suchtext out;
-    qsizetype laenge = session.title.size() + session.notes.size() + 2;
+    const QString titel = session.titelAnzeige();
+    qsizetype laenge = titel.size() + session.notes.size() + 2;
     for (const Segment& s : session.segments)
         laenge += s.text.size() + 1;
     out.klein.reserve(laenge + laenge / 8); // mostly Latin: about a byte a unit
@@ -287,7 +299,7 @@ Suchtext suchtext(const Session& session)
         out.klein += text.toLower().toUtf8();
         out.klein += '\0';
     };
-    anhaengen(session.title);
+    anhaengen(titel);
     anhaengen(session.notes);
     for (const Segment& s : session.segments)
         anhaengen(s.text);
@@ -334,7 +346,8 @@ bool passt(const Session& session, const Suchtext& klein, const Suchanfrage& anf
         const QString* text = feldText(session, feld);
         if (!text)
             return false;
-        if (text->contains(anfrage.text, Qt::CaseInsensitive))
+        // The title is searched as shown.
+        if ((feld == 0 ? session.titelAnzeige() : *text).contains(anfrage.text, Qt::CaseInsensitive))
             return true;
         if (feldEnde < 0)
             return false;

@@ -44,7 +44,8 @@ QCollator textOrder();
 // The meetings search: the typed text without blanks and tabs at both ends,
 // lower-cased; empty keeps every meeting.
 QString suchAnfrage(const QString& searchText);
-// Title, then notes, then each transcript segment, lower-cased; accents count.
+// Title as shown, then notes, then each transcript segment, lower-cased;
+// accents count.
 bool passt(const Session& session, const QString& anfrage);
 
 // Whether a comes before b in the stored sort order; a text that names no

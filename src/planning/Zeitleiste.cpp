@@ -134,7 +134,7 @@ Zeitleiste Zeitleiste::berechnen(std::span<const Session* const> meetings, std::
             uebernommen.insert(*a.herkunftTodoId);
     for (const Session* s : meetings) {
         meetingZeilen(*s, uebernommen, tage, z.m_items);
-        z.m_meetings.push_back({.sessionId = s->id, .titel = s->title, .tag = tage.von(s->createdAt)});
+        z.m_meetings.push_back({.sessionId = s->id, .titel = s->titelAnzeige(), .tag = tage.von(s->createdAt)});
     }
     for (const ProjektAufgabe& a : aufgaben)
         if (a.faellig)

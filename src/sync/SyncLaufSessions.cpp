@@ -56,7 +56,7 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::Sessi
             };
         }
         // a meeting the user may only read: the others go on
-        co_return [this, zeile = tr("Transkript %1: ").arg(zitiert(gesendet->title)) + ergebnis.abgelehnt->meldung()] {
+        co_return [this, zeile = tr("Transkript %1: ").arg(zitiert(gesendet->titelAnzeige())) + ergebnis.abgelehnt->meldung()] {
             fehler(zeile);
         };
     }
@@ -120,7 +120,7 @@ void SyncLauf::sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session
         datei = sessionSicherungSchreiben(m_sicherung, *jetzt);
     SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
     meldung(tr("Transkript %1: Konflikt — Server-Stand übernommen, dein Stand gesichert (%2)")
-                .arg(zitiert(gesendet->title), QFileInfo(datei).fileName()));
+                .arg(zitiert(gesendet->titelAnzeige()), QFileInfo(datei).fileName()));
 }
 
 // A meeting the server did not list goes up once it has content and was never uploaded.

@@ -1,6 +1,7 @@
 #include "ai/SearchService.h"
 #include "base/Clock.h"
 #include "base/Graphemes.h"
+#include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,27 @@ TEST_F(SearchServiceTest, HitsRankByMatchesAndKeepMeetingsBeforeProjectsOnEqualS
                                       [] { return true; })
                     .empty())
         << "a search that is no longer wanted ends without hits";
+}
+
+// A meeting without a title of its own is found and listed by the title the
+// interface shows.
+TEST_F(SearchServiceTest, TheDefaultTitleIsSearchedAndShownInTheInterfaceLanguage)
+{
+    const std::vector<Session> sessions{meeting(u"20260305-143000"_s, u"Aufnahme 20260305-143000"_s),
+                                        meeting(u"20260305-150000"_s, u"Baubesprechung"_s, {u"Aufnahme der Mängel"_s})};
+    const std::vector<Project> keine;
+    const auto suche = [&](const QString& text) {
+        return SearchService::search(text, SearchScope::global(), zeiger(sessions), zeiger(keine));
+    };
+    EXPECT_EQ(ids(suche(u"aufnahme"_s)).size(), 2u);
+    EXPECT_TRUE(suche(u"recording"_s).empty());
+
+    const test::Englisch englisch;
+    const auto hits = suche(u"recording"_s);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].refId, u"20260305-143000"_s);
+    EXPECT_EQ(hits[0].title, u"Recording 20260305-143000"_s);
+    EXPECT_EQ(ids(suche(u"aufnahme"_s)), ids(suche(u"mängel"_s))) << "only the transcript still says Aufnahme";
 }
 
 TEST_F(SearchServiceTest, ProjectScopeSearchesTheProjectAndItsMeetingsOnly)

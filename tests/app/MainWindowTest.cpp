@@ -506,6 +506,37 @@ TEST_F(MainWindowTest, MeetingRowActionsChangeTheStoreAndTheSavedFile)
     EXPECT_TRUE(gelesen.sessions().empty());
 }
 
+// A meeting without a title of its own reads in the interface language in
+// its row and its dialogs; the stored title stays German.
+TEST_F(MainWindowTest, TheDefaultTitleReadsEnglishInTheRowAndDialogsAndStaysStoredGerman)
+{
+    const QString id = QStringLiteral("20260301-100000");
+    sessions->add(meeting(id, 1, QStringLiteral("Aufnahme ") + id));
+    const test::Englisch englisch;
+    const QString englischerTitel = QStringLiteral("Recording ") + id;
+    EXPECT_EQ(window->meetingsModell()->indexFuer(id).data().toString(), englischerTitel);
+
+    const qint64 vorher = sessions->changeCounter();
+    TextAbfrage::setNaechsteAntwort(englischerTitel); // confirmed as shown
+    window->umbenennen(id);
+    ASSERT_TRUE(TextAbfrage::letzteFrage());
+    EXPECT_EQ(TextAbfrage::letzteFrage()->text, englischerTitel);
+    EXPECT_EQ(sessions->session(id)->title, QStringLiteral("Aufnahme ") + id);
+    EXPECT_EQ(sessions->changeCounter(), vorher);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    window->selectMeeting(id);
+    QTest::keyClick(window->meetingsListe(), Qt::Key_Delete);
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              QStringLiteral("“⁨") + englischerTitel + QStringLiteral("⁩” is deleted for good – including audio and transcript."));
+
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("Site walk"));
+    window->umbenennen(id);
+    EXPECT_EQ(sessions->session(id)->title, QStringLiteral("Site walk"));
+    EXPECT_EQ(window->meetingsModell()->indexFuer(id).data().toString(), QStringLiteral("Site walk"));
+}
+
 TEST_F(MainWindowTest, AssigningFromTheRowMenuAppliesTheProjectsNameCorrections)
 {
     // Project ids are creation seconds: two projects need two different ones.

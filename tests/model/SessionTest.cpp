@@ -1,6 +1,7 @@
 #include "model/Session.h"
 
 #include "RecordTesting.h"
+#include "support/Sprache.h"
 
 #include <cmath>
 #include <limits>
@@ -180,14 +181,60 @@ TEST(SessionTest, HasDefaultTitle)
     }
 }
 
-TEST(SessionTest, AnEmptyNewTitleGivesTheTitleOfANewRecording)
+// The default title is stored German and shown in the interface language;
+// every other title, however close to it, shows as stored.
+TEST(SessionTest, OnlyTheDefaultTitleShowsInTheInterfaceLanguage)
 {
-    Session s{.id = "20250314-093000", .title = "Alt"};
-    titelSetzen(s, "Baubesprechung");
-    EXPECT_EQ(s.title, QString("Baubesprechung"));
-    titelSetzen(s, "");
-    EXPECT_EQ(s.title, QString("Aufnahme 20250314-093000"));
-    EXPECT_TRUE(s.hasDefaultTitle());
+    const struct {
+        const char* title;
+        const char* deutsch;
+        const char* englisch;
+    } cases[] = {
+        {"Aufnahme 20250314-093000", "Aufnahme 20250314-093000", "Recording 20250314-093000"},
+        {"Baubesprechung", "Baubesprechung", "Baubesprechung"},
+        {"Aufnahme Kickoff", "Aufnahme Kickoff", "Aufnahme Kickoff"},
+        {"Aufnahme 20250314-093001", "Aufnahme 20250314-093001", "Aufnahme 20250314-093001"},
+        {"Recording 20250314-093000", "Recording 20250314-093000", "Recording 20250314-093000"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const Session s{.id = "20250314-093000", .title = c.title};
+        EXPECT_EQ(s.titelAnzeige(), QString(c.deutsch)) << c.title;
+        const test::Englisch englisch;
+        EXPECT_EQ(s.titelAnzeige(), QString(c.englisch)) << c.title;
+        EXPECT_EQ(s.title, QString(c.title));
+    }
+    const test::Englisch englisch;
+    EXPECT_EQ(Session::standardTitel("20250314-093000"), QString("Aufnahme 20250314-093000"));
+}
+
+// A title field is filled with the shown title: left as shown, nothing is
+// stored, so an English default never becomes the stored title.
+TEST(SessionTest, RenamingFromAFieldStoresOnlyWhatWasTyped)
+{
+    const QString id = "20250314-093000";
+    const struct {
+        const char* alt;
+        const char* gezeigt;
+        const char* eingabe;
+        const char* danach;
+        bool geaendert;
+    } cases[] = {
+        {"Aufnahme 20250314-093000", "Recording 20250314-093000", "Recording 20250314-093000", "Aufnahme 20250314-093000", false},
+        {"Aufnahme 20250314-093000", "Recording 20250314-093000", "Recording 20250314-093000 B", "Recording 20250314-093000 B", true},
+        {"Aufnahme 20250314-093000", "Recording 20250314-093000", "", "Aufnahme 20250314-093000", false},
+        {"Aufnahme 20250314-093000", "Recording 20250314-093000", "Aufnahme 20250314-093000", "Aufnahme 20250314-093000", false},
+        {"Alt", "Alt", "Baubesprechung", "Baubesprechung", true},
+        {"Alt", "Alt", "", "Aufnahme 20250314-093000", true},
+        {"Alt", "Alt", "Alt", "Alt", false},
+        // Renamed elsewhere while the field still showed the old title: kept.
+        {"Vom Sync", "Alt", "Alt", "Vom Sync", false},
+    };
+    for (const auto& c : cases) {
+        Session s{.id = id, .title = c.alt};
+        EXPECT_EQ(titelSetzen(s, c.eingabe, c.gezeigt), c.geaendert) << c.alt << " / " << c.eingabe;
+        EXPECT_EQ(s.title, QString(c.danach)) << c.alt << " / " << c.eingabe;
+    }
 }
 
 // The positions of an answer name the to-dos as they stood when asked: each is

@@ -1,6 +1,7 @@
 #include "model/DailyTodoLogic.h"
 #include "model/SidebarOrdnung.h"
 
+#include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,42 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
     // The table must hold finds and misses alike to show anything.
     EXPECT_GT(gefunden, int(std::size(sessions)));
     EXPECT_LT(gefunden, int(std::size(sessions) * std::size(anfragen)));
+}
+
+// The default title is found and sorted by the words the list shows: German
+// in the German interface, English in the English one.
+TEST_F(SidebarOrdnungTest, TheDefaultTitleIsSearchedAndSortedAsShown)
+{
+    const std::vector<Session> store{meeting("20250314-093000", 1, QStringLiteral("Aufnahme 20250314-093000")),
+                                     meeting("k", 2, QStringLiteral("Kickoff")),
+                                     meeting("z", 3, QStringLiteral("Zeitplan"))};
+    const auto all = pointers(store);
+    struct Case {
+        bool englisch;
+        const char* typed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {false, "aufnahme", {"20250314-093000"}},
+        {false, "recording", {}},
+        {true, "Recording 2025", {"20250314-093000"}},
+        {true, "aufnahme", {}},
+        {true, "kick", {"k"}},
+    };
+    for (const auto& c : cases) {
+        std::optional<test::Englisch> englisch;
+        if (c.englisch)
+            englisch.emplace();
+        const QString anfrage = suchAnfrage(QString::fromUtf8(c.typed));
+        EXPECT_EQ(idsOf(displayedSessions(all, anfrage, QStringLiteral("dateDesc"))), c.expected) << c.typed;
+        for (const Session& s : store)
+            EXPECT_EQ(passt(s, suchtext(s), suchanfrage(anfrage)), passt(s, anfrage)) << c.typed << " / " << s.id.toStdString();
+    }
+    EXPECT_EQ(idsOf(displayedSessions(all, QString(), QStringLiteral("title"))), (QStringList{"20250314-093000", "k", "z"}));
+    const test::Englisch englisch;
+    EXPECT_EQ(idsOf(displayedSessions(all, QString(), QStringLiteral("title"))), (QStringList{"k", "20250314-093000", "z"}));
+    const QCollator order = textOrder();
+    EXPECT_TRUE(vorher(store[1], store[0], SortOrder::title, order));
 }
 
 TEST_F(SidebarOrdnungTest, MeetingSectionsPutUnassignedFirstAndProjectsByTheirNewestMeeting)

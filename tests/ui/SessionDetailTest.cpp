@@ -16,6 +16,7 @@
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
 #include "support/SichtbareTexte.h"
+#include "support/Sprache.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/StatusBadge.h"
 #include "ui/meeting/AnalysisEditor.h"
@@ -175,6 +176,32 @@ TEST_F(SessionDetailTest, TitleBlankBecomesDefaultUnchangedStoresNothingLeavingS
     titelFeld(s)->setText(u"  Baustelle Nord "_s);
     seite.reset(); // leaving the page stores the unconfirmed title
     EXPECT_EQ(gespeichert().title, u"Baustelle Nord"_s);
+}
+
+// The field shows the default title in English; leaving it as shown keeps
+// the stored German, a title typed over it is stored as typed.
+TEST_F(SessionDetailTest, InEnglishTheDefaultTitleShowsTranslatedAndLeftAsShownStaysGerman)
+{
+    const test::Englisch englisch;
+    SessionDetail& s = oeffne(meeting());
+    const QString englischerTitel = u"Recording "_s + meetingId;
+    EXPECT_EQ(titelFeld(s)->text(), englischerTitel);
+    const qint64 vorher = sessions->changeCounter();
+    Q_EMIT titelFeld(s)->editingFinished();
+    verarbeiten();
+    EXPECT_EQ(sessions->changeCounter(), vorher);
+    EXPECT_EQ(gespeichert().title, u"Aufnahme "_s + meetingId);
+    EXPECT_EQ(titelFeld(s)->text(), englischerTitel);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    aktionen(s).loeschen();
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              u"\u201c\u2068"_s + englischerTitel + u"\u2069\u201d is deleted for good – including audio and transcript."_s);
+
+    titelFeld(s)->setText(u"Site walk"_s);
+    seite.reset();
+    EXPECT_EQ(gespeichert().title, u"Site walk"_s);
 }
 
 TEST_F(SessionDetailTest, NotesSaveEveryKeystrokeAndTitleFollowsStoreWhileUnfocused)

@@ -464,8 +464,8 @@ QVariant MeetingsModell::zeilenDaten(const QString& id, int role) const
     if (!s)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return s->title;
-    case Qt::ToolTipRole: return s->title.toHtmlEscaped();
+    case Qt::DisplayRole: return s->titelAnzeige();
+    case Qt::ToolTipRole: return s->titelAnzeige().toHtmlEscaped();
     case UntertitelRolle:
         return DateText().humanized(s->createdAt, Clock::now()) + QStringLiteral(" · ") + SidebarOrdnung::durationText(s->duration);
     case UntertitelSymboleRolle: {

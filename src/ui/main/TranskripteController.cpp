@@ -232,13 +232,14 @@ void TranskripteController::umbenennen(const QString& sessionId)
     const Session* s = m_u.store.session(sessionId);
     if (!s)
         return;
+    const QString gezeigt = s->titelAnzeige();
     const auto text = TextAbfrage::frage(
-        &m_fenster, {.titel = MainWindow::tr("Umbenennen"), .platzhalter = MainWindow::tr("Titel"), .text = s->title, .bestaetigen = MainWindow::tr("Speichern")});
+        &m_fenster, {.titel = MainWindow::tr("Umbenennen"), .platzhalter = MainWindow::tr("Titel"), .text = gezeigt, .bestaetigen = MainWindow::tr("Speichern")});
     if (!text)
         return;
     const QString titel = TextMatch::horizontalGetrimmt(*text);
     // The stored record: changes made meanwhile survive; a meeting gone stays gone.
-    m_u.store.aendern(sessionId, [&](Session& x) { titelSetzen(x, titel); });
+    m_u.store.aendern(sessionId, [&](Session& x) { return titelSetzen(x, titel, gezeigt); });
 }
 
 void TranskripteController::loeschen(const QString& sessionId)
@@ -249,7 +250,7 @@ void TranskripteController::loeschen(const QString& sessionId)
     const Session pending = *s;
     const auto antwort = ModalQuestion::ask(
         &m_fenster, {.title = MainWindow::tr("Aufnahme löschen?"),
-                     .text = MainWindow::tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(isoliert(s->title)),
+                     .text = MainWindow::tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(isoliert(s->titelAnzeige())),
                      .confirmText = MainWindow::tr("Löschen"),
                      .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)

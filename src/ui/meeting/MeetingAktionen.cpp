@@ -275,7 +275,7 @@ QCoro::Task<> MeetingAktionen::exportLauf(QPointer<MeetingAktionen> aktionen, st
 void MeetingAktionen::loeschen()
 {
     const Session s = current();
-    const QString text = tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(isoliert(s.title));
+    const QString text = tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(isoliert(s.titelAnzeige()));
     if (ModalQuestion::ask(m_seite, {.title = tr("Aufnahme löschen?"), .text = text, .confirmText = tr("Löschen"),
                                      .destructive = true})
         != ModalQuestion::Answer::confirm)

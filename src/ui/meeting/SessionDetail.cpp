@@ -88,7 +88,7 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
         const Project* p = m_projects.project(current().projectId);
         return p ? p->beteiligte : std::vector<Beteiligter>{};
     });
-    m_titel->setText(current().title);
+    m_titel->setText(current().titelAnzeige());
     m_titel->setCursorPosition(0);
     fehlerZeigen();
     hinweisZeigen();
@@ -336,8 +336,8 @@ void SessionDetail::projektFolgen()
 
 void SessionDetail::titelZeigen(const Session& s)
 {
-    if (!m_titel->hasFocus() && m_titel->text() != s.title) {
-        m_titel->setText(s.title);
+    if (!m_titel->hasFocus() && m_titel->text() != s.titelAnzeige()) {
+        m_titel->setText(s.titelAnzeige());
         m_titel->setCursorPosition(0); // a long title shows its beginning
     }
 }
@@ -458,12 +458,10 @@ void SessionDetail::editorZeigen(const Session& s)
 
 void SessionDetail::saveTitle()
 {
-    QString titel = MeetingAktionen::ohneRand(m_titel->text());
-    if (titel.isEmpty())
-        titel = u"Aufnahme "_s + m_handle.id();
-    if (titel == current().title)
-        return;
-    m_handle.writeBack([&](Session& s) { s.title = titel; });
+    const QString titel = MeetingAktionen::ohneRand(m_titel->text());
+    Session neu = current();
+    if (titelSetzen(neu, titel, neu.titelAnzeige()))
+        m_handle.writeBack([&](Session& s) { s.title = neu.title; });
 }
 
 void SessionDetail::notizenGeaendert()

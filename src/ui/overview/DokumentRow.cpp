@@ -292,7 +292,7 @@ QString DokumentRow::unterzeile(const AktenRegister& r, const ProjektDokument& d
         teile.append(QLocale().toString(qlonglong(d.text.size())) + tr(" Zeichen"));
     if (d.herkunftSessionId)
         if (const Session* s = r.umgebung().sessions.session(*d.herkunftSessionId))
-            teile.append(tr("aus „%1“").arg(isoliert(s->title)));
+            teile.append(tr("aus „%1“").arg(isoliert(s->titelAnzeige())));
     teile.append(DateText().humanized(d.addedAt, Clock::now()));
     return teile.join(QStringLiteral(" · "));
 }

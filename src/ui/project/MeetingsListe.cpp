@@ -51,10 +51,11 @@ void MeetingZeile::zeigen(const Session& session)
     const QString datum = DateText().humanized(session.createdAt, Clock::now());
     if (session.status != m_badge->status())
         m_badge->zeigeStatus(session.status);
-    if (datum == m_datum && session.title == m_titel)
+    const QString titel = session.titelAnzeige();
+    if (datum == m_datum && titel == m_titel)
         return;
     m_datum = datum;
-    m_titel = session.title;
+    m_titel = titel;
     setAccessibleName(m_titel);
     setToolTip(m_titel.toHtmlEscaped());
     update();

@@ -116,7 +116,7 @@ void meetings(const Karte::Lage& l, std::vector<Karte>& out)
                     KIFeedKarte::tr("%n Meeting(s) noch nicht ausgewertet — oben „KI: auswerten & strukturieren“ starten.", nullptr,
                                     int(offen.size())));
     for (std::size_t i = 0; i < std::min(Karte::maxZeilen, offen.size()); ++i)
-        k.zeilen.push_back({.art = Karte::Zeile::Art::meeting, .text = offen[i]->title, .aufgabeId = std::nullopt,
+        k.zeilen.push_back({.art = Karte::Zeile::Art::meeting, .text = offen[i]->titelAnzeige(), .aufgabeId = std::nullopt,
                             .sessionId = offen[i]->id, .faellig = std::nullopt});
     out.push_back(std::move(k));
 }

@@ -7,6 +7,7 @@
 #include "ui/project/WissensbasisSection.h"
 
 #include "ProjektFixture.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 
 #include <QApplication>
@@ -212,6 +213,28 @@ TEST_F(WissenUndMeetingsTest, MeetingsListOldestFirstAndOpensTheMeetingInItsArea
     liste->zeilen()[1]->click();
     ASSERT_TRUE(warteBis([&] { return window->currentArea() == SidebarMode::meetings; }));
     EXPECT_EQ(window->selection(), u"di"_s);
+}
+
+TEST_F(WissenUndMeetingsTest, MeetingsListShowsTheDefaultTitleInTheInterfaceLanguage)
+{
+    const test::Englisch englisch;
+    const Project p = projects->create(u"Neubau"_s);
+    meeting(u"20260302-090000"_s, p.id, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), SessionStatus::transcribed,
+            u"Aufnahme 20260302-090000"_s);
+    meeting(u"20260303-090000"_s, p.id, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), SessionStatus::transcribed,
+            u"Aufnahme Kickoff"_s);
+    fenster();
+    window->show();
+    window->openProject(p.id);
+    ProjectDetail* s = window->projectDetail();
+    ASSERT_TRUE(s);
+    s->setTab(ProjectTab::status);
+    auto* liste = s->tabInhalt()->findChild<MeetingsListe*>();
+    ASSERT_TRUE(liste);
+    ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 2; }));
+    EXPECT_EQ(liste->zeilen()[0]->titel(), u"Recording 20260302-090000"_s);
+    EXPECT_EQ(liste->zeilen()[0]->accessibleName(), u"Recording 20260302-090000"_s);
+    EXPECT_EQ(liste->zeilen()[1]->titel(), u"Aufnahme Kickoff"_s) << "a title of the user's own stays as typed";
 }
 
 // A change of one meeting redraws its own row; the other rows stay the same widgets.
