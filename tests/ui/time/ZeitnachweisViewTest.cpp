@@ -1,5 +1,6 @@
 #include "stores/SessionStore.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/kit/GekuerzterKnopf.h"
 #include "ui/kit/ModalQuestion.h"
@@ -102,6 +103,18 @@ TEST_F(NachweisTest, StoredSpanChoosesTheDayOnlyForTagAndTitlesThePeriod)
         EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), QString::fromUtf8(f.titel)) << name;
         EXPECT_TRUE(v->spannenKnopf(f.spanne)->isChecked()) << name;
     }
+}
+
+// English puts the month first, in the period and on each day's card alike.
+TEST_F(NachweisTest, EnglishDatesReadInEnglishOrder)
+{
+    test::Englisch englisch;
+    aufAufgabe(web.id, konzept.id, notiert(2, "2026-07-27 10:00", "Montag"));
+    auto v = ansicht();
+    EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), "Jul 26 \u2013 Aug 1");
+    EXPECT_EQ(karten(*v), QStringList{"Monday, July 27|2.00 h"});
+    v->spannenKnopf(Spanne::tag)->click();
+    EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), "Wednesday, July 29, 2026");
 }
 
 TEST_F(NachweisTest, PeriodHoldsItsStartButNotItsEnd)
