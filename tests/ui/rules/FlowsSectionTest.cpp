@@ -155,6 +155,27 @@ TEST_F(FlowsSectionTest, CardsTellOffNoHitsAndShowAtMostFiveHits)
     EXPECT_EQ(teil<QLabel>(k, "flowMehr")->text(), u"… und 2 weitere"_s);
 }
 
+// In a narrow column a long rule name ends in "…" before the badges, and
+// reads whole in its tool tip; a short one stays whole.
+TEST_F(FlowsSectionTest, ALongRuleNameEndsInAnEllipsisBeforeItsBadges)
+{
+    Project p;
+    const Flow lang = regel(u"Gate-Kriterien erfüllt → Gate-Wizard vorschlagen <b>sofort</b>"_s, Flow::Trigger::taskOhneOwner);
+    const Flow kurz = regel(u"Frist"_s, Flow::Trigger::fristUeberschritten);
+    p.flows = {lang, kurz};
+    FlowsSection& s = zeigen(anlegen(p));
+    s.resize(400, 900);
+    QCoreApplication::processEvents();
+
+    const QLabel* name = teil<QLabel>(flowKarte(&s, lang.id), "flowName");
+    EXPECT_TRUE(name->text().endsWith(u'…')) << name->text().toStdString();
+    EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width());
+    const QWidget* badges = teil<QWidget>(flowKarte(&s, lang.id), "flowBadges");
+    EXPECT_LE(name->geometry().right(), badges->geometry().left());
+    EXPECT_EQ(name->toolTip(), lang.name.toHtmlEscaped());
+    EXPECT_EQ(teil<QLabel>(flowKarte(&s, kurz.id), "flowName")->text(), u"Frist"_s);
+}
+
 TEST_F(FlowsSectionTest, ATaskHitOpensItsTaskWhileGateAndParticipantHitsArePlainText)
 {
     Project p;
