@@ -1,5 +1,7 @@
 #include "model/Abrechnungsart.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kx {
@@ -7,8 +9,11 @@ namespace kx {
 std::vector<Abrechnungsart> Abrechnungsart::basisSet()
 {
     return {
-        {.id = idFakturierbar, .name = QStringLiteral("fakturierbar"), .fakturierbar = true, .stillgelegt = false},
-        {.id = idIntern, .name = QStringLiteral("intern"), .fakturierbar = false, .stillgelegt = false},
+        {.id = idFakturierbar,
+         .name = QCoreApplication::translate("Abrechnungsart", "fakturierbar"),
+         .fakturierbar = true,
+         .stillgelegt = false},
+        {.id = idIntern, .name = QCoreApplication::translate("Abrechnungsart", "intern"), .fakturierbar = false, .stillgelegt = false},
     };
 }
 
