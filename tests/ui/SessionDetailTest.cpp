@@ -16,6 +16,7 @@
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
 #include "support/SichtbareTexte.h"
+#include "support/Sprache.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/StatusBadge.h"
 #include "ui/meeting/AnalysisEditor.h"
@@ -762,6 +763,16 @@ TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
     EXPECT_EQ(g.analysis->todos[1].aufgabe, QString());
     EXPECT_FALSE(g.analysis->todos[1].done);
     EXPECT_EQ(test::kind<WachsFeld>(e->todoRows()[1], "textFeld")->placeholderText(), u"Aufgabe"_s);
+}
+
+// An action item's date reads as dates do in the interface language.
+TEST_F(SessionDetailTest, AnActionItemsDateReadsInTheInterfaceLanguage)
+{
+    test::Englisch englisch;
+    SessionDetail& s = oeffne(analysiert());
+    test::kind<QToolButton>(editor(s)->todoRows()[0], "fristSetzen")->click();
+    verarbeiten();
+    EXPECT_EQ(test::kind<QDateEdit>(editor(s)->todoRows()[0], "datum")->text(), u"3/6/26"_s);
 }
 
 // A replaced analysis of the same shape (a sync, a name correction) shows
