@@ -394,6 +394,10 @@ protected:
                                  PlanungBereich::zeiten, PlanungBereich::pool, PlanungBereich::notizen, PlanungBereich::teams,
                                  PlanungBereich::prozesse, PlanungBereich::hilfe}) {
             w.setPlanungBereich(b);
+            if (b == PlanungBereich::hilfe) {
+                const auto* hilfe = w.findChild<HilfeView*>();
+                EXPECT_TRUE(hilfe && hilfe->isVisible()) << "the walk reaches the help pages";
+            }
             ansehen(u"Planung "_s + rawValue(b));
         }
 

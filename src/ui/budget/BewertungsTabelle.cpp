@@ -76,12 +76,22 @@ QSize BewertungsTabelle::minimumSizeHint() const
 std::vector<std::pair<int, int>> BewertungsTabelle::spalten() const
 {
     const QFontMetrics fm = fontMetrics();
-    const int zweite = fm.horizontalAdvance(QStringLiteral("Projektleitung XY"));
     const int n = fm.horizontalAdvance(QStringLiteral("00000"));
     const int prozent = fm.horizontalAdvance(QStringLiteral("+1000 %"));
     const int extra = fm.horizontalAdvance(QStringLiteral("000.0 PT"));
-    const int fest = zweite + n + 2 * prozent + extra + 5 * tabelleLuecke;
-    const int erste = std::max(fm.horizontalAdvance(QStringLiteral("Kategorie")), width() - fest);
+    const int frei = width() - (n + 2 * prozent + extra + 5 * tabelleLuecke);
+    // The second column is as wide as its longest text where the first keeps
+    // its own, so a wide table cuts no skill while its first column stands
+    // half empty; where both do not fit, it keeps at least two fifths.
+    int ersteGanz = fm.horizontalAdvance(m_titel.value(0));
+    int zweiteGanz = fm.horizontalAdvance(m_titel.value(1));
+    for (const Zeile& z : m_zeilen) {
+        const Zellen c = zellen(z);
+        ersteGanz = std::max(ersteGanz, Kit::symbolPixels(11) + 6 + fm.horizontalAdvance(c.erster));
+        zweiteGanz = std::max(zweiteGanz, fm.horizontalAdvance(c.zweiter));
+    }
+    const int zweite = std::min(zweiteGanz, std::max(frei - ersteGanz, frei * 2 / 5));
+    const int erste = std::max(fm.horizontalAdvance(QStringLiteral("Kategorie")), frei - zweite);
     std::vector<std::pair<int, int>> s;
     int x = 0;
     for (const int b : {erste, zweite, n, prozent, prozent, extra}) {

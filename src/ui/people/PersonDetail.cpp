@@ -174,7 +174,9 @@ QWidget* PersonDetail::baueKopf()
     auto* row = new QHBoxLayout(kopf);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Kit::space::card);
-    row->addWidget(symbolBild(QStringLiteral("person.crop.circle.fill"), Kit::Role::accent, 44, kopf, 0.8));
+    m_bild = new QLabel(kopf);
+    m_bild->setObjectName(QStringLiteral("bild"));
+    row->addWidget(m_bild);
     m_name = new QLineEdit(kopf);
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setFrame(false);
@@ -391,6 +393,9 @@ void PersonDetail::folgen()
     m_nummer->setVisible(p->nummer >= 1);
 
     const bool agent = p->typ == Person::Typ::kiAgent;
+    // The same symbol as the person's row in the list.
+    m_bild->setPixmap(symbolPixmap(agent ? QStringLiteral("cpu") : QStringLiteral("person.crop.circle.fill"), Kit::symbolPixels(44),
+                                   Kit::withAlpha(Kit::colour(Kit::Role::accent, palette()), 0.8), devicePixelRatioF()));
     m_kapazitaetKarte->setVisible(!agent);
     m_budgetKarte->setVisible(agent);
     m_abwesenheitenKarte->setVisible(!agent);

@@ -75,6 +75,7 @@ private:
     QStackedLayout* m_stapel;
     EmptyState* m_platzhalter;
     QWidget* m_formular = nullptr;
+    QLabel* m_bild = nullptr;
     QLineEdit* m_name = nullptr;
     QLabel* m_nummer = nullptr;
     QLineEdit* m_email = nullptr;

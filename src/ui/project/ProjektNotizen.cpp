@@ -27,6 +27,8 @@ ProjektNotizen::ProjektNotizen(ProjectDetail& screen, QWidget* parent)
     , m_editor(new QPlainTextEdit)
 {
     m_editor->setAccessibleName(tr("Projekt-Notizen"));
+    // Without it an empty field reads as a grey box nobody would type into.
+    m_editor->setPlaceholderText(tr("Notizen zum Projekt: Absprachen, offene Punkte, Merkposten …"));
     m_editor->setMinimumHeight(editorHoeheMin);
     m_editor->setFixedHeight(editorHoehe);
     m_editor->setFrameShape(QFrame::NoFrame);

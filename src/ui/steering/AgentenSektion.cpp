@@ -29,7 +29,6 @@ bool AgentenSektion::zeigen(const SteuerungsStand& stand)
     for (const Date& d : stand.auslastung.wochenStart)
         wochen << Raster::kwLabel(d);
     m_tabelle->modell()->setZeilen(std::move(zeilen), wochen);
-    m_tabelle->setMaximumWidth(m_tabelle->sizeHint().width());
     setVisible(da);
     return da;
 }

@@ -74,6 +74,8 @@ void RasterTabelle::anpassen()
     for (int c = 1; c <= m_modell->wochenAnzahl(); ++c)
         setColumnWidth(c, rasterWochenBreite);
     setColumnWidth(m_modell->kapazitaetSpalte(), rasterKapazitaetBreite);
+    // No wider than its columns: on a wide page the header band would run on past the last one.
+    setMaximumWidth(sizeHint().width());
     setFixedHeight(inhaltsHoehe());
     updateGeometry();
 }

@@ -25,6 +25,8 @@ namespace kx {
 namespace {
 
 constexpr int abstand = Kit::space::medium;
+// From this row width on, the effort and due-date columns keep their room in every row.
+constexpr int festeSpaltenAb = 900;
 
 // A stand-in block's width in the row's font, as KitStempel will stamp it.
 int breite(QWidget&& w, const QStyleOptionViewItem& option)
@@ -43,6 +45,11 @@ PersonChip personChip(const SteuerungsStand::PoolAufgabe& z, const QString& form
     return PersonChip(form, z.zustaendig && !z.zustaendig->personId, z.warnung);
 }
 
+QString ptText(double pt)
+{
+    return QCoreApplication::translate("kx::TenantPoolDelegate", "%1 PT").arg(ZahlText::kurz(pt));
+}
+
 QFont titelFont(const QStyleOptionViewItem& option)
 {
     return Kit::font(Kit::Text::callout, option.font);
@@ -53,28 +60,46 @@ QFont badgeFont(const QStyleOptionViewItem& option)
     return Kit::bold(Kit::font(Kit::Text::caption2, option.font));
 }
 
-// One layout of a row, with or without the effort and due-date columns.
-TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z,
-                                    bool mitAufwand, bool mitFrist)
+// Which of the right-hand columns a layout shows, and whether they keep
+// their room in a row without a due date or effort.
+struct Spalten {
+    bool aufwand = true;
+    bool frist = true;
+    bool festeBreite = false;
+};
+
+// One layout of a row.
+TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z, Spalten spalten)
 {
     using Anordnung = TenantPoolDelegate::Anordnung;
     const ProjektAufgabe& a = z.eintrag.aufgabe;
     Anordnung o;
     o.innen = QRectF(option.rect).adjusted(0, 3, 0, -3).toRect().adjusted(abstand, 0, -abstand, 0);
 
-    // From the right the fixed columns: chevron, effort, due date.
+    // From the right the fixed columns: chevron, effort, due date. With a
+    // fixed width they keep the room of a long effort and of a date in every
+    // row, so the names of the rows line up.
     int rechts = o.innen.right();
     const int chevron = Kit::symbolPixels(9);
     o.chevronX = rechts - chevron;
     rechts -= chevron + abstand;
-    if (mitAufwand && (o.aufwand = TenantPoolDelegate::aufwandText(a, *z.projekt))) {
-        const int w = QFontMetrics(Kit::monospaced(Kit::font(Kit::Text::caption2, option.font))).horizontalAdvance(*o.aufwand);
-        o.aufwandX = rechts - w;
-        rechts -= w + abstand;
+    if (spalten.aufwand) {
+        const QFontMetrics mass(Kit::monospaced(Kit::font(Kit::Text::caption2, option.font)));
+        o.aufwand = TenantPoolDelegate::aufwandText(a, *z.projekt);
+        const int w = o.aufwand ? mass.horizontalAdvance(*o.aufwand) : 0;
+        if (o.aufwand)
+            o.aufwandX = rechts - w;
+        const int spalte = spalten.festeBreite ? std::max(w, mass.horizontalAdvance(ptText(88.5))) : w;
+        if (spalte > 0)
+            rechts -= spalte + abstand;
     }
-    if (mitFrist && a.faellig) {
-        o.fristX = rechts - breite(FristChip(a.faellig->toDateTime()), option);
-        rechts = o.fristX - abstand;
+    if (spalten.frist) {
+        const int w = a.faellig ? breite(FristChip(a.faellig->toDateTime()), option) : 0;
+        if (a.faellig)
+            o.fristX = rechts - w;
+        const int spalte = spalten.festeBreite ? std::max(w, breite(FristChip(QDateTime(QDate(2000, 12, 28), QTime(12, 0))), option)) : w;
+        if (spalte > 0)
+            rechts -= spalte + abstand;
     }
     // From the left: priority and status.
     int x = o.innen.left() + breite(PrioPunkt(z.eintrag.prioritaet), option) + abstand;
@@ -83,29 +108,40 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     o.titelX = x;
 
     // Title, project and person share the rest. The title is what a row is
-    // read for: it keeps its width, or two fifths of that room, before the
-    // name keeps its letters; the project gets at most two fifths of what
-    // the name leaves.
+    // read for; beside it the project keeps its whole name or two fifths of
+    // the room the name leaves. To keep the title whole the name gives way
+    // first, then the project, down to a quarter of that room; where even
+    // that cuts the title, the title keeps at least two fifths of the row.
     const QFontMetrics titelMass(titelFont(option));
     const QFontMetrics badgeMass(badgeFont(option));
     const int geteilt = std::max(0, rechts - x);
-    const int titelWunsch = std::min(titelMass.horizontalAdvance(a.titel), geteilt * 2 / 5);
+    const int titelGanz = titelMass.horizontalAdvance(a.titel);
     const int badgeGanz = breite(ProjektBadge(z.projekt->name), option);
     const int badgeRand = badgeGanz - badgeMass.horizontalAdvance(z.projekt->name);
-    const auto badgeBreite = [&](int frei) {
-        return titelMass.horizontalAdvance(a.titel) + badgeGanz > frei ? std::min(badgeGanz, frei * 2 / 5) : badgeGanz;
-    };
+    const auto badgeAnteil = [&](int frei) { return titelGanz + badgeGanz > frei ? std::min(badgeGanz, frei * 2 / 5) : badgeGanz; };
+    const QStringList formen = PersonChip::kurzformen(personName(z));
     int frei = 0;
-    for (const QString& form : PersonChip::kurzformen(personName(z))) {
+    const auto mitName = [&](const QString& form) {
         o.person = form;
         o.personBreite = breite(personChip(z, form), option);
         frei = std::max(0, geteilt - o.personBreite - Kit::space::row - abstand);
-        if (frei - badgeBreite(frei) >= titelWunsch)
-            break;
-    }
+    };
+    // The longest form of the name with which `genug` holds; the shortest where none does.
+    const auto ersteForm = [&](const auto& genug) {
+        return std::ranges::any_of(formen, [&](const QString& form) {
+            mitName(form);
+            return genug();
+        });
+    };
+    const auto titelGanzNeben = [&](int projekt) { return frei - projekt >= titelGanz; };
+    if (!ersteForm([&] { return titelGanzNeben(badgeAnteil(frei)); })
+        && !ersteForm([&] { return titelGanzNeben(std::min(badgeGanz, frei / 4)); }))
+        ersteForm([&] { return frei - badgeAnteil(frei) >= std::min(titelGanz, geteilt * 2 / 5); });
     o.personX = rechts - o.personBreite;
 
-    int badge = badgeBreite(frei);
+    int badge = badgeAnteil(frei);
+    if (titelGanz + badge > frei && frei - titelGanz >= frei / 4)
+        badge = frei - titelGanz;
     if (badge < badgeGanz) {
         o.badge = badgeMass.elidedText(z.projekt->name, Qt::ElideRight, badge - badgeRand);
         badge = o.badge.isEmpty() ? 0 : breite(ProjektBadge(o.badge), option);
@@ -127,7 +163,7 @@ std::optional<QString> TenantPoolDelegate::aufwandText(const ProjektAufgabe& auf
     const std::optional<double> rest = Aufwand::restaufwandPT(aufgabe, projekt);
     if (!rest || *rest <= 0)
         return std::nullopt;
-    return QCoreApplication::translate("kx::TenantPoolDelegate", "%1 PT").arg(ZahlText::kurz(*rest));
+    return ptText(*rest);
 }
 
 QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -137,11 +173,20 @@ QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 TenantPoolDelegate::Anordnung TenantPoolDelegate::anordnen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z)
 {
+    // In a wide row effort and due date keep a fixed width, so the rows'
+    // names line up; not at the cost of any text. Narrower rows need every
+    // point, and some keeping the width while others give it back would
+    // leave the names more ragged than none keeping it.
+    if (option.rect.width() >= festeSpaltenAb) {
+        const Anordnung fest = legen(option, z, {.festeBreite = true});
+        if (fest.titel == z.eintrag.aufgabe.titel && fest.person == personName(z) && fest.badge == z.projekt->name)
+            return fest;
+    }
     // Where even the shortest name leaves the title less room than the name,
     // the effort gives way, then the due date, as on the board.
     Anordnung o;
-    for (const auto& [aufwand, frist] : {std::pair{true, true}, {false, true}, {false, false}}) {
-        o = legen(option, z, aufwand, frist);
+    for (const Spalten spalten : {Spalten{}, Spalten{.aufwand = false}, Spalten{.aufwand = false, .frist = false}}) {
+        o = legen(option, z, spalten);
         if (o.titel == z.eintrag.aufgabe.titel || o.titelBreite > o.personBreite)
             break;
     }

@@ -128,6 +128,8 @@ TEST_F(PersonDetailTest, StaffAndAgentsGetTheirOwnCards)
     eintippen(kind<ZahlFeld>(agent, "budget"), u"3,25"_s);
     EXPECT_EQ(gespeichert(bot.id).budgetProWoche, 3.25);
     EXPECT_EQ(gespeichert(bot.id).kapazitaetPT, 4.0);
+    // An agent's page shows the agent's symbol, as its row does, not a person's.
+    EXPECT_NE(kind<QLabel>(agent, "bild")->pixmap().toImage(), kind<QLabel>(mensch, "bild")->pixmap().toImage());
 }
 
 TEST_F(PersonDetailTest, TeamAndRegionPickersStoreTheirChoice)

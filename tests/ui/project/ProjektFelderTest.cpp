@@ -225,6 +225,7 @@ TEST_F(ProjektFelderTest, NotesSaveEveryChangeOnceAndNothingForAProjectGone)
     auto* notizen = s.tabInhalt()->findChild<ProjektNotizen*>();
     ASSERT_TRUE(notizen);
     QPlainTextEdit* editor = notizen->editor();
+    EXPECT_FALSE(editor->placeholderText().isEmpty()) << "an empty field says what goes in it";
     for (const QString& zeichen : {u"a"_s, u"b"_s, u"c"_s}) {
         const qint64 zaehler = projects->changeCounter();
         const qint64 schreiben = schreibvorgaenge();

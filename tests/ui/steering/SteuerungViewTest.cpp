@@ -153,6 +153,31 @@ TEST_F(SteuerungViewTest, TeamRowsFoldOnlyWhenThePoolHasTwoTeams)
     EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"PMO"_s, u"Ohne Team"_s, u"  Cem"_s}));
 }
 
+// On a wide page the matrix is as wide as its columns, so its header band
+// ends with the last week; a folded-out team's long name widens both.
+TEST_F(SteuerungViewTest, TheMatrixIsNoWiderThanItsColumns)
+{
+    projekt(u"Nordwerk"_s);
+    const Team backend = team(u"Backend"_s);
+    const Team pmo = team(u"PMO"_s);
+    person(u"Anna"_s, 10, backend.id);
+    person(u"Bartholomäus Friedrich-Wilhelmsen"_s, 5, pmo.id);
+    zeige();
+    RasterTabelle* t = teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle();
+    const auto spalten = [&] {
+        int breite = 0;
+        for (int c = 0; c < t->modell()->columnCount(); ++c)
+            breite += t->columnWidth(c);
+        return breite;
+    };
+    ASSERT_TRUE(warteBis([&] { return t->isVisible() && t->width() == spalten(); })) << t->width() << " for " << spalten();
+    const int vorher = spalten();
+    EXPECT_LT(vorher, view->width() / 2);
+
+    klickeName(1);
+    ASSERT_TRUE(warteBis([&] { return spalten() > vorher && t->width() == spalten(); })) << t->width() << " for " << spalten();
+}
+
 TEST_F(SteuerungViewTest, CellsCarryFigureColourAndHelpAndTheCapacityColumnTheLocale)
 {
     const QString id = projekt(u"Nordwerk"_s);

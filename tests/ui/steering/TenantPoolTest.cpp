@@ -3,6 +3,7 @@
 #include "support/Sprache.h"
 #include "support/TextFang.h"
 #include "support/Warten.h"
+#include "ui/kit/PersonChip.h"
 #include "ui/steering/ExterneModell.h"
 #include "ui/steering/SteuerungsRechner.h"
 #include "ui/steering/TenantPoolDelegate.h"
@@ -257,6 +258,87 @@ TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
     QHelpEvent hilfe(QEvent::ToolTip, ueber, liste->viewport()->mapToGlobal(ueber));
     EXPECT_TRUE(liste->itemDelegate()->helpEvent(&hilfe, liste, option, index));
     EXPECT_EQ(QToolTip::text(), u"Jonas Brenner"_s);
+}
+
+// A row cuts its title only where nothing else can give way: the name is at
+// its shortest and the project cut too. In the pool of a 1024 px window
+// (rows about 610 px wide) the title reads whole.
+TEST_F(TenantPoolTest, ARowCutsItsTitleOnlyWhereNameAndProjectHaveGivenWay)
+{
+    const Person jonas = person(u"Jonas Brenner"_s, 4);
+    const QString projektName = u"Support & Wartung"_s;
+    const QString id = projekt(projektName);
+    const QUuid jonasB = teilnehmer(id, u"Jonas Brenner"_s, jonas.id);
+    plane(id, jonas, 8);
+    const QString titel = u"Monitoring-Schwellen justieren"_s;
+    const QUuid aufgabe = bereit(id, titel, jonasB);
+    projects->aendern(id, [&](Project& p) {
+        p.aufgabeMitId(aufgabe)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)));
+    });
+    zeige(SteuerungsBereich::pool);
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
+    const SteuerungsStand::PoolAufgabe* zeile = nullptr;
+    for (int i = 0; i < liste->model()->rowCount(); ++i)
+        if (liste->model()->index(i, 0).data(Qt::AccessibleTextRole) == titel)
+            zeile = liste->model()->index(i, 0).data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+    ASSERT_TRUE(zeile);
+    const QString kuerzeste = PersonChip::kurzformen(u"Jonas Brenner"_s).last();
+
+    int geschnitten = 0;
+    for (int breite = 400; breite <= 900; breite += 5) {
+        SCOPED_TRACE(breite);
+        QStyleOptionViewItem option;
+        option.initFrom(liste);
+        option.rect = QRect(0, 0, breite, TenantPoolDelegate::zeilenHoehe);
+        const TenantPoolDelegate::Anordnung o = TenantPoolDelegate::anordnen(option, *zeile);
+        if (breite >= 610)
+            EXPECT_EQ(o.titel, titel);
+        if (o.titel == titel)
+            continue;
+        ++geschnitten;
+        EXPECT_EQ(o.person, kuerzeste) << "the name gives way before the title";
+        EXPECT_NE(o.badge, projektName) << "the project gives way before the title";
+    }
+    EXPECT_GT(geschnitten, 0) << "the narrowest rows cut the title";
+}
+
+// In a wide pool the names line up: a row without due date or effort keeps
+// those columns' room. A narrow row gives it back.
+TEST_F(TenantPoolTest, TheNamesOfAWidePoolLineUp)
+{
+    const Person anna = person(u"Anna Berg"_s, 5);
+    const QString id = projekt(u"Nordwerk"_s);
+    const QUuid annaB = teilnehmer(id, u"Anna Berg"_s, anna.id);
+    const QUuid mitFrist = bereit(id, u"Schnittstelle prüfen"_s, annaB);
+    const QUuid ohneAlles = bereit(id, u"Zugänge anlegen"_s, annaB);
+    projects->aendern(id, [&](Project& p) {
+        p.aufgabeMitId(mitFrist)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
+        p.aufgabeMitId(mitFrist)->restaufwandPT = 12.5;
+        p.aufgabeMitId(ohneAlles)->restaufwandPT = 0;
+    });
+    zeige(SteuerungsBereich::pool);
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
+    const auto zeile = [&](const QString& titel) -> const SteuerungsStand::PoolAufgabe* {
+        for (int i = 0; i < liste->model()->rowCount(); ++i)
+            if (liste->model()->index(i, 0).data(Qt::AccessibleTextRole) == titel)
+                return liste->model()->index(i, 0).data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+        return nullptr;
+    };
+    ASSERT_TRUE(zeile(u"Schnittstelle prüfen"_s) && zeile(u"Zugänge anlegen"_s));
+    QStyleOptionViewItem option;
+    option.initFrom(liste);
+    option.rect = QRect(0, 0, 1200, TenantPoolDelegate::zeilenHoehe);
+    const TenantPoolDelegate::Anordnung voll = TenantPoolDelegate::anordnen(option, *zeile(u"Schnittstelle prüfen"_s));
+    const TenantPoolDelegate::Anordnung leer = TenantPoolDelegate::anordnen(option, *zeile(u"Zugänge anlegen"_s));
+    ASSERT_TRUE(voll.fristX >= 0 && voll.aufwand);
+    ASSERT_TRUE(leer.fristX < 0 && !leer.aufwand);
+    EXPECT_EQ(voll.personX + voll.personBreite, leer.personX + leer.personBreite);
+
+    // Narrow: the empty row's name moves right rather than the title being cut.
+    option.rect.setWidth(330);
+    const TenantPoolDelegate::Anordnung schmal = TenantPoolDelegate::anordnen(option, *zeile(u"Zugänge anlegen"_s));
+    EXPECT_EQ(schmal.titel, u"Zugänge anlegen"_s);
+    EXPECT_EQ(schmal.personX + schmal.personBreite, schmal.chevronX - Kit::space::medium) << "the name takes the columns' room";
 }
 
 } // namespace
