@@ -1,7 +1,5 @@
 #include "model/Abrechnungsart.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 namespace kx {
@@ -9,11 +7,8 @@ namespace kx {
 std::vector<Abrechnungsart> Abrechnungsart::basisSet()
 {
     return {
-        {.id = idFakturierbar,
-         .name = QCoreApplication::translate("Abrechnungsart", "fakturierbar"),
-         .fakturierbar = true,
-         .stillgelegt = false},
-        {.id = idIntern, .name = QCoreApplication::translate("Abrechnungsart", "intern"), .fakturierbar = false, .stillgelegt = false},
+        {.id = idFakturierbar, .name = QStringLiteral("fakturierbar"), .fakturierbar = true, .stillgelegt = false},
+        {.id = idIntern, .name = QStringLiteral("intern"), .fakturierbar = false, .stillgelegt = false},
     };
 }
 

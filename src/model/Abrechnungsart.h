@@ -10,8 +10,7 @@ struct Abrechnungsart {
     static constexpr QUuid idFakturierbar{0xA0000000, 0x0000, 0x4000, 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
     static constexpr QUuid idIntern{0xA0000000, 0x0000, 0x4000, 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02};
 
-    // A new list of the two base types, "fakturierbar" first, named in the
-    // interface language; once stored, the names are the team's to change.
+    // A new list of the two base types, "fakturierbar" first.
     static std::vector<Abrechnungsart> basisSet();
 
     QUuid id;

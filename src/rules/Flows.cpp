@@ -56,12 +56,10 @@ Ausloeser ausloeser(const char* muster, const QString& titel, qint64 zahl)
             QCoreApplication::translate("kx::Flows", muster, nullptr, int(zahl)).arg(titel)};
 }
 
-// Named in the interface language of the moment it is taken over; from then
-// on the name is the user's own and stays as stored.
-Flow standardFlow(const char* name, Flow::Trigger trigger, Flow::Aktion aktion, Flow::Modus modus,
+Flow standardFlow(const QString& name, Flow::Trigger trigger, Flow::Aktion aktion, Flow::Modus modus,
                   std::optional<double> schwelle = std::nullopt)
 {
-    return Flow{.id = QUuid::createUuid(), .name = QCoreApplication::translate("kx::Flows", name), .aktiv = true, .trigger = trigger, .aktion = aktion,
+    return Flow{.id = QUuid::createUuid(), .name = name, .aktiv = true, .trigger = trigger, .aktion = aktion,
                 .modus = modus, .schwelle = schwelle};
 }
 
@@ -271,16 +269,15 @@ std::vector<Flow> standardFlows()
     using A = Flow::Aktion;
     using M = Flow::Modus;
     return {
-        standardFlow(QT_TRANSLATE_NOOP("kx::Flows", "Zur Abnahme ohne Prüfaufgabe → Prüfaufgabe vorschlagen"),
-                     T::zurAbnahmeOhnePruefTask, A::pruefTaskErzeugen, M::viaPLDialog),
-        standardFlow(QT_TRANSLATE_NOOP("kx::Flows", "Extern still > 5 AT → Nachfass-Entwurf"), T::externStill,
-                     A::nachfassEntwurf, M::direkt, 5.0),
-        standardFlow(QT_TRANSLATE_NOOP("kx::Flows", "Gate-Kriterien erfüllt → Gate-Wizard vorschlagen"),
-                     T::gateKriterienErfuellt, A::wizardVorschlagen, M::direkt),
-        standardFlow(QT_TRANSLATE_NOOP("kx::Flows", "Frist überschritten → Status-Vorschlag"), T::fristUeberschritten,
-                     A::statusVorschlag, M::viaPLDialog),
-        standardFlow(QT_TRANSLATE_NOOP("kx::Flows", "Aufgabe ohne Verantwortlichen → Benachrichtigung"), T::taskOhneOwner,
-                     A::benachrichtigung, M::direkt),
+        standardFlow(QStringLiteral("Zur Abnahme ohne Prüfaufgabe → Prüfaufgabe vorschlagen"), T::zurAbnahmeOhnePruefTask,
+                     A::pruefTaskErzeugen, M::viaPLDialog),
+        standardFlow(QStringLiteral("Extern still > 5 AT → Nachfass-Entwurf"), T::externStill, A::nachfassEntwurf, M::direkt, 5.0),
+        standardFlow(QStringLiteral("Gate-Kriterien erfüllt → Gate-Wizard vorschlagen"), T::gateKriterienErfuellt,
+                     A::wizardVorschlagen, M::direkt),
+        standardFlow(QStringLiteral("Frist überschritten → Status-Vorschlag"), T::fristUeberschritten, A::statusVorschlag,
+                     M::viaPLDialog),
+        standardFlow(QStringLiteral("Aufgabe ohne Verantwortlichen → Benachrichtigung"), T::taskOhneOwner, A::benachrichtigung,
+                     M::direkt),
     };
 }
 

@@ -28,8 +28,7 @@ struct Treffer {
     bool operator==(const Treffer&) const = default;
 };
 
-// The five rules a project can take over, each with a fresh id, named in
-// the interface language.
+// The five rules a project can take over, each with a fresh id.
 std::vector<Flow> standardFlows();
 
 // The hits of every active rule, grouped by rule in the order of

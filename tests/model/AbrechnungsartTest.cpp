@@ -1,7 +1,6 @@
 #include "model/Abrechnungsart.h"
 
 #include "RecordTesting.h"
-#include "support/Sprache.h"
 
 namespace kx {
 namespace {
@@ -18,15 +17,6 @@ TEST(AbrechnungsartTest, BasisSetIsFixedInEveryInstallation)
     EXPECT_EQ(Abrechnungsart::basisSet(), basis);
     EXPECT_EQ(basis[0].id, Abrechnungsart::idFakturierbar);
     EXPECT_EQ(basis[1].id, Abrechnungsart::idIntern);
-}
-
-// A team that starts in English finds its base types named in English.
-TEST(AbrechnungsartTest, BasisSetIsNamedInTheInterfaceLanguage)
-{
-    test::Englisch englisch;
-    const auto basis = Abrechnungsart::basisSet();
-    EXPECT_EQ(basis[0].name, QStringLiteral("billable"));
-    EXPECT_EQ(basis[1].name, QStringLiteral("internal"));
 }
 
 // The one default of the pool that is true: a type without a readable flag is billable.

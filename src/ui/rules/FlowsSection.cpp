@@ -266,7 +266,7 @@ void FlowsSection::hinzufuegen()
 {
     Flow flow;
     flow.id = QUuid::createUuid();
-    flow.name = tr("Neuer Flow");
+    flow.name = QStringLiteral("Neuer Flow");
     flow.aktiv = true;
     flow.trigger = Flow::Trigger::taskOhneOwner;
     flow.aktion = Flow::Aktion::benachrichtigung;

@@ -4,7 +4,6 @@
 #include "ui/rules/FlowKarte.h"
 #include "ui/rules/FlowVerlaufView.h"
 #include "ui/rules/FlowsSection.h"
-#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "RegelnFixture.h"
 
@@ -254,24 +253,6 @@ TEST_F(FlowsSectionTest, BadgesFollowActionAndMode)
         }
         EXPECT_EQ(gezeigt, faelle[i].badges) << "case " << i;
     }
-}
-
-// Rules the program names are named in the language the user works in.
-TEST_F(FlowsSectionTest, InEnglishTheTakenOverAndTheAddedRulesAreNamedInEnglish)
-{
-    test::Englisch englisch;
-    const QString id = anlegen(Project{});
-    FlowsSection& s = zeigen(id);
-    QTest::mouseClick(teil<QPushButton>(&s, "standardFlows"), Qt::LeftButton);
-    QTest::mouseClick(teil<AktionsChip>(&s, "flowHinzufuegen"), Qt::LeftButton);
-    QStringList namen;
-    for (const Flow& f : gespeichert(id).flows)
-        namen << f.name;
-    EXPECT_EQ(namen, (QStringList{u"For acceptance without a review task → Suggest review task"_s,
-                                  u"External silent > 5 WD → Follow-up draft"_s,
-                                  u"Gate criteria met → Suggest gate wizard"_s,
-                                  u"Deadline passed → Status suggestion"_s,
-                                  u"Task without a responsible person → Notification"_s, u"New flow"_s}));
 }
 
 TEST_F(FlowsSectionTest, AnAddedRuleOpensTheEditorAndEveryWayOfClosingItEvaluates)
