@@ -3735,6 +3735,10 @@ Quit anyway?</translation>
         <source>Aufgabe ohne Verantwortlichen → Benachrichtigung</source>
         <translation>Task without a responsible person → Notification</translation>
     </message>
+    <message>
+        <source>Neuer Flow</source>
+        <translation>New flow</translation>
+    </message>
 </context>
 <context>
     <name>kx::FlowsSection</name>
@@ -3805,10 +3809,6 @@ Quit anyway?</translation>
     <message>
         <source>Löschen</source>
         <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Neuer Flow</source>
-        <translation>New flow</translation>
     </message>
 </context>
 <context>
