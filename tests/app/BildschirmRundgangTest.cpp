@@ -332,7 +332,8 @@ protected:
         std::ranges::sort(m_datenNachLaenge, [](const QString& a, const QString& b) { return a.size() > b.size(); });
         stores();
         ASSERT_FALSE(projects->projects().empty());
-        // The standard rules as a user takes them over, named in the language of the walk.
+        // The standard rules as a user takes them over: stored German, shown in the
+        // language of the walk.
         ASSERT_TRUE(projects->aendern(u"demo-kpr"_s, [](Project& p) {
             p.flows = Flows::standardFlows();
             return true;

@@ -131,9 +131,9 @@ void FlowKarte::zeigen(const Flow& flow, const std::vector<const Flows::Treffer*
 {
     m_flow = flow;
     m_schalter->setChecked(flow.aktiv);
-    m_name->setVoll(flow.name);
+    m_name->setVoll(Flows::nameAnzeige(flow.name));
     // A name is data: its tool tip never reads as markup.
-    m_name->setToolTip(zumMessenBegrenzt(flow.name).toHtmlEscaped());
+    m_name->setToolTip(zumMessenBegrenzt(Flows::nameAnzeige(flow.name)).toHtmlEscaped());
     m_regel->setText(Flow::uiLabel(flow.trigger) + QStringLiteral(" → ") + Flow::uiLabel(flow.aktion));
     static_cast<QGraphicsOpacityEffect*>(graphicsEffect())->setOpacity(flow.aktiv ? 1.0 : inaktivDeckkraft);
     zeigeBadges(flow);

@@ -300,7 +300,7 @@ std::vector<ZeitnachweisView::ArtSumme> ZeitnachweisView::nachArt(const std::vec
     QHash<QUuid, QString> namen;
     for (const Abrechnungsart& a : alleArten)
         if (!namen.contains(a.id))
-            namen.insert(a.id, a.name);
+            namen.insert(a.id, a.anzeigeName());
     std::vector<ArtSumme> summen;
     QHash<QString, std::size_t> index;
     for (const auto& b : buchungen) {

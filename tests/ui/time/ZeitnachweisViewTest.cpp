@@ -201,6 +201,25 @@ TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)
               (QStringList{"Wartung|4,00 h", "fakturierbar|3,00 h", "intern|1,50 h", "Altvertrag|0,25 h"}));
 }
 
+// In English a base type still named by the program reads in English, in one
+// row with the hours that name no type; a renamed one reads as typed.
+TEST_F(NachweisTest, InEnglishTheBreakdownNamesTheBaseTypesInEnglish)
+{
+    test::Englisch englisch;
+    auto arten = Abrechnungsart::basisSet();
+    arten[1].name = QStringLiteral("Kulanz");
+    personen->setAbrechnungsarten(arten);
+    Taetigkeit basis = notiert(2, "2026-07-27 10:00", "a");
+    basis.abrechnungsartId = Abrechnungsart::idFakturierbar;
+    Taetigkeit kulanz = notiert(0.5, "2026-07-27 11:00", "b", false);
+    kulanz.abrechnungsartId = Abrechnungsart::idIntern;
+    for (const Taetigkeit& t : {basis, notiert(1, "2026-07-27 12:00", "c"), kulanz, notiert(0.25, "2026-07-27 13:00", "d", false)})
+        imEingang(web.id, t);
+    auto v = ansicht();
+    EXPECT_EQ(v->aufteilungTexte(), (QStringList{"billable|3.00 h", "Kulanz|0.50 h", "internal|0.25 h"}));
+    EXPECT_EQ(personen->abrechnungsarten(), arten);
+}
+
 TEST_F(NachweisTest, ABreakdownRowIsUpdatedInPlaceAndTheOtherStays)
 {
     auto v = ansicht();
