@@ -77,6 +77,17 @@
     </message>
 </context>
 <context>
+    <name>Abrechnungsart</name>
+    <message>
+        <source>fakturierbar</source>
+        <translation>billable</translation>
+    </message>
+    <message>
+        <source>intern</source>
+        <translation>internal</translation>
+    </message>
+</context>
+<context>
     <name>Aktenplan</name>
     <message>
         <source>Projektsteuerung</source>
@@ -3703,6 +3714,30 @@ Quit anyway?</translation>
             <numerusform>“%1” silent for %n working day</numerusform>
             <numerusform>“%1” silent for %n working days</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Zur Abnahme ohne Prüfaufgabe → Prüfaufgabe vorschlagen</source>
+        <translation>For acceptance without a review task → Suggest review task</translation>
+    </message>
+    <message>
+        <source>Extern still &gt; 5 AT → Nachfass-Entwurf</source>
+        <translation>External silent &gt; 5 WD → Follow-up draft</translation>
+    </message>
+    <message>
+        <source>Gate-Kriterien erfüllt → Gate-Wizard vorschlagen</source>
+        <translation>Gate criteria met → Suggest gate wizard</translation>
+    </message>
+    <message>
+        <source>Frist überschritten → Status-Vorschlag</source>
+        <translation>Deadline passed → Status suggestion</translation>
+    </message>
+    <message>
+        <source>Aufgabe ohne Verantwortlichen → Benachrichtigung</source>
+        <translation>Task without a responsible person → Notification</translation>
+    </message>
+    <message>
+        <source>Neuer Flow</source>
+        <translation>New flow</translation>
     </message>
 </context>
 <context>

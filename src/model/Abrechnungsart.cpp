@@ -1,15 +1,42 @@
 #include "model/Abrechnungsart.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kx {
 
+namespace {
+
+// Stored German in every installation, as peers of any language share them.
+constexpr const char* nameFakturierbar = QT_TRANSLATE_NOOP("Abrechnungsart", "fakturierbar");
+constexpr const char* nameIntern = QT_TRANSLATE_NOOP("Abrechnungsart", "intern");
+
+const char* basisName(const QUuid& id)
+{
+    return id == Abrechnungsart::idFakturierbar ? nameFakturierbar : id == Abrechnungsart::idIntern ? nameIntern : nullptr;
+}
+
+} // namespace
+
 std::vector<Abrechnungsart> Abrechnungsart::basisSet()
 {
     return {
-        {.id = idFakturierbar, .name = QStringLiteral("fakturierbar"), .fakturierbar = true, .stillgelegt = false},
-        {.id = idIntern, .name = QStringLiteral("intern"), .fakturierbar = false, .stillgelegt = false},
+        {.id = idFakturierbar, .name = QString::fromUtf8(nameFakturierbar), .fakturierbar = true, .stillgelegt = false},
+        {.id = idIntern, .name = QString::fromUtf8(nameIntern), .fakturierbar = false, .stillgelegt = false},
     };
+}
+
+QString Abrechnungsart::anzeigeName() const
+{
+    const char* basis = basisName(id);
+    return basis && name == QString::fromUtf8(basis) ? QCoreApplication::translate("Abrechnungsart", basis) : name;
+}
+
+QString Abrechnungsart::gespeicherterName(const QString& eingabe) const
+{
+    const char* basis = basisName(id);
+    return basis && eingabe == QCoreApplication::translate("Abrechnungsart", basis) ? QString::fromUtf8(basis) : eingabe;
 }
 
 bool auswahlUmschalten(std::vector<QUuid>& auswahl, const QUuid& artId, const std::vector<Abrechnungsart>& aktive)

@@ -18,6 +18,15 @@ struct Abrechnungsart {
     bool fakturierbar = true; // unreadable means billable
     bool stillgelegt = false; // kept for old bookings, not offered for new ones
 
+    // The name as a screen shows it: a base type whose name is still the
+    // program's German one reads in the interface language; a name the team
+    // gave stays as stored.
+    QString anzeigeName() const;
+    // What a name field holding `eingabe` stores: the base type's name as
+    // anzeigeName shows it stays German, so a field left unchanged in English
+    // does not rename the type for everyone.
+    QString gespeicherterName(const QString& eingabe) const;
+
     bool operator==(const Abrechnungsart&) const = default;
 };
 

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kx::Flows {
@@ -38,6 +39,16 @@ constexpr const char* bereit = QT_TRANSLATE_NOOP("kx::Flows", "%1 → bereit, wa
 constexpr const char* vorschlag = QT_TRANSLATE_NOOP("kx::Flows", "%1 → Vorschlag im PL-Dialog");
 constexpr const char* direkt = QT_TRANSLATE_NOOP("kx::Flows", "%1 → direkt ausgeführt");
 
+// The names the program gives rules, stored German whatever the interface
+// language: a project's peers and later loads take them over as they are.
+constexpr const char* pruefaufgabeName = QT_TRANSLATE_NOOP("kx::Flows", "Zur Abnahme ohne Prüfaufgabe → Prüfaufgabe vorschlagen");
+constexpr const char* nachfassName = QT_TRANSLATE_NOOP("kx::Flows", "Extern still > 5 AT → Nachfass-Entwurf");
+constexpr const char* gateName = QT_TRANSLATE_NOOP("kx::Flows", "Gate-Kriterien erfüllt → Gate-Wizard vorschlagen");
+constexpr const char* fristName = QT_TRANSLATE_NOOP("kx::Flows", "Frist überschritten → Status-Vorschlag");
+constexpr const char* ohneOwnerName = QT_TRANSLATE_NOOP("kx::Flows", "Aufgabe ohne Verantwortlichen → Benachrichtigung");
+constexpr const char* neuerName = QT_TRANSLATE_NOOP("kx::Flows", "Neuer Flow");
+constexpr std::array programmNamen{pruefaufgabeName, nachfassName, gateName, fristName, ohneOwnerName, neuerName};
+
 struct Ausloeser {
     QString deutsch;
     QString text;
@@ -56,10 +67,10 @@ Ausloeser ausloeser(const char* muster, const QString& titel, qint64 zahl)
             QCoreApplication::translate("kx::Flows", muster, nullptr, int(zahl)).arg(titel)};
 }
 
-Flow standardFlow(const QString& name, Flow::Trigger trigger, Flow::Aktion aktion, Flow::Modus modus,
+Flow standardFlow(const char* name, Flow::Trigger trigger, Flow::Aktion aktion, Flow::Modus modus,
                   std::optional<double> schwelle = std::nullopt)
 {
-    return Flow{.id = QUuid::createUuid(), .name = name, .aktiv = true, .trigger = trigger, .aktion = aktion,
+    return Flow{.id = QUuid::createUuid(), .name = QString::fromUtf8(name), .aktiv = true, .trigger = trigger, .aktion = aktion,
                 .modus = modus, .schwelle = schwelle};
 }
 
@@ -269,16 +280,33 @@ std::vector<Flow> standardFlows()
     using A = Flow::Aktion;
     using M = Flow::Modus;
     return {
-        standardFlow(QStringLiteral("Zur Abnahme ohne Prüfaufgabe → Prüfaufgabe vorschlagen"), T::zurAbnahmeOhnePruefTask,
-                     A::pruefTaskErzeugen, M::viaPLDialog),
-        standardFlow(QStringLiteral("Extern still > 5 AT → Nachfass-Entwurf"), T::externStill, A::nachfassEntwurf, M::direkt, 5.0),
-        standardFlow(QStringLiteral("Gate-Kriterien erfüllt → Gate-Wizard vorschlagen"), T::gateKriterienErfuellt,
-                     A::wizardVorschlagen, M::direkt),
-        standardFlow(QStringLiteral("Frist überschritten → Status-Vorschlag"), T::fristUeberschritten, A::statusVorschlag,
-                     M::viaPLDialog),
-        standardFlow(QStringLiteral("Aufgabe ohne Verantwortlichen → Benachrichtigung"), T::taskOhneOwner, A::benachrichtigung,
-                     M::direkt),
+        standardFlow(pruefaufgabeName, T::zurAbnahmeOhnePruefTask, A::pruefTaskErzeugen, M::viaPLDialog),
+        standardFlow(nachfassName, T::externStill, A::nachfassEntwurf, M::direkt, 5.0),
+        standardFlow(gateName, T::gateKriterienErfuellt, A::wizardVorschlagen, M::direkt),
+        standardFlow(fristName, T::fristUeberschritten, A::statusVorschlag, M::viaPLDialog),
+        standardFlow(ohneOwnerName, T::taskOhneOwner, A::benachrichtigung, M::direkt),
     };
+}
+
+Flow neuerFlow()
+{
+    return standardFlow(neuerName, Flow::Trigger::taskOhneOwner, Flow::Aktion::benachrichtigung, Flow::Modus::direkt);
+}
+
+QString nameAnzeige(const QString& gespeichert)
+{
+    for (const char* name : programmNamen)
+        if (gespeichert == QString::fromUtf8(name))
+            return QCoreApplication::translate("kx::Flows", name);
+    return gespeichert;
+}
+
+QString nameGespeichert(const QString& eingabe)
+{
+    for (const char* name : programmNamen)
+        if (eingabe == QCoreApplication::translate("kx::Flows", name))
+            return QString::fromUtf8(name);
+    return eingabe;
 }
 
 std::vector<Treffer> auswerten(const Project& projekt, const std::vector<Person>& personen, const Date& heute)
@@ -336,6 +364,8 @@ std::optional<QString> wizardZeile(const QString& gespeichert)
 
 QString anzeige(const QString& gespeichert)
 {
+    if (const QString name = nameAnzeige(gespeichert); name != gespeichert)
+        return name;
     if (std::optional<QString> text = eigeneZeile(gespeichert))
         return *text;
     // A wizard's outcome is its lines joined. Taken apart first, so that a

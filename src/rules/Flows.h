@@ -31,6 +31,19 @@ struct Treffer {
 // The five rules a project can take over, each with a fresh id.
 std::vector<Flow> standardFlows();
 
+// A rule as the user adds one, with a fresh id: "Neuer Flow", notifying
+// about tasks without a responsible person.
+Flow neuerFlow();
+
+// A rule's stored name as a screen shows it: a name the program gave (a
+// standard rule's, a new rule's) reads in the interface language while it
+// is unchanged; a name the user typed stays as stored.
+QString nameAnzeige(const QString& gespeichert);
+// What a name field holding `eingabe` stores: a program's name as
+// nameAnzeige shows it stays German, so a field left as it is in English
+// does not rename the rule for every peer.
+QString nameGespeichert(const QString& eingabe);
+
 // The hits of every active rule, grouped by rule in the order of
 // projekt.flows; within a rule in the stored order of its items (ratio hits
 // in gate order). `heute` is the moment that stands for the current day.
@@ -49,9 +62,10 @@ std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer);
 std::vector<FlowLauf> neueLaeufe(const std::vector<Treffer>& treffer, const std::vector<FlowLauf>& bisher);
 
 // A stored name, trigger or outcome of a history entry as a screen shows it:
-// what the engine or a wizard wrote from its own patterns reads in the
-// interface language (a wizard's outcome line by line); any other text (a
-// rule's name, an older wording) stays as stored.
+// what the engine or a wizard wrote from its own patterns and a rule name
+// the program gave read in the interface language (a wizard's outcome line
+// by line); any other text (a name the user typed, an older wording) stays
+// as stored.
 QString anzeige(const QString& gespeichert);
 
 // "<RULE-ID>|<trigger text>": what identifies one situation of one rule.

@@ -194,8 +194,8 @@ protected:
     }
 
     // Texts that come only with certain records, which the demo leaves out:
-    // a meeting of today, a task nobody has taken, the standard rules (one
-    // of which hits that task), a skill nobody in the team has, and a
+    // a meeting of today, a task nobody has taken (the standard rules the
+    // walk adds hit it), a skill nobody in the team has, and a
     // project name as long as users write them, which rows have to cut.
     void ergaenzen()
     {
@@ -212,7 +212,6 @@ protected:
             a.restaufwandPT = 1;
             a.gateId = p.gates.at(1).id;
             p.aufgaben.push_back(std::move(a));
-            p.flows = Flows::standardFlows();
             return true;
         }));
         ASSERT_TRUE(projects->aendern(u"demo-clm"_s, [&](Project& p) {
@@ -236,7 +235,44 @@ protected:
         s.duration = 1800;
         s.projectId = u"demo-kpr"_s;
         sessions->add(s);
+        sessions->add(ausgewertet(heute));
         schliessen();
+    }
+
+    // A meeting the AI has evaluated: its page shows the minutes, the topics
+    // and the action items with their dates.
+    static Session ausgewertet(const QDate& heute)
+    {
+        Session s;
+        s.id = u"demo-meeting-ausgewertet"_s;
+        s.title = u"Jour fixe Kundenportal"_s;
+        s.createdAt = Date::fromDateTime(QDateTime(heute.addDays(-2), QTime(10, 0)));
+        s.status = SessionStatus::analyzed;
+        s.duration = 2400;
+        s.projectId = u"demo-kpr"_s;
+        s.segments = {{.start = 4, .end = 9, .text = u"Lena: Der Login-Flow ist fertig."_s},
+                      {.start = 12, .end = 18, .text = u"Jonas: Die Migration braucht noch eine Woche."_s}};
+        Analysis a;
+        a.titel = s.title;
+        a.summary = u"Login-Flow abgeschlossen, Altdaten-Migration verschiebt sich um eine Woche."_s;
+        a.teilnehmer = {u"Lena Hartwig"_s, u"Jonas Brenner"_s};
+        a.themen = {{.id = QUuid::createUuid(), .titel = u"Altdaten-Migration"_s, .punkte = {u"Testlauf mit Echtdaten"_s},
+                     .ergebnis = u"Neuer Termin in einer Woche"_s, .zeitmarke = u"00:12"_s}};
+        a.entscheidungen = {u"Go-live bleibt im Januar"_s};
+        Todo datiert;
+        datiert.id = QUuid::createUuid();
+        datiert.aufgabe = u"Testlauf Migration aufsetzen"_s;
+        datiert.owner = u"Jonas Brenner"_s;
+        datiert.fristDatum = Kalendertag::beginn(heute.addDays(7));
+        Todo gesagt;
+        gesagt.id = QUuid::createUuid();
+        gesagt.aufgabe = u"Kunden informieren"_s;
+        gesagt.owner = u"Lena Hartwig"_s;
+        gesagt.frist = u"bis Freitag"_s;
+        a.todos = {datiert, gesagt};
+        a.offeneFragen = {u"Wer nimmt die Migration ab?"_s};
+        s.analysis = a;
+        return s;
     }
 
     void TearDown() override
@@ -296,11 +332,17 @@ protected:
         std::ranges::sort(m_datenNachLaenge, [](const QString& a, const QString& b) { return a.size() > b.size(); });
         stores();
         ASSERT_FALSE(projects->projects().empty());
+        // The standard rules as a user takes them over: stored German, shown in the
+        // language of the walk.
+        ASSERT_TRUE(projects->aendern(u"demo-kpr"_s, [](Project& p) {
+            p.flows = Flows::standardFlows();
+            return true;
+        }));
         demoZeigtAllesWasDerRundgangSucht();
-        // The help area shows the program's help pages, as the app gives them.
-        MainWindowUmgebung u = umgebung();
-        u.hilfeSeite = [this] { return new HilfeView(*sync); };
-        window = std::make_unique<MainWindow>(u);
+        // The help area shows the program's help page, as the app gives it.
+        MainWindowUmgebung umgebungMitHilfe = umgebung();
+        umgebungMitHilfe.hilfeSeite = [this] { return new HilfeView(*sync); };
+        window = std::make_unique<MainWindow>(umgebungMitHilfe);
         MainWindow& w = *window;
         w.resize(groesse);
         w.show();
@@ -392,6 +434,12 @@ protected:
                 detail->openTask(a->id);
                 ansehen(p.name + u" · Inspektor "_s + a->titel);
             }
+            // The open task once more at the end of its own column, where its last blocks are.
+            if (QScrollBar* unten = offen.empty() ? nullptr : inspektorLeiste(*detail)) {
+                nachUntenRollen(*unten);
+                ansehen(p.name + u" · Inspektor unten"_s);
+                unten->setValue(0);
+            }
             if (QWidget* kalender = offen.empty() ? nullptr : kalenderOeffnen(*detail)) {
                 ansehen(p.name + u" · Inspektor · Kalender"_s);
                 kalender->close();
@@ -473,6 +521,18 @@ protected:
         QWidget* kalender = unterstes->calendarWidget() ? unterstes->calendarWidget()->window() : nullptr;
         EXPECT_TRUE(kalender && kalender->isVisible()) << "the inspector's date field opens its calendar";
         return kalender && kalender->isVisible() ? kalender : nullptr;
+    }
+
+    // The vertical scroll bar of the open task's column, when it is longer than its room.
+    static QScrollBar* inspektorLeiste(QWidget& detail)
+    {
+        auto* inspektor = detail.findChild<AufgabenInspektor*>();
+        if (!inspektor || !inspektor->isVisible())
+            return nullptr;
+        for (QAbstractScrollArea* s : inspektor->findChildren<QAbstractScrollArea*>())
+            if (s->isVisible() && s->height() > inspektor->height() / 2 && s->verticalScrollBar()->maximum() > 0)
+                return s->verticalScrollBar();
+        return nullptr;
     }
 
     // Texts that come only with certain records: a date of today, a task

@@ -737,6 +737,15 @@ TEST_F(LoseAufgabeEditorTest, DueDateToggleAndDayPickKeepTheTimeOfDay)
     EXPECT_FALSE(teil<QDateEdit>(e, "fristDatum")->isVisibleTo(e));
 }
 
+TEST_F(LoseAufgabeEditorTest, TheDueDateReadsInTheInterfaceLanguage)
+{
+    test::Englisch englisch;
+    LoseAufgabe a = todo(QStringLiteral("Thema"));
+    a.faellig = Date::fromDateTime(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+    LoseAufgabeEditor* e = oeffnen(a);
+    EXPECT_EQ(teil<QDateEdit>(e, "fristDatum")->text(), QStringLiteral("3/20/26"));
+}
+
 TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWritten)
 {
     LoseAufgabe a = todo(QStringLiteral("Thema"));

@@ -1,11 +1,15 @@
 #include "model/Abrechnungsart.h"
 
 #include "RecordTesting.h"
+#include "support/Sprache.h"
+
+#include <optional>
 
 namespace kx {
 namespace {
 
 using namespace testing_records;
+using namespace Qt::StringLiterals;
 
 TEST(AbrechnungsartTest, BasisSetIsFixedInEveryInstallation)
 {
@@ -17,6 +21,42 @@ TEST(AbrechnungsartTest, BasisSetIsFixedInEveryInstallation)
     EXPECT_EQ(Abrechnungsart::basisSet(), basis);
     EXPECT_EQ(basis[0].id, Abrechnungsart::idFakturierbar);
     EXPECT_EQ(basis[1].id, Abrechnungsart::idIntern);
+}
+
+// A base type still carrying the program's German name reads in the interface
+// language; one the team renamed, or another type with the same name, reads as
+// stored. A field showing the English name stores the German one.
+TEST(AbrechnungsartTest, TheBaseNamesReadInTheInterfaceLanguageAndAreStoredGerman)
+{
+    const QUuid andere = QUuid::createUuid();
+    const struct {
+        bool englisch;
+        QUuid id;
+        QString gespeichert;
+        QString anzeige;
+    } faelle[] = {
+        {false, Abrechnungsart::idFakturierbar, u"fakturierbar"_s, u"fakturierbar"_s},
+        {false, Abrechnungsart::idIntern, u"intern"_s, u"intern"_s},
+        {true, Abrechnungsart::idFakturierbar, u"fakturierbar"_s, u"billable"_s},
+        {true, Abrechnungsart::idIntern, u"intern"_s, u"internal"_s},
+        {true, Abrechnungsart::idIntern, u"Kulanz & Co"_s, u"Kulanz & Co"_s},
+        {false, Abrechnungsart::idIntern, u"Kulanz & Co"_s, u"Kulanz & Co"_s},
+        {true, Abrechnungsart::idIntern, u"fakturierbar"_s, u"fakturierbar"_s},
+        {true, andere, u"intern"_s, u"intern"_s},
+    };
+    for (const auto& fall : faelle) {
+        std::optional<test::Englisch> englisch;
+        if (fall.englisch)
+            englisch.emplace();
+        const Abrechnungsart art{.id = fall.id, .name = fall.gespeichert};
+        const std::string wo = fall.gespeichert.toStdString() + (fall.englisch ? " in English" : " in German");
+        EXPECT_EQ(art.anzeigeName(), fall.anzeige) << wo;
+        EXPECT_EQ(art.gespeicherterName(art.anzeigeName()), fall.gespeichert) << wo;
+    }
+    const test::Englisch englisch;
+    const Abrechnungsart basis = Abrechnungsart::basisSet()[0];
+    EXPECT_EQ(basis.name, u"fakturierbar"_s) << "stored German in every language";
+    EXPECT_EQ(basis.gespeicherterName(u"billable!"_s), u"billable!"_s);
 }
 
 // The one default of the pool that is true: a type without a readable flag is billable.

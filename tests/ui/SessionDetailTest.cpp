@@ -791,6 +791,16 @@ TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
     EXPECT_EQ(test::kind<WachsFeld>(e->todoRows()[1], "textFeld")->placeholderText(), u"Aufgabe"_s);
 }
 
+// An action item's date reads as dates do in the interface language.
+TEST_F(SessionDetailTest, AnActionItemsDateReadsInTheInterfaceLanguage)
+{
+    test::Englisch englisch;
+    SessionDetail& s = oeffne(analysiert());
+    test::kind<QToolButton>(editor(s)->todoRows()[0], "fristSetzen")->click();
+    verarbeiten();
+    EXPECT_EQ(test::kind<QDateEdit>(editor(s)->todoRows()[0], "datum")->text(), u"3/6/26"_s);
+}
+
 // A replaced analysis of the same shape (a sync, a name correction) shows
 // its new texts as a page opened on it would: the action items' captions and
 // days, the course's topics, points and results.

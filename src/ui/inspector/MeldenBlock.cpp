@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kx {
 
 using Modus = MeldenView::StartModus;
@@ -15,6 +17,7 @@ using Modus = MeldenView::StartModus;
 MeldenBlock::MeldenBlock(const InspektorPfad& pfad, QWidget* parent)
     : QWidget(parent)
     , m_pfad(pfad)
+    , m_gitter(new QGridLayout(this))
 {
     struct Knopf {
         QString text;
@@ -27,23 +30,47 @@ MeldenBlock::MeldenBlock(const InspektorPfad& pfad, QWidget* parent)
         {tr("Thema"), "exclamationmark.bubble", Modus::thema},
         {tr("Freitext (KI)"), "brain", Modus::freitext},
     };
-    auto* gitter = new QGridLayout(this);
-    gitter->setContentsMargins({});
-    gitter->setSpacing(Kit::space::row);
-    int i = 0;
+    m_gitter->setContentsMargins({});
+    m_gitter->setSpacing(Kit::space::row);
     for (const Knopf& k : knoepfe) {
         auto* b = new QPushButton(symbolIcon(QString::fromLatin1(k.symbol)), k.text, this);
         b->setFont(Kit::font(Kit::Text::caption));
         const Modus modus = k.modus;
         connect(b, &QPushButton::clicked, this, [this, modus] { melden(modus); });
-        gitter->addWidget(b, i / 2, i % 2);
         m_knoepfe.emplace_back(modus, b);
-        ++i;
     }
-    gitter->setColumnStretch(0, 1);
-    gitter->setColumnStretch(1, 1);
+    m_gitter->setColumnStretch(0, 1);
+    anordnen();
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &MeldenBlock::kiFolgen);
     kiFolgen();
+}
+
+void MeldenBlock::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    anordnen();
+}
+
+// Two buttons a row where both keep their whole text, else one: a narrow
+// inspector would cut "Freitext (KI)" and "Verzögerung" at both ends.
+void MeldenBlock::anordnen()
+{
+    int breitester = 0;
+    for (const auto& [modus, b] : m_knoepfe)
+        if (!b->isHidden())
+            breitester = std::max(breitester, b->sizeHint().width());
+    const int spalten = 2 * breitester + m_gitter->horizontalSpacing() <= width() ? 2 : 1;
+    if (spalten == m_spalten)
+        return;
+    m_spalten = spalten;
+    for (const auto& [modus, b] : m_knoepfe)
+        m_gitter->removeWidget(b);
+    int i = 0;
+    for (const auto& [modus, b] : m_knoepfe) {
+        m_gitter->addWidget(b, i / spalten, i % spalten);
+        ++i;
+    }
+    m_gitter->setColumnStretch(1, spalten == 2 ? 1 : 0);
 }
 
 QPushButton* MeldenBlock::knopf(Modus modus) const
@@ -58,6 +85,7 @@ void MeldenBlock::kiFolgen()
 {
     // Only the switch counts here: the sheet itself tells when no provider is set up.
     knopf(Modus::freitext)->setVisible(KI::aktiv());
+    anordnen();
 }
 
 void MeldenBlock::melden(Modus modus)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QGridLayout;
 class QPushButton;
 
 namespace kx {
@@ -21,11 +22,17 @@ public:
     // The sheet opened last, while it is open.
     MeldenView* sheet() const { return m_sheet; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void kiFolgen();
+    void anordnen();
     void melden(MeldenView::StartModus modus);
 
     const InspektorPfad& m_pfad;
+    QGridLayout* m_gitter;
+    int m_spalten = 0;
     std::vector<std::pair<MeldenView::StartModus, QPushButton*>> m_knoepfe;
     QPointer<MeldenView> m_sheet;
 };

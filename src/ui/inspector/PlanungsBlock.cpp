@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,11 +50,20 @@ void auswahlZeigen(AuswahlKapsel* k, const QString& text, Kit::Role tint)
 }
 
 // Effort figures: one fraction digit in the user's locale.
+// Never narrower than its hint needs: "Remaining" is longer than "Rest".
 ZahlFeld* zahlFeld(const QString& platzhalter, int breite, QWidget* parent)
 {
     auto* feld = new ZahlFeld(1, platzhalter, parent);
     feld->setAccessibleName(platzhalter);
-    feld->setFixedWidth(breite);
+    QStyleOptionFrame rahmen;
+    rahmen.initFrom(feld);
+    rahmen.lineWidth = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &rahmen, feld);
+    const QMargins rand = feld->textMargins() + feld->contentsMargins();
+    // Like QLineEdit's own size hint: the text, two pixels each side, the margins and the frame.
+    const QSize text(feld->fontMetrics().horizontalAdvance(platzhalter) + 4 + rand.left() + rand.right(),
+                     feld->fontMetrics().height());
+    const int noetig = feld->style()->sizeFromContents(QStyle::CT_LineEdit, &rahmen, text, feld).width();
+    feld->setFixedWidth(std::max(breite, noetig));
     return feld;
 }
 

@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,7 +72,7 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     m_fristSetzen->setFont(klein);
     Kit::setTextRole(m_fristSetzen, Kit::Role::accent);
     m_datum->setCalendarPopup(true);
-    m_datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_datum->setFont(klein);
     m_datum->setAccessibleName(tr("Frist"));
     if (todo.fristDatum)

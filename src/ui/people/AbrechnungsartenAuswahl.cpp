@@ -100,9 +100,9 @@ void AbrechnungsartenAuswahl::zeigeZeile(QWidget* zeile, const QString& schluess
     const Kit::Role role = gewaehlt ? Kit::Role::accent : Kit::Role::secondary;
     zeile->findChild<QLabel*>(QStringLiteral("haken"))
         ->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(13), Kit::colour(role, palette()), devicePixelRatioF()));
-    zeile->findChild<QLabel*>(QStringLiteral("name"))->setText(art.name);
+    zeile->findChild<QLabel*>(QStringLiteral("name"))->setText(art.anzeigeName());
     zeile->findChild<AbrechnungsChip*>()->setFakturierbar(art.fakturierbar);
-    zeile->setAccessibleName(art.name);
+    zeile->setAccessibleName(art.anzeigeName());
     zeile->setAccessibleDescription(gewaehlt ? tr("ausgewählt") : tr("nicht ausgewählt"));
 }
 

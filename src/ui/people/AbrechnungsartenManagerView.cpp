@@ -147,7 +147,7 @@ QWidget* AbrechnungsartenManagerView::machZeile(const QString& schluessel)
     auto* row = new QHBoxLayout(zeile);
     row->setContentsMargins(Kit::margins(Kit::space::medium, Kit::space::row));
     row->setSpacing(Kit::space::medium);
-    auto* name = new QLineEdit(art.name, zeile);
+    auto* name = new QLineEdit(art.anzeigeName(), zeile);
     name->setObjectName(QStringLiteral("name"));
     name->setPlaceholderText(tr("Name"));
     name->setAccessibleName(tr("Name"));
@@ -199,8 +199,8 @@ void AbrechnungsartenManagerView::zeigeZeile(QWidget* zeile, const QString& schl
     auto* stilllegen = zeile->findChild<QToolButton*>(QStringLiteral("stilllegen"));
     auto* loeschen = zeile->findChild<QToolButton*>(QStringLiteral("loeschen"));
 
-    if (name->text() != art.name && !name->hasFocus())
-        name->setText(art.name);
+    if (name->text() != art.anzeigeName() && !name->hasFocus())
+        name->setText(art.anzeigeName());
     chip->setFakturierbar(art.fakturierbar);
     hinweis_->setText(hinweis(anzahl, projekte(m_projekte, art.id)));
     setzeSymbol(stilllegen, art.stillgelegt ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
@@ -238,7 +238,7 @@ void AbrechnungsartenManagerView::aendern(const QUuid& id, const std::function<v
 
 void AbrechnungsartenManagerView::umbenennen(const QUuid& id, const QString& name)
 {
-    aendern(id, [&](Abrechnungsart& a) { a.name = name; });
+    aendern(id, [&](Abrechnungsart& a) { a.name = a.gespeicherterName(name); });
 }
 
 void AbrechnungsartenManagerView::umschaltenFakturierbar(const QUuid& id)

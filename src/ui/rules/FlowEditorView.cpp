@@ -4,6 +4,7 @@
 #include "base/UserDefaults.h"
 #include "model/ProjektFlows.h"
 #include "model/TextMatch.h"
+#include "rules/Flows.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SegmentWahl.h"
@@ -102,12 +103,12 @@ FlowEditorView::FlowEditorView(ProjectStore& projects, QString projectId, QUuid 
     addFertig()->setObjectName(QStringLiteral("fertigKnopf"));
 
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-        schreiben([&](Flow& f) { f.name = TextMatch::horizontalGetrimmt(text); });
+        schreiben([&](Flow& f) { f.name = Flows::nameGespeichert(TextMatch::horizontalGetrimmt(text)); });
     });
     // Once typing ends the field shows the name as stored.
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        if (const Flow* f = flow(); f && m_name->text() != f->name)
-            m_name->setText(f->name);
+        if (const Flow* f = flow(); f && m_name->text() != Flows::nameAnzeige(f->name))
+            m_name->setText(Flows::nameAnzeige(f->name));
     });
     connect(m_trigger, &QComboBox::activated, this, [this](int i) {
         const auto t = Flow::Trigger(m_trigger->itemData(i).toInt());
@@ -182,8 +183,8 @@ void FlowEditorView::folgen()
     if (!f)
         return;
     // The field being typed in keeps what the user typed.
-    if (!m_name->hasFocus() && TextMatch::horizontalGetrimmt(m_name->text()) != f->name)
-        m_name->setText(f->name);
+    if (!m_name->hasFocus() && TextMatch::horizontalGetrimmt(m_name->text()) != Flows::nameAnzeige(f->name))
+        m_name->setText(Flows::nameAnzeige(f->name));
     m_trigger->setCurrentIndex(m_trigger->findData(int(f->trigger)));
     m_schwelleZeile->setVisible(mitSchwelle(f->trigger));
     m_schwelleLabel->setText(f->trigger == Flow::Trigger::ratioUnterSchwelle ? tr("Ab welcher Ratio") : tr("Ab wie vielen AT"));

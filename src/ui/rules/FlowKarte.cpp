@@ -1,5 +1,6 @@
 #include "ui/rules/FlowKarte.h"
 
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -26,6 +27,15 @@ QLabel* flowKartenText(Kit::Text stil, Kit::Role role, QWidget* parent)
     return l;
 }
 
+// The rule's name on one line, ending in "…" where the card is narrow.
+GekuerzteZeile* flowKartenName(QWidget* parent)
+{
+    auto* l = new GekuerzteZeile(parent);
+    l->setFont(Kit::font(Kit::Text::headline, parent->font()));
+    Kit::setTextRole(l, Kit::Role::primary);
+    return l;
+}
+
 QToolButton* flowKartenKnopf(const QString& symbol, const QString& name, QWidget* parent)
 {
     auto* k = new QToolButton(parent);
@@ -43,7 +53,7 @@ FlowKarte::FlowKarte(const QUuid& flowId, QWidget* parent)
     : RundeFlaeche(0.4, Kit::radius::card, parent)
     , m_flowId(flowId)
     , m_schalter(new QCheckBox(this))
-    , m_name(flowKartenText(Kit::Text::headline, Kit::Role::primary, this))
+    , m_name(flowKartenName(this))
     , m_badges(new ZeilenListe([this](const QString& art) { return badge(art); },
                                [this](QWidget* k, const QString& art) { badgeFuellen(static_cast<Kapsel*>(k), art); }, this))
     , m_bearbeiten(flowKartenKnopf(QStringLiteral("slider.horizontal.3"), tr("Flow bearbeiten"), this))
@@ -62,8 +72,7 @@ FlowKarte::FlowKarte(const QUuid& flowId, QWidget* parent)
     m_bearbeiten->setObjectName(QStringLiteral("flowBearbeiten"));
     m_loeschen->setObjectName(QStringLiteral("flowLoeschen"));
     m_bearbeiten->setToolTip(tr("Flow bearbeiten"));
-    m_name->setMinimumWidth(0);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(Kit::margins(Kit::space::card));
@@ -122,8 +131,9 @@ void FlowKarte::zeigen(const Flow& flow, const std::vector<const Flows::Treffer*
 {
     m_flow = flow;
     m_schalter->setChecked(flow.aktiv);
-    m_name->setText(flow.name);
-    m_name->setToolTip(flow.name.toHtmlEscaped());
+    m_name->setVoll(Flows::nameAnzeige(flow.name));
+    // A name is data: its tool tip never reads as markup.
+    m_name->setToolTip(zumMessenBegrenzt(Flows::nameAnzeige(flow.name)).toHtmlEscaped());
     m_regel->setText(Flow::uiLabel(flow.trigger) + QStringLiteral(" → ") + Flow::uiLabel(flow.aktion));
     static_cast<QGraphicsOpacityEffect*>(graphicsEffect())->setOpacity(flow.aktiv ? 1.0 : inaktivDeckkraft);
     zeigeBadges(flow);

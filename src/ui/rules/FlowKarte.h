@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace kx {
 
+class GekuerzteZeile;
 class Kapsel;
 class ZeilenListe;
 
@@ -70,7 +71,7 @@ private:
     QUuid m_flowId;
     Flow m_flow;
     QCheckBox* m_schalter;
-    QLabel* m_name;
+    GekuerzteZeile* m_name;
     // The badges, kept by their kind.
     ZeilenListe* m_badges;
     std::vector<Badge> m_badgeInhalt;

@@ -264,13 +264,7 @@ void FlowsSection::standardUebernehmen()
 
 void FlowsSection::hinzufuegen()
 {
-    Flow flow;
-    flow.id = QUuid::createUuid();
-    flow.name = QStringLiteral("Neuer Flow");
-    flow.aktiv = true;
-    flow.trigger = Flow::Trigger::taskOhneOwner;
-    flow.aktion = Flow::Aktion::benachrichtigung;
-    flow.modus = Flow::Modus::direkt;
+    const Flow flow = Flows::neuerFlow();
     m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::hinzufuegen(p, flow); });
     bearbeiten(flow.id);
 }
@@ -285,7 +279,7 @@ void FlowsSection::loeschen(const Flow& flow)
 {
     const ModalQuestion::Answer antwort = ModalQuestion::ask(
         this, {.title = tr("Flow löschen?"),
-               .text = tr("„%1“ wird entfernt. Der Verlauf bleibt erhalten.").arg(isoliert(flow.name)),
+               .text = tr("„%1“ wird entfernt. Der Verlauf bleibt erhalten.").arg(isoliert(Flows::nameAnzeige(flow.name))),
                .confirmText = tr("Löschen"),
                .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)

@@ -238,7 +238,7 @@ QString TaetigkeitZeile::artName(const Taetigkeit& t) const
         for (const auto* liste : {&m_angebot.alleArten, &m_angebot.arten})
             for (const Abrechnungsart& a : *liste)
                 if (a.id == *t.abrechnungsartId)
-                    return a.name;
+                    return a.anzeigeName();
     }
     return t.fakturierbar ? tr("fakturierbar") : tr("intern");
 }
@@ -269,7 +269,7 @@ void TaetigkeitZeile::fuelleAbrechnung(const Taetigkeit& t)
         const QString icon = t.abrechnungsartId == art.id ? QStringLiteral("checkmark")
             : art.fakturierbar                          ? QStringLiteral("eurosign")
                                                         : QStringLiteral("lock");
-        connect(ZeitSymbol::eintrag(m_artMenu, icon, Kit::woertlich(art.name)), &QAction::triggered, this, [this, art] {
+        connect(ZeitSymbol::eintrag(m_artMenu, icon, Kit::woertlich(art.anzeigeName())), &QAction::triggered, this, [this, art] {
             aendere([&](Taetigkeit& e) {
                 e.abrechnungsartId = art.id;
                 e.fakturierbar = art.fakturierbar;

@@ -430,7 +430,7 @@ void ZeitLaufendView::abrechnungZeigen(const Project* projekt)
     if (lauf && lauf->abrechnungsartId)
         for (const Abrechnungsart& a : m_u.personen.abrechnungsarten())
             if (a.id == *lauf->abrechnungsartId) {
-                name = a.name;
+                name = a.anzeigeName();
                 break;
             }
     m_abrechnung->setText(Kit::woertlich(name));
@@ -439,7 +439,7 @@ void ZeitLaufendView::abrechnungZeigen(const Project* projekt)
         const QString icon = lauf && lauf->abrechnungsartId == art.id ? QStringLiteral("checkmark")
             : art.fakturierbar                                      ? QStringLiteral("eurosign")
                                                                     : QStringLiteral("lock");
-        connect(ZeitSymbol::eintrag(m_abrechnungMenu, icon, Kit::woertlich(art.name)), &QAction::triggered, this, [this, art] {
+        connect(ZeitSymbol::eintrag(m_abrechnungMenu, icon, Kit::woertlich(art.anzeigeName())), &QAction::triggered, this, [this, art] {
             m_u.zeit.aendereLauf([&](ZeitLauf& l) { l.waehleAbrechnungsart(art); });
         });
     }

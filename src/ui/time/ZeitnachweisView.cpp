@@ -265,19 +265,21 @@ ZeitnachweisView::Zeitraum ZeitnachweisView::zeitraum(Spanne spanne, int versatz
     return {von.startOfDay(), bis.startOfDay()};
 }
 
+// Skeletons, not patterns: each language puts day and month in its own order
+// ("Mittwoch, 29. Juli", "Wednesday, July 29").
 QString ZeitnachweisView::zeitraumText(Spanne spanne, const Zeitraum& z)
 {
     const DateText text;
     if (spanne == Spanne::tag)
-        return text.pattern(z.von, u"EEEE, d. MMMM yyyy");
+        return text.skeleton(z.von, u"yMMMMEEEEd");
     const QDate letzter = z.bis.date().addDays(-1);
     const QDateTime ende = letzter.isValid() ? letzter.startOfDay() : z.bis;
-    return text.pattern(z.von, u"d. MMM") + QStringLiteral(" \u2013 ") + text.pattern(ende, u"d. MMM");
+    return text.skeleton(z.von, u"MMMd") + QStringLiteral(" \u2013 ") + text.skeleton(ende, u"MMMd");
 }
 
 QString ZeitnachweisView::tagText(QDate tag)
 {
-    return DateText().pattern(tag.startOfDay(), u"EEEE, d. MMMM");
+    return DateText().skeleton(tag.startOfDay(), u"MMMMEEEEd");
 }
 
 std::vector<ZeitnachweisView::Tag> ZeitnachweisView::proTag(const std::vector<Zeitbuchung::Buchung>& buchungen)
@@ -298,7 +300,7 @@ std::vector<ZeitnachweisView::ArtSumme> ZeitnachweisView::nachArt(const std::vec
     QHash<QUuid, QString> namen;
     for (const Abrechnungsart& a : alleArten)
         if (!namen.contains(a.id))
-            namen.insert(a.id, a.name);
+            namen.insert(a.id, a.anzeigeName());
     std::vector<ArtSumme> summen;
     QHash<QString, std::size_t> index;
     for (const auto& b : buchungen) {

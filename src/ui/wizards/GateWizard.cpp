@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -155,7 +156,7 @@ QWidget* GateWizard::baueEntscheiden()
     Kit::setTextRole(datumLabel, Kit::Role::secondary);
     m_zieldatum = new QDateEdit(m_eingabe.neuesZieldatum.toDateTime().date(), m_verschieben);
     m_zieldatum->setCalendarPopup(true);
-    m_zieldatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_zieldatum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_zieldatum->setAccessibleName(tr("Neues Zieldatum"));
     verschieben->addWidget(datumLabel);
     verschieben->addWidget(m_zieldatum);

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -134,7 +135,7 @@ QWidget* LoseAufgabeEditor::baueFormular()
     m_frist = new QDateEdit(frist);
     m_frist->setObjectName(QStringLiteral("fristDatum"));
     m_frist->setCalendarPopup(true);
-    m_frist->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_frist->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     connect(m_frist, &QDateEdit::userDateChanged, this, &LoseAufgabeEditor::tagGewaehlt);
     fristReihe->addWidget(m_fristAn);
     fristReihe->addWidget(m_frist);

@@ -3,6 +3,7 @@
 #include "model/Person.h"
 #include "model/Skill.h"
 #include "support/GanzSichtbar.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/inspector/ChecklisteBlock.h"
 #include "ui/inspector/DokumenteBlock.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -347,6 +349,21 @@ TEST_F(AufgabenInspektorTest, ANarrowEffortRowNeverLeavesTheSlashAtALineEnd)
             }
         }
     }
+}
+
+// An empty number field says what it takes: its hint is whole in English
+// too ("Remaining" where German has "Rest").
+TEST_F(AufgabenInspektorTest, InEnglishEveryEmptyNumberFieldShowsItsWholeHint)
+{
+    const Englisch englisch;
+    AufgabenInspektor& i = oeffnen(neueAufgabe(QStringLiteral("Kran")).id);
+    PlanungsBlock* p = i.planung();
+    for (ZahlFeld* feld : {p->budget(), p->storyPoints(), p->aufwand(), p->rest()}) {
+        // Inside the frame, two pixels of margin on each side.
+        const int platz = feld->width() - 2 * feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, feld) - 4;
+        EXPECT_GE(platz, feld->fontMetrics().horizontalAdvance(feld->placeholderText())) << feld->placeholderText().toStdString();
+    }
+    EXPECT_EQ(p->rest()->placeholderText(), QStringLiteral("Remaining"));
 }
 
 TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)

@@ -324,5 +324,23 @@ TEST_F(InspektorTaetigkeitenTest, ReportButtonsOpenTheSheetInTheirModeAndChangeN
     EXPECT_FALSE(i.melden()->knopf(M::thema)->isHidden());
 }
 
+// In a narrow inspector the report buttons stand one a row, each with its
+// whole text; with room they stand two a row.
+TEST_F(InspektorTaetigkeitenTest, ReportButtonsKeepTheirWholeTextInANarrowInspector)
+{
+    AufgabenInspektor& i = oeffnen(neueAufgabe(u"Statik"_s).id);
+    i.show();
+    using M = MeldenView::StartModus;
+    for (const int breite : {220, 300, 480}) {
+        i.resize(breite, 900);
+        QCoreApplication::processEvents();
+        for (const M modus : {M::erledigt, M::verzoegerung, M::thema, M::freitext}) {
+            const QPushButton* b = i.melden()->knopf(modus);
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " at " << breite << " px";
+        }
+    }
+    EXPECT_EQ(i.melden()->knopf(M::erledigt)->y(), i.melden()->knopf(M::verzoegerung)->y()) << "two a row with room";
+}
+
 } // namespace
 } // namespace kx::test

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 namespace kx::test {
 namespace {
 
@@ -188,6 +190,51 @@ TEST_F(AbrechnungsartenTest, TypesAreAddedRenamedSwitchedAndRetiredWithoutTouchi
     const auto platte = poolAufPlatte().abrechnungsarten;
     ASSERT_EQ(platte.size(), 4u);
     EXPECT_EQ(platte[0], (Abrechnungsart{Abrechnungsart::idFakturierbar, QString(), false, false}));
+}
+
+// The base types read in the interface language while their names are the
+// program's; a renamed one reads as typed. Looking, and a name field left as
+// it shows, store nothing: the pool keeps the German names.
+TEST_F(AbrechnungsartenTest, BaseTypesReadInTheInterfaceLanguageAndStayGermanInThePool)
+{
+    std::vector<Abrechnungsart> arten = Abrechnungsart::basisSet();
+    arten.push_back({QUuid::createUuid(), u"intern"_s, false, false});
+    arten[1].name = u"Kulanz & Co"_s;
+    personen->setAbrechnungsarten(arten);
+    personen->save();
+    const Project p = projekte->create(u"P"_s);
+    const struct {
+        bool englisch;
+        QStringList namen;
+    } faelle[] = {
+        {false, {u"fakturierbar"_s, u"Kulanz & Co"_s, u"intern"_s}},
+        {true, {u"billable"_s, u"Kulanz & Co"_s, u"intern"_s}},
+    };
+    for (const auto& fall : faelle) {
+        std::optional<Englisch> englisch;
+        if (fall.englisch)
+            englisch.emplace();
+        AbrechnungsartenManagerView blatt(*personen, *projekte);
+        AbrechnungsartenAuswahl auswahl(*personen, *projekte, p.id);
+        QStringList felder;
+        for (QWidget* z : zeilen(blatt))
+            felder << teil<QLineEdit>(*z, "name")->text();
+        QStringList liste;
+        for (QWidget* z : zeilen(auswahl))
+            liste << teil<QLabel>(*z, "name")->text();
+        EXPECT_EQ(felder, fall.namen) << "English " << fall.englisch;
+        EXPECT_EQ(liste, fall.namen) << "English " << fall.englisch;
+
+        // Typed away from the shown name and back to it: the German name again.
+        QLineEdit* basis = teil<QLineEdit>(*zeilen(blatt)[0], "name");
+        basis->setFocus();
+        basis->end(false);
+        QTest::keyClicks(basis, u"x"_s);
+        EXPECT_EQ(personen->abrechnungsarten()[0].name, fall.namen[0] + u"x"_s);
+        QTest::keyClick(basis, Qt::Key_Backspace);
+        EXPECT_EQ(artNamen(), (QStringList{u"fakturierbar"_s, u"Kulanz & Co"_s, u"intern"_s})) << "English " << fall.englisch;
+    }
+    EXPECT_EQ(poolAufPlatte().abrechnungsarten, arten);
 }
 
 TEST_F(AbrechnungsartenTest, AProjectChoosesInClickOrderAndNeverEndsUpOfferingNoType)

@@ -3,7 +3,9 @@
 #include "ui/kit/SegmentWahl.h"
 #include "ui/kit/WizardChrome.h"
 #include "ui/kit/ZahlFeld.h"
+#include "rules/Flows.h"
 #include "ui/rules/FlowEditorView.h"
+#include "support/Sprache.h"
 #include "RegelnFixture.h"
 
 #include <QAbstractButton>
@@ -171,6 +173,26 @@ TEST_F(FlowEditorViewTest, TheNameIsWrittenOnEveryChangeWithoutResettingTheField
     QTest::keyClick(teil<QLineEdit>(&e, "flowName"), Qt::Key_Space);
     EXPECT_EQ(gespeicherteRegel().name, u"Neu x"_s) << "blanks at the end are trimmed";
     EXPECT_EQ(teil<QLineEdit>(&e, "flowName")->text(), u"Neu x "_s) << "the field being typed in keeps what was typed";
+}
+
+// In English the field shows a program's name in English; what the field
+// holds is stored German while it reads as that name, and as typed otherwise.
+TEST_F(FlowEditorViewTest, AProgramsNameShowsInEnglishAndIsStoredGermanWhileTheFieldReadsAsIt)
+{
+    const Englisch englisch;
+    const Flow standard = Flows::standardFlows().at(3);
+    FlowEditorView& e = oeffnen(standard);
+    QLineEdit* name = teil<QLineEdit>(&e, "flowName");
+    EXPECT_EQ(name->text(), u"Deadline passed → Status suggestion"_s);
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, u"!"_s);
+    EXPECT_EQ(gespeicherteRegel().name, u"Deadline passed → Status suggestion!"_s);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_EQ(gespeicherteRegel().name, standard.name) << "back to the shown name, back to the German one";
+    Q_EMIT name->editingFinished();
+    EXPECT_EQ(name->text(), u"Deadline passed → Status suggestion"_s);
+    EXPECT_EQ(gespeicherteRegel().name, standard.name);
 }
 
 // A threshold typed and not confirmed is kept however the sheet closes, also

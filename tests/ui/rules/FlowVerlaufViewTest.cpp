@@ -56,7 +56,8 @@ TEST_F(FlowVerlaufViewTest, EntriesShowAsStoredWithProposalsInPurple)
 }
 
 // The entry a wizard wrote is German in the project; the English sheet reads
-// its name, trigger and outcome in English, and a rule's own name as named.
+// its name, trigger and outcome in English, a standard rule's name in English
+// and a rule's own name as named.
 TEST_F(FlowVerlaufViewTest, AWizardsEntryReadsInEnglish)
 {
     Project p;
@@ -64,19 +65,21 @@ TEST_F(FlowVerlaufViewTest, AWizardsEntryReadsInEnglish)
     gate.id = QUuid::createUuid();
     gate.name = u"G1"_s;
     p.gates = {gate};
-    p.flowLaeufe = {lauf(u"Abnahme prüfen"_s, u"„Angebot“ wartet auf Abnahme"_s)};
+    p.flowLaeufe = {lauf(u"Abnahme prüfen"_s, u"„Angebot“ wartet auf Abnahme"_s),
+                    lauf(u"Frist überschritten → Status-Vorschlag"_s, u"„Angebot“ seit 2 Tag(en) überfällig"_s)};
     ASSERT_TRUE(GateAbschluss{}.anwenden(p, gate.id, Date::now()));
     const QString id = anlegen(p);
 
     const Englisch englisch;
     FlowVerlaufView v(*projects, id);
     v.show();
-    ASSERT_EQ(v.karten().size(), 2u);
+    ASSERT_EQ(v.karten().size(), 3u);
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufName"_s), u"Gate closing"_s);
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufAusloeser"_s), u"Gate “G1”"_s);
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufErgebnis"_s),
               u"Gate “G1” will be released · The decision will be recorded in the gate log and the project history"_s);
     EXPECT_EQ(zeile(v.karten()[1], u"verlaufName"_s), u"Abnahme prüfen"_s);
+    EXPECT_EQ(zeile(v.karten()[2], u"verlaufName"_s), u"Deadline passed → Status suggestion"_s) << "a standard rule's name";
     EXPECT_EQ(gespeichert(id).flowLaeufe.front().flowName, u"Gate-Abschluss"_s);
 }
 

@@ -4,6 +4,8 @@
 #include "ui/rules/FlowKarte.h"
 #include "ui/rules/FlowVerlaufView.h"
 #include "ui/rules/FlowsSection.h"
+#include "ui/kit/GekuerzteZeile.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "RegelnFixture.h"
 
@@ -155,6 +157,27 @@ TEST_F(FlowsSectionTest, CardsTellOffNoHitsAndShowAtMostFiveHits)
     EXPECT_EQ(teil<QLabel>(k, "flowMehr")->text(), u"… und 2 weitere"_s);
 }
 
+// In a narrow column a long rule name ends in "…" before the badges, and
+// reads whole in its tool tip; a short one stays whole.
+TEST_F(FlowsSectionTest, ALongRuleNameEndsInAnEllipsisBeforeItsBadges)
+{
+    Project p;
+    const Flow lang = regel(u"Gate-Kriterien erfüllt → Gate-Wizard vorschlagen <b>sofort</b>"_s, Flow::Trigger::taskOhneOwner);
+    const Flow kurz = regel(u"Frist"_s, Flow::Trigger::fristUeberschritten);
+    p.flows = {lang, kurz};
+    FlowsSection& s = zeigen(anlegen(p));
+    s.resize(400, 900);
+    QCoreApplication::processEvents();
+
+    const QLabel* name = teil<QLabel>(flowKarte(&s, lang.id), "flowName");
+    EXPECT_TRUE(name->text().endsWith(u'…')) << name->text().toStdString();
+    EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width());
+    const QWidget* badges = teil<QWidget>(flowKarte(&s, lang.id), "flowBadges");
+    EXPECT_LE(name->geometry().right(), badges->geometry().left());
+    EXPECT_EQ(name->toolTip(), lang.name.toHtmlEscaped());
+    EXPECT_EQ(teil<QLabel>(flowKarte(&s, kurz.id), "flowName")->text(), u"Frist"_s);
+}
+
 TEST_F(FlowsSectionTest, ATaskHitOpensItsTaskWhileGateAndParticipantHitsArePlainText)
 {
     Project p;
@@ -231,6 +254,50 @@ TEST_F(FlowsSectionTest, BadgesFollowActionAndMode)
             EXPECT_EQ(b->teile().back().role, art.value(b->accessibleName()).first);
         }
         EXPECT_EQ(gezeigt, faelle[i].badges) << "case " << i;
+    }
+}
+
+// The names the program gives rules read in the interface language while
+// unchanged, and stay German in the project however long an English session
+// looks at them; a name the user gave reads as typed in both languages.
+TEST_F(FlowsSectionTest, ProgramNamedRulesReadInTheInterfaceLanguageAndStayGerman)
+{
+    const QStringList deutsch{u"Zur Abnahme ohne Prüfaufgabe → Prüfaufgabe vorschlagen"_s, u"Nachfassen & Co"_s,
+                              u"Gate-Kriterien erfüllt → Gate-Wizard vorschlagen"_s, u"Frist überschritten → Status-Vorschlag"_s,
+                              u"Aufgabe ohne Verantwortlichen → Benachrichtigung"_s, u"Neuer Flow"_s};
+    const struct {
+        bool englisch;
+        QStringList karten;
+    } faelle[] = {
+        {false, deutsch},
+        {true,
+         {u"For acceptance without a review task → Suggest review task"_s, u"Nachfassen & Co"_s,
+          u"Gate criteria met → Suggest gate wizard"_s, u"Deadline passed → Status suggestion"_s,
+          u"Task without a responsible person → Notification"_s, u"New flow"_s}},
+    };
+    for (const auto& fall : faelle) {
+        std::optional<Englisch> englisch;
+        if (fall.englisch)
+            englisch.emplace();
+        const QString id = anlegen(Project{});
+        FlowsSection& s = zeigen(id);
+        QTest::mouseClick(teil<QPushButton>(&s, "standardFlows"), Qt::LeftButton);
+        projects->aendern(id, [](Project& p) { p.flows[1].name = u"Nachfassen & Co"_s; });
+        // The added rule opens its editor with the name field shown; closing it unchanged stores nothing.
+        QTest::mouseClick(teil<AktionsChip>(&s, "flowHinzufuegen"), Qt::LeftButton);
+        ASSERT_NE(s.editor(), nullptr);
+        EXPECT_EQ(s.editor()->findChild<QLineEdit*>(u"flowName"_s)->text(), fall.karten.back());
+        QTest::mouseClick(s.editor()->findChild<QPushButton*>(u"fertigKnopf"_s), Qt::LeftButton);
+        ASSERT_TRUE(warteBis([&] { return s.editor() == nullptr; }));
+
+        QStringList karten;
+        for (const FlowKarte* k : flowKarten(&s))
+            karten << teil<GekuerzteZeile>(k, "flowName")->voll();
+        EXPECT_EQ(karten, fall.karten) << "English " << fall.englisch;
+        QStringList namen;
+        for (const Flow& f : gespeichert(id).flows)
+            namen << f.name;
+        EXPECT_EQ(namen, deutsch) << "English " << fall.englisch;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "stores/SessionStore.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/kit/GekuerzterKnopf.h"
 #include "ui/kit/ModalQuestion.h"
@@ -104,6 +105,18 @@ TEST_F(NachweisTest, StoredSpanChoosesTheDayOnlyForTagAndTitlesThePeriod)
     }
 }
 
+// English puts the month first, in the period and on each day's card alike.
+TEST_F(NachweisTest, EnglishDatesReadInEnglishOrder)
+{
+    test::Englisch englisch;
+    aufAufgabe(web.id, konzept.id, notiert(2, "2026-07-27 10:00", "Montag"));
+    auto v = ansicht();
+    EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), "Jul 26 \u2013 Aug 1");
+    EXPECT_EQ(karten(*v), QStringList{"Monday, July 27|2.00 h"});
+    v->spannenKnopf(Spanne::tag)->click();
+    EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), "Wednesday, July 29, 2026");
+}
+
 TEST_F(NachweisTest, PeriodHoldsItsStartButNotItsEnd)
 {
     for (const auto& [datum, notiz] : std::vector<std::pair<const char*, const char*>>{
@@ -186,6 +199,25 @@ TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)
     EXPECT_EQ(v->summenTexte(), (QStringList{"8,75 h", "7,00 h", "1,75 h"}));
     EXPECT_EQ(v->aufteilungTexte(),
               (QStringList{"Wartung|4,00 h", "fakturierbar|3,00 h", "intern|1,50 h", "Altvertrag|0,25 h"}));
+}
+
+// In English a base type still named by the program reads in English, in one
+// row with the hours that name no type; a renamed one reads as typed.
+TEST_F(NachweisTest, InEnglishTheBreakdownNamesTheBaseTypesInEnglish)
+{
+    test::Englisch englisch;
+    auto arten = Abrechnungsart::basisSet();
+    arten[1].name = QStringLiteral("Kulanz");
+    personen->setAbrechnungsarten(arten);
+    Taetigkeit basis = notiert(2, "2026-07-27 10:00", "a");
+    basis.abrechnungsartId = Abrechnungsart::idFakturierbar;
+    Taetigkeit kulanz = notiert(0.5, "2026-07-27 11:00", "b", false);
+    kulanz.abrechnungsartId = Abrechnungsart::idIntern;
+    for (const Taetigkeit& t : {basis, notiert(1, "2026-07-27 12:00", "c"), kulanz, notiert(0.25, "2026-07-27 13:00", "d", false)})
+        imEingang(web.id, t);
+    auto v = ansicht();
+    EXPECT_EQ(v->aufteilungTexte(), (QStringList{"billable|3.00 h", "Kulanz|0.50 h", "internal|0.25 h"}));
+    EXPECT_EQ(personen->abrechnungsarten(), arten);
 }
 
 TEST_F(NachweisTest, ABreakdownRowIsUpdatedInPlaceAndTheOtherStays)

@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "rules/GateAbschluss.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/wizards/WizardUmgebung.h"
 
@@ -118,6 +119,21 @@ TEST_F(GateWizardTest, BlockerStopsPlainReleaseAndPostponingKeepsTheGateOpen)
     EXPECT_EQ(s.flowLaeufe[0].ausloeser, u"Gate „Rohbau“"_s);
     EXPECT_FALSE(s.flowLaeufe[0].alsVorschlag);
     EXPECT_TRUE(s.syncDirty);
+}
+
+// The new target date reads as dates do in the interface language.
+TEST_F(GateWizardTest, ThePostponedDateReadsInTheInterfaceLanguage)
+{
+    test::Englisch englisch;
+    const Project& p = projekt();
+    GateWizard w(*projects, p.id, p.gates[0].id);
+    zeigen(w);
+    weiter(w);
+    entscheiden(w, GateAbschluss::Entscheidung::verschieben);
+    auto* datum = w.findChild<QDateEdit*>();
+    ASSERT_TRUE(datum);
+    datum->setDate(QDate(2026, 4, 2));
+    EXPECT_EQ(datum->text(), u"4/2/26"_s);
 }
 
 TEST_F(GateWizardTest, ConditionalReleaseAppendsTheConditionAsNumberedTaskAndRunsStackInHistory)
