@@ -460,6 +460,14 @@
         <source>Gate bleibt offen</source>
         <translation>Gate stays open</translation>
     </message>
+    <message>
+        <source>Gate-Abschluss</source>
+        <translation>Gate closing</translation>
+    </message>
+    <message>
+        <source>Gate „%1“</source>
+        <translation>Gate “%1”</translation>
+    </message>
 </context>
 <context>
     <name>KI</name>
@@ -740,6 +748,38 @@
         <source>%1 entschieden</source>
         <translation>%1 decided</translation>
     </message>
+    <message>
+        <source>„%1“ meint vermutlich dasselbe wie „%2“.</source>
+        <translation>“%1” probably means the same as “%2”.</translation>
+    </message>
+    <message>
+        <source>Statusänderung</source>
+        <translation>Status change</translation>
+    </message>
+    <message>
+        <source>Verzögerung</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Neue Aufgabe</source>
+        <translation>New task</translation>
+    </message>
+    <message>
+        <source>Extern-Rückmeldung</source>
+        <translation>External feedback</translation>
+    </message>
+    <message>
+        <source>Mögliches Duplikat</source>
+        <translation>Possible duplicate</translation>
+    </message>
+    <message>
+        <source>Vermutlich erledigt</source>
+        <translation>Probably done</translation>
+    </message>
+    <message>
+        <source>Thema/Issue</source>
+        <translation>Issue</translation>
+    </message>
 </context>
 <context>
     <name>PaletteSuche</name>
@@ -941,6 +981,10 @@
         <source>Keine Änderung — es bleibt alles, wie es ist</source>
         <translation>No change — everything stays as it is</translation>
     </message>
+    <message>
+        <source>Projekt-Onboarding</source>
+        <translation>Project onboarding</translation>
+    </message>
 </context>
 <context>
     <name>ProjektExport</name>
@@ -1099,6 +1143,10 @@
             <numerusform>%n onboarding task per project</numerusform>
             <numerusform>%n onboarding tasks per project</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Ressourcen-Onboarding</source>
+        <translation>Resource onboarding</translation>
     </message>
 </context>
 <context>
@@ -1388,6 +1436,24 @@ Quit anyway?</translation>
         <source>Abschluss wird im Projektverlauf vermerkt</source>
         <translation>Completion will be recorded in the project history</translation>
     </message>
+    <message>
+        <source>Statusbericht</source>
+        <translation>Status report</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Tage · intern</source>
+        <translation>
+            <numerusform>%n day · internal</numerusform>
+            <numerusform>%n days · internal</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Tage · extern</source>
+        <translation>
+            <numerusform>%n day · external</numerusform>
+            <numerusform>%n days · external</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StoreFile</name>
@@ -1429,14 +1495,6 @@ Quit anyway?</translation>
     <message>
         <source>Synchron</source>
         <translation>In sync</translation>
-    </message>
-    <message>
-        <source>Status-Link</source>
-        <translation>Status link</translation>
-    </message>
-    <message>
-        <source>Rückmeldung über den Status-Link (%1)</source>
-        <translation>Feedback through the status link (%1)</translation>
     </message>
     <message>
         <source>Mitarbeiter-Pool</source>
@@ -6251,6 +6309,97 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::PLVorschlagText</name>
+    <message>
+        <source>Projektauswertung</source>
+        <translation>Project evaluation</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse</source>
+        <translation>Gate analysis</translation>
+    </message>
+    <message>
+        <source>Backlog-Hygiene %1</source>
+        <translation>Backlog hygiene %1</translation>
+    </message>
+    <message>
+        <source>Meeting „%1“ · %2</source>
+        <translation>Meeting “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Status-Link</source>
+        <translation>Status link</translation>
+    </message>
+    <message>
+        <source>Status-Link · %1</source>
+        <translation>Status link · %1</translation>
+    </message>
+    <message>
+        <source>Notiz „%1“ · %2</source>
+        <translation>Note “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Chat „%1“ · %2</source>
+        <translation>Chat “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Telefonat „%1“ · %2</source>
+        <translation>Phone call “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Gespräch „%1“ · %2</source>
+        <translation>Conversation “%1” · %2</translation>
+    </message>
+    <message>
+        <source>Ohne Zitat — aus der Gesamtschau mehrerer Meetings und der Wissensbasis abgeleitet, nicht aus einer einzelnen Aussage.</source>
+        <translation>No quote — derived from the overall view of several meetings and the knowledge base, not from a single statement.</translation>
+    </message>
+    <message>
+        <source>Ohne Zitat — die Gate-Analyse hat „%1“ als unvollständig erkannt.</source>
+        <translation>No quote — the gate analysis found “%1” incomplete.</translation>
+    </message>
+    <message>
+        <source>Rückmeldung über den Status-Link (%1)</source>
+        <translation>Feedback through the status link (%1)</translation>
+    </message>
+    <message>
+        <source>„%1“ ist bereits erledigt — Status übernehmen (auf erledigt setzen).</source>
+        <translation>“%1” is already done — accept the status (set it to done).</translation>
+    </message>
+    <message>
+        <source>„%1“ scheint erledigt — zur Abnahme stellen?</source>
+        <translation>“%1” seems done — put it up for acceptance?</translation>
+    </message>
+    <message>
+        <source>„%1“ ist verwaist (kein Verantwortlicher, keine Frist) — zuordnen oder schließen.</source>
+        <translation>“%1” is orphaned (no one responsible, no due date) — assign or close it.</translation>
+    </message>
+    <message>
+        <source>„%1“: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
+        <source>als fertig gemeldet</source>
+        <translation>reported as done</translation>
+    </message>
+    <message>
+        <source>in Arbeit gemeldet</source>
+        <translation>reported in progress</translation>
+    </message>
+    <message>
+        <source>blockiert / es gibt ein Thema</source>
+        <translation>blocked / there is an issue</translation>
+    </message>
+    <message>
+        <source>noch nicht begonnen</source>
+        <translation>not started yet</translation>
+    </message>
+    <message>
+        <source>Status-Rückmeldung</source>
+        <translation>Status feedback</translation>
+    </message>
+</context>
+<context>
     <name>kx::PaletteView</name>
     <message>
         <source>Befehlspalette</source>
@@ -7036,6 +7185,97 @@ Quit anyway?</translation>
     <message>
         <source>Fristen entstehen durch die KI-Auswertung der Meetings oder manuell über „Frist setzen“ am ToDo. Danach erscheinen die Aufgaben hier als Zeitbalken.</source>
         <translation>Due dates come from the AI analysis of the meetings or manually via “Set due date” on the to-do. The tasks then appear here as time bars.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektAuswertung</name>
+    <message>
+        <source>Alles aktuell — keine Auswertung nötig (keine neuen Meetings, Wissen unverändert).</source>
+        <translation>All up to date — no evaluation needed (no new meetings, knowledge unchanged).</translation>
+    </message>
+    <message>
+        <source>Komplett-Auswertung (alle Bereiche).</source>
+        <translation>Full evaluation (all areas).</translation>
+    </message>
+    <message>
+        <source>Triage: nichts zu aktualisieren.</source>
+        <translation>Triage: nothing to update.</translation>
+    </message>
+    <message>
+        <source>Triage: nichts zu aktualisieren — %1</source>
+        <translation>Triage: nothing to update — %1</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse: %1, %2.</source>
+        <translation>Gate analysis: %1, %2.</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse: %1, %2, %3.</source>
+        <translation>Gate analysis: %1, %2, %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Gates definiert</source>
+        <translation>
+            <numerusform>%n gate defined</numerusform>
+            <numerusform>%n gates defined</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einträge zugeordnet</source>
+        <translation>
+            <numerusform>%n entry assigned</numerusform>
+            <numerusform>%n entries assigned</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Vorschläge im PL-Dialog</source>
+        <translation>
+            <numerusform>%n suggestion in the PM dialogue</numerusform>
+            <numerusform>%n suggestions in the PM dialogue</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board konsolidiert: aus %1 wurden %2, %3, %4.</source>
+        <translation>Board consolidated: %1 became %2, %3, %4.</translation>
+    </message>
+    <message>
+        <source>Board konsolidiert: aus %1 wurden %2, %3, %4 (%5).</source>
+        <translation>Board consolidated: %1 became %2, %3, %4 (%5).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n offenen Einträgen</source>
+        <translation>
+            <numerusform>%n open entry</numerusform>
+            <numerusform>%n open entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Milestones</source>
+        <translation>
+            <numerusform>%n milestone</numerusform>
+            <numerusform>%n milestones</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Aufgaben</source>
+        <translation>
+            <numerusform>%n task</numerusform>
+            <numerusform>%n tasks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Topics</source>
+        <translation>
+            <numerusform>%n topic</numerusform>
+            <numerusform>%n topics</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entfielen als redundant</source>
+        <translation>
+            <numerusform>%n dropped as redundant</numerusform>
+            <numerusform>%n dropped as redundant</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -8542,6 +8782,69 @@ Quit anyway?</translation>
         <source>Risiko löschen</source>
         <translation>Delete risk</translation>
     </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>gemindert</source>
+        <translation>mitigated</translation>
+    </message>
+    <message>
+        <source>eingetreten</source>
+        <translation>occurred</translation>
+    </message>
+    <message>
+        <source>geschlossen</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>manuell</source>
+        <translation>manual</translation>
+    </message>
+    <message>
+        <source>KI</source>
+        <translation>AI</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Rueckmeldung</name>
+    <message>
+        <source>zugewiesen</source>
+        <translation>assigned</translation>
+    </message>
+    <message>
+        <source>Zuweisung entfernt</source>
+        <translation>assignment removed</translation>
+    </message>
+    <message>
+        <source>Abnahme bestätigt (Prüfaufgabe)</source>
+        <translation>acceptance confirmed (review task)</translation>
+    </message>
+    <message>
+        <source>Abnahme abgelehnt (Prüfaufgabe)</source>
+        <translation>acceptance rejected (review task)</translation>
+    </message>
+    <message>
+        <source>fertig gemeldet</source>
+        <translation>reported as done</translation>
+    </message>
+    <message>
+        <source>Zusammengeführt: „%1“ ist in dieser Aufgabe aufgegangen.</source>
+        <translation>Merged: “%1” was merged into this task.</translation>
+    </message>
+    <message>
+        <source>manuell</source>
+        <translation>manual</translation>
+    </message>
+    <message>
+        <source>automatisch</source>
+        <translation>automatic</translation>
+    </message>
+    <message>
+        <source>ki</source>
+        <translation>AI</translation>
+    </message>
 </context>
 <context>
     <name>kx::RueckmeldungsLogView</name>
@@ -9306,29 +9609,6 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::SyncDokumente</name>
-    <message>
-        <source>als fertig gemeldet</source>
-        <translation>reported as done</translation>
-    </message>
-    <message>
-        <source>in Arbeit gemeldet</source>
-        <translation>reported in progress</translation>
-    </message>
-    <message>
-        <source>blockiert / es gibt ein Thema</source>
-        <translation>blocked / there is an issue</translation>
-    </message>
-    <message>
-        <source>noch nicht begonnen</source>
-        <translation>not started yet</translation>
-    </message>
-    <message>
-        <source>Status-Rückmeldung</source>
-        <translation>Status feedback</translation>
-    </message>
-</context>
-<context>
     <name>kx::SyncEngine</name>
     <message>
         <source>Mitarbeiter-Pool: Wiederherstellen nicht möglich</source>
@@ -9787,6 +10067,53 @@ Quit anyway?</translation>
     <message>
         <source>Kontorix — %1</source>
         <translation>Kontorix — %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TriageResult</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Struktur</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Governance</source>
+        <translation>Governance</translation>
+    </message>
+    <message>
+        <source>Beteiligte</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>RACI</source>
+        <translation>RACI</translation>
+    </message>
+    <message>
+        <source>Milestones</source>
+        <translation>Milestones</translation>
+    </message>
+    <message>
+        <source>Risiken</source>
+        <translation>Risks</translation>
+    </message>
+    <message>
+        <source>Topics/Schritte</source>
+        <translation>Topics/steps</translation>
+    </message>
+    <message>
+        <source>Aktualisiert: %1</source>
+        <translation>Updated: %1</translation>
+    </message>
+    <message>
+        <source>Aktualisiert: %1 · Übersprungen: %2</source>
+        <translation>Updated: %1 · Skipped: %2</translation>
     </message>
 </context>
 <context>

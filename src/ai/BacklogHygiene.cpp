@@ -2,6 +2,7 @@
 
 #include "ai/LLMClient.h"
 #include "base/DateText.h"
+#include "model/PLVorschlagText.h"
 
 #include <QHash>
 
@@ -66,22 +67,20 @@ public:
         if (!t || offenerVorschlag(m_p, typ, t->id))
             return;
         const bool istTask = t->art == ProjektAufgabe::Art::task;
-        const QString titel = u"„"_s + t->titel;
         switch (typ) {
         case Typ::statusaenderung:
             if (t->status == Status::abgenommen)
                 return;
-            neu(typ, f.begruendung, *t, titel + u"“ ist bereits erledigt — Status übernehmen (auf erledigt setzen)."_s)
+            neu(typ, f.begruendung, *t, PLVorschlagText::bereitsErledigt(t->titel))
                 .zielStatus = Status::abgenommen;
             return;
         case Typ::vermutlichErledigt:
             if (istTask && t->status != Status::zurAbnahme)
-                neu(typ, f.begruendung, *t, titel + u"“ scheint erledigt — zur Abnahme stellen?"_s);
+                neu(typ, f.begruendung, *t, PLVorschlagText::scheintErledigt(t->titel));
             return;
         case Typ::thema:
             if (istTask)
-                neu(typ, f.begruendung, *t,
-                    titel + u"“ ist verwaist (kein Verantwortlicher, keine Frist) — zuordnen oder schließen."_s);
+                neu(typ, f.begruendung, *t, PLVorschlagText::verwaist(t->titel));
             return;
         default:
             return;
@@ -154,7 +153,7 @@ Anfrage anfrage(const Project& projekt)
 
 QString quelleLabel(const Date& jetzt)
 {
-    return u"Backlog-Hygiene "_s + DateText().skeleton(jetzt, u"dMMM");
+    return PLVorschlagText::backlogHygiene(DateText().skeleton(jetzt, u"dMMM"));
 }
 
 std::vector<PLVorschlag> vorschlaege(const Project& projekt, const std::vector<ProjektAufgabe>& offene,

@@ -65,6 +65,9 @@ QString triageOhneBereichZeile(const TriageResult& triage);
 // without a gate, so repeated or foreign numbers never push it below 0.
 QString gateZeile(const GateAnalyseResult& antwort, qint64 gesendet, qint64 neueVorschlaege);
 QString konsolidierungsZeile(const ConsolidateResult& antwort, qint64 gesendet);
+// A stored status line in the interface language; a line these functions did
+// not write (an older wording, a foreign text) stays as stored.
+QString anzeige(const QString& gespeichert);
 
 // The status report's period: the last seven calendar days up to `bis`.
 QDateTime berichtVon(const QDateTime& bis);

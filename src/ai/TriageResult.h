@@ -1,9 +1,12 @@
 #pragma once
 
 #include "base/JsonCoding.h"
+#include "base/Wirkungszeile.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kx {
 
@@ -28,8 +31,10 @@ struct TriageResult {
     // The labels of the set and of the unset areas, in their fixed order.
     QStringList aktive() const;
     QStringList uebersprungen() const;
-    // The report line the project keeps as its last triage.
-    QString zusammenfassung() const;
+    // The report line the project keeps as its last triage (stored German).
+    QString zusammenfassung(Fassung fassung = Fassung::verlauf) const;
+    // The result a stored report line was written from; none for any other text.
+    static std::optional<TriageResult> ausZusammenfassung(const QString& gespeichert);
 
     bool operator==(const TriageResult&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "meetings/MeetingUebernahme.h"
 
 #include "base/DateText.h"
+#include "model/PLVorschlagText.h"
 
 #include <QSet>
 #include <QStringList>
@@ -178,7 +179,7 @@ std::vector<RueckmeldungKandidat> rueckmeldungen(const MeetingRueckmeldungen& an
 
 QString quelleLabel(const Session& session)
 {
-    return u"Meeting „"_s + session.title + u"“ · "_s + DateText().skeleton(session.createdAt, u"dMMM");
+    return PLVorschlagText::meeting(session.title, DateText().skeleton(session.createdAt, u"dMMM"));
 }
 
 void anwenden(Project& projekt, const Session& session, const std::vector<TaskKandidat>& kandidaten,

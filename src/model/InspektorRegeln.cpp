@@ -66,9 +66,9 @@ void zuweisen(Project& project, const QUuid& aufgabeId, const std::optional<Bete
         return;
     a->zugewiesenId = wer ? std::optional(wer->id) : std::nullopt;
     if (wer && a->status == Status::geplant)
-        project.setStatus(aufgabeId, Status::imPool, QStringLiteral("zugewiesen"), manuell);
+        project.setStatus(aufgabeId, Status::imPool, Rueckmeldung::vermerk(Rueckmeldung::Vermerk::zugewiesen), manuell);
     else if (!wer && a->status == Status::imPool)
-        project.setStatus(aufgabeId, Status::geplant, QStringLiteral("Zuweisung entfernt"), manuell);
+        project.setStatus(aufgabeId, Status::geplant, Rueckmeldung::vermerk(Rueckmeldung::Vermerk::zuweisungEntfernt), manuell);
 }
 
 void verantwortlichSetzen(Project& project, const QUuid& aufgabeId, const std::optional<Beteiligter>& wer)
@@ -111,7 +111,7 @@ void ausPool(Project& project, const QUuid& aufgabeId, const Person& person, boo
         // Only geplant moves; taking someone off is not possible from the pool.
         a->zugewiesenId = wer.id;
         if (a->status == Status::geplant)
-            project.setStatus(aufgabeId, Status::imPool, QStringLiteral("zugewiesen"), manuell);
+            project.setStatus(aufgabeId, Status::imPool, Rueckmeldung::vermerk(Rueckmeldung::Vermerk::zugewiesen), manuell);
     }
 }
 

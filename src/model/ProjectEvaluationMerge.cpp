@@ -1,6 +1,7 @@
 #include "model/Project.h"
 
 #include "base/Graphemes.h"
+#include "model/PLVorschlagText.h"
 #include "model/TextMatch.h"
 #include "model/Todo.h"
 
@@ -11,11 +12,6 @@ namespace kx {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Marks a suggestion that rests on no single statement, so that none
-// pretends to quote the minutes.
-const QString ohneZitat = u"Ohne Zitat — aus der Gesamtschau mehrerer Meetings und der Wissensbasis abgeleitet, "
-                          u"nicht aus einer einzelnen Aussage."_s;
 
 // A RACI row of the answer replaces a user row only when they are about the
 // same deliverable; a short key inside a longer one is too weak a sign.
@@ -240,10 +236,12 @@ void Project::kiVorschlagAnlegen(const QString& titel, const QString& beschreibu
     PLVorschlag v;
     v.id = QUuid::createUuid();
     v.quelle = u"ki"_s;
-    v.quelleLabel = u"Projektauswertung"_s;
+    v.quelleLabel = PLVorschlagText::projektauswertung();
     v.typ = PLVorschlag::Typ::neuerTask;
     v.beschreibung = details.isEmpty() ? titel : details;
-    v.belegText = beleg.isEmpty() ? ohneZitat : beleg;
+    // Marks a suggestion that rests on no single statement, so that none
+    // pretends to quote the minutes.
+    v.belegText = beleg.isEmpty() ? PLVorschlagText::ohneZitatGesamtschau() : beleg;
     if (!beleg.isEmpty())
         v.belegSessionId = sitzung;
     v.neuerTitel = titel;

@@ -1,5 +1,6 @@
 #include "model/Project.h"
 
+#include "model/PLVorschlagText.h"
 #include "model/TextMatch.h"
 #include "model/Todo.h"
 
@@ -118,10 +119,10 @@ private:
         PLVorschlag v;
         v.id = QUuid::createUuid();
         v.quelle = u"ki"_s;
-        v.quelleLabel = u"Gate-Analyse"_s;
+        v.quelleLabel = PLVorschlagText::gateAnalyse();
         v.typ = PLVorschlag::Typ::neuerTask;
         v.beschreibung = titel;
-        v.belegText = u"Ohne Zitat — die Gate-Analyse hat „"_s + gate.name + u"“ als unvollständig erkannt."_s;
+        v.belegText = PLVorschlagText::ohneZitatGate(gate.name);
         v.neuerTitel = titel;
         v.gateId = gate.id;
         v.neueArt = f.art == u"milestone"_s ? u"milestone"_s : u"task"_s;

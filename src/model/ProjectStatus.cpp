@@ -80,10 +80,10 @@ void Project::pruefTaskEntscheiden(const QUuid& pruefAufgabeId, bool angenommen)
     const QUuid geprueft = *pruefung->prueftFuerId;
     const QString manuell = QStringLiteral("manuell");
     if (angenommen) {
-        setStatus(geprueft, Status::abgenommen, QStringLiteral("Abnahme bestätigt (Prüfaufgabe)"), manuell);
+        setStatus(geprueft, Status::abgenommen, Rueckmeldung::vermerk(Rueckmeldung::Vermerk::abnahmeBestaetigt), manuell);
         setStatus(pruefAufgabeId, Status::abgenommen, QString(), manuell);
     } else {
-        setStatus(geprueft, Status::inBearbeitung, QStringLiteral("Abnahme abgelehnt (Prüfaufgabe)"), manuell);
+        setStatus(geprueft, Status::inBearbeitung, Rueckmeldung::vermerk(Rueckmeldung::Vermerk::abnahmeAbgelehnt), manuell);
         removeAufgabe(pruefAufgabeId);
     }
 }

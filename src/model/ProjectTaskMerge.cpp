@@ -95,7 +95,7 @@ void Project::aufgabenZusammenfuehren(const QUuid& quelle, const QUuid& ziel)
 
     rueckmeldungen.push_back(Rueckmeldung::neu(
         ziel, Rueckmeldung::Typ::statuswechsel,
-        QStringLiteral("Zusammengeführt: „") + weg.titel + QStringLiteral("“ ist in dieser Aufgabe aufgegangen."),
+        Rueckmeldung::zusammengefuehrt(weg.titel),
         QStringLiteral("hygiene")));
 }
 

@@ -60,7 +60,7 @@ bool melden(Project& projekt, const QUuid& aufgabeId, Rueckmeldung::Typ typ, con
     switch (typ) {
     case Rueckmeldung::Typ::erledigt:
         projekt.rueckmeldungen.push_back(Rueckmeldung::neu(aufgabeId, typ, text, manuell));
-        projekt.setStatus(aufgabeId, ProjektAufgabeStatus::zurAbnahme, QStringLiteral("fertig gemeldet"), manuell);
+        projekt.setStatus(aufgabeId, ProjektAufgabeStatus::zurAbnahme, Rueckmeldung::vermerk(Rueckmeldung::Vermerk::fertigGemeldet), manuell);
         break;
     case Rueckmeldung::Typ::verzoegerung:
         projekt.rueckmeldungen.push_back(Rueckmeldung::neu(aufgabeId, typ, text, manuell, restaufwand));

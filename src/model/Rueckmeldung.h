@@ -25,6 +25,16 @@ struct Rueckmeldung {
     static Rueckmeldung neu(const QUuid& aufgabeId, Typ typ, const QString& text, const QString& quelle,
                             std::optional<double> restaufwandPT = std::nullopt);
 
+    // The notes the program's own operations write. The history is project
+    // data, so they are stored German; textAnzeige() shows them (and the
+    // texts a suggestion brings along) in the interface language, and a text
+    // a user typed as it is. quelleAnzeige() does the same for the origin.
+    enum class Vermerk { zugewiesen, zuweisungEntfernt, abnahmeBestaetigt, abnahmeAbgelehnt, fertigGemeldet };
+    static QString vermerk(Vermerk v);
+    static QString zusammengefuehrt(const QString& titel);
+    static QString textAnzeige(const QString& gespeichert);
+    static QString quelleAnzeige(const QString& gespeichert);
+
     bool operator==(const Rueckmeldung&) const = default;
 };
 

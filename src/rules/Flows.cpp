@@ -1,18 +1,21 @@
 #include "rules/Flows.h"
 
+#include "base/GespeicherteZeilen.h"
 #include "base/ZahlText.h"
 #include "model/TextMatch.h"
 #include "planning/Arbeitspool.h"
 #include "planning/Kalendertag.h"
+#include "rules/GateAbschluss.h"
+#include "rules/ProjektEinrichtung.h"
+#include "rules/RessourcenAufnahme.h"
+#include "rules/StatusberichtAblage.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QRegularExpression>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace kx::Flows {
@@ -301,17 +304,6 @@ QString ergebnis(const Flow& flow)
 
 namespace {
 
-// A German pattern as an expression that takes its placeholders apart; a
-// count ("%n") is the group named "n".
-QRegularExpression zerlegung(const char* muster)
-{
-    QString ausdruck = QRegularExpression::escape(QString::fromUtf8(muster));
-    ausdruck.replace(QStringLiteral(R"(\%n)"), QStringLiteral(R"((?<n>-?\d+))"));
-    static const QRegularExpression platzhalter(QStringLiteral(R"(\\%\d)"));
-    ausdruck.replace(platzhalter, QStringLiteral("(.+)"));
-    return QRegularExpression(QRegularExpression::anchoredPattern(ausdruck), QRegularExpression::DotMatchesEverythingOption);
-}
-
 // An action's label in the interface language, found by its German label.
 QString aktionLabel(const QString& deutsch)
 {
@@ -321,41 +313,48 @@ QString aktionLabel(const QString& deutsch)
     return deutsch;
 }
 
+std::optional<QString> eigeneZeile(const QString& gespeichert)
+{
+    static const GespeicherteZeilen ausloeserZeilen(
+        "kx::Flows", {wartetAufAbnahme, ueberfaellig, stillSeit, ohneVerantwortlichen, gateAbgenommen, gateRatio});
+    static const GespeicherteZeilen ergebnisZeilen("kx::Flows", {bereit, vorschlag, direkt});
+    if (std::optional<QString> ausloeser = ausloeserZeilen.uebersetzt(gespeichert))
+        return ausloeser;
+    return ergebnisZeilen.uebersetzt(gespeichert, [](int, const QString& teil) { return aktionLabel(teil); });
+}
+
+std::optional<QString> wizardZeile(const QString& gespeichert)
+{
+    for (const auto lesen : {&GateAbschluss::verlaufAnzeige, &ProjektEinrichtung::verlaufAnzeige, &RessourcenAufnahme::verlaufAnzeige,
+                             &StatusberichtAblage::verlaufAnzeige})
+        if (std::optional<QString> text = lesen(gespeichert))
+            return text;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString anzeige(const QString& gespeichert)
 {
-    static const std::array ausloeserMuster{wartetAufAbnahme, ueberfaellig, stillSeit, ohneVerantwortlichen, gateAbgenommen, gateRatio};
-    static const std::array ergebnisMuster{bereit, vorschlag, direkt};
-    static const auto zerlegt = [] {
-        std::vector<std::pair<const char*, QRegularExpression>> out;
-        for (const char* m : ausloeserMuster)
-            out.emplace_back(m, zerlegung(m));
-        for (const char* m : ergebnisMuster)
-            out.emplace_back(m, zerlegung(m));
-        return out;
-    }();
-    for (const auto& [muster, ausdruck] : zerlegt) {
-        const QRegularExpressionMatch treffer = ausdruck.match(gespeichert);
-        if (!treffer.hasMatch())
-            continue;
-        QStringList teile = treffer.capturedTexts().mid(1);
-        if (std::ranges::find(ergebnisMuster, muster) != ergebnisMuster.end())
-            teile[0] = aktionLabel(teile[0]);
-        int zahl = -1;
-        if (const qsizetype n = ausdruck.namedCaptureGroups().indexOf(QStringLiteral("n")); n > 0) {
-            zahl = treffer.captured(n).toInt();
-            teile.removeAt(n - 1);
-        }
-        const QString text = QCoreApplication::translate("kx::Flows", muster, nullptr, zahl);
-        // All parts in one pass, so a title with "%2" in it stays as it is.
-        switch (teile.size()) {
-        case 1: return text.arg(teile[0]);
-        case 2: return text.arg(teile[0], teile[1]);
-        default: return text.arg(teile[0], teile[1], teile[2]);
-        }
+    if (std::optional<QString> text = eigeneZeile(gespeichert))
+        return *text;
+    // A wizard's outcome is its lines joined. Taken apart first, so that a
+    // line ending in a name ("Methode: %1") does not swallow the ones after it.
+    const QString trenner = QStringLiteral(" · ");
+    const QStringList zeilen = gespeichert.split(trenner);
+    QStringList gelesen;
+    bool alle = zeilen.size() > 1;
+    for (const QString& zeile : zeilen) {
+        const std::optional<QString> text = wizardZeile(zeile);
+        alle = alle && text.has_value();
+        gelesen.append(text.value_or(zeile));
     }
-    return gespeichert;
+    if (alle)
+        return gelesen.join(trenner);
+    if (std::optional<QString> text = wizardZeile(gespeichert))
+        return *text;
+    // A name with the separator in it: the lines around it still read.
+    return gelesen.join(trenner);
 }
 
 std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer)

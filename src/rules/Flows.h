@@ -48,9 +48,10 @@ std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer);
 // is not yet in `bisher` with the same outcome. No time window.
 std::vector<FlowLauf> neueLaeufe(const std::vector<Treffer>& treffer, const std::vector<FlowLauf>& bisher);
 
-// A stored trigger or outcome text as a screen shows it: what the engine
-// wrote from its own patterns reads in the interface language; any other
-// text (a wizard's entry, an older wording) stays as stored.
+// A stored name, trigger or outcome of a history entry as a screen shows it:
+// what the engine or a wizard wrote from its own patterns reads in the
+// interface language (a wizard's outcome line by line); any other text (a
+// rule's name, an older wording) stays as stored.
 QString anzeige(const QString& gespeichert);
 
 // "<RULE-ID>|<trigger text>": what identifies one situation of one rule.

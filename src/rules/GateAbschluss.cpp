@@ -1,9 +1,10 @@
 #include "rules/GateAbschluss.h"
 
 #include "base/DateText.h"
+#include "base/GespeicherteZeilen.h"
+#include "base/Wirkungszeile.h"
 #include "model/TextMatch.h"
 #include "rules/GateCheck.h"
-#include "rules/Wirkungszeile.h"
 
 #include <algorithm>
 
@@ -12,6 +13,13 @@ namespace kx {
 namespace {
 
 const char* const verlaufZeile = QT_TRANSLATE_NOOP("GateAbschluss", "Entscheidung wird im Gate-Protokoll und im Projektverlauf vermerkt");
+const char* const freigabeZeile = QT_TRANSLATE_NOOP("GateAbschluss", "Gate „%1“ wird freigegeben");
+const char* const auflageZeile = QT_TRANSLATE_NOOP("GateAbschluss", "Auflagen-Aufgabe „%1“ wird angelegt und dem Gate zugeordnet");
+const char* const zieldatumZeile = QT_TRANSLATE_NOOP("GateAbschluss", "Zieldatum wird auf %1 gesetzt");
+const char* const offenZeile = QT_TRANSLATE_NOOP("GateAbschluss", "Gate bleibt offen");
+// The history entry's name and trigger.
+const char* const abschlussName = QT_TRANSLATE_NOOP("GateAbschluss", "Gate-Abschluss");
+const char* const abschlussAusloeser = QT_TRANSLATE_NOOP("GateAbschluss", "Gate „%1“");
 
 } // namespace
 
@@ -45,7 +53,7 @@ QStringList GateAbschluss::wirkung(const ProjektGate* gate, Fassung fassung) con
     if (!gate)
         return {};
     const auto text = [fassung](const char* muster) { return wirkungszeile(fassung, "GateAbschluss", muster); };
-    const QString freigabe = text(QT_TRANSLATE_NOOP("GateAbschluss", "Gate „%1“ wird freigegeben")).arg(gate->name);
+    const QString freigabe = text(freigabeZeile).arg(gate->name);
     switch (entscheidung) {
     case Entscheidung::freigeben:
         return {freigabe, text(verlaufZeile)};
@@ -53,16 +61,21 @@ QStringList GateAbschluss::wirkung(const ProjektGate* gate, Fassung fassung) con
         QStringList zeilen{freigabe};
         const QString bedingung = TextMatch::horizontalGetrimmt(auflage);
         if (!bedingung.isEmpty())
-            zeilen.append(
-                text(QT_TRANSLATE_NOOP("GateAbschluss", "Auflagen-Aufgabe „%1“ wird angelegt und dem Gate zugeordnet")).arg(bedingung));
+            zeilen.append(text(auflageZeile).arg(bedingung));
         zeilen.append(text(verlaufZeile));
         return zeilen;
     }
     case Entscheidung::verschieben:
-        return {text(QT_TRANSLATE_NOOP("GateAbschluss", "Zieldatum wird auf %1 gesetzt")).arg(DateText().abbreviatedDate(neuesZieldatum)),
-                text(QT_TRANSLATE_NOOP("GateAbschluss", "Gate bleibt offen")), text(verlaufZeile)};
+        return {text(zieldatumZeile).arg(DateText().abbreviatedDate(neuesZieldatum)), text(offenZeile), text(verlaufZeile)};
     }
     return {};
+}
+
+std::optional<QString> GateAbschluss::verlaufAnzeige(const QString& gespeichert)
+{
+    static const GespeicherteZeilen zeilen("GateAbschluss", {verlaufZeile, freigabeZeile, auflageZeile, zieldatumZeile, offenZeile,
+                                                             abschlussName, abschlussAusloeser});
+    return zeilen.uebersetzt(gespeichert);
 }
 
 QString GateAbschluss::protokollEintrag(const ProjektGate& gate, const Date& jetzt) const
@@ -119,9 +132,9 @@ bool GateAbschluss::anwenden(Project& projekt, const QUuid& gateId, const Date& 
     FlowLauf lauf;
     lauf.id = QUuid::createUuid();
     lauf.flowId = gateId;
-    lauf.flowName = QStringLiteral("Gate-Abschluss");
+    lauf.flowName = wirkungszeile(Fassung::verlauf, "GateAbschluss", abschlussName);
     lauf.zeit = jetzt;
-    lauf.ausloeser = QStringLiteral("Gate „") + name + QStringLiteral("“");
+    lauf.ausloeser = wirkungszeile(Fassung::verlauf, "GateAbschluss", abschlussAusloeser).arg(name);
     lauf.ergebnis = zeilen.join(QStringLiteral(" · "));
     lauf.alsVorschlag = false;
     projekt.flowLaeufe.insert(projekt.flowLaeufe.begin(), std::move(lauf));

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/Wirkungszeile.h"
 #include "model/Project.h"
-#include "rules/Wirkungszeile.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+
+#include <optional>
 
 namespace kx {
 
@@ -29,6 +31,9 @@ struct GateAbschluss {
     bool abschlussMoeglich(const Project* projekt, const QUuid& gateId, const Date& heute) const;
     // What finishing will change, as shown and recorded; empty without the gate.
     QStringList wirkung(const ProjektGate* gate, Fassung fassung = Fassung::anzeige) const;
+    // A text of the history entry anwenden() writes (name, trigger, one
+    // line) in the interface language; none for any other text.
+    static std::optional<QString> verlaufAnzeige(const QString& gespeichert);
     // The one protocol entry appended to the gate's purpose text.
     QString protokollEintrag(const ProjektGate& gate, const Date& jetzt) const;
     // Changes the project: gate, possibly one condition task, protocol and

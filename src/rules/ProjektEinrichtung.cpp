@@ -1,7 +1,8 @@
 #include "rules/ProjektEinrichtung.h"
 
+#include "base/GespeicherteZeilen.h"
+#include "base/Wirkungszeile.h"
 #include "model/TextMatch.h"
-#include "rules/Wirkungszeile.h"
 
 #include <algorithm>
 
@@ -23,7 +24,33 @@ const char* methodenText(Projektmethode methode)
     return "";
 }
 
+constexpr const char* einrichtungKontext = "ProjektEinrichtung";
+
+const char* const kuerzelZeile = QT_TRANSLATE_NOOP("ProjektEinrichtung", "Kürzel wird auf „%1“ gesetzt");
+const char* const methodeZeile = QT_TRANSLATE_NOOP("ProjektEinrichtung", "Methode: %1");
+const char* const governanceZeile = QT_TRANSLATE_NOOP("ProjektEinrichtung", "Governance-Text wird übernommen");
+const char* const gatesZeile = QT_TRANSLATE_N_NOOP("ProjektEinrichtung", "%n neue(s) Gate(s)");
+const char* const personenZeile = QT_TRANSLATE_N_NOOP("ProjektEinrichtung", "%n Person(en) als Beteiligte");
+const char* const systemZeile = QT_TRANSLATE_NOOP("ProjektEinrichtung", "System „%1“ in der Wissensbasis");
+const char* const ablageZeile = QT_TRANSLATE_NOOP("ProjektEinrichtung", "Ablage „%1“ in der Wissensbasis");
+const char* const planungAnZeile = QT_TRANSLATE_NOOP("ProjektEinrichtung", "Planungs-Modul wird aktiviert");
+const char* const planungAusZeile = QT_TRANSLATE_NOOP("ProjektEinrichtung", "Planungs-Modul wird deaktiviert");
+const char* const keineAenderungZeile = QT_TRANSLATE_NOOP("ProjektEinrichtung", "Keine Änderung — es bleibt alles, wie es ist");
+const char* const einrichtungName = QT_TRANSLATE_NOOP("ProjektEinrichtung", "Projekt-Onboarding");
+
 } // namespace
+
+std::optional<QString> ProjektEinrichtung::verlaufAnzeige(const QString& gespeichert)
+{
+    static const GespeicherteZeilen zeilen(einrichtungKontext, {kuerzelZeile, governanceZeile, gatesZeile, personenZeile, systemZeile, ablageZeile,
+                                                     planungAnZeile, planungAusZeile, keineAenderungZeile, einrichtungName});
+    static const GespeicherteZeilen methode(einrichtungKontext, {methodeZeile});
+    static const GespeicherteZeilen methoden(einrichtungKontext, {methodenText(Projektmethode::wasserfall), methodenText(Projektmethode::scrum),
+                                                       methodenText(Projektmethode::kanban), methodenText(Projektmethode::hybrid)});
+    if (std::optional<QString> text = zeilen.uebersetzt(gespeichert))
+        return text;
+    return methode.uebersetzt(gespeichert, [](int, const QString& name) { return methoden.anzeige(name); });
+}
 
 ProjektEinrichtung ProjektEinrichtung::aus(const Project& p)
 {
@@ -65,31 +92,30 @@ QStringList ProjektEinrichtung::wirkung(const Project* p, Fassung fassung) const
 {
     if (!p)
         return {};
-    const auto text = [fassung](const char* muster, int n = -1) { return wirkungszeile(fassung, "ProjektEinrichtung", muster, n); };
+    const auto text = [fassung](const char* muster, int n = -1) { return wirkungszeile(fassung, einrichtungKontext, muster, n); };
     QStringList zeilen;
     const QString k = horizontalGetrimmt(kuerzel);
     if (k != p->kuerzel)
-        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Kürzel wird auf „%1“ gesetzt")).arg(k));
+        zeilen.append(text(kuerzelZeile).arg(k));
     if (methode != p->methode)
-        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Methode: %1")).arg(text(methodenText(methode))));
+        zeilen.append(text(methodeZeile).arg(text(methodenText(methode))));
     if (governance != p->governance)
-        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Governance-Text wird übernommen")));
+        zeilen.append(text(governanceZeile));
     const auto neueGates = gateNamen.size() - qsizetype(p->gates.size());
     if (neueGates >= 1)
-        zeilen.append(text(QT_TRANSLATE_N_NOOP("ProjektEinrichtung", "%n neue(s) Gate(s)"), int(neueGates)));
+        zeilen.append(text(gatesZeile, int(neueGates)));
     const QSet<QUuid> verknuepft = bereitsVerknuepft(p);
     const auto neuePersonen = std::ranges::count_if(gewaehltePersonen, [&](const QUuid& id) { return !verknuepft.contains(id); });
     if (neuePersonen >= 1)
-        zeilen.append(text(QT_TRANSLATE_N_NOOP("ProjektEinrichtung", "%n Person(en) als Beteiligte"), int(neuePersonen)));
+        zeilen.append(text(personenZeile, int(neuePersonen)));
     if (const QString s = horizontalGetrimmt(systemName); !s.isEmpty())
-        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "System „%1“ in der Wissensbasis")).arg(s));
+        zeilen.append(text(systemZeile).arg(s));
     if (const QString a = horizontalGetrimmt(ablageName); !a.isEmpty())
-        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Ablage „%1“ in der Wissensbasis")).arg(a));
+        zeilen.append(text(ablageZeile).arg(a));
     if (planungAktivieren != p->planungAktiv)
-        zeilen.append(planungAktivieren ? text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Planungs-Modul wird aktiviert"))
-                                        : text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Planungs-Modul wird deaktiviert")));
+        zeilen.append(text(planungAktivieren ? planungAnZeile : planungAusZeile));
     else if (zeilen.isEmpty())
-        zeilen.append(text(QT_TRANSLATE_NOOP("ProjektEinrichtung", "Keine Änderung — es bleibt alles, wie es ist")));
+        zeilen.append(text(keineAenderungZeile));
     return zeilen;
 }
 
@@ -147,7 +173,7 @@ bool ProjektEinrichtung::anwenden(Project& p, const std::vector<Person>& pool, c
     FlowLauf lauf;
     lauf.id = QUuid::createUuid();
     lauf.flowId = QUuid::createUuid();
-    lauf.flowName = QStringLiteral("Projekt-Onboarding");
+    lauf.flowName = wirkungszeile(Fassung::verlauf, einrichtungKontext, einrichtungName);
     lauf.zeit = jetzt;
     lauf.ausloeser = p.name;
     lauf.ergebnis = zeilen.join(QStringLiteral(" · "));

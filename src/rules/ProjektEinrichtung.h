@@ -1,15 +1,16 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/Wirkungszeile.h"
 #include "model/Person.h"
 #include "model/Project.h"
-#include "rules/Wirkungszeile.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
+#include <optional>
 #include <vector>
 
 // The input of setting up a project: code, method, governance, gates, team,
@@ -39,6 +40,9 @@ struct ProjektEinrichtung {
     bool gateHinzufuegen(const QString& name);
     // What applying will change against the project as stored; empty without it.
     QStringList wirkung(const Project* projekt, Fassung fassung = Fassung::anzeige) const;
+    // A text of the history entry anwenden() writes (its name or one line)
+    // in the interface language; none for any other text.
+    static std::optional<QString> verlaufAnzeige(const QString& gespeichert);
     // Writes every field into the project and inserts one history entry.
     // False, and nothing changed, for a plain project user.
     bool anwenden(Project& projekt, const std::vector<Person>& pool, const Date& jetzt) const;

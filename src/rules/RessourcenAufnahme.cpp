@@ -1,8 +1,9 @@
 #include "rules/RessourcenAufnahme.h"
 
+#include "base/GespeicherteZeilen.h"
 #include "base/NumberText.h"
+#include "base/Wirkungszeile.h"
 #include "model/TextMatch.h"
-#include "rules/Wirkungszeile.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +11,20 @@
 #include <cmath>
 
 namespace kx {
+
+namespace {
+
+constexpr const char* ressourcenKontext = "RessourcenWizard";
+
+const char* const internZeile = QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als interne Ressource im Mitarbeiter-Pool angelegt");
+const char* const externZeile =
+    QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als externer Beteiligter geführt — kein Pool-Eintrag, keine Kapazität");
+const char* const agentZeile = QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als KI-Agent im Mitarbeiter-Pool angelegt");
+const char* const zugeordnetZeile = QT_TRANSLATE_NOOP("RessourcenWizard", "Als Beteiligte(r) zugeordnet: %1");
+const char* const aufgabenZeile = QT_TRANSLATE_N_NOOP("RessourcenWizard", "%n Onboarding-Aufgabe(n) je Projekt");
+const char* const ressourcenName = QT_TRANSLATE_NOOP("RessourcenWizard", "Ressourcen-Onboarding");
+
+} // namespace
 
 std::optional<double> RessourcenAufnahme::zahl(const QString& text)
 {
@@ -73,19 +88,23 @@ QStringList RessourcenAufnahme::aufgabenTitel() const
     return {QStringLiteral("Zugänge einrichten: ") + n, zweite + n};
 }
 
+std::optional<QString> RessourcenAufnahme::verlaufAnzeige(const QString& gespeichert)
+{
+    static const GespeicherteZeilen zeilen(ressourcenKontext, {internZeile, externZeile, agentZeile, zugeordnetZeile, aufgabenZeile, ressourcenName});
+    return zeilen.uebersetzt(gespeichert);
+}
+
 QStringList RessourcenAufnahme::wirkung(const std::vector<const Project*>& projekte, Fassung fassung) const
 {
     const QString n = getrimmterName();
     if (n.isEmpty())
         return {};
-    const auto text = [fassung](const char* muster, int zahl = -1) { return wirkungszeile(fassung, "RessourcenWizard", muster, zahl); };
+    const auto text = [fassung](const char* muster, int zahl = -1) { return wirkungszeile(fassung, ressourcenKontext, muster, zahl); };
     const char* art = "";
     switch (typ) {
-    case Typ::intern: art = QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als interne Ressource im Mitarbeiter-Pool angelegt"); break;
-    case Typ::extern_:
-        art = QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als externer Beteiligter geführt — kein Pool-Eintrag, keine Kapazität");
-        break;
-    case Typ::kiAgent: art = QT_TRANSLATE_NOOP("RessourcenWizard", "„%1“ wird als KI-Agent im Mitarbeiter-Pool angelegt"); break;
+    case Typ::intern: art = internZeile; break;
+    case Typ::extern_: art = externZeile; break;
+    case Typ::kiAgent: art = agentZeile; break;
     }
     QStringList zeilen{text(art).arg(n)};
     QStringList namen;
@@ -93,10 +112,9 @@ QStringList RessourcenAufnahme::wirkung(const std::vector<const Project*>& proje
         if (zielProjekte.contains(p->id))
             namen.append(p->name);
     if (!namen.isEmpty()) {
-        zeilen.append(text(QT_TRANSLATE_NOOP("RessourcenWizard", "Als Beteiligte(r) zugeordnet: %1")).arg(namen.join(QStringLiteral(", "))));
+        zeilen.append(text(zugeordnetZeile).arg(namen.join(QStringLiteral(", "))));
         if (tasksErzeugen)
-            zeilen.append(
-                text(QT_TRANSLATE_N_NOOP("RessourcenWizard", "%n Onboarding-Aufgabe(n) je Projekt"), int(aufgabenTitel().size())));
+            zeilen.append(text(aufgabenZeile, int(aufgabenTitel().size())));
     }
     return zeilen;
 }
@@ -158,7 +176,7 @@ QUuid RessourcenAufnahme::inProjekt(Project& projekt, const std::optional<QUuid>
     FlowLauf lauf;
     lauf.id = QUuid::createUuid();
     lauf.flowId = b.id;
-    lauf.flowName = QStringLiteral("Ressourcen-Onboarding");
+    lauf.flowName = wirkungszeile(Fassung::verlauf, ressourcenKontext, ressourcenName);
     lauf.zeit = jetzt;
     lauf.ausloeser = n;
     lauf.ergebnis = wirkung.join(QStringLiteral(" · "));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/Wirkungszeile.h"
 #include "model/Person.h"
 #include "model/Project.h"
-#include "rules/Wirkungszeile.h"
 
 #include <QSet>
 #include <QString>
@@ -49,6 +49,9 @@ struct RessourcenAufnahme {
     QStringList aufgabenTitel() const;
     // The preview against the projects as stored now, in their order.
     QStringList wirkung(const std::vector<const Project*>& projekte, Fassung fassung = Fassung::anzeige) const;
+    // A text of the history entry inProjekt() writes (its name or one line)
+    // in the interface language; none for any other text.
+    static std::optional<QString> verlaufAnzeige(const QString& gespeichert);
 
     // The new pool person, for an internal person or AI agent only.
     std::optional<Person> poolPerson() const;

@@ -1,9 +1,23 @@
 #include "rules/StatusberichtAblage.h"
 
 #include "base/DateText.h"
-#include "rules/Wirkungszeile.h"
+#include "base/GespeicherteZeilen.h"
+#include "base/Wirkungszeile.h"
 
 namespace kx::StatusberichtAblage {
+
+namespace {
+
+constexpr const char* ablageKontext = "StatusberichtAblage";
+
+const char* const dokumentZeile = QT_TRANSLATE_NOOP("StatusberichtAblage", "Bericht wird als Projektdokument „%1“ abgelegt");
+const char* const abschlussZeile = QT_TRANSLATE_NOOP("StatusberichtAblage", "Abschluss wird im Projektverlauf vermerkt");
+// The history entry's name and trigger (period and audience).
+const char* const berichtName = QT_TRANSLATE_NOOP("StatusberichtAblage", "Statusbericht");
+const char* const internAusloeser = QT_TRANSLATE_N_NOOP("StatusberichtAblage", "%n Tage · intern");
+const char* const externAusloeser = QT_TRANSLATE_N_NOOP("StatusberichtAblage", "%n Tage · extern");
+
+} // namespace
 
 QString dateiname(bool intern, const Date& jetzt)
 {
@@ -13,9 +27,13 @@ QString dateiname(bool intern, const Date& jetzt)
 
 QStringList wirkung(bool intern, const Date& jetzt, Fassung fassung)
 {
-    return {wirkungszeile(fassung, "StatusberichtAblage", QT_TRANSLATE_NOOP("StatusberichtAblage", "Bericht wird als Projektdokument „%1“ abgelegt"))
-                .arg(dateiname(intern, jetzt)),
-            wirkungszeile(fassung, "StatusberichtAblage", QT_TRANSLATE_NOOP("StatusberichtAblage", "Abschluss wird im Projektverlauf vermerkt"))};
+    return {wirkungszeile(fassung, ablageKontext, dokumentZeile).arg(dateiname(intern, jetzt)), wirkungszeile(fassung, ablageKontext, abschlussZeile)};
+}
+
+std::optional<QString> verlaufAnzeige(const QString& gespeichert)
+{
+    static const GespeicherteZeilen zeilen(ablageKontext, {dokumentZeile, abschlussZeile, berichtName, internAusloeser, externAusloeser});
+    return zeilen.uebersetzt(gespeichert);
 }
 
 bool ablegen(Project& projekt, const QString& entwurf, const Statusbericht::Umfang& umfang, const Date& jetzt)
@@ -39,10 +57,9 @@ bool ablegen(Project& projekt, const QString& entwurf, const Statusbericht::Umfa
     FlowLauf lauf;
     lauf.id = QUuid::createUuid();
     lauf.flowId = QUuid::createUuid();
-    lauf.flowName = QStringLiteral("Statusbericht");
+    lauf.flowName = wirkungszeile(Fassung::verlauf, ablageKontext, berichtName);
     lauf.zeit = jetzt;
-    lauf.ausloeser = QString::number(umfang.tage) + QStringLiteral(" Tage · ")
-        + (umfang.intern ? QStringLiteral("intern") : QStringLiteral("extern"));
+    lauf.ausloeser = wirkungszeile(Fassung::verlauf, ablageKontext, umfang.intern ? internAusloeser : externAusloeser, int(umfang.tage));
     lauf.ergebnis = wirkung(umfang.intern, jetzt, Fassung::verlauf).join(QStringLiteral(" · "));
     lauf.alsVorschlag = false;
     projekt.flowLaeufe.insert(projekt.flowLaeufe.begin(), std::move(lauf));

@@ -2,8 +2,6 @@
 
 #include "stores/SessionStore.h"
 
-#include <QCoreApplication>
-
 namespace kx::SyncDokumente {
 
 namespace {
@@ -93,22 +91,6 @@ void uebernehmeSession(Session session, SessionStore& sessionStore)
 bool sessionHatInhalt(const Session& session)
 {
     return !session.segments.empty() || session.analysis.has_value() || session.protokoll.has_value();
-}
-
-QString externStatusLabel(const QString& status)
-{
-    const auto tr = [](const char* text) { return QCoreApplication::translate("kx::SyncDokumente", text); };
-    if (status == QLatin1String("fertig"))
-        return tr("als fertig gemeldet");
-    if (status == QLatin1String("in_arbeit"))
-        return tr("in Arbeit gemeldet");
-    if (status == QLatin1String("blockiert"))
-        return tr("blockiert / es gibt ein Thema");
-    if (status == QLatin1String("offen"))
-        return tr("noch nicht begonnen");
-    if (status.isEmpty())
-        return tr("Status-Rückmeldung");
-    return status;
 }
 
 } // namespace kx::SyncDokumente

@@ -78,9 +78,6 @@ void uebernehmeSession(Session session, SessionStore& sessionStore);
 // analysis or minutes.
 bool sessionHatInhalt(const Session& session);
 
-// The German label of a status word reported through a status link.
-QString externStatusLabel(const QString& status);
-
 // Encodes a value or throws the encoder's failure.
 template<class T> QByteArray kodiert(const T& value)
 {

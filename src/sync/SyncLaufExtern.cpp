@@ -2,6 +2,7 @@
 // status links becomes suggestions for the project lead; no task changes.
 
 #include "base/Date.h"
+#include "model/PLVorschlagText.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncLauf.h"
@@ -14,16 +15,13 @@ namespace {
 
 PLVorschlag vorschlag(const ServerClient::ExternMeldung& m, const ProjektAufgabe& aufgabe, const QString& quelle)
 {
-    const QString label = SyncDokumente::externStatusLabel(m.status);
     PLVorschlag v;
     v.id = QUuid::createUuid();
     v.quelle = quelle;
-    v.quelleLabel = SyncLauf::tr("Status-Link");
-    if (!m.externName.isEmpty())
-        v.quelleLabel += QStringLiteral(" · ") + m.externName;
+    v.quelleLabel = PLVorschlagText::statusLink(m.externName);
     v.typ = PLVorschlag::Typ::externRueckmeldung;
-    v.beschreibung = u'„' + aufgabe.titel + QStringLiteral("“: ") + label;
-    v.belegText = m.text.isEmpty() ? SyncLauf::tr("Rückmeldung über den Status-Link (%1)").arg(label) : m.text;
+    v.beschreibung = PLVorschlagText::externMeldung(aufgabe.titel, m.status);
+    v.belegText = m.text.isEmpty() ? PLVorschlagText::externBeleg(m.status) : m.text;
     v.aufgabeId = aufgabe.id;
     if (m.status == QLatin1String("fertig"))
         v.zielStatus = ProjektAufgabeStatus::zurAbnahme;

@@ -1,6 +1,7 @@
 #include "ai/ProjektAuswertung.h"
 #include "AufgabenBau.h"
 #include "documents/Export.h"
+#include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 
 #include <QTimeZone>
@@ -172,6 +173,88 @@ TEST_F(ProjektAuswertungTest, StatusLinesOfTheRuns)
     EXPECT_EQ(A::triageOhneBereichZeile(triage), u"Triage: nichts zu aktualisieren — Nur Smalltalk"_s);
     triage.risiken = true;
     EXPECT_FALSE(A::nichtsMarkiert(triage));
+}
+
+// Every kind of status line a run stores, as the runs write it.
+struct GespeicherteZeile {
+    QString gespeichert;
+    QString englisch;
+};
+
+std::vector<GespeicherteZeile> zeilenJederArt()
+{
+    GateAnalyseResult einGate;
+    einGate.gates.resize(1);
+    GateAnalyseResult dreiGates;
+    dreiGates.gates.resize(3);
+    dreiGates.ohneGate = {1, 4, 7};
+    ConsolidateResult klein;
+    klein.milestones.resize(1);
+    ConsolidateResult gross;
+    gross.milestones.resize(2);
+    gross.aufgaben.resize(4);
+    gross.topics.resize(1);
+    gross.entfallen = {3};
+    TriageResult nichts;
+    nichts.status = nichts.summary = nichts.topicsSchritte = false;
+    TriageResult begruendet = nichts;
+    begruendet.begruendung = u"Nur Smalltalk, 100 %1 sicher — wirklich"_s;
+    TriageResult zwei = begruendet;
+    zwei.status = zwei.risiken = true;
+    return {
+        {A::allesAktuellZeile(), u"All up to date — no evaluation needed (no new meetings, knowledge unchanged)."_s},
+        {A::komplettZeile(), u"Full evaluation (all areas)."_s},
+        {A::triageOhneBereichZeile(nichts), u"Triage: nothing to update."_s},
+        {A::triageOhneBereichZeile(begruendet), u"Triage: nothing to update — Nur Smalltalk, 100 %1 sicher — wirklich"_s},
+        {A::gateZeile(einGate, 1, 0), u"Gate analysis: 1 gate defined, 1 entry assigned."_s},
+        {A::gateZeile(dreiGates, 10, 1), u"Gate analysis: 3 gates defined, 7 entries assigned, 1 suggestion in the PM dialogue."_s},
+        {A::gateZeile(dreiGates, 10, 2), u"Gate analysis: 3 gates defined, 7 entries assigned, 2 suggestions in the PM dialogue."_s},
+        {A::konsolidierungsZeile(klein, 1), u"Board consolidated: 1 open entry became 1 milestone, 0 tasks, 0 topics."_s},
+        {A::konsolidierungsZeile(gross, 12),
+         u"Board consolidated: 12 open entries became 2 milestones, 4 tasks, 1 topic (1 dropped as redundant)."_s},
+        {TriageResult::alle().zusammenfassung(),
+         u"Updated: Status, Summary, Structure, Governance, Participants, RACI, Milestones, Risks, Topics/steps"_s},
+        {zwei.zusammenfassung(), u"Updated: Status, Risks · Skipped: Summary, Structure, Governance, Participants, RACI, "
+                                 u"Milestones, Topics/steps — Nur Smalltalk, 100 %1 sicher — wirklich"_s},
+        {nichts.zusammenfassung(), u"Updated: — · Skipped: Status, Summary, Structure, Governance, Participants, RACI, "
+                                   u"Milestones, Risks, Topics/steps"_s},
+    };
+}
+
+TEST_F(ProjektAuswertungTest, StoredStatusLinesStayGermanAndReadInTheInterfaceLanguage)
+{
+    const std::vector<GespeicherteZeile> faelle = zeilenJederArt();
+    for (const GespeicherteZeile& f : faelle)
+        EXPECT_EQ(A::anzeige(f.gespeichert), f.gespeichert) << "German shows the line as stored";
+
+    const test::Englisch englisch;
+    for (const GespeicherteZeile& f : faelle) {
+        SCOPED_TRACE(f.gespeichert.toStdString());
+        EXPECT_EQ(A::anzeige(f.gespeichert), f.englisch);
+    }
+    // What a run stores does not follow the interface language.
+    EXPECT_EQ(zeilenJederArt()[5].gespeichert,
+              u"Gate-Analyse: 3 Gates definiert, 7 Einträge zugeordnet, 1 Vorschläge im PL-Dialog."_s);
+    EXPECT_EQ(zeilenJederArt()[10].gespeichert,
+              u"Aktualisiert: Status, Risiken · Übersprungen: Zusammenfassung, Struktur, Governance, Beteiligte, RACI, "
+              u"Milestones, Topics/Schritte — Nur Smalltalk, 100 %1 sicher — wirklich"_s);
+}
+
+TEST_F(ProjektAuswertungTest, StatusLinesNoRunWroteAreShownAsStored)
+{
+    const test::Englisch englisch;
+    for (const QString& fremd : {
+             u"vorher"_s,
+             u"Alles aktuell."_s,
+             u"Gate-Analyse: 3 Gates definiert, 7 Einträge zugeordnet, 0 Vorschläge im PL-Dialog."_s,
+             u"Gate-Analyse: 03 Gates definiert, 7 Einträge zugeordnet."_s,
+             u"Board konsolidiert: aus 12 offenen Einträgen wurden 1 Milestones, 4 Aufgaben, 2 Topics"_s,
+             u"Aktualisiert: Status, Status · Übersprungen: Zusammenfassung"_s,
+             u"Aktualisiert: Status · Übersprungen: Zusammenfassung"_s,
+             u"Aktualisiert: Ablauf, Status"_s,
+             u"Triage: nichts zu aktualisieren — "_s,
+         })
+        EXPECT_EQ(A::anzeige(fremd), fremd);
 }
 
 TEST_F(ProjektAuswertungTest, EmptyAnswersAreRecognised)

@@ -1,6 +1,9 @@
 #include "model/Rueckmeldung.h"
 
+#include "model/PLVorschlagText.h"
+
 #include "RecordTesting.h"
+#include "support/Sprache.h"
 
 namespace kx {
 namespace {
@@ -55,6 +58,48 @@ TEST_F(RueckmeldungTest, AbsentOptionalsAreLeftOut)
     EXPECT_EQ(writtenKeys(json), QStringList({"id", "aufgabeId", "typ", "text", "datum", "quelle"}));
     EXPECT_TRUE(json.contains(R"("typ":"thema")"));
     EXPECT_FALSE(decode<Rueckmeldung>("[]"));
+}
+
+// The notes operations write are stored German and read in the interface
+// language; what a user typed and keys of other origins stay as stored.
+TEST_F(RueckmeldungTest, TheProgramsNotesAreStoredGermanAndShownInTheInterfaceLanguage)
+{
+    using V = Rueckmeldung::Vermerk;
+    const std::pair<QString, QString> texte[] = {
+        {Rueckmeldung::vermerk(V::zugewiesen), QStringLiteral("assigned")},
+        {Rueckmeldung::vermerk(V::zuweisungEntfernt), QStringLiteral("assignment removed")},
+        {Rueckmeldung::vermerk(V::abnahmeBestaetigt), QStringLiteral("acceptance confirmed (review task)")},
+        {Rueckmeldung::vermerk(V::abnahmeAbgelehnt), QStringLiteral("acceptance rejected (review task)")},
+        {Rueckmeldung::vermerk(V::fertigGemeldet), QStringLiteral("reported as done")},
+        {Rueckmeldung::zusammengefuehrt(QStringLiteral("Kran %1")), QStringLiteral("Merged: “Kran %1” was merged into this task.")},
+        // An accepted suggestion brings its description along.
+        {PLVorschlagText::externMeldung(QStringLiteral("Kran"), QStringLiteral("fertig")), QStringLiteral("“Kran”: reported as done")},
+    };
+    const std::pair<QString, QString> quellen[] = {
+        {QStringLiteral("manuell"), QStringLiteral("manual")},
+        {QStringLiteral("automatisch"), QStringLiteral("automatic")},
+        {QStringLiteral("ki"), QStringLiteral("AI")},
+    };
+    for (const auto& [gespeichert, englisch] : texte)
+        EXPECT_EQ(Rueckmeldung::textAnzeige(gespeichert), gespeichert);
+    for (const auto& [gespeichert, englisch] : quellen)
+        EXPECT_EQ(Rueckmeldung::quelleAnzeige(gespeichert), gespeichert);
+
+    const test::Englisch englisch;
+    for (const auto& [gespeichert, text] : texte)
+        EXPECT_EQ(Rueckmeldung::textAnzeige(gespeichert), text) << gespeichert.toStdString();
+    for (const auto& [gespeichert, text] : quellen)
+        EXPECT_EQ(Rueckmeldung::quelleAnzeige(gespeichert), text);
+    EXPECT_EQ(Rueckmeldung::vermerk(V::zugewiesen), QStringLiteral("zugewiesen"));
+    EXPECT_EQ(Rueckmeldung::zusammengefuehrt(QStringLiteral("Kran")),
+              QStringLiteral("Zusammengeführt: „Kran“ ist in dieser Aufgabe aufgegangen."));
+
+    for (const QString& eigen : {QStringLiteral("fertig gemeldet, Beton ist drin"), QStringLiteral("Zugewiesen"),
+                                 QStringLiteral("Lieferant liefert erst nächste Woche.")})
+        EXPECT_EQ(Rueckmeldung::textAnzeige(eigen), eigen);
+    for (const QString& schluessel : {QStringLiteral("meeting:20260305-143000"), QStringLiteral("hygiene"),
+                                      QStringLiteral("statuslink:m1"), QStringLiteral("KI")})
+        EXPECT_EQ(Rueckmeldung::quelleAnzeige(schluessel), schluessel);
 }
 
 } // namespace

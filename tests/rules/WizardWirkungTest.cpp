@@ -1,3 +1,4 @@
+#include "rules/Flows.h"
 #include "rules/GateAbschluss.h"
 #include "rules/ProjektEinrichtung.h"
 #include "rules/RessourcenAufnahme.h"
@@ -122,6 +123,71 @@ TEST(WizardWirkungTest, GateAndReportPreviewsAreEnglishAndTheirHistoryGerman)
     ASSERT_TRUE(StatusberichtAblage::ablegen(p, u"Bericht"_s, Statusbericht::Umfang{.tage = 7, .intern = true}, jetzt));
     EXPECT_EQ(p.flowLaeufe.front().ergebnis,
               u"Bericht wird als Projektdokument „%1“ abgelegt · Abschluss wird im Projektverlauf vermerkt"_s.arg(datei));
+}
+
+// The history entry a wizard writes is German on disk; the history sheet
+// reads its name, trigger and every line of its outcome in English.
+TEST(WizardWirkungTest, EveryWizardsHistoryEntryReadsInEnglish)
+{
+    Project p = projekt();
+    ProjektGate gate;
+    gate.id = QUuid::createUuid();
+    gate.name = u"G · 1"_s;
+    p.gates = {gate};
+    const std::vector<Person> personen = pool(2);
+
+    const Englisch englisch;
+    ProjektEinrichtung e = ProjektEinrichtung::aus(p);
+    e.methode = Projektmethode::scrum;
+    e.gateHinzufuegen(u"G2"_s);
+    e.gewaehltePersonen = {personen[0].id};
+    ASSERT_TRUE(e.anwenden(p, personen, Date::now()));
+    RessourcenAufnahme r;
+    r.name = u"Mia Berg"_s;
+    r.zielProjekte = {p.id};
+    r.inProjekt(p, std::nullopt, r.wirkung({&p}, Fassung::verlauf), Date::now());
+    GateAbschluss abschluss;
+    abschluss.entscheidung = GateAbschluss::Entscheidung::verschieben;
+    abschluss.neuesZieldatum = Date::fromDateTime(QDateTime(QDate(2026, 5, 4), QTime(12, 0)));
+    ASSERT_TRUE(abschluss.anwenden(p, gate.id, Date::now()));
+    ASSERT_TRUE(StatusberichtAblage::ablegen(p, u"Bericht"_s, Statusbericht::Umfang{.tage = 1, .intern = false}, Date::now()));
+    ASSERT_EQ(p.flowLaeufe.size(), 4u);
+
+    struct Eintrag {
+        QString name, ausloeser, ergebnis;
+    };
+    std::vector<Eintrag> gespeichert, angezeigt;
+    for (const FlowLauf& l : p.flowLaeufe) {
+        gespeichert.push_back({l.flowName, l.ausloeser, l.ergebnis});
+        angezeigt.push_back({Flows::anzeige(l.flowName), Flows::anzeige(l.ausloeser), Flows::anzeige(l.ergebnis)});
+    }
+    // Newest first: report, gate, resource, setup.
+    EXPECT_EQ(gespeichert[0].name, u"Statusbericht"_s);
+    EXPECT_EQ(gespeichert[0].ausloeser, u"1 Tage · extern"_s);
+    EXPECT_EQ(angezeigt[0].name, u"Status report"_s);
+    EXPECT_EQ(angezeigt[0].ausloeser, u"1 day · external"_s);
+    EXPECT_TRUE(angezeigt[0].ergebnis.startsWith(u"Report will be filed as project document “statusbericht-extern-"_s))
+        << angezeigt[0].ergebnis.toStdString();
+    EXPECT_TRUE(angezeigt[0].ergebnis.endsWith(u".md” · Completion will be recorded in the project history"_s));
+
+    EXPECT_EQ(gespeichert[1].name, u"Gate-Abschluss"_s);
+    EXPECT_EQ(gespeichert[1].ausloeser, u"Gate „G · 1“"_s);
+    EXPECT_EQ(angezeigt[1].name, u"Gate closing"_s);
+    EXPECT_EQ(angezeigt[1].ausloeser, u"Gate “G · 1”"_s);
+    EXPECT_TRUE(gespeichert[1].ergebnis.startsWith(u"Zieldatum wird auf "_s)) << gespeichert[1].ergebnis.toStdString();
+    EXPECT_TRUE(angezeigt[1].ergebnis.startsWith(u"Target date will be set to "_s)) << angezeigt[1].ergebnis.toStdString();
+    EXPECT_TRUE(angezeigt[1].ergebnis.endsWith(
+        u" · Gate stays open · The decision will be recorded in the gate log and the project history"_s));
+
+    EXPECT_EQ(angezeigt[2].name, u"Resource onboarding"_s);
+    EXPECT_EQ(angezeigt[2].ausloeser, u"Mia Berg"_s);
+    EXPECT_EQ(angezeigt[2].ergebnis, u"“Mia Berg” will be added to the people pool as an internal resource · "
+                                     u"Assigned as participant: Hafen Nord · 2 onboarding tasks per project"_s);
+
+    EXPECT_EQ(gespeichert[3].ergebnis, u"Methode: Scrum / Agil · 1 neue(s) Gate(s) · 1 Person(en) als Beteiligte"_s);
+    EXPECT_EQ(angezeigt[3].name, u"Project onboarding"_s);
+    EXPECT_EQ(angezeigt[3].ausloeser, u"Hafen Nord"_s);
+    EXPECT_EQ(angezeigt[3].ergebnis, u"Method: Scrum / agile · 1 new gate · 1 person as participant"_s);
 }
 
 } // namespace

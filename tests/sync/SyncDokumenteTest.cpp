@@ -79,19 +79,5 @@ TEST(SyncDokumente, ContentWorthUploading)
         EXPECT_TRUE(SyncDokumente::sessionHatInhalt(mit));
 }
 
-TEST(SyncDokumente, StatusLabels)
-{
-    const std::pair<const char*, const char*> faelle[] = {
-        {"fertig", "als fertig gemeldet"},
-        {"in_arbeit", "in Arbeit gemeldet"},
-        {"blockiert", "blockiert / es gibt ein Thema"},
-        {"offen", "noch nicht begonnen"},
-        {"Fertig", "Fertig"},
-        {"", "Status-Rückmeldung"},
-    };
-    for (const auto& [wort, label] : faelle)
-        EXPECT_EQ(SyncDokumente::externStatusLabel(QString::fromUtf8(wort)), QString::fromUtf8(label)) << wort;
-}
-
 } // namespace
 } // namespace kx

@@ -73,13 +73,18 @@ TEST_F(SyncExternTest, AFinishedReportBecomesASuggestionAndIsAcknowledged)
     EXPECT_EQ(decodeJson<Project>(server->projektJson(projektId).toUtf8())->vorschlaege.size(), 1u);
 }
 
-// English counts the feedback items of a run as one or many.
+// English counts the feedback items of a run as one or many; the
+// suggestions it files are project data and stay German for every member.
 TEST_F(SyncExternTest, TheStatusCountsFeedbackAsOneOrManyInEnglish)
 {
     const Englisch englisch;
-    melden(QStringLiteral("fertig"), std::nullopt, QString(), QString());
+    melden(QStringLiteral("fertig"), std::nullopt, QString(), QStringLiteral("Nora"));
     a->sync();
     EXPECT_EQ(a->engine->status(), QStringLiteral("1 external feedback item → PM dialogue"));
+    ASSERT_EQ(vorschlaege().size(), 1u);
+    EXPECT_EQ(vorschlaege()[0].quelleLabel, QStringLiteral("Status-Link · Nora"));
+    EXPECT_EQ(vorschlaege()[0].beschreibung, QStringLiteral("„Fundament“: als fertig gemeldet"));
+    EXPECT_EQ(vorschlaege()[0].belegText, QStringLiteral("Rückmeldung über den Status-Link (als fertig gemeldet)"));
     melden(QStringLiteral("fertig"), std::nullopt, QString(), QString());
     melden(QStringLiteral("in_arbeit"), std::nullopt, QString(), QString());
     a->sync();

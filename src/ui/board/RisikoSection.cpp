@@ -26,12 +26,25 @@ namespace {
 
 using RS = ProjektRisiko::RisikoStatus;
 
-QString rohText(RS status)
+QString statusText(RS status)
 {
-    for (const auto& [wert, text] : EnumCoding<RS>::values)
-        if (wert == status)
-            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    switch (status) {
+    case RS::offen: return RisikoSection::tr("offen");
+    case RS::gemindert: return RisikoSection::tr("gemindert");
+    case RS::eingetreten: return RisikoSection::tr("eingetreten");
+    case RS::geschlossen: return RisikoSection::tr("geschlossen");
+    }
     return {};
+}
+
+// Who added the risk: stored as "manuell" or "KI" (project data, German).
+QString quelleText(const QString& gespeichert)
+{
+    if (gespeichert == QLatin1String("manuell"))
+        return RisikoSection::tr("manuell");
+    if (gespeichert == QLatin1String("KI"))
+        return RisikoSection::tr("KI");
+    return gespeichert;
 }
 
 } // namespace
@@ -91,10 +104,10 @@ RisikoSection::RisikoSection(const QUuid& risikoId, Aendern aendern, QWidget* pa
     connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
         menu->clear();
         const QString jetzt = m_status->text();
-        for (const auto& [wert, text] : EnumCoding<RS>::values) {
-            const RS status = wert;
-            const QString roh = rohText(status);
-            QAction* a = menu->addAction(symbolIcon(roh == jetzt ? QStringLiteral("checkmark") : QStringLiteral("circle")), roh);
+        for (const auto& eintrag : EnumCoding<RS>::values) {
+            const RS status = eintrag.first;
+            const QString text = statusText(status);
+            QAction* a = menu->addAction(symbolIcon(text == jetzt ? QStringLiteral("checkmark") : QStringLiteral("circle")), text);
             connect(a, &QAction::triggered, this, [this, status] { setzen([&](ProjektRisiko& r) { r.status = status; }); });
         }
     });
@@ -102,6 +115,7 @@ RisikoSection::RisikoSection(const QUuid& risikoId, Aendern aendern, QWidget* pa
     m_owner = new PersonDropdown({});
     m_owner->setObjectName(QStringLiteral("risikoOwner"));
     m_quelle = new GekuerzteZeile;
+    m_quelle->setObjectName(QStringLiteral("risikoQuelle"));
     m_quelle->setFont(Kit::font(Kit::Text::caption2));
     Kit::setTextRole(m_quelle, Kit::Role::tertiary);
     mitte->addWidget(m_status);
@@ -181,7 +195,7 @@ void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
     m_loeschen->setWas(risiko.titel.isEmpty() ? tr("Risiko") : risiko.titel);
     markieren(m_w, risiko.wahrscheinlichkeit);
     markieren(m_a, risiko.auswirkung);
-    m_status->setText(rohText(risiko.status));
+    m_status->setText(statusText(risiko.status));
     const auto owner = std::ranges::find(projekt.beteiligte, risiko.ownerId, [](const Beteiligter& b) { return std::optional(b.id); });
     m_owner->setFelder({.personen = projekt.beteiligte,
                         .name = risiko.ownerId && owner != projekt.beteiligte.end() ? owner->name : QString(),
@@ -190,7 +204,7 @@ void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
                             [this](std::optional<Beteiligter> b) {
                                 setzen([&](ProjektRisiko& r) { r.ownerId = b ? std::optional(b->id) : std::nullopt; });
                             }});
-    m_quelle->setVoll(risiko.quelle);
+    m_quelle->setVoll(quelleText(risiko.quelle));
     m_quelle->setVisible(!risiko.quelle.isEmpty());
     if (m_massnahme->text() != risiko.gegenmassnahme)
         m_massnahme->setText(risiko.gegenmassnahme);

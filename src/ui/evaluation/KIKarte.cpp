@@ -292,7 +292,7 @@ void KIKarte::zeilenFolgen(const Project& p, int meetings, int analysiert)
     if (p.lastAnalyzedAt)
         m_zuletzt->setText(tr("zuletzt ausgewertet: %1").arg(DateText().humanized(*p.lastAnalyzedAt, Clock::now())));
     m_triageReihe->setVisible(!p.lastTriage.isEmpty());
-    m_triage->setText(p.lastTriage);
+    m_triage->setText(ProjektAuswertung::anzeige(p.lastTriage));
 
     // The role colour is taken from the card's own palette: the secondary
     // tone is a shade of the text colour and would fade on every refresh.

@@ -78,7 +78,8 @@ void RueckmeldungenBlock::zeigen(const Project* project, const QUuid& aufgabeId)
     std::vector<QUuid> ids;
     const DateText datum;
     for (const Rueckmeldung& r : InspektorRegeln::rueckmeldungen(project, aufgabeId)) {
-        Eintrag e{datum.skeleton(r.datum.toDateTime(), u"dMMM") + QStringLiteral(" · ") + r.quelle, QString(), r.text};
+        Eintrag e{datum.skeleton(r.datum.toDateTime(), u"dMMM") + QStringLiteral(" · ") + Rueckmeldung::quelleAnzeige(r.quelle), QString(),
+                  Rueckmeldung::textAnzeige(r.text)};
         if (r.statusAlt && r.statusNeu)
             e.status = kurzLabel(*r.statusAlt) + QStringLiteral(" → ") + kurzLabel(*r.statusNeu);
         m_eintraege.push_back(std::move(e));

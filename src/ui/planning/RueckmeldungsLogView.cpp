@@ -96,7 +96,7 @@ public:
         zeile(status, r.statusAlt && r.statusNeu ? uiLabel(*r.statusAlt) + QStringLiteral(" → ") + uiLabel(*r.statusNeu)
                                                 : QString());
         // The links follow the project's participants, so the text is linked again each time.
-        text->setText(r.text);
+        text->setText(Rueckmeldung::textAnzeige(r.text));
         text->setVisible(!r.text.isEmpty());
         zeile(rest, r.restaufwandPT ? RueckmeldungsLogView::tr("Restaufwand: %1 PT").arg(ZahlText::kurz(*r.restaufwandPT)) : QString());
     }

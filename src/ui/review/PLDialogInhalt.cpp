@@ -1,6 +1,7 @@
 #include "ui/review/PLDialogInhalt.h"
 
 #include "base/Isoliert.h"
+#include "model/PLVorschlagText.h"
 
 #include <QLocale>
 
@@ -40,7 +41,7 @@ std::vector<PLDialogInhalt::Gruppe> PLDialogInhalt::gruppen(const std::vector<PL
 {
     std::vector<Gruppe> out;
     for (const PLVorschlag& v : offene) {
-        const QString label = v.quelleLabel.isEmpty() ? tr("Sonstige") : v.quelleLabel;
+        const QString label = v.quelleLabel.isEmpty() ? tr("Sonstige") : PLVorschlagText::quelleAnzeige(v.quelleLabel);
         auto it = std::ranges::find(out, label, &Gruppe::label);
         if (it == out.end())
             it = out.insert(out.end(), Gruppe{label, {}});
@@ -63,10 +64,10 @@ QString PLDialogInhalt::beschreibungText(const Project* p, const PLVorschlag& v)
 {
     if (v.typ == Typ::duplikat) {
         if (const auto von = aufgabenTitel(p, v.duplikatVonId))
-            return u"„"_s + isoliert(*von) + u"“ meint vermutlich dasselbe wie „"_s + isoliert(aufgabenTitel(p, v.aufgabeId).value_or(u"?"_s))
-                + u"“."_s;
+            return tr("„%1“ meint vermutlich dasselbe wie „%2“.")
+                .arg(isoliert(*von), isoliert(aufgabenTitel(p, v.aufgabeId).value_or(u"?"_s)));
     }
-    return v.beschreibung;
+    return PLVorschlagText::beschreibungAnzeige(v.beschreibung);
 }
 
 std::optional<QString> PLDialogInhalt::wirkung(const PLVorschlag& v)
@@ -116,19 +117,19 @@ std::optional<QString> PLDialogInhalt::wirkung(const PLVorschlag& v)
 
 QString PLDialogInhalt::beleg(const PLVorschlag& v)
 {
-    return v.belegText.isEmpty() ? v.quelleLabel : v.belegText;
+    return v.belegText.isEmpty() ? PLVorschlagText::quelleAnzeige(v.quelleLabel) : PLVorschlagText::belegAnzeige(v.belegText);
 }
 
 PLDialogInhalt::Art PLDialogInhalt::art(Typ typ)
 {
     switch (typ) {
-    case Typ::statusaenderung: return {u"Statusänderung"_s, Kit::Role::blue};
-    case Typ::verzoegerung: return {u"Verzögerung"_s, Kit::Role::orange};
-    case Typ::neuerTask: return {u"Neue Aufgabe"_s, Kit::Role::green};
-    case Typ::externRueckmeldung: return {u"Extern-Rückmeldung"_s, Kit::Role::teal};
-    case Typ::duplikat: return {u"Mögliches Duplikat"_s, Kit::Role::purple};
-    case Typ::vermutlichErledigt: return {u"Vermutlich erledigt"_s, Kit::Role::orange};
-    case Typ::thema: return {u"Thema/Issue"_s, Kit::Role::yellow};
+    case Typ::statusaenderung: return {tr("Statusänderung"), Kit::Role::blue};
+    case Typ::verzoegerung: return {tr("Verzögerung"), Kit::Role::orange};
+    case Typ::neuerTask: return {tr("Neue Aufgabe"), Kit::Role::green};
+    case Typ::externRueckmeldung: return {tr("Extern-Rückmeldung"), Kit::Role::teal};
+    case Typ::duplikat: return {tr("Mögliches Duplikat"), Kit::Role::purple};
+    case Typ::vermutlichErledigt: return {tr("Vermutlich erledigt"), Kit::Role::orange};
+    case Typ::thema: return {tr("Thema/Issue"), Kit::Role::yellow};
     }
     return {QString(), Kit::Role::secondary};
 }
@@ -177,7 +178,7 @@ std::vector<PLDialogInhalt::Knopf> PLDialogInhalt::knoepfe(const PLVorschlag& v,
 
 QString PLDialogInhalt::entschiedenText(const PLVorschlag& v)
 {
-    return v.beschreibung.isEmpty() ? v.neuerTitel : v.beschreibung;
+    return v.beschreibung.isEmpty() ? v.neuerTitel : PLVorschlagText::beschreibungAnzeige(v.beschreibung);
 }
 
 QString PLDialogInhalt::anzahlOffen(qsizetype n)

@@ -20,7 +20,7 @@ public:
         QString label;
         std::vector<PLVorschlag> vorschlaege;
     };
-    // The label and colour of a kind (the label is shown verbatim).
+    // The translated label and colour of a kind.
     struct Art {
         QString label;
         Kit::Role farbe;

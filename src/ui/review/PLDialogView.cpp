@@ -4,6 +4,7 @@
 #include "ai/BacklogHygiene.h"
 #include "ai/KI.h"
 #include "base/UserDefaults.h"
+#include "model/PLVorschlagText.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/KIHinweis.h"
@@ -273,7 +274,7 @@ void PLDialogView::anpassenStart(const QUuid& id)
     m_anpassenId = id;
     folgen();
     const PLVorschlag& v = k->vorschlag();
-    k->ladeEntwurf({.beschreibung = v.beschreibung, .titel = v.neuerTitel, .rest = v.restaufwandPT});
+    k->ladeEntwurf({.beschreibung = PLVorschlagText::beschreibungAnzeige(v.beschreibung), .titel = v.neuerTitel, .rest = v.restaufwandPT});
     (PLDialogInhalt::zeigtTitel(v.typ) ? static_cast<QWidget*>(k->titelFeld()) : k->beschreibungFeld())->setFocus();
 }
 
@@ -287,7 +288,9 @@ void PLDialogView::anpassenSpeichern(const QUuid& id)
         entscheide([&](Project& p) {
             const auto it = std::ranges::find(p.vorschlaege, id, &PLVorschlag::id);
             if (it != p.vorschlaege.end()) {
-                it->beschreibung = entwurf->beschreibung;
+                // A description the lead left as shown keeps its stored form.
+                if (entwurf->beschreibung != PLVorschlagText::beschreibungAnzeige(it->beschreibung))
+                    it->beschreibung = entwurf->beschreibung;
                 it->neuerTitel = entwurf->titel;
                 it->restaufwandPT = entwurf->rest;
             }

@@ -61,7 +61,7 @@ public:
 
     void zeigen(const FlowLauf& lauf)
     {
-        name->setText(lauf.flowName);
+        name->setText(Flows::anzeige(lauf.flowName));
         zeit->setText(DateText().abbreviatedDateTime(lauf.zeit));
         ausloeser->setText(Flows::anzeige(lauf.ausloeser));
         ergebnis->setText(Flows::anzeige(lauf.ergebnis));

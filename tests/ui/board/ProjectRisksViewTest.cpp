@@ -1,9 +1,11 @@
 #include "BoardFixture.h"
 
 #include "support/Kind.h"
+#include "support/Sprache.h"
 
 #include "ui/board/ProjectRisksView.h"
 #include "ui/board/RisikoSection.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/ZeilenListe.h"
 
@@ -95,6 +97,39 @@ TEST_F(ProjectRisksViewTest, CardsMoveWithScoreAndClosingAndEveryEditSaves)
             gespeichert = v.toObject();
     EXPECT_EQ(gespeichert.value(QStringLiteral("wahrscheinlichkeit")).toInt(), 3);
     EXPECT_EQ(gespeichert.value(QStringLiteral("status")).toString(), QStringLiteral("offen"));
+}
+
+// Status and source are stored as German words; the English card reads them
+// in English and a choice from the menu still stores the word.
+TEST_F(ProjectRisksViewTest, StatusAndSourceReadInEnglishAndAreStoredAsTheirWords)
+{
+    ProjektRisiko manuell = risiko(QStringLiteral("Lieferverzug"), 3, 3);
+    manuell.quelle = QStringLiteral("manuell");
+    ProjektRisiko ki = risiko(QStringLiteral("Baugrund"), 1, 1, RS::eingetreten);
+    ki.quelle = QStringLiteral("KI");
+    aendern([&](Project& p) { p.risiken = {manuell, ki}; });
+
+    const Englisch englisch;
+    ProjectRisksView view(*projects, projektId);
+    view.show();
+    const std::vector<RisikoSection*> k = karten(view);
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0]->statusKnopf()->text(), QStringLiteral("open"));
+    EXPECT_EQ(k[1]->statusKnopf()->text(), QStringLiteral("occurred"));
+    EXPECT_EQ(k[0]->findChild<GekuerzteZeile*>(QStringLiteral("risikoQuelle"))->voll(), QStringLiteral("manual"));
+    EXPECT_EQ(k[1]->findChild<GekuerzteZeile*>(QStringLiteral("risikoQuelle"))->voll(), QStringLiteral("AI"));
+
+    QMenu* menu = k[0]->statusKnopf()->menu();
+    Q_EMIT menu->aboutToShow();
+    QStringList eintraege;
+    for (const QAction* a : menu->actions())
+        eintraege << a->text();
+    EXPECT_EQ(eintraege, (QStringList{QStringLiteral("open"), QStringLiteral("mitigated"), QStringLiteral("occurred"), QStringLiteral("closed")}));
+    statusWaehlen(k[0], QStringLiteral("mitigated"));
+    const QJsonArray gespeichert = aufPlatte().value(QStringLiteral("risiken")).toArray();
+    ASSERT_FALSE(gespeichert.isEmpty());
+    EXPECT_EQ(gespeichert[0].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("gemindert"));
+    EXPECT_EQ(gespeichert[0].toObject().value(QStringLiteral("quelle")).toString(), QStringLiteral("manuell"));
 }
 
 TEST_F(ProjectRisksViewTest, NewRiskGetsTheNextNumberAndAnEmptyTitleIsDeletedAsRisiko)

@@ -288,6 +288,29 @@ TEST_F(KIKarteTest, EvaluationFromTheButtonWritesTheProjectAndFailuresReachTheEr
               u"Alles aktuell — keine Auswertung nötig (keine neuen Meetings, Wissen unverändert)."_s);
 }
 
+// The line a run leaves is project data in German; the card reads it in English.
+TEST_F(KIKarteTest, TheLastRunsLineIsStoredGermanAndShownInEnglish)
+{
+    const Englisch englisch;
+    analysierteMeetings(1, 0);
+    KIKarte& k = karte();
+    server.antworten({LLMTestServer::openAI(uR"({"status":"Im Plan"})"_s)});
+    k.auswertenKnopf()->click();
+    ASSERT_TRUE(fertig());
+    EXPECT_EQ(k.triageZeile()->text(), u"Full evaluation (all areas)."_s);
+    EXPECT_EQ(aufPlatte(id).value(u"lastTriage"_s).toString(), u"Komplett-Auswertung (alle Bereiche)."_s);
+
+    k.auswertenKnopf()->click();
+    EXPECT_EQ(k.triageZeile()->text(), u"All up to date — no evaluation needed (no new meetings, knowledge unchanged)."_s);
+    EXPECT_EQ(aufPlatte(id).value(u"lastTriage"_s).toString(),
+              u"Alles aktuell — keine Auswertung nötig (keine neuen Meetings, Wissen unverändert)."_s);
+
+    // A line an older version wrote in its own words stays as it was written.
+    aendern([](Project& p) { p.lastTriage = u"Auswertung übersprungen (alte Fassung)"_s; });
+    EXPECT_TRUE(warteBis([&] { return k.triageZeile()->text() == u"Auswertung übersprungen (alte Fassung)"_s; }))
+        << k.triageZeile()->text().toStdString();
+}
+
 TEST_F(KIKarteTest, BoardRunsStartOnlyAfterTheirConfirmation)
 {
     aendern([](Project& p) {

@@ -3,7 +3,9 @@
 #include "ai/KI.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
+#include "model/InspektorRegeln.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/inspector/DokumenteBlock.h"
 #include "ui/inspector/MeldenBlock.h"
@@ -275,6 +277,28 @@ TEST_F(InspektorTaetigkeitenTest, FeedbackShowsTheNewestEightOfTheTaskOnly)
     EXPECT_EQ(eintraege[1].last(), u"R10"_s) << "same day: stored order";
     EXPECT_EQ(eintraege[2].size(), 1) << "neither status pair nor text";
     EXPECT_EQ(eintraege[7].last(), u"R3"_s);
+}
+
+// The notes the program writes into a task's history are German on disk and
+// English on an English screen; a typed note stays as typed.
+TEST_F(InspektorTaetigkeitenTest, FeedbackTheProgramWroteReadsInEnglish)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    InspektorRegeln::zuweisen(projekt, a.id, beteiligter(u"Nora"_s));
+    Rueckmeldung eigen = Rueckmeldung::neu(a.id, Rueckmeldung::Typ::thema, u"zugewiesen, aber krank"_s, u"meeting:20260305-143000"_s);
+    eigen.datum = Date::now().addSeconds(60);
+    projekt.rueckmeldungen.push_back(eigen);
+    ASSERT_EQ(projekt.rueckmeldungen.size(), 2u);
+    EXPECT_EQ(projekt.rueckmeldungen[0].text, u"zugewiesen"_s);
+
+    const Englisch englisch;
+    AufgabenInspektor& i = oeffnen(a.id);
+    const auto eintraege = i.rueckmeldungen()->eintraege();
+    ASSERT_EQ(eintraege.size(), 2u);
+    EXPECT_TRUE(eintraege[0][0].endsWith(u" · meeting:20260305-143000"_s)) << eintraege[0][0].toStdString();
+    EXPECT_EQ(eintraege[0].last(), u"zugewiesen, aber krank"_s);
+    EXPECT_TRUE(eintraege[1][0].endsWith(u" · manual"_s)) << eintraege[1][0].toStdString();
+    EXPECT_EQ(eintraege[1].last(), u"assigned"_s);
 }
 
 TEST_F(InspektorTaetigkeitenTest, ReportButtonsOpenTheSheetInTheirModeAndChangeNothing)

@@ -3,11 +3,13 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
+#include "model/PLVorschlagText.h"
 #include "stores/ProjectStore.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
+#include "support/Sprache.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/kit/GekuerzteZeile.h"
@@ -522,6 +524,47 @@ TEST_F(PLDialogViewTest, AdaptEditorLoadsTheSuggestionAndAcceptsTheEditsAsAdapte
     EXPECT_EQ(p.aufgabeMitId(statik)->restaufwandPT, 2.5);
     EXPECT_EQ(in(p, thema.id).zustand, Zustand::angepasst);
     EXPECT_EQ(in(p, thema.id).restaufwandPT, 3.25);
+}
+
+// The program's own texts of a suggestion are project data in German; the
+// English inbox reads them in English and leaves them German on disk.
+TEST_F(PLDialogViewTest, TheProgramsTextsOfASuggestionReadInEnglishAndStayGermanOnDisk)
+{
+    auto hygiene = vorschlag(Typ::thema, PLVorschlagText::backlogHygiene(u"5. März"_s), task(6),
+                             PLVorschlagText::verwaist(u"Kran mieten"_s));
+    auto gate = vorschlag(Typ::neuerTask, PLVorschlagText::gateAnalyse(), std::nullopt, u"Prüfbericht"_s);
+    gate.belegText = PLVorschlagText::ohneZitatGate(u"G1"_s);
+    auto link = vorschlag(Typ::externRueckmeldung, PLVorschlagText::statusLink(u"Nora"_s), task(3),
+                          PLVorschlagText::externMeldung(u"Statik prüfen"_s, u"fertig"_s));
+    link.belegText = PLVorschlagText::externBeleg(u"fertig"_s);
+    auto eigen = vorschlag(Typ::statusaenderung, u"Jour fixe 3. März"_s, task(2), u"Gerüst steht"_s);
+    setVorschlaege({hygiene, gate, link, eigen});
+
+    const test::Englisch englisch;
+    PLDialogView& v = oeffne();
+    EXPECT_EQ(v.gruppenLabels(),
+              (QStringList{u"BACKLOG HYGIENE 5. MÄRZ"_s, u"GATE ANALYSIS"_s, u"STATUS LINK · NORA"_s, u"JOUR FIXE 3. MÄRZ"_s}));
+    const PLVorschlagKarte* h = v.karte(hygiene.id);
+    EXPECT_EQ(h->artKapsel()->sichtbarerText(), u"Issue"_s);
+    EXPECT_EQ(h->beschreibung()->text(), u"“Kran mieten” is orphaned (no one responsible, no due date) — assign or close it."_s);
+    EXPECT_EQ(h->belegText()->text(), u"Backlog hygiene 5. März"_s) << "the origin stands in for missing evidence";
+    EXPECT_EQ(v.karte(gate.id)->belegText()->text(), u"No quote — the gate analysis found “G1” incomplete."_s);
+    EXPECT_EQ(v.karte(link.id)->beschreibung()->text(), u"“Statik prüfen”: reported as done"_s);
+    EXPECT_EQ(v.karte(link.id)->belegText()->text(), u"Feedback through the status link (reported as done)"_s);
+    EXPECT_EQ(v.karte(eigen.id)->artKapsel()->sichtbarerText(), u"Status change"_s);
+    EXPECT_EQ(v.karte(eigen.id)->beschreibung()->text(), u"Gerüst steht"_s);
+
+    // Adapted without touching the text, the description keeps its stored form.
+    klick(hygiene, Aktion::anpassen);
+    EXPECT_EQ(v.karte(hygiene.id)->beschreibungFeld()->toPlainText(),
+              u"“Kran mieten” is orphaned (no one responsible, no due date) — assign or close it."_s);
+    klick(hygiene, Aktion::angepasstUebernehmen);
+
+    const Project p = gespeichert();
+    EXPECT_EQ(in(p, hygiene.id).beschreibung,
+              u"„Kran mieten“ ist verwaist (kein Verantwortlicher, keine Frist) — zuordnen oder schließen."_s);
+    EXPECT_EQ(in(p, link.id).quelleLabel, u"Status-Link · Nora"_s);
+    EXPECT_EQ(in(p, gate.id).belegText, u"Ohne Zitat — die Gate-Analyse hat „G1“ als unvollständig erkannt."_s);
 }
 
 // ---- AI backlog check ----

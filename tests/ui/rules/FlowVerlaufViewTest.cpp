@@ -2,6 +2,8 @@
 #include "ui/rules/FlowKarte.h"
 #include "ui/rules/FlowVerlaufView.h"
 #include "RegelnFixture.h"
+#include "rules/GateAbschluss.h"
+#include "support/Sprache.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -51,6 +53,31 @@ TEST_F(FlowVerlaufViewTest, EntriesShowAsStoredWithProposalsInPurple)
     QCoreApplication::processEvents();
     ASSERT_EQ(v.karten().size(), 4u);
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufName"_s), u"Ressourcen-Onboarding"_s);
+}
+
+// The entry a wizard wrote is German in the project; the English sheet reads
+// its name, trigger and outcome in English, and a rule's own name as named.
+TEST_F(FlowVerlaufViewTest, AWizardsEntryReadsInEnglish)
+{
+    Project p;
+    ProjektGate gate;
+    gate.id = QUuid::createUuid();
+    gate.name = u"G1"_s;
+    p.gates = {gate};
+    p.flowLaeufe = {lauf(u"Abnahme prüfen"_s, u"„Angebot“ wartet auf Abnahme"_s)};
+    ASSERT_TRUE(GateAbschluss{}.anwenden(p, gate.id, Date::now()));
+    const QString id = anlegen(p);
+
+    const Englisch englisch;
+    FlowVerlaufView v(*projects, id);
+    v.show();
+    ASSERT_EQ(v.karten().size(), 2u);
+    EXPECT_EQ(zeile(v.karten()[0], u"verlaufName"_s), u"Gate closing"_s);
+    EXPECT_EQ(zeile(v.karten()[0], u"verlaufAusloeser"_s), u"Gate “G1”"_s);
+    EXPECT_EQ(zeile(v.karten()[0], u"verlaufErgebnis"_s),
+              u"Gate “G1” will be released · The decision will be recorded in the gate log and the project history"_s);
+    EXPECT_EQ(zeile(v.karten()[1], u"verlaufName"_s), u"Abnahme prüfen"_s);
+    EXPECT_EQ(gespeichert(id).flowLaeufe.front().flowName, u"Gate-Abschluss"_s);
 }
 
 // A changed entry keeps its card, and so do the others; the fixed hit rows

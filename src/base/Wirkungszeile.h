@@ -5,9 +5,10 @@
 
 namespace kx {
 
-// The lines a wizard shows before it applies are also written into the
-// project history. The preview follows the interface language; the history
-// keeps German, so it reads the same whichever language wrote it.
+// Lines kept in a record (the project history, the last AI run's line) are
+// stored German, so they read the same whichever language wrote them and
+// older versions and peers still understand them; a screen shows them in
+// the interface language.
 enum class Fassung { anzeige, verlauf };
 
 // A marked pattern (QT_TRANSLATE_NOOP / QT_TRANSLATE_N_NOOP) in the wanted
