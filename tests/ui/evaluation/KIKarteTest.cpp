@@ -187,7 +187,7 @@ TEST_F(KIKarteTest, EntriesMeetingsRoleAndMethodEnableTheRuns)
     analysierteMeetings(1, 2);
     EXPECT_TRUE(k.auswertenKnopf()->isEnabled());
     EXPECT_TRUE(k.komplettAktion()->isEnabled());
-    EXPECT_EQ(k.meetingsZeile()->text(), u"Tipp: 2 Meeting(s) sind noch nicht KI-ausgewertet – die Projektauswertung "
+    EXPECT_EQ(k.meetingsZeile()->text(), u"Tipp: 2 Meetings sind noch nicht KI-ausgewertet – die Projektauswertung "
                                          u"nutzt dann deren Transkript direkt."_s);
     EXPECT_TRUE(k.meetingsZeile()->isVisible());
     // The secondary tone is a shade of the text colour: refreshes must not fade it further.

@@ -72,7 +72,7 @@ TEST_F(RessourcenWizardTest, InternalPersonJoinsTwoProjectsWithTasksOwnedByItsPa
     tippen(w, u"Zugangs-Hinweis"_s, u" SSO "_s);
     // Store order is newest first.
     const QStringList zeilen{u"„Mia Berg“ wird als interne Ressource im Mitarbeiter-Pool angelegt"_s,
-                             u"Als Beteiligte(r) zugeordnet: Brücke Ost, Hafen Nord"_s, u"2 Onboarding-Aufgabe(n) je Projekt"_s};
+                             u"Als Beteiligte(r) zugeordnet: Brücke Ost, Hafen Nord"_s, u"2 Onboarding-Aufgaben je Projekt"_s};
     EXPECT_EQ(wirkung(w), zeilen);
     const qint64 projektZaehler = projects->changeCounter();
     const qint64 poolZaehler = personen->changeCounter();
