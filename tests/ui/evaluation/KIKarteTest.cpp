@@ -346,7 +346,7 @@ TEST_F(KIKarteTest, BoardRunsStartOnlyAfterTheirConfirmation)
     ASSERT_TRUE(fertig());
     EXPECT_EQ(server.anfragen().size(), 1);
     EXPECT_EQ(k.triageZeile()->text(),
-              u"Board konsolidiert: aus 6 offenen Einträgen wurden 0 Milestones, 1 Aufgaben, 1 Topics."_s);
+              u"Board konsolidiert: aus 6 offenen Einträgen wurden 0 Milestones, 1 Aufgabe, 1 Topic."_s);
     EXPECT_EQ(aufPlatte(id).value(u"aufgaben"_s).toArray().size(), 2);
 
     server.antworten({LLMTestServer::openAI(uR"({"gates":[],"ohne_gate":[0]})"_s)});
