@@ -237,7 +237,7 @@
         <translation>· Plan %1 PD</translation>
     </message>
     <message numerus="yes">
-        <source> · %n Topic(s) offen</source>
+        <source> · %n Topics offen</source>
         <translation>
             <numerusform> · %n topic open</numerusform>
             <numerusform> · %n topics open</numerusform>
@@ -546,28 +546,28 @@
         <translation>Quiet here — no hints. The planning module (work pool tab) provides escalation and deadline cards.</translation>
     </message>
     <message numerus="yes">
-        <source>%n Aufgabe(n) überfällig.</source>
+        <source>%n Aufgaben überfällig.</source>
         <translation>
             <numerusform>%n task overdue.</numerusform>
             <numerusform>%n tasks overdue.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n Prüfaufgabe(n) warten auf Entscheidung.</source>
+        <source>%n Prüfaufgaben warten auf Entscheidung.</source>
         <translation>
             <numerusform>%n review task awaiting a decision.</numerusform>
             <numerusform>%n review tasks awaiting a decision.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n Regel(n) greifen gerade.</source>
+        <source>%n Regeln greifen gerade.</source>
         <translation>
             <numerusform>%n rule currently applies.</numerusform>
             <numerusform>%n rules currently apply.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n Meeting(s) noch nicht ausgewertet — oben „KI: auswerten &amp; strukturieren“ starten.</source>
+        <source>%n Meetings noch nicht ausgewertet — oben „KI: auswerten &amp; strukturieren“ starten.</source>
         <translation>
             <numerusform>%n meeting not yet evaluated — start “AI: evaluate &amp; structure” above.</numerusform>
             <numerusform>%n meetings not yet evaluated — start “AI: evaluate &amp; structure” above.</numerusform>
@@ -1552,7 +1552,7 @@ Quit anyway?</translation>
         <translation>Transcript %1: conflict — server version taken, your version saved (%2)</translation>
     </message>
     <message numerus="yes">
-        <source>%n Extern-Rückmeldung(en) → PL-Dialog</source>
+        <source>%n Extern-Rückmeldungen → PL-Dialog</source>
         <translation>
             <numerusform>%n external feedback item → PM dialogue</numerusform>
             <numerusform>%n external feedback items → PM dialogue</numerusform>
@@ -1861,21 +1861,21 @@ Quit anyway?</translation>
         <translation>Delete billing type?</translation>
     </message>
     <message numerus="yes">
-        <source>%n Buchung(en)</source>
+        <source>%n Buchungen</source>
         <translation>
             <numerusform>%n booking</numerusform>
             <numerusform>%n bookings</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n Projekt(e)</source>
+        <source>%n Projekte</source>
         <translation>
             <numerusform>%n project</numerusform>
             <numerusform>%n projects</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>„%1“ ist in %n Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.</source>
+        <source>„%1“ ist in %n Projekten ausgewählt und wird dort aus der Auswahl entfernt.</source>
         <translation>
             <numerusform>“%1” is selected in %n project and will be removed from its selection.</numerusform>
             <numerusform>“%1” is selected in %n projects and will be removed from their selection.</numerusform>
@@ -2183,7 +2183,7 @@ Quit anyway?</translation>
         <translation>Skill bottlenecks (demand ÷ capacity until the next gate)</translation>
     </message>
     <message numerus="yes">
-        <source>%n Aufgabe(n) bereit — nach Dringlichkeit</source>
+        <source>%n Aufgaben bereit — nach Dringlichkeit</source>
         <translation>
             <numerusform>%n task ready — by urgency</numerusform>
             <numerusform>%n tasks ready — by urgency</numerusform>
@@ -2801,7 +2801,7 @@ Quit anyway?</translation>
         <translation>TARGET</translation>
     </message>
     <message numerus="yes">
-        <source>%n Paar(e)</source>
+        <source>%n Paare</source>
         <translation>
             <numerusform>%n pair</numerusform>
             <numerusform>%n pairs</numerusform>
@@ -3064,7 +3064,7 @@ Quit anyway?</translation>
         <translation>Take over a mail as a task (mail file or paste)</translation>
     </message>
     <message numerus="yes">
-        <source>%n offene Aufgabe(n) — Klick öffnet die Aufgabe.</source>
+        <source>%n offene Aufgaben — Klick öffnet die Aufgabe.</source>
         <translation>
             <numerusform>%n open task — click to open it.</numerusform>
             <numerusform>%n open tasks — click one to open it.</numerusform>
@@ -3455,7 +3455,7 @@ Quit anyway?</translation>
         <translation>no feedback ever</translation>
     </message>
     <message numerus="yes">
-        <source>%n Aufgabe(n)</source>
+        <source>%n Aufgaben</source>
         <translation>
             <numerusform>%n task</numerusform>
             <numerusform>%n tasks</numerusform>
@@ -3913,7 +3913,7 @@ Quit anyway?</translation>
         <translation>Target date %1</translation>
     </message>
     <message numerus="yes">
-        <source>%n offene(s) Topic(s) — nur Gesprächsstand, kein Blocker</source>
+        <source>%n offene Topics — nur Gesprächsstand, kein Blocker</source>
         <translation>
             <numerusform>%n open topic — discussion only, no blocker</numerusform>
             <numerusform>%n open topics — discussion only, no blocker</numerusform>
@@ -4563,7 +4563,7 @@ Quit anyway?</translation>
         <translation>The AI condenses the open milestones, tasks and topics into a compact board (date variants and duplicates are cleaned up). Completed entries stay unchanged. Merged entries keep what their sources held: status, owners, notes, checklists, work context, time entries and documents; for category, story points, sprint, budget and origin the first value counts, further ones are kept in the notes.</translation>
     </message>
     <message numerus="yes">
-        <source>Tipp: %n Meeting(s) sind noch nicht KI-ausgewertet – die Projektauswertung nutzt dann deren Transkript direkt.</source>
+        <source>Tipp: %n Meetings sind noch nicht KI-ausgewertet – die Projektauswertung nutzt dann deren Transkript direkt.</source>
         <translation>
             <numerusform>Tip: %n meeting has not been evaluated by AI yet – the project evaluation then uses its transcript directly.</numerusform>
             <numerusform>Tip: %n meetings have not been evaluated by AI yet – the project evaluation then uses their transcripts directly.</numerusform>
@@ -4825,7 +4825,7 @@ Quit anyway?</translation>
         <translation>AI search failed: </translation>
     </message>
     <message numerus="yes">
-        <source>%n Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.</source>
+        <source>%n Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.</source>
         <translation>
             <numerusform>%n suggestion — confirm with ✓ or discard with ✕.</numerusform>
             <numerusform>%n suggestions — confirm with ✓ or discard with ✕.</numerusform>
@@ -6861,7 +6861,7 @@ Quit anyway?</translation>
         <translation>%1 PD/week</translation>
     </message>
     <message numerus="yes">
-        <source>%n Skill(s)</source>
+        <source>%n Skills</source>
         <translation>
             <numerusform>%n skill</numerusform>
             <numerusform>%n skills</numerusform>
@@ -7062,7 +7062,7 @@ Quit anyway?</translation>
         <translation>No gate</translation>
     </message>
     <message numerus="yes">
-        <source>%n Aufgabe(n)</source>
+        <source>%n Aufgaben</source>
         <translation>
             <numerusform>%n task</numerusform>
             <numerusform>%n tasks</numerusform>
@@ -7200,7 +7200,7 @@ Quit anyway?</translation>
         <translation>Add company</translation>
     </message>
     <message numerus="yes">
-        <source>%n mögliche Dublette(n) prüfen</source>
+        <source>%n mögliche Dubletten prüfen</source>
         <translation>
             <numerusform>Check %n possible duplicate</numerusform>
             <numerusform>Check %n possible duplicates</numerusform>
@@ -7344,7 +7344,7 @@ Quit anyway?</translation>
         <translation>Project</translation>
     </message>
     <message numerus="yes">
-        <source>Projekt · %n Meeting(s) · seit %1</source>
+        <source>Projekt · %n Meetings · seit %1</source>
         <translation>
             <numerusform>Project · %n meeting · since %1</numerusform>
             <numerusform>Project · %n meetings · since %1</numerusform>
@@ -7420,14 +7420,14 @@ Quit anyway?</translation>
         <translation> · Ratio %1</translation>
     </message>
     <message numerus="yes">
-        <source> · %n Aufgabe(n) ohne Aufwand</source>
+        <source> · %n Aufgaben ohne Aufwand</source>
         <translation>
             <numerusform> · %n task without effort</numerusform>
             <numerusform> · %n tasks without effort</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n Aufgabe(n) warten auf Test/Abnahme.</source>
+        <source>%n Aufgaben warten auf Test/Abnahme.</source>
         <translation>
             <numerusform>%n task waiting for test/acceptance.</numerusform>
             <numerusform>%n tasks waiting for test/acceptance.</numerusform>
@@ -7952,7 +7952,7 @@ Quit anyway?</translation>
         <translation>Remove</translation>
     </message>
     <message numerus="yes">
-        <source>· %n Pflichtschritt(e) offen</source>
+        <source>· %n Pflichtschritte offen</source>
         <translation>
             <numerusform>· %n required step open</numerusform>
             <numerusform>· %n required steps open</numerusform>
@@ -9204,7 +9204,7 @@ Quit anyway?</translation>
         <translation>Delete skill — it disappears from all people</translation>
     </message>
     <message numerus="yes">
-        <source>%n Person(en)</source>
+        <source>%n Personen</source>
         <translation>
             <numerusform>%n person</numerusform>
             <numerusform>%n people</numerusform>
@@ -9895,7 +9895,7 @@ Quit anyway?</translation>
         <translation>“%1” will be deleted across the tenant. The members stay in the pool; only the assignment goes.</translation>
     </message>
     <message numerus="yes">
-        <source>· %n Mitglied(er)</source>
+        <source>· %n Mitglieder</source>
         <translation>
             <numerusform>· %n member</numerusform>
             <numerusform>· %n members</numerusform>
@@ -9927,7 +9927,7 @@ Quit anyway?</translation>
         <translation>The pool is empty.</translation>
     </message>
     <message numerus="yes">
-        <source>%n Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt.</source>
+        <source>%n Aufgaben bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt.</source>
         <translation>
             <numerusform>%n task ready — across the tenant by urgency. Click to open its project.</numerusform>
             <numerusform>%n tasks ready — across the tenant by urgency. Click one to open its project.</numerusform>
@@ -11015,14 +11015,14 @@ Quit anyway?</translation>
         <translation>%1 of %2 selected</translation>
     </message>
     <message numerus="yes">
-        <source>%n Aufgabe(n) bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — geschrieben wird erst mit „Übernehmen“.</source>
+        <source>%n Aufgaben bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — geschrieben wird erst mit „Übernehmen“.</source>
         <translation>
             <numerusform>%n task gets the responsible person. You can still change it afterwards — nothing is saved until “Take over”.</numerusform>
             <numerusform>%n tasks get the same responsible person. You can still change individual ones afterwards — nothing is saved until “Take over”.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n offene Aufgabe(n) ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und Arbeitspool.</source>
+        <source>%n offene Aufgaben ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und Arbeitspool.</source>
         <translation>
             <numerusform>%n open task without a responsible person. Without an assignment it does not count in utilisation and the work pool.</numerusform>
             <numerusform>%n open tasks without a responsible person. Without an assignment they do not count in utilisation and the work pool.</numerusform>

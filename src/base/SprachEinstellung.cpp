@@ -76,20 +76,28 @@ bool tabelleLaden(QCoreApplication& app, const QString& datei, const QString& or
 
 } // namespace
 
-QString anwenden(QCoreApplication& app, const UserDefaults& defaults)
+QString einrichten(QCoreApplication& app, const QString& sprache, const QString& tabellenOrdner)
 {
-    const bool englisch = wirksam(aktuell(defaults), QLocale::system().uiLanguages()) == u"en"
-        && tabelleLaden(app, QStringLiteral(":/i18n/kontorix_en.qm"));
-    // Qt's own texts (file dialog, context menus) are English by nature; German
-    // needs Qt's table. Without it the program runs on with those texts in English.
-    if (!englisch)
+    const bool englisch = sprache == u"en" && tabelleLaden(app, QStringLiteral("kontorix_en.qm"), tabellenOrdner);
+    if (!englisch) {
+        // The German texts are the source; the table only knows "1 Aufgabe" from "3 Aufgaben".
+        if (!tabelleLaden(app, QStringLiteral("kontorix_de.qm"), tabellenOrdner))
+            qWarning("kontorix_de.qm is missing from %s: counted texts keep their plural", qPrintable(tabellenOrdner));
+        // Qt's own texts (file dialog, context menus) are English by nature; German
+        // needs Qt's table. Without it the program runs on with those texts in English.
         tabelleLaden(app, QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
     // Date fields and number texts follow the interface, not the system locale.
     QLocale::setDefault(englisch ? QLocale(QLocale::English, QLocale::UnitedStates)
                                  : QLocale(QLocale::German, QLocale::Germany));
-    const QString sprache = englisch ? QStringLiteral("en") : QStringLiteral("de");
-    DateText::setInterfaceLocale(sprache);
-    return sprache;
+    const QString inKraft = englisch ? QStringLiteral("en") : QStringLiteral("de");
+    DateText::setInterfaceLocale(inKraft);
+    return inKraft;
+}
+
+QString anwenden(QCoreApplication& app, const UserDefaults& defaults)
+{
+    return einrichten(app, wirksam(aktuell(defaults), QLocale::system().uiLanguages()), QStringLiteral(":/i18n"));
 }
 
 } // namespace kx::SprachEinstellung

@@ -35,9 +35,14 @@ void setzen(UserDefaults& defaults, AppSprache sprache);
 // system's preferred list, German when there is neither.
 QString wirksam(AppSprache sprache, const QStringList& systemSprachen);
 
-// Installs the English table when the stored choice asks for English, Qt's
-// own German table otherwise, and makes that language the default locale.
-// Returns the language now in force.
+// Installs the tables of a language ("de" or "en") from a folder: English
+// reads the program's English table; German, and English whose table is
+// missing, the program's German table (the singular and plural of counted
+// texts) and Qt's own. Makes that language the default locale and returns it.
+QString einrichten(QCoreApplication& app, const QString& sprache, const QString& tabellenOrdner);
+
+// Sets up the language of the stored choice from the tables built into the
+// program. Returns the language now in force.
 QString anwenden(QCoreApplication& app, const UserDefaults& defaults);
 
 } // namespace SprachEinstellung

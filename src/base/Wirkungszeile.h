@@ -12,7 +12,7 @@ namespace kx {
 enum class Fassung { anzeige, verlauf };
 
 // A marked pattern (QT_TRANSLATE_NOOP / QT_TRANSLATE_N_NOOP) in the wanted
-// form; n >= 0 fills "%n" and picks the English singular or plural.
+// form; n >= 0 fills "%n" and, on screen, picks the singular or plural.
 inline QString wirkungszeile(Fassung fassung, const char* kontext, const char* muster, int n = -1)
 {
     if (fassung == Fassung::anzeige)

@@ -38,7 +38,7 @@ QString Board::Fortschritt::text() const
 {
     QString t = QCoreApplication::translate("Board", "%1/%2 abgenommen").arg(abgenommen).arg(gezaehlt);
     if (offeneTopics > 0)
-        t += QCoreApplication::translate("Board", " · %n Topic(s) offen", nullptr, int(offeneTopics));
+        t += QCoreApplication::translate("Board", " · %n Topics offen", nullptr, int(offeneTopics));
     return t;
 }
 

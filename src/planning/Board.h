@@ -26,7 +26,7 @@ struct Fortschritt {
 
     // 0 when nothing is counted.
     double anteil() const;
-    // "3/8 abgenommen · 2 Topic(s) offen"; the topic part only with open topics.
+    // "3/8 abgenommen · 2 Topics offen"; the topic part only with open topics.
     QString text() const;
 };
 Fortschritt fortschritt(const Project& projekt);

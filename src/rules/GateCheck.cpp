@@ -51,7 +51,7 @@ std::vector<Befund> pruefen(const ProjektGate& gate, const Project& projekt, con
         befunde.push_back(befund(tr("Alle %n zugeordneten Aufgaben sind abgenommen", nullptr, arbeit), Art::erfuellt));
 
     if (offeneTopics > 0)
-        befunde.push_back(befund(tr("%n offene(s) Topic(s) — nur Gesprächsstand, kein Blocker", nullptr, offeneTopics),
+        befunde.push_back(befund(tr("%n offene Topics — nur Gesprächsstand, kein Blocker", nullptr, offeneTopics),
                                  Art::hinweis));
 
     const auto kriterien = qsizetype(gate.kriterien.size());

@@ -60,7 +60,7 @@ QCoro::Task<> SyncLauf::externBereich()
     if (!abgeholt.isEmpty())
         co_await m_client.externAbgeholt(abgeholt);
     if (neu > 0)
-        meldung(tr("%n Extern-Rückmeldung(en) → PL-Dialog", nullptr, neu));
+        meldung(tr("%n Extern-Rückmeldungen → PL-Dialog", nullptr, neu));
 }
 
 } // namespace kx

@@ -179,6 +179,7 @@ TEST_F(ProjektAuswertungTest, StatusLinesOfTheRuns)
 struct GespeicherteZeile {
     QString gespeichert;
     QString englisch;
+    QString deutsch = {}; // on a German screen; as stored when empty
 };
 
 std::vector<GespeicherteZeile> zeilenJederArt()
@@ -206,12 +207,16 @@ std::vector<GespeicherteZeile> zeilenJederArt()
         {A::komplettZeile(), u"Full evaluation (all areas)."_s},
         {A::triageOhneBereichZeile(nichts), u"Triage: nothing to update."_s},
         {A::triageOhneBereichZeile(begruendet), u"Triage: nothing to update — Nur Smalltalk, 100 %1 sicher — wirklich"_s},
-        {A::gateZeile(einGate, 1, 0), u"Gate analysis: 1 gate defined, 1 entry assigned."_s},
-        {A::gateZeile(dreiGates, 10, 1), u"Gate analysis: 3 gates defined, 7 entries assigned, 1 suggestion in the PM dialogue."_s},
+        {A::gateZeile(einGate, 1, 0), u"Gate analysis: 1 gate defined, 1 entry assigned."_s,
+         u"Gate-Analyse: 1 Gate definiert, 1 Eintrag zugeordnet."_s},
+        {A::gateZeile(dreiGates, 10, 1), u"Gate analysis: 3 gates defined, 7 entries assigned, 1 suggestion in the PM dialogue."_s,
+         u"Gate-Analyse: 3 Gates definiert, 7 Einträge zugeordnet, 1 Vorschlag im PL-Dialog."_s},
         {A::gateZeile(dreiGates, 10, 2), u"Gate analysis: 3 gates defined, 7 entries assigned, 2 suggestions in the PM dialogue."_s},
-        {A::konsolidierungsZeile(klein, 1), u"Board consolidated: 1 open entry became 1 milestone, 0 tasks, 0 topics."_s},
+        {A::konsolidierungsZeile(klein, 1), u"Board consolidated: 1 open entry became 1 milestone, 0 tasks, 0 topics."_s,
+         u"Board konsolidiert: aus 1 offenen Eintrag wurden 1 Milestone, 0 Aufgaben, 0 Topics."_s},
         {A::konsolidierungsZeile(gross, 12),
-         u"Board consolidated: 12 open entries became 2 milestones, 4 tasks, 1 topic (1 dropped as redundant)."_s},
+         u"Board consolidated: 12 open entries became 2 milestones, 4 tasks, 1 topic (1 dropped as redundant)."_s,
+         u"Board konsolidiert: aus 12 offenen Einträgen wurden 2 Milestones, 4 Aufgaben, 1 Topic (1 entfiel als redundant)."_s},
         {TriageResult::alle().zusammenfassung(),
          u"Updated: Status, Summary, Structure, Governance, Participants, RACI, Milestones, Risks, Topics/steps"_s},
         {zwei.zusammenfassung(), u"Updated: Status, Risks · Skipped: Summary, Structure, Governance, Participants, RACI, "
@@ -224,8 +229,11 @@ std::vector<GespeicherteZeile> zeilenJederArt()
 TEST_F(ProjektAuswertungTest, StoredStatusLinesStayGermanAndReadInTheInterfaceLanguage)
 {
     const std::vector<GespeicherteZeile> faelle = zeilenJederArt();
-    for (const GespeicherteZeile& f : faelle)
-        EXPECT_EQ(A::anzeige(f.gespeichert), f.gespeichert) << "German shows the line as stored";
+    for (const GespeicherteZeile& f : faelle) {
+        SCOPED_TRACE(f.gespeichert.toStdString());
+        EXPECT_EQ(A::anzeige(f.gespeichert).toStdString(), (f.deutsch.isEmpty() ? f.gespeichert : f.deutsch).toStdString())
+            << "German shows the line as stored, a count in its singular or plural";
+    }
 
     const test::Englisch englisch;
     for (const GespeicherteZeile& f : faelle) {

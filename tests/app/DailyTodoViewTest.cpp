@@ -154,7 +154,7 @@ TEST_F(DailyTodoViewTest, TitlesListsAndEmptyStatePerFilter)
         EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->isVisibleTo(v.get()), f.ausProjekten);
     }
     auto v = liste(TodoFilter::zeit(A::offen));
-    EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("1 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
+    EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("1 offene Aufgabe — Klick öffnet sie."));
     auto* zeile = loseZeile(*v, 0);
     EXPECT_EQ(test::kind<Kapsel>(zeile, "kontextKapsel")->sichtbarerText(), QStringLiteral("Akquise"));
     EXPECT_NE(test::kind<FristChip>(zeile, "fristChip"), nullptr);
@@ -406,7 +406,7 @@ TEST_F(DailyTodoViewTest, NurMeineNeedsALinkedAccountAndNarrowsToOwnTasks)
     test::kind<QCheckBox>(v, "nurMeineSchalter")->click();
     EXPECT_FALSE(UserDefaults::shared().boolValue(QStringLiteral("aufgabenNurMeine"), true));
     EXPECT_EQ(test::kind<ProjektAufgabenModell>(v, "projektModell")->rowCount(), 2);
-    EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("2 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
+    EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("2 offene Aufgaben — Klick öffnet die Aufgabe."));
     sync->setKonto(std::nullopt);
 }
 

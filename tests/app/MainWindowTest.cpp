@@ -825,7 +825,7 @@ TEST_F(MainWindowTest, BannersFollowTheirConditions)
               QStringList{"Kein Server verbunden — 0 Transkripte und 0 Projekte liegen nur auf diesem Rechner. "
                           "Zugangsdaten in den Einstellungen eintragen."});
     projects->create(QStringLiteral("P"));
-    EXPECT_TRUE(window->banner()->texte()[0].contains(QStringLiteral("0 Transkripte und 1 Projekte")));
+    EXPECT_TRUE(window->banner()->texte()[0].contains(QStringLiteral("0 Transkripte und 1 Projekt")));
     // At the top of both columns, as wide as the window.
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -881,7 +881,7 @@ TEST_F(MainWindowTest, ABannerKeepsItsCardWhileItsConditionHolds)
     QCoreApplication::processEvents();
     ASSERT_TRUE(karte);
     EXPECT_EQ(window->banner()->findChildren<QWidget*>(QStringLiteral("banner")), karten);
-    EXPECT_TRUE(karte->findChild<QLabel*>(QStringLiteral("bannerText"))->text().contains(QStringLiteral("0 Transkripte und 1 Projekte")));
+    EXPECT_TRUE(karte->findChild<QLabel*>(QStringLiteral("bannerText"))->text().contains(QStringLiteral("0 Transkripte und 1 Projekt")));
 }
 
 // A banner used to lie over the area switcher and the toolbar and swallow their clicks.

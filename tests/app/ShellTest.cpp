@@ -112,15 +112,26 @@ TEST_F(ShellTest, InterfaceLanguageGovernsQtsOwnTextsAndDateFields)
     EXPECT_TRUE(englisch.text().startsWith("12/14/")) << englisch.text().toStdString();
 }
 
-// The project header counts its meetings in English as one or many, where
-// German keeps its "Meeting(s)".
-TEST_F(ShellTest, TheProjectLineCountsMeetingsAsOneOrManyInEnglish)
+// The program's set-up gives German its own singular: the German texts are
+// written in the plural, and only the German table knows "1 Meeting".
+TEST_F(ShellTest, TheProjectLineCountsMeetingsAsOneOrManyInBothLanguages)
 {
     UserDefaults& defaults = UserDefaults::shared();
     const auto zeile = [](int n) {
-        return QCoreApplication::translate("kx::ProjektKopf", "Projekt · %n Meeting(s) · seit %1", nullptr, n).arg(QStringLiteral("heute"));
+        return QCoreApplication::translate("kx::ProjektKopf", "Projekt · %n Meetings · seit %1", nullptr, n).arg(QStringLiteral("heute"));
     };
-    EXPECT_EQ(zeile(1), QStringLiteral("Projekt · 1 Meeting(s) · seit heute"));
+    for (QTranslator* t : qApp->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(t);
+    ASSERT_EQ(zeile(1), QStringLiteral("Projekt · 1 Meetings · seit heute")) << "no table left from the test start";
+
+    SprachEinstellung::setzen(defaults, AppSprache::de);
+    ASSERT_EQ(SprachEinstellung::anwenden(*qApp, defaults), "de");
+    EXPECT_EQ(zeile(1), QStringLiteral("Projekt · 1 Meeting · seit heute"));
+    EXPECT_EQ(zeile(0), QStringLiteral("Projekt · 0 Meetings · seit heute"));
+    EXPECT_EQ(zeile(2), QStringLiteral("Projekt · 2 Meetings · seit heute"));
+
+    for (QTranslator* t : qApp->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(t);
     SprachEinstellung::setzen(defaults, AppSprache::en);
     ASSERT_EQ(SprachEinstellung::anwenden(*qApp, defaults), "en");
     EXPECT_EQ(zeile(1), QStringLiteral("Project · 1 meeting · since heute"));

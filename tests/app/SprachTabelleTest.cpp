@@ -37,6 +37,62 @@ Tabelle englischeTabelle()
     return out;
 }
 
+// The counted texts ("%n …") of a table: context and source → the forms, none
+// while the entry is unfinished.
+std::map<std::pair<QString, QString>, QStringList> zahltexte(const QString& pfad)
+{
+    QFile datei(pfad);
+    EXPECT_TRUE(datei.open(QIODevice::ReadOnly)) << pfad.toStdString();
+    std::map<std::pair<QString, QString>, QStringList> out;
+    QXmlStreamReader xml(&datei);
+    QString kontext;
+    QString quelle;
+    bool zahl = false;
+    bool fertig = true;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"name") {
+            kontext = xml.readElementText();
+        } else if (xml.name() == u"message") {
+            zahl = xml.attributes().value(QLatin1StringView("numerus")) == u"yes";
+        } else if (xml.name() == u"source") {
+            quelle = xml.readElementText();
+        } else if (xml.name() == u"translation" && zahl) {
+            fertig = xml.attributes().value(QLatin1StringView("type")).isEmpty();
+            out[{kontext, quelle}];
+        } else if (xml.name() == u"numerusform" && zahl) {
+            const QString form = xml.readElementText();
+            if (fertig)
+                out[{kontext, quelle}].append(form);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return out;
+}
+
+// German texts are written in the plural; a counted text without its German
+// singular reads "1 Aufgaben" on screen.
+TEST(SprachTabelle, EveryCountedTextHasItsGermanSingularAndPlural)
+{
+    const auto englisch = zahltexte(QStringLiteral(KX_SOURCE_ROOT "/translations/kontorix_en.ts"));
+    const auto deutsch = zahltexte(QStringLiteral(KX_SOURCE_ROOT "/translations/kontorix_de.ts"));
+    ASSERT_GT(englisch.size(), 20u);
+    for (const auto& eintrag : englisch) {
+        const auto& schluessel = eintrag.first;
+        const std::string name = schluessel.first.toStdString() + ": " + schluessel.second.toStdString();
+        const auto gefunden = deutsch.find(schluessel);
+        if (gefunden == deutsch.end()) {
+            ADD_FAILURE() << name << " is missing from the German table";
+            continue;
+        }
+        const QStringList& formen = gefunden->second;
+        ASSERT_EQ(formen.size(), 2) << name << " needs a finished singular and plural";
+        for (const QString& form : formen)
+            EXPECT_TRUE(form.contains(u"%n")) << name << ": \"" << form.toStdString() << "\" drops the count";
+    }
+}
+
 // A file of the core that translates through a helper of its own
 // (`QCoreApplication::translate("Ctx", text)`) must use the context the table
 // files its `tr("…")` texts under, or the English is never found at run time.

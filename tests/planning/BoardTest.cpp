@@ -41,7 +41,7 @@ TEST(BoardTest, ProgressCountsTasksAndMilestonesAndNamesOpenTopics)
     p.aufgaben.push_back(boardEintrag(Art::topic, Status::abgenommen));
     p.aufgaben.push_back(boardEintrag(Art::termin, Status::abgenommen));
     const Board::Fortschritt f = Board::fortschritt(p);
-    EXPECT_EQ(f.text(), QStringLiteral("3/8 abgenommen · 2 Topic(s) offen"));
+    EXPECT_EQ(f.text(), QStringLiteral("3/8 abgenommen · 2 Topics offen"));
     EXPECT_DOUBLE_EQ(f.anteil(), 3.0 / 8.0);
 
     Project nurTopics = projektMit({});
@@ -50,7 +50,7 @@ TEST(BoardTest, ProgressCountsTasksAndMilestonesAndNamesOpenTopics)
     EXPECT_EQ(Board::fortschritt(nurTopics).anteil(), 0.0);
 }
 
-// English counts open topics as one or many where German writes "Topic(s)".
+// English counts open topics as one or many as German does.
 TEST(BoardTest, ProgressCountsOpenTopicsAsOneOrManyInEnglish)
 {
     const test::Englisch englisch;

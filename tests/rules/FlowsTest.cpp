@@ -504,7 +504,8 @@ TEST(FlowsTest, HitsCarryTheirTriggerTextForTheScreenBesideTheStoredOne)
     }
     const auto deutsch = Flows::auswerten(p, {}, heute);
     ASSERT_EQ(deutsch.size(), 2u);
-    EXPECT_EQ(deutsch[1].text, deutsch[1].ausloeser);
+    EXPECT_EQ(deutsch[1].ausloeser, QStringLiteral("„Aufräumen %1“ seit 2 Tag(en) überfällig"));
+    EXPECT_EQ(deutsch[1].text, QStringLiteral("„Aufräumen %1“ seit 2 Tagen überfällig")) << "the screen reads German's plural";
 }
 
 // English counts the days of an overdue item as one or many, on the hit and
@@ -558,7 +559,8 @@ TEST(FlowsTest, StoredHistoryTextsReadInTheInterfaceLanguage)
     const QStringList fremde{QStringLiteral("Gate „G1“"), QStringLiteral("Projekt-Onboarding"), QString()};
     for (const QString& text : fremde)
         EXPECT_EQ(Flows::anzeige(text), text);
-    EXPECT_EQ(Flows::anzeige(QStringLiteral("„A %2“ seit 3 Tag(en) überfällig")), QStringLiteral("„A %2“ seit 3 Tag(en) überfällig"));
+    EXPECT_EQ(Flows::anzeige(QStringLiteral("„A %2“ seit 3 Tag(en) überfällig")), QStringLiteral("„A %2“ seit 3 Tagen überfällig"));
+    EXPECT_EQ(Flows::anzeige(QStringLiteral("„A“ seit 1 Tag(en) überfällig")), QStringLiteral("„A“ seit 1 Tag überfällig"));
 
     const testing_records::LabelTranslator englisch("kx::Flows");
     const struct {

@@ -26,7 +26,7 @@ struct Fall {
 };
 
 const char* const offen1von2 = "1 von 2 Aufgaben noch offen";
-const char* const einTopic = "1 offene(s) Topic(s) — nur Gesprächsstand, kein Blocker";
+const char* const einTopic = "1 offenes Topic — nur Gesprächsstand, kein Blocker";
 const char* const keineAufgaben = "Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand";
 const char* const beideBestaetigt = "Alle 2 Freigabe-Kriterien bestätigt";
 
@@ -40,6 +40,9 @@ TEST(GateCheckTest, FindingsInTheirFixedOrder)
          {{Kind::blocker, offen1von2}, {Kind::hinweis, einTopic}, {Kind::erfuellt, beideBestaetigt}}},
         {"only the topic", {topic}, zweiKriterien, beideAbgehakt, {},
          {{Kind::hinweis, keineAufgaben}, {Kind::hinweis, einTopic}, {Kind::erfuellt, beideBestaetigt}}},
+        {"two topics, one criterion", {topic, topic}, {QStringLiteral("Konzept liegt vor")}, beideAbgehakt, {},
+         {{Kind::hinweis, keineAufgaben}, {Kind::hinweis, "2 offene Topics — nur Gesprächsstand, kein Blocker"},
+          {Kind::erfuellt, "1 Freigabe-Kriterium bestätigt"}}},
         {"work accepted, nothing ticked", {fertig, fertig}, zweiKriterien, {}, {},
          {{Kind::erfuellt, "Alle 2 zugeordneten Aufgaben sind abgenommen"},
           {Kind::blocker, "2 von 2 Freigabe-Kriterien noch nicht bestätigt"}}},
@@ -47,25 +50,25 @@ TEST(GateCheckTest, FindingsInTheirFixedOrder)
          {{Kind::erfuellt, "Alle 2 zugeordneten Aufgaben sind abgenommen"}, {Kind::erfuellt, beideBestaetigt}}},
         {"no items at all", {}, zweiKriterien, beideAbgehakt, {}, {{Kind::hinweis, keineAufgaben}, {Kind::erfuellt, beideBestaetigt}}},
         {"no criteria", {zurAbnahme}, {}, {}, {},
-         {{Kind::blocker, "1 von 1 Aufgaben noch offen"},
+         {{Kind::blocker, "1 von 1 Aufgabe noch offen"},
           {Kind::hinweis, "Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand"}}},
         {"ticks differing in case or blanks", {fertig}, zweiKriterien,
          {QStringLiteral("konzept liegt vor"), QStringLiteral(" Review protokolliert")}, {},
-         {{Kind::erfuellt, "Alle 1 zugeordneten Aufgaben sind abgenommen"},
+         {{Kind::erfuellt, "1 zugeordnete Aufgabe ist abgenommen"},
           {Kind::blocker, "2 von 2 Freigabe-Kriterien noch nicht bestätigt"}}},
         {"equal criteria count twice", {fertig},
          {QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("B")}, {},
-         {{Kind::erfuellt, "Alle 1 zugeordneten Aufgaben sind abgenommen"},
+         {{Kind::erfuellt, "1 zugeordnete Aufgabe ist abgenommen"},
           {Kind::blocker, "2 von 3 Freigabe-Kriterien noch nicht bestätigt"}}},
         {"accepted topics count nowhere", {fertig, {Art::topic, Status::abgenommen}}, zweiKriterien, beideAbgehakt, {},
-         {{Kind::erfuellt, "Alle 1 zugeordneten Aufgaben sind abgenommen"}, {Kind::erfuellt, beideBestaetigt}}},
+         {{Kind::erfuellt, "1 zugeordnete Aufgabe ist abgenommen"}, {Kind::erfuellt, beideBestaetigt}}},
         {"milestones and appointments are work", {{Art::milestone, Status::inTest}, {Art::termin, Status::abgenommen}},
          zweiKriterien, beideAbgehakt, {}, {{Kind::blocker, offen1von2}, {Kind::erfuellt, beideBestaetigt}}},
         {"target date yesterday 23:59", {fertig}, zweiKriterien, beideAbgehakt, am(heuteTag.addDays(-1), 23, 59),
-         {{Kind::erfuellt, "Alle 1 zugeordneten Aufgaben sind abgenommen"}, {Kind::erfuellt, beideBestaetigt},
+         {{Kind::erfuellt, "1 zugeordnete Aufgabe ist abgenommen"}, {Kind::erfuellt, beideBestaetigt},
           {Kind::hinweis, "Zieldatum 11. März 2025 überschritten"}}},
         {"target date today 00:00", {fertig}, zweiKriterien, beideAbgehakt, am(heuteTag, 0),
-         {{Kind::erfuellt, "Alle 1 zugeordneten Aufgaben sind abgenommen"}, {Kind::erfuellt, beideBestaetigt},
+         {{Kind::erfuellt, "1 zugeordnete Aufgabe ist abgenommen"}, {Kind::erfuellt, beideBestaetigt},
           {Kind::erfuellt, "Zieldatum 12. März 2025"}}},
     };
     for (const Fall& f : faelle) {

@@ -206,7 +206,8 @@ TEST_F(RegelModeProgram, FlowTestOnAProjectWithoutRulesUsesTheStandardRulesAndWr
 
 const QString gateMuster = QStringLiteral("gatetest: Muster „G1 Konzeptfreigabe“ — 2 Kriterien, 3 Eintraege\n"
                                           "  ✗ 1 von 2 Aufgaben noch offen\n"
-                                          "  · 1 offene(s) Topic(s) — nur Gesprächsstand, kein Blocker\n"
+                                          // Diagnostics run without the program's tables: German's plural source.
+                                          "  · 1 offene Topics — nur Gesprächsstand, kein Blocker\n"
                                           "  ✓ Alle 2 Freigabe-Kriterien bestätigt\n");
 const QString gateEnde = QStringLiteral("\n✓ Gate-Check: Blocker-Regeln greifen.\n");
 

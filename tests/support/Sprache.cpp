@@ -1,33 +1,41 @@
 #include "support/Sprache.h"
 
-#include "base/DateText.h"
+#include "base/SprachEinstellung.h"
 
 #include <QCoreApplication>
-#include <QLocale>
+#include <QFileInfo>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
 namespace kx::test {
 
-void spracheZuruecksetzen()
+namespace {
+
+// The program's own set-up, with the tables read from the build instead of
+// the program's resources, so every test program can use it.
+void sprache(const QString& name)
 {
     for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(t);
         delete t;
     }
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    DateText::setInterfaceLocale(QStringLiteral("de"));
+    const QString tabelle = QStringLiteral(KX_TABLE_DIR "/kontorix_%1.qm").arg(name);
+    if (!QFileInfo::exists(tabelle))
+        ADD_FAILURE() << "the table " << tabelle.toStdString() << " is not built";
+    EXPECT_EQ(SprachEinstellung::einrichten(*qApp, name, QStringLiteral(KX_TABLE_DIR)), name);
+}
+
+} // namespace
+
+void spracheZuruecksetzen()
+{
+    sprache(QStringLiteral("de"));
 }
 
 Englisch::Englisch()
 {
-    auto* tabelle = new QTranslator(qApp);
-    if (!tabelle->load(QStringLiteral(KX_ENGLISH_TABLE)))
-        ADD_FAILURE() << "the English table " << KX_ENGLISH_TABLE << " could not be read";
-    QCoreApplication::installTranslator(tabelle);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    DateText::setInterfaceLocale(QStringLiteral("en"));
+    sprache(QStringLiteral("en"));
 }
 
 Englisch::~Englisch()

@@ -2,14 +2,15 @@
 
 namespace kx::test {
 
-// Takes every translator of the application out and puts the German locale
-// and date texts back, so the next test starts in German whatever this one
-// switched to.
+// Takes every translator of the application out and sets German up the way
+// the program does (its German table, Qt's, the German locale and date
+// texts), so the next test starts in German whatever this one switched to.
+// Every test program starts this way.
 void spracheZuruecksetzen();
 
-// The program's English table with the English locale and date texts while
-// it lives, German again after. Works in every test program: the table is
-// read from the build, not from the program's resources.
+// The program's English set-up while it lives, German again after. Works in
+// every test program: the tables are read from the build, not from the
+// program's resources.
 class Englisch {
 public:
     Englisch();

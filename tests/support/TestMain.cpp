@@ -1,3 +1,5 @@
+#include "support/Sprache.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    kx::test::spracheZuruecksetzen();
     ::testing::UnitTest::GetInstance()->listeners().Append(new QuitNichtVererben);
     return RUN_ALL_TESTS();
 }

@@ -47,7 +47,7 @@ TEST_F(SyncExternTest, AFinishedReportBecomesASuggestionAndIsAcknowledged)
     const qint64 zaehler = a->projekte->changeCounter();
 
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("1 Extern-Rückmeldung(en) → PL-Dialog"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("1 Extern-Rückmeldung → PL-Dialog"));
     ASSERT_EQ(vorschlaege().size(), 1u);
     const PLVorschlag& v = vorschlaege().front();
     EXPECT_EQ(v.quelle, QStringLiteral("statuslink:") + id);
@@ -97,7 +97,7 @@ TEST_F(SyncExternTest, TextsFollowStatusNameAndText)
     melden(QStringLiteral("in_arbeit"), std::nullopt, QStringLiteral("dran"), QStringLiteral("Nora"));
     melden(QStringLiteral("Fertig"), std::nullopt, QString(), QString());
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("3 Extern-Rückmeldung(en) → PL-Dialog"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("3 Extern-Rückmeldungen → PL-Dialog"));
     ASSERT_EQ(vorschlaege().size(), 3u);
     EXPECT_EQ(vorschlaege()[0].quelleLabel, QStringLiteral("Status-Link"));
     EXPECT_EQ(vorschlaege()[0].belegText, QStringLiteral("Rückmeldung über den Status-Link (als fertig gemeldet)"));

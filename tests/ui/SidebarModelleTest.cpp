@@ -370,7 +370,7 @@ TEST_F(SidebarModelleTest, PeopleListShowsTeamsAndRowDetails)
     const QString agentId = PersonStore::idText(agent.id);
     EXPECT_EQ(gezeigt(modell), (QStringList{PersonStore::idText(team.id) + ":" + adaId, "__ohne__:" + agentId}));
     EXPECT_EQ(modell.indexFuer(adaId).data(SidebarModel::UntertitelRolle).toString(),
-              QStringLiteral("3 Skill(s) · 4,5 PT/Woche"));
+              QStringLiteral("3 Skills · 4,5 PT/Woche"));
     EXPECT_EQ(modell.indexFuer(agentId).data().toString(), QStringLiteral("(ohne Name)"));
     EXPECT_EQ(modell.indexFuer(agentId).data(SidebarModel::SymbolRolle).toString(), QStringLiteral("cpu"));
     EXPECT_EQ(modell.indexFuer(agentId).data(SidebarModel::UntertitelRolle).toString(), QString());

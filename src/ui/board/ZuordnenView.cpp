@@ -310,7 +310,7 @@ void ZuordnenView::alleAufFragen(const QUuid& beteiligterId)
     const qint64 n = p ? qint64(Zuweisung::offeneOhne(*p).size()) : 0;
     const auto antwort = ModalQuestion::ask(
         this, {.title = tr("Allen dieselbe Person zuweisen?"),
-               .text = tr("%n Aufgabe(n) bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — "
+               .text = tr("%n Aufgaben bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — "
                           "geschrieben wird erst mit „Übernehmen“.",
                           nullptr, int(n)),
                .confirmText = tr("Zuweisen")});
@@ -347,7 +347,7 @@ void ZuordnenView::folgen()
         for (const ProjektAufgabe* a : Zuweisung::offeneOhne(*p))
             zeilen.push_back({a->id, p->kennung(*a), a->titel});
     }
-    m_anzahl->setText(tr("%n offene Aufgabe(n) ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und "
+    m_anzahl->setText(tr("%n offene Aufgaben ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und "
                          "Arbeitspool.",
                          nullptr, int(zeilen.size())));
     const bool ohneBeteiligte = !p || p->beteiligte.empty();

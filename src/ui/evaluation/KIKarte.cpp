@@ -301,7 +301,7 @@ void KIKarte::zeilenFolgen(const Project& p, int meetings, int analysiert)
         m_meetings->setText(tr("Noch keine Meetings zugeordnet – ordne einer Aufnahme dieses Projekt zu (im Aufnahme-Detail)."));
         Kit::setTextRole(m_meetings, Kit::Role::orange);
     } else {
-        m_meetings->setText(tr("Tipp: %n Meeting(s) sind noch nicht KI-ausgewertet – die Projektauswertung nutzt dann deren "
+        m_meetings->setText(tr("Tipp: %n Meetings sind noch nicht KI-ausgewertet – die Projektauswertung nutzt dann deren "
                                "Transkript direkt.",
                                nullptr, int(meetings - analysiert)));
         Kit::setTextRole(m_meetings, Kit::Role::secondary);

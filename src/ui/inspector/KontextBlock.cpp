@@ -471,7 +471,7 @@ QCoro::Task<> KontextBlock::snippetLauf(QPointer<KontextBlock> self, QCoro::Task
         const std::vector<KontextRef> neu = R::snippetEintraege(vorher, meetings, antwortVon(*antwort));
         if (!neu.empty()) {
             pfad.aufgabe([&](ProjektAufgabe& a) { a.kontext.insert(a.kontext.end(), neu.begin(), neu.end()); });
-            hinweis = tr("%n Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.", nullptr, int(neu.size()));
+            hinweis = tr("%n Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.", nullptr, int(neu.size()));
         } else {
             hinweis = tr("Keine (neuen) relevanten Stellen gefunden.");
         }

@@ -396,7 +396,7 @@ void PlanungsBlock::menuLabelsZeigen(const Project* project, const ProjektAufgab
                   aufgabe.skillIds.empty() ? Kit::Role::secondary : Kit::Role::accent);
     auswahlZeigen(m_abh,
                   aufgabe.abhaengigkeiten.empty() ? tr("wählen …")
-                                                  : tr("%n Aufgabe(n)", nullptr, int(aufgabe.abhaengigkeiten.size())),
+                                                  : tr("%n Aufgaben", nullptr, int(aufgabe.abhaengigkeiten.size())),
                   aufgabe.abhaengigkeiten.empty() ? Kit::Role::secondary : Kit::Role::orange);
 }
 

@@ -52,7 +52,7 @@ QVariant PersonenModell::zeilenDaten(const QString& id, int role) const
     case UntertitelRolle: {
         QStringList teile;
         if (!p.skills.empty())
-            teile << tr("%n Skill(s)", nullptr, int(p.skills.size()));
+            teile << tr("%n Skills", nullptr, int(p.skills.size()));
         if (p.kapazitaetPT)
             teile << tr("%1 PT/Woche").arg(QLocale().toString(*p.kapazitaetPT));
         return teile.join(QStringLiteral(" · "));

@@ -299,7 +299,7 @@ QString ProjektRollup::ampelHilfe(const Arbeitspool::GateKritikalitaet& k)
     if (k.ratio)
         s += tr(" · Ratio %1").arg(ZahlText::fest(*k.ratio, 2));
     if (k.gepflegt < k.gesamt)
-        s += tr(" · %n Aufgabe(n) ohne Aufwand", nullptr, int(k.gesamt - k.gepflegt));
+        s += tr(" · %n Aufgaben ohne Aufwand", nullptr, int(k.gesamt - k.gepflegt));
     return s;
 }
 
@@ -358,7 +358,7 @@ void ProjektRollup::wartendFolgen(int wartend)
         m_wartend->setObjectName(QStringLiteral("wartend"));
         m_stapel->insertWidget(1, m_wartend);
     }
-    m_wartend->setText(tr("%n Aufgabe(n) warten auf Test/Abnahme.", nullptr, wartend));
+    m_wartend->setText(tr("%n Aufgaben warten auf Test/Abnahme.", nullptr, wartend));
 }
 
 void ProjektRollup::zeitFolgen(double stunden)

@@ -125,9 +125,9 @@ QString AbrechnungsartenManagerView::hinweis(int buchungen, int projekte)
 {
     QStringList teile;
     if (buchungen >= 1)
-        teile << tr("%n Buchung(en)", nullptr, buchungen);
+        teile << tr("%n Buchungen", nullptr, buchungen);
     if (projekte >= 1)
-        teile << tr("%n Projekt(e)", nullptr, projekte);
+        teile << tr("%n Projekte", nullptr, projekte);
     return teile.join(QStringLiteral(" · "));
 }
 
@@ -261,7 +261,7 @@ void AbrechnungsartenManagerView::loeschen(const QUuid& id)
     if (const int anzahl = projekte(m_projekte, id); anzahl > 0) {
         const auto antwort = ModalQuestion::ask(
             this, {.title = tr("Abrechnungsart löschen?"),
-                   .text = tr("„%1“ ist in %n Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.", nullptr, anzahl)
+                   .text = tr("„%1“ ist in %n Projekten ausgewählt und wird dort aus der Auswahl entfernt.", nullptr, anzahl)
                                .arg(isoliert(art->name)),
                    .confirmText = tr("Löschen"),
                    .destructive = true});

@@ -34,7 +34,7 @@ public:
     static QHash<QUuid, int> buchungen(const ProjectStore& projekte);
     // How many projects have the type in their selection.
     static int projekte(const ProjectStore& projekte, const QUuid& artId);
-    // "3 Buchung(en) · 1 Projekt(e)", each part only when its count is at least 1.
+    // "3 Buchungen · 1 Projekt", each part only when its count is at least 1.
     static QString hinweis(int buchungen, int projekte);
 
     void aktualisieren();

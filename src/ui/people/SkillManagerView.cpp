@@ -125,7 +125,7 @@ void SkillManagerView::zeigen(QWidget* zeile, const QString& schluessel)
     auto* name = zeile->findChild<QLineEdit*>(QStringLiteral("name"));
     if (name->text() != skill.name && !name->hasFocus())
         name->setText(skill.name);
-    zeile->findChild<QLabel*>(QStringLiteral("anzahl"))->setText(tr("%n Person(en)", nullptr, int(traeger(m_personen, skill.id))));
+    zeile->findChild<QLabel*>(QStringLiteral("anzahl"))->setText(tr("%n Personen", nullptr, int(traeger(m_personen, skill.id))));
     zeile->findChild<LoeschKnopf*>(QStringLiteral("loeschen"))->setWas(skill.name);
 }
 

@@ -229,7 +229,7 @@ void TeamVerwaltungView::zeigeKarte(QWidget* karte, const QString& schluessel)
     if (k->name->text() != team.name && !k->name->hasFocus())
         k->name->setText(team.name);
     const std::vector<Person> mitglieder = TeamVerwaltungView::mitglieder(m_personen, team.id);
-    k->anzahl->setText(tr("· %n Mitglied(er)", nullptr, int(mitglieder.size())));
+    k->anzahl->setText(tr("· %n Mitglieder", nullptr, int(mitglieder.size())));
 
     std::vector<QUuid> ids;
     std::vector<QString> namen;

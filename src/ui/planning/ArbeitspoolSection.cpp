@@ -246,7 +246,7 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     zeilen.reserve(pool.size());
     for (const auto& e : pool)
         zeilen.push_back(PoolZeile::von(e, p));
-    m_poolKopf->setText(tr("%n Aufgabe(n) bereit — nach Dringlichkeit", nullptr, int(zeilen.size())));
+    m_poolKopf->setText(tr("%n Aufgaben bereit — nach Dringlichkeit", nullptr, int(zeilen.size())));
     m_poolKopf->setVisible(!zeilen.empty());
     m_liste->setVisible(!zeilen.empty());
     m_poolLeer->setVisible(zeilen.empty());

@@ -204,7 +204,7 @@ void ProzessKarte::zeigeKopf(const ProzessInstanz& instanz)
     m_balken->setAnteil(anteil);
     m_prozent->setText(tr("%1 %").arg(qint64(anteil * 100)));
     const int offen = instanz.pflichtOffen();
-    m_pflicht->setText(tr("· %n Pflichtschritt(e) offen", nullptr, offen));
+    m_pflicht->setText(tr("· %n Pflichtschritte offen", nullptr, offen));
     m_pflicht->setVisible(offen >= 1);
     m_gestartet->setText(tr("· gestartet %1").arg(DateText().abbreviatedDate(instanz.gestartetAm)));
     m_abschluss->setText(instanz.abgeschlossen ? tr("Wieder öffnen") : tr("Prozess abschließen"));

@@ -103,7 +103,7 @@ void ProjektKopf::folgen()
         TextAbgleich::zeige(m_name, p.name);
     }
     TextAbgleich::zeige(m_kuerzel, p.kuerzel);
-    const QString zeile = tr("Projekt · %n Meeting(s) · seit %1", nullptr, int(m_screen.meetings().size()))
+    const QString zeile = tr("Projekt · %n Meetings · seit %1", nullptr, int(m_screen.meetings().size()))
                               .arg(DateText().humanizedInSentence(p.createdAt, Clock::now()));
     if (m_zeile->text() != zeile)
         m_zeile->setText(zeile);

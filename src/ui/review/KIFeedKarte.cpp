@@ -54,7 +54,7 @@ void fristen(const Karte::Lage& l, std::vector<Karte>& out)
         return;
     std::ranges::stable_sort(ueberfaellig, [](const ProjektAufgabe* a, const ProjektAufgabe* b) { return *a->faellig < *b->faellig; });
     Karte k = karte(Karte::Art::fristen, KIFeedKarte::tr("FRISTEN"), Kit::Role::orange, QStringLiteral("calendar.badge.exclamationmark"),
-                    KIFeedKarte::tr("%n Aufgabe(n) überfällig.", nullptr, int(ueberfaellig.size())));
+                    KIFeedKarte::tr("%n Aufgaben überfällig.", nullptr, int(ueberfaellig.size())));
     for (std::size_t i = 0; i < std::min(Karte::maxZeilen, ueberfaellig.size()); ++i) {
         const ProjektAufgabe& a = *ueberfaellig[i];
         k.zeilen.push_back({.art = Karte::Zeile::Art::aufgabe, .text = a.titel, .aufgabeId = a.id, .sessionId = {}, .faellig = a.faellig});
@@ -70,7 +70,7 @@ void abnahme(const Karte::Lage& l, std::vector<Karte>& out)
     if (anzahl == 0)
         return;
     Karte k = karte(Karte::Art::abnahme, KIFeedKarte::tr("ABNAHME"), Kit::Role::teal, QStringLiteral("eye"),
-                    KIFeedKarte::tr("%n Prüfaufgabe(n) warten auf Entscheidung.", nullptr, int(anzahl)));
+                    KIFeedKarte::tr("%n Prüfaufgaben warten auf Entscheidung.", nullptr, int(anzahl)));
     k.knoepfe.push_back(zumPool());
     out.push_back(std::move(k));
 }
@@ -83,7 +83,7 @@ void regeln(const Karte::Lage& l, std::vector<Karte>& out)
     if (treffer.empty())
         return;
     Karte k = karte(Karte::Art::regeln, KIFeedKarte::tr("REGELN"), Kit::Role::purple, QStringLiteral("slider.horizontal.3"),
-                    KIFeedKarte::tr("%n Regel(n) greifen gerade.", nullptr, int(treffer.size())));
+                    KIFeedKarte::tr("%n Regeln greifen gerade.", nullptr, int(treffer.size())));
     for (std::size_t i = 0; i < std::min(Karte::maxZeilen, treffer.size()); ++i)
         k.zeilen.push_back({.art = Karte::Zeile::Art::treffer, .text = treffer[i].text, .aufgabeId = treffer[i].aufgabeId,
                             .sessionId = {}, .faellig = std::nullopt});
@@ -113,7 +113,7 @@ void meetings(const Karte::Lage& l, std::vector<Karte>& out)
     if (offen.empty())
         return;
     Karte k = karte(Karte::Art::meetings, KIFeedKarte::tr("MEETINGS"), Kit::Role::blue, QStringLiteral("waveform.badge.magnifyingglass"),
-                    KIFeedKarte::tr("%n Meeting(s) noch nicht ausgewertet — oben „KI: auswerten & strukturieren“ starten.", nullptr,
+                    KIFeedKarte::tr("%n Meetings noch nicht ausgewertet — oben „KI: auswerten & strukturieren“ starten.", nullptr,
                                     int(offen.size())));
     for (std::size_t i = 0; i < std::min(Karte::maxZeilen, offen.size()); ++i)
         k.zeilen.push_back({.art = Karte::Zeile::Art::meeting, .text = offen[i]->titelAnzeige(), .aufgabeId = std::nullopt,

@@ -68,7 +68,7 @@ QVariant ExterneModell::data(const QModelIndex& index, int role) const
 
 QString ExterneModell::aufgabenText(const SteuerungsStand::Extern& e)
 {
-    return tr("%n Aufgabe(n)", nullptr, int(e.status.gebuchteTasks.size()));
+    return tr("%n Aufgaben", nullptr, int(e.status.gebuchteTasks.size()));
 }
 
 std::optional<QString> ExterneModell::ueberfaelligText(const SteuerungsStand::Extern& e)

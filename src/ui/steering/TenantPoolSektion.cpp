@@ -44,7 +44,7 @@ TenantPoolSektion::TenantPoolSektion(std::function<void(const QString&)> onOpenP
 void TenantPoolSektion::zeigen(std::shared_ptr<const SteuerungsStand> stand)
 {
     const int anzahl = int(stand->pool.size());
-    setUntertitel(tr("%n Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt.", nullptr, anzahl));
+    setUntertitel(tr("%n Aufgaben bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt.", nullptr, anzahl));
     m_modell->setStand(std::move(stand));
     m_leer->setVisible(anzahl == 0);
     m_liste->setVisible(anzahl > 0);

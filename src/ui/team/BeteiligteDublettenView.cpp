@@ -98,7 +98,7 @@ void BeteiligteDublettenView::aktualisieren()
     const Project* p = m_z.current();
     m_paare = p ? p->beteiligteDubletten() : std::vector<Project::BeteiligtenDublette>{};
     m_anzahl->setVisible(!m_paare.empty());
-    m_anzahl->setTeile({{.symbol = {}, .text = tr("%n Paar(e)", nullptr, int(m_paare.size())), .style = Kit::Text::caption2,
+    m_anzahl->setTeile({{.symbol = {}, .text = tr("%n Paare", nullptr, int(m_paare.size())), .style = Kit::Text::caption2,
                          .bold = true, .symbolPoints = 9, .role = Kit::Role::orange, .alpha = 1.0}});
     m_leer->setVisible(m_paare.empty());
     std::vector<QString> keys;

@@ -235,7 +235,7 @@ void ProjectTeamView::hinweisZeigen(std::size_t paare)
     m_hinweis->setVisible(paare > 0);
     if (paare == 0)
         return;
-    const QString text = tr("%n mögliche Dublette(n) prüfen", nullptr, int(paare));
+    const QString text = tr("%n mögliche Dubletten prüfen", nullptr, int(paare));
     auto teile = m_hinweis->teile();
     if (teile.size() > 1 && teile[1].text != text) {
         teile[1].text = text;

@@ -327,7 +327,7 @@ void DailyTodoView::ausProjektenPruefen()
 {
     const int n = m_projektModell->rowCount();
     m_ausProjekten->setVisible(n > 0);
-    m_ausProjekten->setUntertitel(tr("%n offene Aufgabe(n) — Klick öffnet die Aufgabe.", nullptr, n));
+    m_ausProjekten->setUntertitel(tr("%n offene Aufgaben — Klick öffnet die Aufgabe.", nullptr, n));
     m_nurMeine->setVisible(EigeneAufgaben::meinePerson(m_u.sync, m_u.personen).has_value());
     const QSignalBlocker stumm(m_nurMeine);
     m_nurMeine->setChecked(EigeneAufgaben::nurMeine.read(m_u.defaults));

@@ -547,7 +547,7 @@ TEST_F(ProjectTasksViewTest, ProgressAndAddedGateFollowTheStore)
                       eintrag(QStringLiteral("t"), Art::topic)};
     });
     ProjectTasksView& b = board();
-    EXPECT_EQ(b.findChild<QLabel*>(QStringLiteral("fortschritt"))->text(), QStringLiteral("1/2 abgenommen · 1 Topic(s) offen"));
+    EXPECT_EQ(b.findChild<QLabel*>(QStringLiteral("fortschritt"))->text(), QStringLiteral("1/2 abgenommen · 1 Topic offen"));
     EXPECT_TRUE(b.findChild<GruppenAbschnitt*>(QStringLiteral("art-task"))->isVisibleTo(&b));
 
     b.findChild<AktionsChip*>(QStringLiteral("gateHinzufuegen"))->click();

@@ -50,7 +50,7 @@ TEST_F(ZuordnenViewTest, PickerChoicesWriteNothingUntilTakenOverOnce)
     ZuordnenView view(*projects, projektId, [&] { geschlossen = true; });
     view.show(); // a shown sheet follows its project once per turn
     ASSERT_EQ(view.ansicht(), 2);
-    EXPECT_TRUE(view.kopfText().startsWith(QStringLiteral("3 offene Aufgabe(n) ohne Verantwortlichen.")));
+    EXPECT_TRUE(view.kopfText().startsWith(QStringLiteral("3 offene Aufgaben ohne Verantwortlichen.")));
     EXPECT_FALSE(view.uebernehmenKnopf()->isEnabled());
     const qint64 vorher = projects->changeCounter();
     const QJsonObject platteVorher = aufPlatte();
@@ -112,7 +112,7 @@ TEST_F(ZuordnenViewTest, AllOnOneAsksFirstAndATaskTakenMeanwhileKeepsItsPerson)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     menuWahl(view.alleAuf()->menu(), QStringLiteral("Kai"));
     EXPECT_EQ(view.wahl().size(), 3u);
-    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("3 Aufgabe(n) bekommen dieselbe")));
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("3 Aufgaben bekommen dieselbe")));
 
     // Meanwhile a colleague gives "Dach" to Bea.
     const QUuid dach = projekt().aufgaben[1].id;

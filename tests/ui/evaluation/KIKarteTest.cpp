@@ -187,7 +187,7 @@ TEST_F(KIKarteTest, EntriesMeetingsRoleAndMethodEnableTheRuns)
     analysierteMeetings(1, 2);
     EXPECT_TRUE(k.auswertenKnopf()->isEnabled());
     EXPECT_TRUE(k.komplettAktion()->isEnabled());
-    EXPECT_EQ(k.meetingsZeile()->text(), u"Tipp: 2 Meeting(s) sind noch nicht KI-ausgewertet – die Projektauswertung "
+    EXPECT_EQ(k.meetingsZeile()->text(), u"Tipp: 2 Meetings sind noch nicht KI-ausgewertet – die Projektauswertung "
                                          u"nutzt dann deren Transkript direkt."_s);
     EXPECT_TRUE(k.meetingsZeile()->isVisible());
     // The secondary tone is a shade of the text colour: refreshes must not fade it further.
@@ -346,7 +346,7 @@ TEST_F(KIKarteTest, BoardRunsStartOnlyAfterTheirConfirmation)
     ASSERT_TRUE(fertig());
     EXPECT_EQ(server.anfragen().size(), 1);
     EXPECT_EQ(k.triageZeile()->text(),
-              u"Board konsolidiert: aus 6 offenen Einträgen wurden 0 Milestones, 1 Aufgaben, 1 Topics."_s);
+              u"Board konsolidiert: aus 6 offenen Einträgen wurden 0 Milestones, 1 Aufgabe, 1 Topic."_s);
     EXPECT_EQ(aufPlatte(id).value(u"aufgaben"_s).toArray().size(), 2);
 
     server.antworten({LLMTestServer::openAI(uR"({"gates":[],"ohne_gate":[0]})"_s)});

@@ -223,7 +223,7 @@ TEST_F(AufgabenInspektorTest, SkillAndDependencyTogglesDropADoubledIdAtOnce)
     projekt.aufgaben.back().skillIds = {statik.id, statik.id};
     projekt.aufgaben.back().abhaengigkeiten = {andere.id, andere.id};
     AufgabenInspektor& i = oeffnen(a.id);
-    EXPECT_EQ(i.planung()->abhaengigkeiten()->sichtbarerText(), QStringLiteral("2 Aufgabe(n)"));
+    EXPECT_EQ(i.planung()->abhaengigkeiten()->sichtbarerText(), QStringLiteral("2 Aufgaben"));
     EXPECT_EQ(texte(i.planung()->abhaengigkeitsMenu()), (QStringList{"Fundament"})) << "only other tasks of kind task";
 
     eintrag(i.planung()->skillMenu(), QStringLiteral("Statik"))->trigger();

@@ -128,7 +128,7 @@ TEST_F(InspektorKontextTest, SnippetSearchSendsTheSixNewestMeetingsAndKeepsOnlyN
     for (const char* nie : {"Gesagt in m1", "Gesagt in m2", "leer1", "MEETING [6]"})
         EXPECT_FALSE(body.contains(nie)) << nie;
 
-    EXPECT_EQ(k->hinweisZeile()->text(), u"3 Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen."_s);
+    EXPECT_EQ(k->hinweisZeile()->text(), u"3 Vorschläge — mit ✓ bestätigen oder ✕ verwerfen."_s);
     const auto kontext = gespeichert(a.id).kontext;
     ASSERT_EQ(kontext.size(), 4u);
     EXPECT_EQ(kontext[1].titel, u"neu"_s);
@@ -193,7 +193,7 @@ TEST_F(InspektorKontextTest, TheThreeOutcomeLinesAndAFailureSavesNothing)
 
     antwort(u"{\"meeting\": 0, \"zeitmarke\": 3, \"titel\": \"x\", \"zitat\": \"q\"}"_s);
     ASSERT_TRUE(suchen(k));
-    EXPECT_EQ(k->hinweisZeile()->text(), u"1 Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen."_s);
+    EXPECT_EQ(k->hinweisZeile()->text(), u"1 Vorschlag — mit ✓ bestätigen oder ✕ verwerfen."_s);
 
     antwort(u"{\"meeting\": 0, \"zeitmarke\": 4, \"titel\": \"x\", \"zitat\": \"q\"}, {\"zitat\": \"ohne Meeting\"}"_s);
     ASSERT_TRUE(suchen(k));

@@ -68,7 +68,7 @@ TEST_F(StatusUndTeamTest, RollupCountsOnlyAcceptedAsGreenAndNeverTopics)
     });
     QCoreApplication::processEvents();
     EXPECT_EQ(text(), u"1/3 abgenommen"_s);
-    EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"2 Aufgabe(n) warten auf Test/Abnahme."_s);
+    EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"2 Aufgaben warten auf Test/Abnahme."_s);
     EXPECT_EQ(rollup.findChild<QToolButton*>(u"zeitOhneAufgabe"_s)->text(),
               u"2,5 h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"_s);
 }
@@ -84,7 +84,7 @@ TEST(RollupAmpelHilfe, NamesRestRatioAndUnestimatedItemsInTheInterfaceLanguage)
         QString erwartet;
     };
     const Fall faelle[] = {
-        {12.5, 0.8, 3, 5, u"Rest 12,5 PT · Ratio 0,80 · 2 Aufgabe(n) ohne Aufwand"_s},
+        {12.5, 0.8, 3, 5, u"Rest 12,5 PT · Ratio 0,80 · 2 Aufgaben ohne Aufwand"_s},
         {3, std::nullopt, 2, 2, u"Rest 3,0 PT"_s},
         {0, std::nullopt, 0, 0, u"Rest 0,0 PT"_s},
         {1.25, 2.0, 4, 4, u"Rest 1,3 PT · Ratio 2,00"_s},
@@ -100,7 +100,7 @@ TEST(RollupAmpelHilfe, NamesRestRatioAndUnestimatedItemsInTheInterfaceLanguage)
     QLocale::setDefault(vorher);
 }
 
-// English counts its tasks as one or many where German writes "Aufgabe(n)".
+// English counts its tasks as one or many as German does.
 TEST_F(StatusUndTeamTest, RollupCountsTasksAsOneOrManyInEnglish)
 {
     const QString id = projekt([&](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::zurAbnahme)}; });
@@ -155,7 +155,7 @@ TEST_F(StatusUndTeamTest, GateRowsShowSealBarLightBufferAndTheRightButton)
     EXPECT_EQ(zeilen[1]->findChild<QProgressBar*>(u"gateBalken"_s)->width(), 90);
     const QLabel* licht = zeilen[1]->findChild<QLabel*>(u"gateAmpel"_s);
     EXPECT_EQ(licht->accessibleName(), u"nicht bewertbar"_s);
-    EXPECT_EQ(licht->toolTip(), u"nicht bewertbar · Rest 1,0 PT · 1 Aufgabe(n) ohne Aufwand"_s);
+    EXPECT_EQ(licht->toolTip(), u"nicht bewertbar · Rest 1,0 PT · 1 Aufgabe ohne Aufwand"_s);
     EXPECT_FALSE(zeilen[1]->findChild<QLabel*>(u"gatePuffer"_s));
     QToolButton* knopf = zeilen[1]->findChild<QToolButton*>(u"gateKnopf"_s);
     EXPECT_EQ(knopf->text(), u"Prüfen …"_s);

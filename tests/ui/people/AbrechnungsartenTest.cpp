@@ -96,18 +96,18 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
         int buchungen, projekte;
         QString text;
     };
-    for (const Fall& f : {Fall{3, 1, u"3 Buchung(en) · 1 Projekt(e)"_s}, Fall{3, 0, u"3 Buchung(en)"_s},
-                          Fall{0, 1, u"1 Projekt(e)"_s}, Fall{0, 0, QString()}})
+    for (const Fall& f : {Fall{3, 1, u"3 Buchungen · 1 Projekt"_s}, Fall{3, 0, u"3 Buchungen"_s},
+                          Fall{0, 1, u"1 Projekt"_s}, Fall{0, 0, QString()}})
         EXPECT_EQ(AbrechnungsartenManagerView::hinweis(f.buchungen, f.projekte), f.text);
 
     AbrechnungsartenManagerView blatt(*personen, *projekte);
     ASSERT_EQ(zeilen(blatt).size(), 2u);
     QWidget* z0 = zeilen(blatt)[0];
     QWidget* z1 = zeilen(blatt)[1];
-    EXPECT_EQ(teil<QLabel>(*z0, "hinweis")->text(), u"3 Buchung(en) · 1 Projekt(e)"_s);
+    EXPECT_EQ(teil<QLabel>(*z0, "hinweis")->text(), u"3 Buchungen · 1 Projekt"_s);
     EXPECT_FALSE(teil<QToolButton>(*z0, "loeschen")->isEnabled());
     EXPECT_EQ(teil<QToolButton>(*z0, "loeschen")->toolTip(), u"Nicht löschbar — es hängen Buchungen daran. Stattdessen stilllegen."_s);
-    EXPECT_EQ(teil<QLabel>(*z1, "hinweis")->text(), u"1 Projekt(e)"_s);
+    EXPECT_EQ(teil<QLabel>(*z1, "hinweis")->text(), u"1 Projekt"_s);
     EXPECT_TRUE(teil<QToolButton>(*z1, "loeschen")->isEnabled());
     EXPECT_EQ(teil<QToolButton>(*z1, "loeschen")->toolTip(), u"Löschen"_s);
 
@@ -117,7 +117,7 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Abrechnungsart löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              u"„\u2068intern\u2069“ ist in 1 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt."_s);
+              u"„\u2068intern\u2069“ ist in 1 Projekt ausgewählt und wird dort aus der Auswahl entfernt."_s);
     EXPECT_EQ(artNamen(), (QStringList{u"fakturierbar"_s, u"intern"_s}));
     EXPECT_EQ(auswahl(a.id), (std::vector<QUuid>{fakt, intern}));
     const QPointer<QWidget> erste = z0;
@@ -143,7 +143,7 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
 
     // A new booking elsewhere shows at once.
     projekte->aendern(b.id, [&](Project& p) { p.zeitEingang.push_back(buchung(fakt)); });
-    EXPECT_EQ(teil<QLabel>(*zeilen(blatt)[0], "hinweis")->text(), u"4 Buchung(en) · 1 Projekt(e)"_s);
+    EXPECT_EQ(teil<QLabel>(*zeilen(blatt)[0], "hinweis")->text(), u"4 Buchungen · 1 Projekt"_s);
 }
 
 TEST_F(AbrechnungsartenTest, TypesAreAddedRenamedSwitchedAndRetiredWithoutTouchingBookings)

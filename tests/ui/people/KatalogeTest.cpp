@@ -84,13 +84,13 @@ TEST_F(KatalogeTest, SkillsAreAddedOnceByNameAtTheEndAndCountTheirHolders)
     personen->setPersonen({ada, bot, person(u"Cem"_s)});
     personen->save();
     ASSERT_EQ(skillZeilen(blatt).size(), 2u);
-    EXPECT_EQ(teil<QLabel>(*skillZeilen(blatt)[0], "anzahl")->text(), u"2 Person(en)"_s);
-    EXPECT_EQ(teil<QLabel>(*skillZeilen(blatt)[1], "anzahl")->text(), u"0 Person(en)"_s);
+    EXPECT_EQ(teil<QLabel>(*skillZeilen(blatt)[0], "anzahl")->text(), u"2 Personen"_s);
+    EXPECT_EQ(teil<QLabel>(*skillZeilen(blatt)[1], "anzahl")->text(), u"0 Personen"_s);
     EXPECT_EQ(poolAufPlatte().skills.size(), 2u);
 }
 
 // English counts holders, members, bookings and projects as one or many
-// where German writes "Person(en)", "Mitglied(er)", "Buchung(en)", "Projekt(e)".
+// as German does.
 TEST_F(KatalogeTest, CountsReadAsOneOrManyInEnglish)
 {
     const Englisch englisch;
@@ -189,7 +189,7 @@ TEST_F(KatalogeTest, TeamsAreCreatedNumberedAndListTheirMembersByName)
     EXPECT_EQ(teil<QLineEdit>(*pmo, "name")->text(), u"PMO"_s);
     EXPECT_EQ(teil<QLabel>(*pmo, "nummer")->text(), u"T-1"_s);
     EXPECT_EQ(teil<QLabel>(*karten(teams)[2], "nummer")->text(), u"T-3"_s) << "the same name twice: two teams";
-    EXPECT_EQ(teil<QLabel>(*pmo, "anzahl")->text(), u"· 0 Mitglied(er)"_s);
+    EXPECT_EQ(teil<QLabel>(*pmo, "anzahl")->text(), u"· 0 Mitglieder"_s);
     EXPECT_EQ(leadEintraege(pmo), QStringList{u"—"_s});
     EXPECT_EQ(lead(pmo)->currentIndex(), 0);
     EXPECT_TRUE(teil<QLabel>(*pmo, "namen")->isHidden());
@@ -207,7 +207,7 @@ TEST_F(KatalogeTest, TeamsAreCreatedNumberedAndListTheirMembersByName)
     personen->save();
     EXPECT_EQ(leadEintraege(pmo), (QStringList{u"—"_s, u"Alpha"_s, u"bravo"_s, u"Charlie"_s, u"Écho"_s}));
     EXPECT_EQ(teil<QLabel>(*pmo, "namen")->text(), u"Alpha, bravo, Charlie, Écho"_s);
-    EXPECT_EQ(teil<QLabel>(*pmo, "anzahl")->text(), u"· 4 Mitglied(er)"_s);
+    EXPECT_EQ(teil<QLabel>(*pmo, "anzahl")->text(), u"· 4 Mitglieder"_s);
     EXPECT_EQ(leadEintraege(karten(teams)[1]), (QStringList{u"—"_s, u"Anderswo"_s}));
 
     lead(pmo)->activated(2);

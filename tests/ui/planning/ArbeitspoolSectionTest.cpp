@@ -400,7 +400,7 @@ TEST_F(ArbeitspoolSectionTest, BottleneckFilterAtTheBoundaryAndTheNoSkillsHint)
     EXPECT_FALSE(kind<PoolListe>(s, "poolListe")->isVisible());
 }
 
-// English counts the ready tasks as one or many where German writes "Aufgabe(n)".
+// English counts the ready tasks as one or many as German does.
 TEST_F(ArbeitspoolSectionTest, TheReadyCountReadsAsOneOrManyInEnglish)
 {
     const Englisch englisch;
@@ -416,7 +416,7 @@ TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
 {
     const Project p = planungsProjekt();
     ArbeitspoolSection& s = zeige(p.id);
-    EXPECT_TRUE(s.sichtbareTexte().contains(u"2 Aufgabe(n) bereit — nach Dringlichkeit"_s));
+    EXPECT_TRUE(s.sichtbareTexte().contains(u"2 Aufgaben bereit — nach Dringlichkeit"_s));
     const QUuid angebot = p.aufgaben[0].id;
     ASSERT_TRUE(kind<PoolListe>(s, "poolListe")->modell().indexVon(angebot).isValid());
     klick(PoolListe::Ziel::status, angebot);

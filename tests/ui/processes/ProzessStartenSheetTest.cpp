@@ -35,7 +35,7 @@ protected:
 };
 
 // English counts a template's steps as one or many, in the sheet and on the
-// template's card; German keeps "1 Schritte".
+// template's card, as German does.
 TEST_F(ProzessStartenSheetTest, StepCountsReadAsOneOrManyInEnglish)
 {
     const Englisch englisch;
@@ -64,7 +64,7 @@ TEST_F(ProzessStartenSheetTest, TemplatesAreGroupedByCategoryAndStartNeedsAChoic
     });
     ProzessStartenSheet& s = sheet(projektMit({}));
     EXPECT_EQ(namen(), (QStringList{u"Onboarding A"_s, u"Onboarding B"_s, u"Kickoff"_s, u"Gate 1"_s, u"Sonst"_s}));
-    EXPECT_EQ(s.zeilen()[0]->detail(), u"Onboarding · 1 Schritte"_s);
+    EXPECT_EQ(s.zeilen()[0]->detail(), u"Onboarding · 1 Schritt"_s);
     EXPECT_EQ(s.zeilen()[3]->detail(), u"Review / Gate · 0 Schritte"_s);
     EXPECT_EQ(s.startDatum()->date(), QDate(2026, 3, 10));
     EXPECT_FALSE(s.startenKnopf()->isEnabled());

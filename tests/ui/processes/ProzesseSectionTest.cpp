@@ -73,7 +73,7 @@ TEST_F(ProzesseSectionTest, FiguresCountDonePointsAndProgressCountsMandatoryOnes
         {"no points", {}, u"0/0"_s, u"0 %"_s, std::nullopt, 0.0, false},
         {"two of three mandatory, two optional open",
          {{false, true}, {false, true}, {false, false}, {true, false}, {true, false}},
-         u"2/5"_s, u"66 %"_s, u"· 1 Pflichtschritt(e) offen"_s, 2.0 / 3.0, false},
+         u"2/5"_s, u"66 %"_s, u"· 1 Pflichtschritt offen"_s, 2.0 / 3.0, false},
         {"mandatory done, optional open", {{false, true}, {false, true}, {true, false}}, u"2/3"_s, u"100 %"_s,
          std::nullopt, 1.0, true},
         {"only optional, one of four", {{true, true}, {true, false}, {true, false}, {true, false}}, u"1/4"_s, u"25 %"_s,

@@ -207,7 +207,7 @@ TEST_F(ProzessvorlagenViewTest, StepsAreAddedEditedAndRemovedAtOnce)
     k->setAufgeklappt(true);
     teil<QPushButton>(k, "schrittHinzufuegen")->click();
     ASSERT_EQ(zeilenVon<ProzessSchrittZeile>(k, "schritte").size(), 1u);
-    EXPECT_EQ(teil<QLabel>(k, "vorlageAnzahl")->text(), u"1 Schritte"_s);
+    EXPECT_EQ(teil<QLabel>(k, "vorlageAnzahl")->text(), u"1 Schritt"_s);
     ProzessSchrittZeile* z = zeilenVon<ProzessSchrittZeile>(k, "schritte")[0];
     EXPECT_EQ(z->titel()->text(), u"Neuer Schritt"_s);
 

@@ -169,11 +169,11 @@ TEST_F(ProjektFelderTest, MeetingLineCountsMeetingsAndSaysSinceWhen)
     const Project alt = projects->create(u"Alt"_s);
     Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
 
-    EXPECT_EQ(teil<QLabel>(oeffnen(heute), u"projektZeile"_s)->text(), u"Projekt · 0 Meeting(s) · seit heute, 08:15"_s);
+    EXPECT_EQ(teil<QLabel>(oeffnen(heute), u"projektZeile"_s)->text(), u"Projekt · 0 Meetings · seit heute, 08:15"_s);
     ProjectDetail& s = oeffnen(alt);
-    EXPECT_EQ(teil<QLabel>(s, u"projektZeile"_s)->text(), u"Projekt · 0 Meeting(s) · seit 20.\u00A0Januar, 14:30"_s);
+    EXPECT_EQ(teil<QLabel>(s, u"projektZeile"_s)->text(), u"Projekt · 0 Meetings · seit 20.\u00A0Januar, 14:30"_s);
     meeting(u"m1"_s, alt.id, QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
-    EXPECT_EQ(teil<QLabel>(s, u"projektZeile"_s)->text(), u"Projekt · 1 Meeting(s) · seit 20.\u00A0Januar, 14:30"_s);
+    EXPECT_EQ(teil<QLabel>(s, u"projektZeile"_s)->text(), u"Projekt · 1 Meeting · seit 20.\u00A0Januar, 14:30"_s);
 
     // A wide header keeps the line on one line instead of wrapping it beside the code.
     s.show();

@@ -171,20 +171,20 @@ TEST(KIFeedKarteTest, EachCardAppearsForItsCondition)
         QStringList erwartet;
     } faelle[] = {
         {"überfällig heißt vor heute, auch zur Abnahme; mit Ruhe-Hinweis", fristen, {}, true,
-         {u"FRISTEN|1 Aufgabe(n) überfällig.||Abnahme Fassade"_s, ruhig}},
+         {u"FRISTEN|1 Aufgabe überfällig.||Abnahme Fassade"_s, ruhig}},
         {"offene Prüfaufgabe; ein entschiedener Vorschlag nimmt den Ruhe-Hinweis", pruef, {}, true,
-         {u"ABNAHME|1 Prüfaufgabe(n) warten auf Entscheidung.|Zum Pool|"_s}},
+         {u"ABNAHME|1 Prüfaufgabe wartet auf Entscheidung.|Zum Pool|"_s}},
         {"Planung an, KI aus: nur Zum Pool, keine Meetings", mitEskalation(cobol), sitzungen, false,
          {eskalation + u"|Zum Pool|"_s, orchestrierung}},
         {"Planung an, KI an", mitEskalation(cobol), {sitzung(u"neu"_s, u"p"_s)}, true,
          {eskalation + u"|Maßnahmen (KI), Zum Pool|"_s,
-          u"MEETINGS|1 Meeting(s) noch nicht ausgewertet — oben „KI: auswerten & strukturieren“ starten.||Meeting neu"_s,
+          u"MEETINGS|1 Meeting noch nicht ausgewertet — oben „KI: auswerten & strukturieren“ starten.||Meeting neu"_s,
           orchestrierung}},
         {"auch ein laufendes Meeting ist nicht ausgewertet", meetings, sitzungen, true,
-         {u"MEETINGS|1 Meeting(s) noch nicht ausgewertet — oben „KI: auswerten & strukturieren“ starten.||Meeting laeuft"_s,
+         {u"MEETINGS|1 Meeting noch nicht ausgewertet — oben „KI: auswerten & strukturieren“ starten.||Meeting laeuft"_s,
           ruhig}},
         {"Regeln über den PL-Dialog zählen nicht", viaDialog, {}, true,
-         {u"FRISTEN|1 Aufgabe(n) überfällig.||Abnahme Fassade"_s, ruhig}},
+         {u"FRISTEN|1 Aufgabe überfällig.||Abnahme Fassade"_s, ruhig}},
     };
     for (const auto& fall : faelle)
         EXPECT_EQ(beschrieben(karten(fall.projekt, fall.sessions, fall.ki, {cobol})), fall.erwartet) << fall.name;
@@ -238,7 +238,7 @@ TEST(KIFeedKarteTest, OverdueRowsAreTheThreeEarliestAndTiesKeepProjectOrder)
                   faellig(u"mittel"_s, jetzt.addDays(-3))};
     const auto k = karten(p);
     ASSERT_FALSE(k.empty());
-    EXPECT_EQ(beschreibe(k[0]), u"FRISTEN|5 Aufgabe(n) überfällig.||früh; gleich 1; gleich 2"_s);
+    EXPECT_EQ(beschreibe(k[0]), u"FRISTEN|5 Aufgaben überfällig.||früh; gleich 1; gleich 2"_s);
     EXPECT_EQ(k[0].zeilen[1].aufgabeId, p.aufgaben[1].id);
     EXPECT_EQ(k[0].zeilen[1].faellig, p.aufgaben[1].faellig);
 }
@@ -257,7 +257,7 @@ TEST(KIFeedKarteTest, GateButtonFollowsTheFirstGateHitBeyondTheShownRowsAndTheRo
         const auto alle = karten(p);
         const auto regeln = std::ranges::find(alle, Karte::Art::regeln, &Karte::art);
         ASSERT_NE(regeln, alle.end());
-        EXPECT_EQ(regeln->inhalt, u"5 Regel(n) greifen gerade."_s);
+        EXPECT_EQ(regeln->inhalt, u"5 Regeln greifen gerade."_s);
         ASSERT_EQ(regeln->zeilen.size(), 3u);
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(regeln->zeilen[i].text.startsWith(u"„T"_s + QString::number(i + 1) + u"“"_s)) << regeln->zeilen[i].text.toStdString();
@@ -273,7 +273,7 @@ TEST(KIFeedKarteTest, GateButtonFollowsTheFirstGateHitBeyondTheShownRowsAndTheRo
     const auto alle = karten(ohne);
     const auto regeln = std::ranges::find(alle, Karte::Art::regeln, &Karte::art);
     ASSERT_NE(regeln, alle.end());
-    EXPECT_EQ(beschreibe(*regeln).section(u'|', 1, 2), u"4 Regel(n) greifen gerade.|Zu den Regeln"_s);
+    EXPECT_EQ(beschreibe(*regeln).section(u'|', 1, 2), u"4 Regeln greifen gerade.|Zu den Regeln"_s);
 }
 
 class KIFeedPanelTest : public test::IsolatedTest {
@@ -349,7 +349,7 @@ TEST_F(KIFeedPanelTest, HeaderCountsOpenSuggestionsAndFollowsTheAISwitch)
     } faelle[] = {
         {{}, u"PL-Dialog"_s, Kit::Role::secondary, true},
         {{vorschlag(PLVorschlag::Zustand::uebernommen)}, u"PL-Dialog"_s, Kit::Role::secondary, false},
-        {{vorschlag(PLVorschlag::Zustand::offen), vorschlag(PLVorschlag::Zustand::abgelehnt)}, u"1 Vorschläge"_s,
+        {{vorschlag(PLVorschlag::Zustand::offen), vorschlag(PLVorschlag::Zustand::abgelehnt)}, u"1 Vorschlag"_s,
          Kit::Role::purple, false},
     };
     for (const auto& fall : faelle) {
@@ -371,7 +371,7 @@ TEST_F(KIFeedPanelTest, HeaderCountsOpenSuggestionsAndFollowsTheAISwitch)
     EXPECT_EQ(panel->titel()->text(), u"Signale"_s);
 }
 
-// English counts open suggestions as one or many; German keeps "1 Vorschläge".
+// English counts open suggestions as one or many, as German does.
 TEST_F(KIFeedPanelTest, HeaderCountsOpenSuggestionsAsOneOrManyInEnglish)
 {
     const test::Englisch englisch;

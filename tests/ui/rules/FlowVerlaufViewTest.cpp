@@ -38,7 +38,7 @@ TEST_F(FlowVerlaufViewTest, EntriesShowAsStoredWithProposalsInPurple)
     ASSERT_EQ(v.karten().size(), 3u);
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufName"_s), u"Gate-Abschluss"_s);
     EXPECT_EQ(zeile(v.karten()[1], u"verlaufName"_s), u"Frist überschritten → Status-Vorschlag"_s);
-    EXPECT_EQ(zeile(v.karten()[1], u"verlaufAusloeser"_s), u"„Angebot“ seit 2 Tag(en) überfällig"_s);
+    EXPECT_EQ(zeile(v.karten()[1], u"verlaufAusloeser"_s), u"„Angebot“ seit 2 Tagen überfällig"_s);
     EXPECT_EQ(zeile(v.karten()[1], u"verlaufErgebnis"_s), u"Status-Vorschlag → Vorschlag im PL-Dialog"_s);
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufZeit"_s), u"10. März 2026, 09:30"_s);
 

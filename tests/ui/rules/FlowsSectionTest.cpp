@@ -80,7 +80,7 @@ TEST_F(FlowsSectionTest, StandardRulesAreTakenOverAndOnlyNewHitsAreWritten)
     EXPECT_EQ(projects->changeCounter(), zaehler) << "nothing new, nothing written";
     EXPECT_EQ(schreibvorgaenge(), geschrieben);
     EXPECT_EQ(s.treffer().size(), 2u);
-    EXPECT_EQ(zeilenTexte(*flowKarten(&s)[3]), QStringList{u"„Angebot“ seit 5 Tag(en) überfällig"_s});
+    EXPECT_EQ(zeilenTexte(*flowKarten(&s)[3]), QStringList{u"„Angebot“ seit 5 Tagen überfällig"_s});
 }
 
 TEST_F(FlowsSectionTest, NewEntriesGoInFrontAndTheHistoryKeeps200)

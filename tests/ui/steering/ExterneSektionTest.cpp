@@ -107,7 +107,7 @@ TEST_F(ExterneSektionTest, LongestSilenceFirstAndTheLabelsAtTheDefaultThreshold)
     EXPECT_EQ(reihen(), (QStringList{u"Sieben|still seit 7 AT|1 überfällig"_s, u"Fuenf|still seit 5 AT|"_s,
                                      u"Vier||"_s, u"AuchVier||"_s, u"Drei||"_s, u"Nie|noch nie Rückmeldung|"_s,
                                      u"Heute||"_s}));
-    EXPECT_EQ(teil<ExterneSektion>(*view, "externeSektion")->modell()->index(0).data(ExterneModell::AufgabenRolle).toString(), u"1 Aufgabe(n)"_s);
+    EXPECT_EQ(teil<ExterneSektion>(*view, "externeSektion")->modell()->index(0).data(ExterneModell::AufgabenRolle).toString(), u"1 Aufgabe"_s);
 }
 
 // In a narrow row the labels before the button end with "…" or are left

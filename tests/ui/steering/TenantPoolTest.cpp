@@ -107,7 +107,7 @@ TEST_F(TenantPoolTest, RowsNameTheResponsibleWithoutASecondAttemptAndWarnOnOverl
     EXPECT_FALSE(nach[u"Extern"_s]->zustaendig->personId);
     EXPECT_FALSE(nach[u"Extern"_s]->warnung);
     EXPECT_EQ(TenantPoolDelegate::aufwandText(nach[u"Extern"_s]->eintrag.aufgabe, *nach[u"Extern"_s]->projekt), u"2,5 PT"_s);
-    EXPECT_EQ(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel(), u"4 Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt."_s);
+    EXPECT_EQ(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel(), u"4 Aufgaben bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt."_s);
 
     // The shared one-week figures equal a fresh one-week computation.
     const auto e = view->rechner().eingabe();
@@ -160,7 +160,7 @@ TEST_F(TenantPoolTest, NoReadyTaskGivesTheEmptyTextAndACountOfZero)
     zeige(SteuerungsBereich::pool);
     EXPECT_TRUE(teil<TenantPoolSektion>(*view, "tenantPool")->leerText()->isVisible());
     EXPECT_EQ(teil<TenantPoolSektion>(*view, "tenantPool")->leerText()->text(), u"Der Pool ist leer."_s);
-    EXPECT_TRUE(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel()->startsWith(u"0 Aufgabe(n) bereit"_s));
+    EXPECT_TRUE(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel()->startsWith(u"0 Aufgaben bereit"_s));
     EXPECT_FALSE(teil<TenantPoolSektion>(*view, "tenantPool")->liste()->isVisible());
 }
 

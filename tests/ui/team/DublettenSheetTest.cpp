@@ -34,7 +34,7 @@ protected:
     }
 };
 
-// English counts the pairs as one or many where German writes "Paar(e)".
+// English counts the pairs as one or many as German does.
 TEST_F(DublettenSheetTest, ThePairCountReadsAsOneOrManyInEnglish)
 {
     const Englisch englisch;
@@ -57,7 +57,7 @@ TEST_F(DublettenSheetTest, SwappedDirectionIsMergedAndNoDuplicateIsStoredOnce)
     aendern([&](Project& p) { p.beteiligte = {kurz, lang, zweiter, dritter}; });
     auto b = blatt();
     ASSERT_EQ(b->paare().size(), 2);
-    EXPECT_EQ(b->findChild<Kapsel*>(u"anzahl"_s)->sichtbarerText(), u"2 Paar(e)"_s);
+    EXPECT_EQ(b->findChild<Kapsel*>(u"anzahl"_s)->sichtbarerText(), u"2 Paare"_s);
     EXPECT_TRUE(b->findChild<QLabel*>(u"leer"_s)->isHidden());
     EXPECT_TRUE(b->findChild<QPushButton*>(u"fertig"_s)->isDefault());
 

@@ -332,7 +332,7 @@ TEST_F(TeamTabTest, DuplicateHintCountsPairsAndOpensTheSheet)
     EXPECT_FALSE(teil<AktionsChip>("dublettenHinweis")->isVisibleTo(&t));
     aendern([&](Project& p) { p.beteiligte = {beteiligter(u"Jana Roth"_s), beteiligter(u"jana roth"_s), beteiligter(u"Jana"_s)}; });
     EXPECT_TRUE(teil<AktionsChip>("dublettenHinweis")->isVisibleTo(&t));
-    EXPECT_EQ(teil<AktionsChip>("dublettenHinweis")->sichtbarerText(), u"3 mögliche Dublette(n) prüfen"_s);
+    EXPECT_EQ(teil<AktionsChip>("dublettenHinweis")->sichtbarerText(), u"3 mögliche Dubletten prüfen"_s);
     QTest::mouseClick(teil<AktionsChip>("dublettenHinweis"), Qt::LeftButton);
     ASSERT_NE(teil<BeteiligteDublettenView>(), nullptr);
     EXPECT_TRUE(teil<BeteiligteDublettenView>()->isVisible());

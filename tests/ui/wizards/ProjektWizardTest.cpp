@@ -133,8 +133,8 @@ TEST_F(ProjektWizardTest, AppliesEveryStepInOneUpdateWithItsHistoryEntry)
 
     weiter(w);
     finde<QCheckBox>(w, u"Planungs-Modul aktivieren (Arbeitspool, Gate-Ampel, Auslastung)"_s)->click();
-    const QStringList zeilen{u"Methode: Hybrid"_s, u"Governance-Text wird übernommen"_s, u"1 neue(s) Gate(s)"_s,
-                             u"2 Person(en) als Beteiligte"_s, u"System „Jira“ in der Wissensbasis"_s, u"Planungs-Modul wird deaktiviert"_s};
+    const QStringList zeilen{u"Methode: Hybrid"_s, u"Governance-Text wird übernommen"_s, u"1 neues Gate"_s,
+                             u"2 Personen als Beteiligte"_s, u"System „Jira“ in der Wissensbasis"_s, u"Planungs-Modul wird deaktiviert"_s};
     EXPECT_EQ(wirkung(w), zeilen);
     const qint64 zaehler = projects->changeCounter();
     abschliessen(w);
@@ -168,7 +168,11 @@ TEST_F(ProjektWizardTest, AppliesEveryStepInOneUpdateWithItsHistoryEntry)
     ASSERT_EQ(s.flowLaeufe.size(), 4u);
     EXPECT_EQ(s.flowLaeufe[0].flowName, u"Projekt-Onboarding"_s);
     EXPECT_EQ(s.flowLaeufe[0].ausloeser, u"Hafen Nord"_s);
-    EXPECT_EQ(s.flowLaeufe[0].ergebnis, zeilen.join(u" · "_s));
+    // The history keeps the stored wording; the screen reads its counts.
+    QStringList gespeichert = zeilen;
+    gespeichert.replace(2, u"1 neue(s) Gate(s)"_s);
+    gespeichert.replace(3, u"2 Person(en) als Beteiligte"_s);
+    EXPECT_EQ(s.flowLaeufe[0].ergebnis, gespeichert.join(u" · "_s));
     EXPECT_FALSE(s.flowLaeufe[0].alsVorschlag);
 }
 

@@ -72,7 +72,7 @@ TEST_F(RessourcenWizardTest, InternalPersonJoinsTwoProjectsWithTasksOwnedByItsPa
     tippen(w, u"Zugangs-Hinweis"_s, u" SSO "_s);
     // Store order is newest first.
     const QStringList zeilen{u"„Mia Berg“ wird als interne Ressource im Mitarbeiter-Pool angelegt"_s,
-                             u"Als Beteiligte(r) zugeordnet: Brücke Ost, Hafen Nord"_s, u"2 Onboarding-Aufgabe(n) je Projekt"_s};
+                             u"Als Beteiligte(r) zugeordnet: Brücke Ost, Hafen Nord"_s, u"2 Onboarding-Aufgaben je Projekt"_s};
     EXPECT_EQ(wirkung(w), zeilen);
     const qint64 projektZaehler = projects->changeCounter();
     const qint64 poolZaehler = personen->changeCounter();
@@ -116,7 +116,10 @@ TEST_F(RessourcenWizardTest, InternalPersonJoinsTwoProjectsWithTasksOwnedByItsPa
         EXPECT_EQ(s.zustaendige(s.aufgaben[0]).size(), 1u);
         ASSERT_EQ(s.flowLaeufe.size(), 1u);
         EXPECT_EQ(s.flowLaeufe[0].flowId, b.id);
-        EXPECT_EQ(s.flowLaeufe[0].ergebnis, zeilen.join(u" · "_s));
+        // The history keeps the stored wording; the screen reads its counts.
+        QStringList gespeichert = zeilen;
+        gespeichert.replace(2, u"2 Onboarding-Aufgabe(n) je Projekt"_s);
+        EXPECT_EQ(s.flowLaeufe[0].ergebnis, gespeichert.join(u" · "_s));
         EXPECT_EQ(s.flowLaeufe[0].ausloeser, u"Mia Berg"_s);
     }
     EXPECT_EQ(beteiligtenIds.size(), 2);

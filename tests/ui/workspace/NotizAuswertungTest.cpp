@@ -233,7 +233,7 @@ TEST_F(NotizAuswertungTest, ALateAnswerMeetsTheProjectAsItIsThen)
             for (const Notiz& x : live.notizen)
                 EXPECT_NE(x.zustand, Notiz::Zustand::ausgewertet);
         } else {
-            EXPECT_EQ(meldung(), u"1 Vorschläge im PL-Dialog — dort bestätigen."_s);
+            EXPECT_EQ(meldung(), u"1 Vorschlag im PL-Dialog — dort bestätigen."_s);
             EXPECT_EQ(live.name, u"Neubau Nord II"_s) << "the change made meanwhile stays";
             EXPECT_EQ(live.notizen.front().fassungen.size(), 2u);
             EXPECT_EQ(live.notizen.front().zustand, Notiz::Zustand::ausgewertet);
@@ -266,7 +266,7 @@ TEST_F(NotizAuswertungTest, ARunOutlivesTheScreenAndANewScreenShowsIt)
 
     ASSERT_TRUE(warteBis([&] { return !lauf->laueft(); }));
     EXPECT_EQ(server->anfragen().size(), 1);
-    EXPECT_EQ(meldung(), u"1 Vorschläge im PL-Dialog — dort bestätigen."_s);
+    EXPECT_EQ(meldung(), u"1 Vorschlag im PL-Dialog — dort bestätigen."_s);
     EXPECT_EQ(gespeichert(p.id).vorschlaege.size(), 1u);
     EXPECT_EQ(knopf(n.id, "auswerten")->text(), u"Auswerten (KI)"_s);
 

@@ -429,7 +429,7 @@ TEST_F(NotizenViewTest, WithdrawCountsOpenSuggestionsAndMovesTheNoteBack)
     EXPECT_EQ(knopf(n.id, "zurueckziehen")->toolTip(), u"Übernommene Vorschläge bleiben — das holt kein Zurückziehen ein"_s);
 
     QTest::mouseClick(knopf(n.id, "zurueckziehen"), Qt::LeftButton);
-    EXPECT_TRUE(meldet(u"Zurückgezogen — 1 offene Vorschläge entfallen. Übernommenes bleibt."_s)) << meldung().toStdString();
+    EXPECT_TRUE(meldet(u"Zurückgezogen — 1 offener Vorschlag entfällt. Übernommenes bleibt."_s)) << meldung().toStdString();
     ASSERT_TRUE(warteBis([&] { return gespeichert(p.id).notizen.empty(); }));
 
     ASSERT_EQ(benutzer->entwuerfe().size(), 2u);
