@@ -259,101 +259,61 @@ QString durationText(double seconds)
 
 namespace {
 
-void bytesMerken(std::array<quint64, 4>& bytes, QByteArrayView text)
+// The plain search in the lower-cased text rules out most texts cheaply; the
+// folding search then confirms, so the answer is that of enthaelt.
+bool enthaelt(const QString& text, const QString& klein, const QString& anfrage)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        bytes[byte >> 6] |= quint64(1) << (byte & 63u);
+    return klein.contains(anfrage) && text.contains(anfrage, Qt::CaseInsensitive);
+}
+
+void einheitenMerken(std::array<quint64, 4>& einheiten, const QString& text)
+{
+    for (const QChar c : text) {
+        const unsigned byte = c.unicode() & 0xffu;
+        einheiten[byte >> 6] |= quint64(1) << (byte & 63u);
     }
 }
 
-bool hatAlleBytes(const std::array<quint64, 4>& bytes, const std::array<quint64, 4>& gesucht)
+bool hatAlleEinheiten(const std::array<quint64, 4>& einheiten, const QString& anfrage)
 {
+    std::array<quint64, 4> gesucht{};
+    einheitenMerken(gesucht, anfrage);
     for (std::size_t i = 0; i < gesucht.size(); ++i)
-        if ((gesucht[i] & bytes[i]) != gesucht[i])
+        if ((gesucht[i] & einheiten[i]) != gesucht[i])
             return false;
     return true;
-}
-
-// The field of a meeting that a Suchtext holds at `feld`; none past its end.
-const QString* feldText(const Session& session, std::size_t feld)
-{
-    if (feld == 0)
-        return &session.title;
-    if (feld == 1)
-        return &session.notes;
-    return feld - 2 < session.segments.size() ? &session.segments[feld - 2].text : nullptr;
 }
 
 } // namespace
 
 Suchtext suchtext(const Session& session)
 {
-    Suchtext out;
-    const QString titel = session.titelAnzeige();
-    qsizetype laenge = titel.size() + session.notes.size() + 2;
+    Suchtext out{session.titelAnzeige().toLower(), session.notes.toLower(), {}, {}};
+    out.segmente.reserve(session.segments.size());
     for (const Segment& s : session.segments)
-        laenge += s.text.size() + 1;
-    out.klein.reserve(laenge + laenge / 8); // mostly Latin: about a byte a unit
-    const auto anhaengen = [&](const QString& text) {
-        out.klein += text.toLower().toUtf8();
-        out.klein += '\0';
-    };
-    anhaengen(titel);
-    anhaengen(session.notes);
-    for (const Segment& s : session.segments)
-        anhaengen(s.text);
-    out.klein.squeeze();
-    bytesMerken(out.bytes, out.klein);
+        out.segmente.push_back(s.text.toLower());
+    einheitenMerken(out.einheiten, out.titel);
+    einheitenMerken(out.einheiten, out.notiz);
+    for (const QString& s : out.segmente)
+        einheitenMerken(out.einheiten, s);
     return out;
 }
 
-Suchanfrage suchanfrage(const QString& anfrage)
+bool passt(const Session& session, const Suchtext& klein, const QString& anfrage)
 {
-    Suchanfrage out{anfrage, anfrage.toUtf8(), {}, false};
-    bytesMerken(out.bytes, out.utf8);
-    // UTF-8 finds exactly what UTF-16 finds only for whole characters; the
-    // zero byte ends each field.
-    out.unvorbereitet = std::any_of(anfrage.begin(), anfrage.end(), [](QChar c) { return c.isSurrogate() || c.isNull(); });
-    return out;
-}
-
-bool passt(const Session& session, const Suchtext& klein, const Suchanfrage& anfrage)
-{
-    if (anfrage.text.isEmpty())
+    if (anfrage.isEmpty())
         return true;
-    if (anfrage.unvorbereitet)
-        return passt(session, anfrage.text);
-    if (!hatAlleBytes(klein.bytes, anfrage.bytes))
+    if (!hatAlleEinheiten(klein.einheiten, anfrage))
         return false;
-    // The plain search in the lower-cased text rules out most fields cheaply;
-    // the folding search of the field it lands in confirms, so the answer is
-    // that of enthaelt. One pass over the block: a field that does not
-    // confirm is left behind whole.
-    const QByteArrayView block(klein.klein);
-    std::size_t feld = 0;
-    qsizetype feldAnfang = 0;
-    for (qsizetype von = 0;;) {
-        const qsizetype treffer = block.indexOf(anfrage.utf8, von);
-        if (treffer < 0)
-            return false;
-        qsizetype feldEnde = block.indexOf('\0', feldAnfang);
-        while (feldEnde >= 0 && feldEnde < treffer) {
-            ++feld;
-            feldAnfang = feldEnde + 1;
-            feldEnde = block.indexOf('\0', feldAnfang);
-        }
-        const QString* text = feldText(session, feld);
-        if (!text)
-            return false;
-        // The title is searched as shown.
-        if ((feld == 0 ? session.titelAnzeige() : *text).contains(anfrage.text, Qt::CaseInsensitive))
+    // The shown title is made only where the lower-cased one may match.
+    if ((klein.titel.contains(anfrage) && enthaelt(session.titelAnzeige(), klein.titel, anfrage))
+        || enthaelt(session.notes, klein.notiz, anfrage))
+        return true;
+    const std::size_t n = std::min(session.segments.size(), klein.segmente.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (enthaelt(session.segments[i].text, klein.segmente[i], anfrage))
             return true;
-        if (feldEnde < 0)
-            return false;
-        ++feld;
-        feldAnfang = von = feldEnde + 1;
-    }
+    return false;
 }
 
 } // namespace SidebarOrdnung

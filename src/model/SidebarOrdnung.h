@@ -117,27 +117,18 @@ template<class Range> auto pointers(const Range& records)
 }
 
 // The texts the meetings search looks into, lower-cased once, so that a
-// search need not fold every transcript again: title, notes and each
-// segment in UTF-8, each ended by a zero byte, in one block per meeting
-// (half the memory of UTF-16 copies for Latin text, and no string per segment).
+// search need not fold every transcript again.
 struct Suchtext {
-    QByteArray klein;
-    // Which byte values occur in klein: a search text with a byte none of
-    // them has cannot match, and no text is read for it.
-    std::array<quint64, 4> bytes{};
+    QString titel;
+    QString notiz;
+    std::vector<QString> segmente;
+    // Which low bytes the UTF-16 units of those texts have: a search text
+    // with a unit none of them has cannot match, and no text is read for it.
+    std::array<quint64, 4> einheiten{};
 };
 Suchtext suchtext(const Session& session);
-
-// A search text as the prepared texts are searched with: made once per key.
-struct Suchanfrage {
-    QString text;      // as suchAnfrage() gives it
-    QByteArray utf8;
-    std::array<quint64, 4> bytes{};
-    bool unvorbereitet = false; // half a surrogate pair or a zero byte: searched without the prepared texts
-};
-Suchanfrage suchanfrage(const QString& anfrage);
-// The answer of passt(session, anfrage.text), with the session's Suchtext at hand.
-bool passt(const Session& session, const Suchtext& klein, const Suchanfrage& anfrage);
+// The answer of passt(session, anfrage), with the session's Suchtext at hand.
+bool passt(const Session& session, const Suchtext& klein, const QString& anfrage);
 
 // vorher with the order read once, for sorting many meetings.
 bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator& order);

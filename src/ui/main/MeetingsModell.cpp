@@ -163,14 +163,13 @@ void MeetingsModell::vorbereitetUebernehmen(std::vector<Vorbereitet> texte)
 void MeetingsModell::setSuche(const QString& searchText)
 {
     const QString anfrage = SidebarOrdnung::suchAnfrage(searchText);
-    if (anfrage == m_suche.text)
+    if (anfrage == m_anfrage)
         return;
     // A longer text only hides rows: what it finds, the shorter one found.
     // Not across surrogates, whose folding looks at the neighbouring unit.
-    const QString& vorher = m_suche.text;
-    const bool enger = !vorher.isEmpty() && anfrage.contains(vorher)
-        && std::none_of(vorher.begin(), vorher.end(), [](QChar c) { return c.isSurrogate(); });
-    m_suche = SidebarOrdnung::suchanfrage(anfrage);
+    const bool enger = !m_anfrage.isEmpty() && anfrage.contains(m_anfrage)
+        && std::none_of(m_anfrage.begin(), m_anfrage.end(), [](QChar c) { return c.isSurrogate(); });
+    m_anfrage = anfrage;
     setzeGruppen(aufbau(enger), Zeilen::gleich);
 }
 
@@ -202,7 +201,7 @@ std::vector<char> MeetingsModell::passende(const std::vector<const SessionPtr*>&
 
 bool MeetingsModell::passt(const SessionPtr& s)
 {
-    if (m_suche.text.isEmpty())
+    if (m_anfrage.isEmpty())
         return true;
     Vorbereitet& v = m_suchtexte[s->id];
     if (v.record != s)
@@ -214,7 +213,7 @@ bool MeetingsModell::passtMit(Vorbereitet& v, const SessionPtr& s) const
 {
     if (v.record != s)
         v = {s, SidebarOrdnung::suchtext(*s)};
-    return SidebarOrdnung::passt(*s, v.text, m_suche);
+    return SidebarOrdnung::passt(*s, v.text, m_anfrage);
 }
 
 void MeetingsModell::neuAufbauen()
@@ -250,7 +249,7 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
         return {};
     const std::vector<Abschnitt>& abschnitte = ungefiltert();
     std::vector<Gruppe> gruppen;
-    if (m_suche.text.isEmpty()) {
+    if (m_anfrage.isEmpty()) {
         for (const Abschnitt& a : abschnitte) {
             Gruppe g{a.id, a.name, {}};
             g.zeilen.reserve(qsizetype(a.sessions.size()));

@@ -28,8 +28,8 @@ public:
     // The typed search text (trimmed and lower-cased here) and the stored sort text.
     void setSuche(const QString& searchText);
     void setSortierung(const QString& sortRaw);
-    QString anfrage() const { return m_suche.text; }
-    bool sucht() const { return !m_suche.text.isEmpty(); }
+    QString anfrage() const { return m_anfrage; }
+    bool sucht() const { return !m_anfrage.isEmpty(); }
     // Empty until the meetings and the projects they are sorted under are read.
     bool wartetAufDaten() const;
     // Search texts a search had to make itself, on the UI thread, because
@@ -96,7 +96,7 @@ private:
 
     SessionStore& m_sessions;
     ProjectStore& m_projects;
-    SidebarOrdnung::Suchanfrage m_suche;
+    QString m_anfrage;
     QString m_sortRaw;
     mutable std::optional<QCollator> m_order;
     mutable QHash<QString, int> m_storeIndex;
