@@ -51,6 +51,18 @@ protected:
             out.append(w->gruppenTitel(art)->text());
         return out;
     }
+    // The project's meeting list, as the shown window's Status tab has it.
+    MeetingsListe* meetingsListe(const Project& p)
+    {
+        fenster();
+        window->show();
+        window->openProject(p.id);
+        ProjectDetail* s = window->projectDetail();
+        if (!s)
+            return nullptr;
+        s->setTab(ProjectTab::status);
+        return s->tabInhalt()->findChild<MeetingsListe*>();
+    }
 };
 
 TEST_F(WissenUndMeetingsTest, GroupsCountTheirEntriesAndAddDeleteSaveAtOnce)
@@ -188,13 +200,7 @@ TEST_F(WissenUndMeetingsTest, MeetingsListOldestFirstAndOpensTheMeetingInItsArea
 {
     const Project p = projects->create(u"Neubau"_s);
     const Project anderes = projects->create(u"Anderes"_s);
-    fenster();
-    window->show();
-    window->openProject(p.id);
-    ProjectDetail* s = window->projectDetail();
-    ASSERT_TRUE(s);
-    s->setTab(ProjectTab::status);
-    auto* liste = s->tabInhalt()->findChild<MeetingsListe*>();
+    MeetingsListe* liste = meetingsListe(p);
     ASSERT_TRUE(liste);
     EXPECT_TRUE(liste->leer()) << "a dash for no meetings";
 
@@ -223,13 +229,7 @@ TEST_F(WissenUndMeetingsTest, MeetingsListShowsTheDefaultTitleInTheInterfaceLang
             u"Aufnahme 20260302-090000"_s);
     meeting(u"20260303-090000"_s, p.id, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), SessionStatus::transcribed,
             u"Aufnahme Kickoff"_s);
-    fenster();
-    window->show();
-    window->openProject(p.id);
-    ProjectDetail* s = window->projectDetail();
-    ASSERT_TRUE(s);
-    s->setTab(ProjectTab::status);
-    auto* liste = s->tabInhalt()->findChild<MeetingsListe*>();
+    MeetingsListe* liste = meetingsListe(p);
     ASSERT_TRUE(liste);
     ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 2; }));
     EXPECT_EQ(liste->zeilen()[0]->titel(), u"Recording 20260302-090000"_s);
@@ -241,13 +241,7 @@ TEST_F(WissenUndMeetingsTest, MeetingsListShowsTheDefaultTitleInTheInterfaceLang
 TEST_F(WissenUndMeetingsTest, MeetingsListKeepsItsRowsByMeeting)
 {
     const Project p = projects->create(u"Neubau"_s);
-    fenster();
-    window->show();
-    window->openProject(p.id);
-    ProjectDetail* s = window->projectDetail();
-    ASSERT_TRUE(s);
-    s->setTab(ProjectTab::status);
-    auto* liste = s->tabInhalt()->findChild<MeetingsListe*>();
+    MeetingsListe* liste = meetingsListe(p);
     ASSERT_TRUE(liste);
     meeting(u"mo"_s, p.id, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), SessionStatus::transcribed, u"Montag"_s);
     meeting(u"di"_s, p.id, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), SessionStatus::transcribed, u"Dienstag"_s);
@@ -282,13 +276,7 @@ TEST_F(WissenUndMeetingsTest, MeetingsListRowsMadeAheadShowTheNewTitlesWhenScrol
     for (int i = 0; i < 80; ++i)
         meeting(u"m%1"_s.arg(i), p.id, QDateTime(QDate(2026, 1, 1).addDays(i), QTime(9, 0)),
                 SessionStatus::transcribed, u"Alt %1"_s.arg(i));
-    fenster();
-    window->show();
-    window->openProject(p.id);
-    ProjectDetail* s = window->projectDetail();
-    ASSERT_TRUE(s);
-    s->setTab(ProjectTab::status);
-    auto* liste = s->tabInhalt()->findChild<MeetingsListe*>();
+    MeetingsListe* liste = meetingsListe(p);
     ASSERT_TRUE(liste);
     auto* zeilen = liste->findChild<ZeilenListe*>();
     ASSERT_TRUE(warteBis([&] { return zeilen->zeilenVorrat() > 0; })) << "rows are made ahead of the view";
@@ -301,7 +289,7 @@ TEST_F(WissenUndMeetingsTest, MeetingsListRowsMadeAheadShowTheNewTitlesWhenScrol
         });
     ASSERT_TRUE(warteBis([&] { return liste->zeilen().front()->titel() == u"Neu 0"_s; }));
 
-    QScrollBar* leiste = s->hauptScroll()->verticalScrollBar();
+    QScrollBar* leiste = window->projectDetail()->hauptScroll()->verticalScrollBar();
     for (int runde = 0; runde < 200 && zeilen->zeilenGebaut() < 80; ++runde) {
         leiste->setValue(leiste->maximum());
         QCoreApplication::processEvents();
