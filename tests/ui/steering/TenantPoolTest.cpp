@@ -51,6 +51,26 @@ protected:
         projects->aendern(projectId, [&](Project& p) { p.beteiligte.push_back(b); });
         return b.id;
     }
+    // Jonas Brenner's overloaded, dated pool task "Monitoring-Schwellen
+    // justieren" in a project of that name, the pool shown; its row's index.
+    QModelIndex monitoringZeile(const QString& projektName)
+    {
+        const Person jonas = person(u"Jonas Brenner"_s, 4);
+        const QString id = projekt(projektName);
+        const QUuid jonasB = teilnehmer(id, u"Jonas Brenner"_s, jonas.id);
+        plane(id, jonas, 8); // overloaded: the chip carries a warning too
+        const QString titel = u"Monitoring-Schwellen justieren"_s;
+        const QUuid aufgabe = bereit(id, titel, jonasB);
+        projects->aendern(id, [&](Project& p) {
+            p.aufgabeMitId(aufgabe)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)));
+        });
+        zeige(SteuerungsBereich::pool);
+        QAbstractItemModel* modell = teil<TenantPoolSektion>(*view, "tenantPool")->liste()->model();
+        for (int i = 0; i < modell->rowCount(); ++i)
+            if (modell->index(i, 0).data(Qt::AccessibleTextRole) == titel)
+                return modell->index(i, 0);
+        return {};
+    }
 };
 
 TEST_F(TenantPoolTest, OverloadWarningsCutThePercentage)
@@ -205,22 +225,10 @@ TEST_F(TenantPoolTest, ANarrowRowShowsTheStartOfTitleAndProject)
 // both whole, and a shortened name shows whole as a tool tip.
 TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
 {
-    const Person jonas = person(u"Jonas Brenner"_s, 4);
-    const QString id = projekt(u"Support & Wartung"_s);
-    const QUuid jonasB = teilnehmer(id, u"Jonas Brenner"_s, jonas.id);
-    plane(id, jonas, 8); // overloaded: the chip carries a warning too
     const QString titel = u"Monitoring-Schwellen justieren"_s;
-    const QUuid aufgabe = bereit(id, titel, jonasB);
-    projects->aendern(id, [&](Project& p) {
-        p.aufgabeMitId(aufgabe)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)));
-    });
-    zeige(SteuerungsBereich::pool);
-    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
-    QModelIndex index;
-    for (int i = 0; i < liste->model()->rowCount(); ++i)
-        if (liste->model()->index(i, 0).data(Qt::AccessibleTextRole) == titel)
-            index = liste->model()->index(i, 0);
+    const QModelIndex index = monitoringZeile(u"Support & Wartung"_s);
     ASSERT_TRUE(index.isValid());
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
     const auto* zeile = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
     ASSERT_TRUE(zeile->warnung);
 
@@ -265,22 +273,12 @@ TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
 // (rows about 610 px wide) the title reads whole.
 TEST_F(TenantPoolTest, ARowCutsItsTitleOnlyWhereNameAndProjectHaveGivenWay)
 {
-    const Person jonas = person(u"Jonas Brenner"_s, 4);
     const QString projektName = u"Support & Wartung"_s;
-    const QString id = projekt(projektName);
-    const QUuid jonasB = teilnehmer(id, u"Jonas Brenner"_s, jonas.id);
-    plane(id, jonas, 8);
     const QString titel = u"Monitoring-Schwellen justieren"_s;
-    const QUuid aufgabe = bereit(id, titel, jonasB);
-    projects->aendern(id, [&](Project& p) {
-        p.aufgabeMitId(aufgabe)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)));
-    });
-    zeige(SteuerungsBereich::pool);
+    const QModelIndex index = monitoringZeile(projektName);
+    ASSERT_TRUE(index.isValid());
     QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
-    const SteuerungsStand::PoolAufgabe* zeile = nullptr;
-    for (int i = 0; i < liste->model()->rowCount(); ++i)
-        if (liste->model()->index(i, 0).data(Qt::AccessibleTextRole) == titel)
-            zeile = liste->model()->index(i, 0).data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+    const auto* zeile = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
     ASSERT_TRUE(zeile);
     const QString kuerzeste = PersonChip::kurzformen(u"Jonas Brenner"_s).last();
 
