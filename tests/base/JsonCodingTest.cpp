@@ -309,9 +309,12 @@ TEST_F(JsonCodingTest, ParsersOfALargeArrayAreNotKeptAfterItsLoad)
 
 // Each thread of a large array's load sizes its parser once, for the longest
 // element: grown element by element, each longer one took new memory and left
-// the parser before it behind in the thread's heap.
-TEST_F(JsonCodingTest, ALargeArraySizesEachThreadsParserOnce)
+// the parser before it behind in the thread's heap. And no more than two
+// threads read: every further one kept its parser's pages to the end.
+TEST_F(JsonCodingTest, ALargeArraySizesEachThreadsParserOnceOnTwoThreadsAtMost)
 {
+    const int vorher = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(8);
     // Elements that grow one after the other: the worst order for a parser
     // that grows with them.
     std::vector<Probe> probes(48);
@@ -321,7 +324,8 @@ TEST_F(JsonCodingTest, ALargeArraySizesEachThreadsParserOnce)
     ASSERT_GT(bytes.size(), parallelDecodeBytes);
     const std::size_t before = JsonDocument::parserAllocations();
     EXPECT_EQ(decodeJson<std::vector<Probe>>(bytes), probes);
-    EXPECT_LE(JsonDocument::parserAllocations() - before, poolThreads());
+    QThreadPool::globalInstance()->setMaxThreadCount(vorher);
+    EXPECT_LE(JsonDocument::parserAllocations() - before, 2u);
 }
 
 // An element that is read only once the watch has heard of the text after

@@ -249,6 +249,34 @@ TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeInTheBackgroundSoAKeyFindsT
     }
 }
 
+// The projects' file is the larger and is read last: a key typed as the
+// list appears found every search text made, not made them itself.
+TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeWhileTheProjectsAreStillBeingRead)
+{
+    for (int i = 0; i < 100; ++i) {
+        Session s = meeting(QStringLiteral("20260301-1%1").arg(i, 5, 10, QLatin1Char('0')), 1000 + i, QStringLiteral("Treffen %1").arg(i));
+        s.segments = {Segment{0, 1, i % 10 ? QStringLiteral("Zeitplan") : QStringLiteral("Budget")}};
+        sessions->add(s);
+    }
+    sessions->flush();
+    SessionStore gelesen(Store::Laden::spaeter);
+    ProjectStore projekteSpaeter(Store::Laden::spaeter);
+    MeetingsModell modell(gelesen, projekteSpaeter);
+    QSignalSpy bereit(&modell, &MeetingsModell::suchtexteVorbereitet);
+    gelesen.laden();
+    ASSERT_FALSE(gelesen.laedt());
+    ASSERT_TRUE(projekteSpaeter.laedt());
+    ASSERT_TRUE(bereit.wait(10000)) << "the meetings are read: their search texts are made";
+    EXPECT_EQ(modell.anzahlZeilen(), 0) << "the list itself waits for the projects";
+
+    projekteSpaeter.laden();
+    modell.setSuche(QStringLiteral("budget"));
+    EXPECT_EQ(modell.suchtexteBeimSuchen(), 0) << "the first key made no search text itself";
+    const QStringList erwartet = neuBerechnet(QStringLiteral("budget"), QStringLiteral("dateDesc"));
+    ASSERT_EQ(erwartet.size(), 1);
+    EXPECT_EQ(gezeigt(modell), erwartet);
+}
+
 TEST_F(SidebarModelleTest, ASearchOrdersTheSectionsByTheirNewestMeetingThatMatches)
 {
     const Project a = projects->create(QStringLiteral("Alpha"));

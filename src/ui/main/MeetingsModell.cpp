@@ -107,9 +107,10 @@ void MeetingsModell::vorbereitenVormerken(const QStringList& ids)
 
 void MeetingsModell::vorbereiten()
 {
-    // A running job looks again when it ends; a list still waiting for its
-    // files is started again when they are read.
-    if (m_bereitetVor || wartetAufDaten())
+    // A running job looks again when it ends; meetings not yet read are
+    // started again when they are. A search text needs the meeting only, so
+    // the texts are made while the projects are still being read.
+    if (m_bereitetVor || m_sessions.laedt())
         return;
     std::vector<SessionPtr> records;
     const auto aufnehmen = [&](SessionPtr s) {
