@@ -1,7 +1,8 @@
-#include "support/Sprache.h"
-#include "sync/SyncArbeitsplatz.h"
 #include "base/UserDefaults.h"
+#include "sync/SyncArbeitsplatz.h"
 #include "ui/main/BannerStapel.h"
+
+#include "support/Sprache.h"
 
 #include <gtest/gtest.h>
 
