@@ -11,6 +11,7 @@
 #include "documents/MailLeser.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/BenchUmgebung.h"
 #include "support/Kind.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv)
 {
     Ortszeit::festlegen();
     if (argc >= 3 && QByteArray(argv[1]) == "--zeigen") {
+        // The sample projects are saved: into a folder of the run, never the user's data.
+        QTemporaryDir heim;
+        bench::privateDaten(heim.path());
         QApplication app(argc, argv);
         return zeigen(QString::fromLocal8Bit(argv[2]), argc == 4 && QByteArray(argv[3]) == "--fehler");
     }

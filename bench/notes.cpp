@@ -15,6 +15,7 @@
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/BenchUmgebung.h"
 #include "support/Kind.h"
 #include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
@@ -146,7 +147,7 @@ int messen()
         QApplication::processEvents();
         // The drafts are newer and stand above it: the card is reached as the user reaches it, by scrolling there.
         if (!karteSchluessel.isEmpty())
-            view->findChild<ZeilenListe*>(u"notizen"_s)->zeigen(karteSchluessel);
+            test::kind<ZeilenListe>(*view, "notizen")->zeigen(karteSchluessel);
         QApplication::processEvents();
     };
     oeffnenFuerAenderung();
@@ -261,6 +262,9 @@ int main(int argc, char** argv)
     if (argc == 3 && QByteArray(argv[1]) == "--daten")
         return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(u"kontorix"_s)) ? 0 : 1;
     if (argc >= 2 && QByteArray(argv[1]) == "--zeigen") {
+        // The sample notes are saved: into a folder of the run, never the user's data.
+        QTemporaryDir heim;
+        bench::privateDaten(heim.path());
         QApplication app(argc, argv);
         return zeigen(argc == 3 && QByteArray(argv[2]) == "--lauf");
     }

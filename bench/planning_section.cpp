@@ -166,6 +166,8 @@ QString demoAnlegen(ProjectStore& projects, PersonStore& personen)
 
 int zeigen(int argc, char* argv[])
 {
+    QTemporaryDir tmp;
+    bench::privateUmgebung(tmp.path());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     const QString praefix = QString::fromLocal8Bit(argv[2]);

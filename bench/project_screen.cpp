@@ -363,7 +363,10 @@ int main(int argc, char* argv[])
     screen->show();
     screen->setTab(ProjectTab::wissen);
     QApplication::processEvents();
-    auto* editor = screen->findChild<ProjektNotizen*>()->editor();
+    auto* notizen = screen->findChild<ProjektNotizen*>();
+    if (!notizen)
+        return bench::nichtGemessen("project_screen", "kein Notizfeld im Reiter Wissen");
+    auto* editor = notizen->editor();
     editor->setFocus();
     int n = 0;
     // The key event and then whatever the change left to paint.

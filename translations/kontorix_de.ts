@@ -156,6 +156,13 @@
             <numerusform>%n Projekte</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen.</source>
+        <translation>
+            <numerusform>%n Sync-Konflikt — dein Stand wurde gesichert. Tippen zum Auflösen.</numerusform>
+            <numerusform>%n Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kx::BeteiligteDublettenView</name>
@@ -442,6 +449,16 @@
         <translation>
             <numerusform>%n AT Puffer</numerusform>
             <numerusform>%n AT Puffer</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjekteModell</name>
+    <message numerus="yes">
+        <source>%n Transkripte</source>
+        <translation>
+            <numerusform>%n Transkript</numerusform>
+            <numerusform>%n Transkripte</numerusform>
         </translation>
     </message>
 </context>

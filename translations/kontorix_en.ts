@@ -2590,14 +2590,6 @@ Quit anyway?</translation>
 <context>
     <name>kx::BannerStapel</name>
     <message>
-        <source>1 Sync-Konflikt — dein Stand wurde gesichert. Tippen zum Auflösen.</source>
-        <translation>1 sync conflict — your version was saved. Click to resolve.</translation>
-    </message>
-    <message>
-        <source>%1 Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen.</source>
-        <translation>%1 sync conflicts — your version was saved. Click to resolve.</translation>
-    </message>
-    <message>
         <source>Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
         <translation>Data not loaded — saving is locked so that nothing is overwritten. %1</translation>
     </message>
@@ -2629,6 +2621,13 @@ Quit anyway?</translation>
         <translation>
             <numerusform>%n project</numerusform>
             <numerusform>%n projects</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen.</source>
+        <translation>
+            <numerusform>%n sync conflict — your version was saved. Click to resolve.</numerusform>
+            <numerusform>%n sync conflicts — your version was saved. Click to resolve.</numerusform>
         </translation>
     </message>
 </context>
@@ -7889,16 +7888,15 @@ Quit anyway?</translation>
         <translation>Most critical gate: </translation>
     </message>
     <message>
-        <source>%1 Transkript</source>
-        <translation>%1 transcript</translation>
-    </message>
-    <message>
-        <source>%1 Transkripte</source>
-        <translation>%1 transcripts</translation>
-    </message>
-    <message>
         <source>%1 offen</source>
         <translation>%1 open</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Transkripte</source>
+        <translation>
+            <numerusform>%n transcript</numerusform>
+            <numerusform>%n transcripts</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "model/Project.h"
 #include "stores/ProjectStore.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -14,6 +15,7 @@
 #include "ui/sprints/SprintSection.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,6 +220,7 @@ int bilder(const QString& ordner)
                                                                  {kleinScrum, QStringLiteral("sprints-klein"), true},
                                                                  {kanban, QStringLiteral("kanban-gross"), false},
                                                                  {kleinKanban, QStringLiteral("kanban-klein"), false}};
+    bool gespeichert = QDir().mkpath(ordner);
     for (const auto& [id, name, sprintTab] : faelle) {
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             QScrollArea f;
@@ -230,9 +233,11 @@ int bilder(const QString& ordner)
             f.show();
             for (int i = 0; i < 5; ++i)
                 QApplication::processEvents();
-            f.grab().save(ordner + QStringLiteral("/%1-%2.png").arg(name).arg(groesse.width()));
+            gespeichert &= f.grab().save(ordner + QStringLiteral("/%1-%2.png").arg(name).arg(groesse.width()));
         }
     }
+    if (!gespeichert)
+        return nichtGemessen("board sprintbilder", "Bilder nicht gespeichert");
     std::printf("Bilder in %s\n", qPrintable(ordner));
     return 0;
 }

@@ -34,6 +34,7 @@
 #include "SprintBench.h"
 #include "support/ProjectGenerator.h"
 #include "support/Faeden.h"
+#include "support/NichtGemessen.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "ui/board/EintragListe.h"
@@ -44,6 +45,7 @@
 #include "ui/board/ZuordnenView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QMenu>
@@ -321,13 +323,13 @@ int zuordnen(int runs)
     return 0;
 }
 
-void bild(QWidget& w, const QSize& groesse, const QString& datei)
+bool bild(QWidget& w, const QSize& groesse, const QString& datei)
 {
     w.resize(groesse);
     w.show();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    w.grab().save(datei);
+    return w.grab().save(datei);
 }
 
 int bilder(const QString& ordner)
@@ -350,21 +352,24 @@ int bilder(const QString& ordner)
     store.create(QStringLiteral("Leeres Projekt"));
     const std::vector<std::pair<QString, QString>> projekte{{store.projects()[1].id, QStringLiteral("gross")},
                                                             {store.projects()[0].id, QStringLiteral("leer")}};
+    bool gespeichert = QDir().mkpath(ordner);
     for (const auto& [id, name] : projekte) {
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             const QString ende = QStringLiteral("-%1-%2.png").arg(name).arg(groesse.width());
             QScrollArea board;
             board.setWidgetResizable(true);
             board.setWidget(new ProjectTasksView(store, personen, id, [](const QUuid&) {}));
-            bild(board, groesse, ordner + QStringLiteral("/board") + ende);
+            gespeichert &= bild(board, groesse, ordner + QStringLiteral("/board") + ende);
             QScrollArea risiken;
             risiken.setWidgetResizable(true);
             risiken.setWidget(new ProjectRisksView(store, id));
-            bild(risiken, groesse, ordner + QStringLiteral("/risiken") + ende);
+            gespeichert &= bild(risiken, groesse, ordner + QStringLiteral("/risiken") + ende);
             ZuordnenView blatt(store, id, [] {});
-            bild(blatt, QSize(640, 560), ordner + QStringLiteral("/zuordnen") + ende);
+            gespeichert &= bild(blatt, QSize(640, 560), ordner + QStringLiteral("/zuordnen") + ende);
         }
     }
+    if (!gespeichert)
+        return bench::nichtGemessen("board bilder", "Bilder nicht gespeichert");
     std::printf("Bilder in %s\n", qPrintable(ordner));
     return 0;
 }

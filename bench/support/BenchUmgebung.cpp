@@ -11,10 +11,15 @@ namespace kx::bench {
 
 void privateUmgebung(const QString& ordner)
 {
-    qputenv("XDG_DATA_HOME", ordner.toUtf8() + "/data");
-    qputenv("XDG_CONFIG_HOME", ordner.toUtf8() + "/config");
+    privateDaten(ordner);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void privateDaten(const QString& ordner)
+{
+    qputenv("XDG_DATA_HOME", ordner.toUtf8() + "/data");
+    qputenv("XDG_CONFIG_HOME", ordner.toUtf8() + "/config");
 }
 
 void heapWieFuerGrosseDaten()

@@ -8,6 +8,9 @@ namespace kx::bench {
 // bench), and windows are drawn offscreen unless a platform is asked for.
 // Call before the application object exists.
 void privateUmgebung(const QString& ordner);
+// Only the data and settings below `ordner`, for modes that show windows on
+// the screen: whatever they save never reaches the user's data.
+void privateDaten(const QString& ordner);
 
 // The heap as the program keeps it for a large data folder: room for the
 // stores marked for huge pages, thread heaps writable in one piece (so that

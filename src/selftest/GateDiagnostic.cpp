@@ -1,9 +1,12 @@
 #include "selftest/GateDiagnostic.h"
 
+#include "base/SprachEinstellung.h"
 #include "planning/Arbeitspool.h"
 #include "rules/GateCheck.h"
 #include "selftest/DiagnoseDaten.h"
 #include "selftest/SelbsttestBericht.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -155,6 +158,13 @@ int GateDiagnostic::run(const std::optional<QString>& projektName, std::ostream&
 
 void GateDiagnostic::runAndExit(const std::optional<QString>& projektName)
 {
+    // The findings are counted texts, and the mode runs before the program
+    // installs its tables: "1 offenes Topic" needs the German table.
+    int argc = 1;
+    char name[] = "kontorix";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    SprachEinstellung::einrichten(app, QStringLiteral("de"), QStringLiteral(":/i18n"));
     SelbsttestBericht::runAndExit([&](std::ostream& out) { return run(projektName, out); });
 }
 

@@ -105,7 +105,14 @@ Project bauNord()
 Project bauSued()
 {
     Project p = projekt(QStringLiteral("Bau Süd"));
-    p.gates = {gate(QStringLiteral("G1 Planung"), 0)};
+    const ProjektGate planung = gate(QStringLiteral("G1 Planung"), 0);
+    p.gates = {planung};
+    for (const QString& titel : {QStringLiteral("Statik klären"), QStringLiteral("Zufahrt klären")}) {
+        ProjektAufgabe topic = eintrag(titel);
+        topic.art = ProjektAufgabe::Art::topic;
+        topic.gateId = planung.id;
+        p.aufgaben.push_back(topic);
+    }
     return p;
 }
 
@@ -206,8 +213,7 @@ TEST_F(RegelModeProgram, FlowTestOnAProjectWithoutRulesUsesTheStandardRulesAndWr
 
 const QString gateMuster = QStringLiteral("gatetest: Muster „G1 Konzeptfreigabe“ — 2 Kriterien, 3 Eintraege\n"
                                           "  ✗ 1 von 2 Aufgaben noch offen\n"
-                                          // Diagnostics run without the program's tables: German's plural source.
-                                          "  · 1 offene Topics — nur Gesprächsstand, kein Blocker\n"
+                                          "  · 1 offenes Topic — nur Gesprächsstand, kein Blocker\n"
                                           "  ✓ Alle 2 Freigabe-Kriterien bestätigt\n");
 const QString gateEnde = QStringLiteral("\n✓ Gate-Check: Blocker-Regeln greifen.\n");
 
@@ -219,7 +225,7 @@ TEST_F(RegelModeProgram, GateTestListsEveryStoredProjectContainingTheName)
                               + QStringLiteral("\n"
                                                "Bau Nord — 2 Gate(s)\n"
                                                "  G1 Rohbau: freigegeben\n"
-                                               "      · 1 von 1 Aufgaben noch offen\n"
+                                               "      · 1 von 1 Aufgabe noch offen\n"
                                                "      · Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand\n"
                                                "  G2 Ausbau: blockiert\n"
                                                "      · 2 von 2 Freigabe-Kriterien noch nicht bestätigt\n"
@@ -227,6 +233,7 @@ TEST_F(RegelModeProgram, GateTestListsEveryStoredProjectContainingTheName)
                                                "Bau Süd — 1 Gate(s)\n"
                                                "  G1 Planung: abschliessbar\n"
                                                "      · Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand\n"
+                                               "      · 2 offene Topics — nur Gesprächsstand, kein Blocker\n"
                                                "      · Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand\n")
                               + gateEnde);
 }

@@ -369,6 +369,10 @@ TEST_F(SidebarModelleTest, ProjectsListGroupsCountsMeetingsAndMovesOneRowOnARegr
     sessions->update(weg);
     EXPECT_EQ(modell.indexFuer(neu.id).data(SidebarModel::UntertitelRolle).toString(), QStringLiteral("1 Transkript"));
     EXPECT_EQ(modell.indexFuer(alt.id).data(SidebarModel::UntertitelRolle).toString(), QStringLiteral("1 Transkript"));
+    {
+        const test::Englisch englisch;
+        EXPECT_EQ(modell.indexFuer(alt.id).data(SidebarModel::UntertitelRolle).toString(), QStringLiteral("1 transcript"));
+    }
 
     gruppiert.gruppe.clear();
     projects->update(gruppiert);

@@ -121,10 +121,8 @@ BannerStapel::BannerStapel(SpeicherStand stores, SyncEngine& sync, UserDefaults&
 
 QString BannerStapel::konfliktText() const
 {
-    const auto n = qsizetype(m_sync.konflikte().size());
-    if (n == 1)
-        return tr("1 Sync-Konflikt — dein Stand wurde gesichert. Tippen zum Auflösen.");
-    return tr("%1 Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen.").arg(n);
+    return tr("%n Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen.", nullptr,
+              int(m_sync.konflikte().size()));
 }
 
 QString BannerStapel::verbindungText() const

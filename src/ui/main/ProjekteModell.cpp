@@ -256,7 +256,7 @@ QVariant ProjekteModell::zeilenDaten(const QString& id, int role) const
     }
     case UntertitelRolle: {
         const int n = m_meetings.value(id);
-        return n > 0 ? (n == 1 ? tr("%1 Transkript").arg(n) : tr("%1 Transkripte").arg(n)) : QString();
+        return n > 0 ? tr("%n Transkripte", nullptr, n) : QString();
     }
     case UntertitelSymboleRolle: {
         const qsizetype offen = p->analysis ? qsizetype(p->analysis->offeneTopics.size()) : 0;
