@@ -2,6 +2,7 @@
 #include "support/HeapKarte.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@ namespace {
 
 // The decoding thread grows its heap as the decoding pool threads do: in
 // one piece and in huge pages. Growing it a page at a time took that thread
-// most of a first sync's time in page faults.
+// most of a first sync's time in page faults. Every heap it grows into is
+// marked, also once it has freed blocks of other threads' heaps: a first
+// sync down of 800 projects left a sixth of its records in small pages.
 TEST(ImHintergrundTest, DecodingThreadHeapIsMarkedForHugePages)
 {
     if (!test::glibcsAllokator)
@@ -26,6 +29,10 @@ TEST(ImHintergrundTest, DecodingThreadHeapIsMarkedForHugePages)
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     ASSERT_TRUE(out.contains(QStringLiteral("festgelegt=ja\n"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("grosseSeiten=ja\n"))) << out.toStdString();
+    const auto heaps = QRegularExpression(QStringLiteral("heaps=(\\d+) markiert=(\\d+)")).match(out);
+    ASSERT_TRUE(heaps.hasMatch()) << out.toStdString();
+    EXPECT_GE(heaps.captured(1).toInt(), 2) << out.toStdString();
+    EXPECT_EQ(heaps.captured(2).toInt(), heaps.captured(1).toInt()) << out.toStdString();
 }
 
 } // namespace

@@ -1,20 +1,45 @@
 // Sets the heap's growth as the program does at start, then lets a job on
 // the sync's decoding thread allocate 2 MB in small blocks, as decoding a
 // document does, and prints whether the heap that holds them is marked for
-// huge pages.
+// huge pages. Then it decodes as a first sync does: job after job keeps its
+// blocks (the records) and frees small blocks another thread allocated (the
+// texts the pool unwrapped), until the thread has outgrown its first heap;
+// it prints how many heaps hold the kept blocks and how many are marked.
 #include "base/HeapWachstum.h"
 #include "support/HeapKarte.h"
 #include "sync/ImHintergrund.h"
 
+#include <QSemaphore>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <thread>
 #include <vector>
 
-int main()
+namespace {
+
+// Runs the work on the decoding thread and waits for it. Not by the
+// future's own wait, which may run work that has not yet started on the
+// waiting thread itself.
+template<class F> auto aufDemDekodierFaden(F arbeit)
 {
-    std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
-    auto arbeit = kx::imHintergrund(kx::dekodierFaden(), [] {
+    QSemaphore fertig;
+    auto ergebnis = kx::imHintergrund(kx::dekodierFaden(), [&] {
+        auto wert = arbeit();
+        fertig.release();
+        return wert;
+    });
+    fertig.acquire();
+    ergebnis.waitForFinished();
+    return ergebnis.takeResult().nehmen();
+}
+
+bool ersterJobMarkiert()
+{
+    return aufDemDekodierFaden([] {
         std::vector<void*> blocks;
         for (int i = 0; i < 2048; ++i) {
             blocks.push_back(std::malloc(1000));
@@ -25,7 +50,47 @@ int main()
             std::free(block);
         return gross;
     });
-    arbeit.waitForFinished();
-    std::printf("grosseSeiten=%s\n", arbeit.takeResult().nehmen() ? "ja" : "nein");
+}
+
+void vieleDokumente()
+{
+    std::vector<void*> fremde;
+    std::thread([&] {
+        for (int i = 0; i < 512; ++i)
+            fremde.push_back(std::malloc(64));
+    }).join();
+    // About 96 MB kept in all: more than one thread heap holds.
+    std::vector<void*> behalten;
+    for (int job = 0; job < 96; ++job) {
+        aufDemDekodierFaden([&] {
+            for (int i = 0; i < 4 && !fremde.empty(); ++i) {
+                std::free(fremde.back());
+                fremde.pop_back();
+            }
+            for (int i = 0; i < 256; ++i)
+                behalten.push_back(std::malloc(4000));
+            return 0;
+        });
+    }
+    std::set<std::uintptr_t> heaps;
+    for (void* block : behalten)
+        heaps.insert(reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kx::HeapWachstum::threadHeap) - 1));
+    int markiert = 0;
+    for (const std::uintptr_t heap : heaps)
+        markiert += kx::test::markedForHugePages(reinterpret_cast<const void*>(heap)) ? 1 : 0;
+    std::printf("heaps=%zu markiert=%d\n", heaps.size(), markiert);
+    for (void* block : behalten)
+        std::free(block);
+    for (void* block : fremde)
+        std::free(block);
+}
+
+} // namespace
+
+int main()
+{
+    std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
+    std::printf("grosseSeiten=%s\n", ersterJobMarkiert() ? "ja" : "nein");
+    vieleDokumente();
     return 0;
 }
