@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <optional>
 
 namespace kx {
 
@@ -160,11 +161,13 @@ void GateDiagnostic::runAndExit(const std::optional<QString>& projektName)
 {
     // The findings are counted texts, and the mode runs before the program
     // installs its tables: "1 offenes Topic" needs the German table.
-    int argc = 1;
-    char name[] = "kontorix";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    SprachEinstellung::einrichten(app, QStringLiteral("de"), QStringLiteral(":/i18n"));
+    static int argc = 1;
+    static char name[] = "kontorix";
+    static char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    SprachEinstellung::einrichten(*QCoreApplication::instance(), QStringLiteral("de"), QStringLiteral(":/i18n"));
     SelbsttestBericht::runAndExit([&](std::ostream& out) { return run(projektName, out); });
 }
 
