@@ -36,7 +36,13 @@ Einzelstart::Einzelstart(QString datenOrdner, QObject* parent)
 
 Einzelstart::~Einzelstart()
 {
+    freigeben();
+}
+
+void Einzelstart::freigeben()
+{
     m_server.schliessen();
+    m_sperre.reset();
 }
 
 QString Einzelstart::sperrDatei(const QString& datenOrdner)
@@ -73,10 +79,10 @@ Einzelstart::Ergebnis Einzelstart::starten()
     // The program runs for days: only a lock whose process is gone is stale, never an old one.
     m_sperre->setStaleLockTime(0);
     if (m_sperre->tryLock(0)) {
-        // The folder is this program's alone now: what writes cut off by a
-        // kill or a power cut left in it goes, below it the recordings' and
-        // exports' folders (two levels).
-        AtomicFile::removeLeftovers(m_ordner, 2);
+        // The folder is this program's alone now: what store writes cut off
+        // by a kill or a power cut left in it goes. The folders below hold
+        // working copies and exports, the user's files: never swept.
+        AtomicFile::removeLeftovers(m_ordner);
         lauschen();
         return Ergebnis::erster;
     }

@@ -37,6 +37,9 @@ public:
     const QString& meldung() const { return m_meldung; }
     // Says it on the error output and, for a refused start on a screen, in a message box.
     void melden(Ergebnis ergebnis) const;
+    // Gives the folder up (socket and lock gone), as the end of the object
+    // does, for an end of the process that runs no destructor.
+    void freigeben();
 
     // The lock file in the data folder and the socket the running program
     // listens on; the socket's path is empty without a private runtime folder.

@@ -76,22 +76,27 @@ QByteArray randomSuffix()
     return out;
 }
 
+// The start of every temporary file's name. The program's own mark: the
+// clean-up at start takes a file for a leftover by it, never by a shape a
+// name of the user's could have (".Angebot.Final2", ".htaccess.BACKUP").
+constexpr QByteArrayView tempPrefix = ".kontorix-schreibt-";
+
 // The temporary file's path without its six random letters:
-// ".<name>." beside the target. A name too long for that keeps only its
-// first bytes (cut at a character's start), so that the temporary name
+// "<prefix><name>." beside the target. A name too long for that keeps only
+// its first bytes (cut at a character's start), so that the temporary name
 // stays within NAME_MAX.
 QByteArray tempStem(const QString& path)
 {
     const QFileInfo info(path);
     QByteArray name = QFile::encodeName(info.fileName());
-    constexpr qsizetype zusatz = 8; // "." before, "." and six letters after
+    const qsizetype zusatz = tempPrefix.size() + 1 + suffixLength; // prefix before, "." and six letters after
     if (name.size() + zusatz > NAME_MAX) {
         qsizetype laenge = NAME_MAX - zusatz;
         while (laenge > 0 && (static_cast<unsigned char>(name[laenge]) & 0xC0) == 0x80)
             --laenge;
         name.truncate(laenge);
     }
-    return QFile::encodeName(info.absolutePath()) + "/." + name + '.';
+    return QFile::encodeName(info.absolutePath()) + '/' + tempPrefix.toByteArray() + name + '.';
 }
 
 // The folder's entry of the rename is synced too, so the new name survives
@@ -297,16 +302,17 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, Access acce
 bool AtomicFile::isTemporaryName(const QString& fileName)
 {
     const QByteArray name = QFile::encodeName(fileName);
-    // "." + the target's name + "." + the suffix
+    // prefix + the target's name + "." + the suffix
     const qsizetype dot = name.size() - suffixLength - 1;
-    return dot >= 2 && name.startsWith('.') && name.at(dot) == '.' && isSuffix(QByteArrayView(name).sliced(dot + 1));
+    return name.startsWith(tempPrefix) && dot > tempPrefix.size() && name.at(dot) == '.'
+        && isSuffix(QByteArrayView(name).sliced(dot + 1));
 }
 
-namespace {
-
-// Clears the open folder fd (and closes it), and the folders depth levels below.
-int removeLeftoversIn(int fd, int depth)
+int AtomicFile::removeLeftovers(const QString& folder)
 {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
@@ -315,32 +321,16 @@ int removeLeftoversIn(int fd, int depth)
     const uid_t user = ::geteuid();
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArrayView name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
         // The name itself, never what a link points at.
         struct stat st {};
-        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (!isTemporaryName(QFile::decodeName(entry->d_name))
+            || ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISDIR(st.st_mode) && depth > 0) {
-            const int below = ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (below >= 0)
-                removed += removeLeftoversIn(below, depth - 1);
-        } else if (S_ISREG(st.st_mode) && st.st_uid == user && AtomicFile::isTemporaryName(QFile::decodeName(entry->d_name))
-                   && ::unlinkat(fd, entry->d_name, 0) == 0) {
+        if (S_ISREG(st.st_mode) && st.st_uid == user && ::unlinkat(fd, entry->d_name, 0) == 0)
             ++removed;
-        }
     }
     ::closedir(dir);
     return removed;
-}
-
-} // namespace
-
-int AtomicFile::removeLeftovers(const QString& folder, int depth)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return fd < 0 ? 0 : removeLeftoversIn(fd, depth);
 }
 
 AtomicFileFault::AtomicFileFault(int errnum, QString fileName, Sync sync)

@@ -17,10 +17,10 @@ namespace kx {
 // of the file or of its folder after the rename: the old file is swapped
 // back in.
 //
-// The temporary file is ".<name>.XXXXXX", the suffix six letters and digits
-// of which at least one is a digit or a capital, so no word ("rmlock")
-// is taken for one; a kill leaves it behind, and removeLeftovers() clears
-// such files once nothing else can write them.
+// The temporary file is ".kontorix-schreibt-<name>.XXXXXX", the suffix six
+// letters and digits of which at least one is a digit or a capital; a kill
+// leaves it behind, and removeLeftovers() clears such files from the data
+// folder once nothing else can write them.
 class AtomicFile {
 public:
     enum class Access {
@@ -57,14 +57,16 @@ public:
     static bool write(const QString& path, const QByteArray& bytes, Access access, QString* reason = nullptr,
                       Target target = Target::replace);
 
-    // True for a name this writer gives its temporary files.
+    // True for a name this writer gives its temporary files, by the mark
+    // only it puts there.
     static bool isTemporaryName(const QString& fileName);
-    // Removes the temporary files left in `folder` and in the folders up to
-    // `depth` levels below it: regular files of this user under a temporary
-    // name, never a link and nothing else; no link below the folder's own
-    // path is followed. Only for a folder no other writer uses at the time
-    // (the data folder's lock held). Answers how many went.
-    static int removeLeftovers(const QString& folder, int depth = 0);
+    // Removes the temporary files left in `folder` itself: regular files of
+    // this user under a temporary name, never a link, nothing in a folder
+    // below. Only for a folder no other writer uses at the time (the data
+    // folder's lock held), and only where the program alone writes: a
+    // folder of working copies or exports holds the user's own files.
+    // Answers how many went.
+    static int removeLeftovers(const QString& folder);
 
 private:
     bool fail(int errnum);

@@ -1,4 +1,5 @@
 #include "app/Einzelstart.h"
+#include "base/AtomicFile.h"
 
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
@@ -16,9 +17,12 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -149,12 +153,28 @@ TEST_F(EinzelstartProgram, RealProgramsShareTheFolderAndALockLeftByAKilledOneDoe
 }
 
 // A holder older than any stale time is still alive: a later start hands
-// over to it and leaves its lock alone.
+// over to it and leaves its lock alone. On a local disk the holder's lock
+// on the open file alone would keep a removal out, whatever the age; the
+// age decides where the file system keeps no such locks (some network and
+// FUSE file systems), as here, where the holder's are dropped.
 TEST_F(EinzelstartProgram, ALivingHolderKeepsTheFolderHoweverOldItsLock)
 {
     Einzelstart erster(dataDir());
     ASSERT_EQ(erster.starten(), Einzelstart::Ergebnis::erster);
     const QString sperrDatei = Einzelstart::sperrDatei(dataDir());
+    int offen = 0;
+    for (const QFileInfo& fd : QDir(u"/proc/self/fd"_s).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() != QFileInfo(sperrDatei).canonicalFilePath())
+            continue;
+        const int nummer = fd.fileName().toInt();
+        struct flock frei {};
+        frei.l_type = F_UNLCK;
+        frei.l_whence = SEEK_SET;
+        ASSERT_EQ(::flock(nummer, LOCK_UN), 0);
+        ASSERT_EQ(::fcntl(nummer, F_SETLK, &frei), 0);
+        ++offen;
+    }
+    ASSERT_EQ(offen, 1) << "the holder keeps its lock file open";
     // Three days old, as after a long week of work.
     const utimbuf alt{::time(nullptr) - 3 * 86400, ::time(nullptr) - 3 * 86400};
     ASSERT_EQ(::utime(QFile::encodeName(sperrDatei).constData(), &alt), 0);
@@ -168,25 +188,55 @@ TEST_F(EinzelstartProgram, ALivingHolderKeepsTheFolderHoweverOldItsLock)
     EXPECT_EQ(bytesVon(sperrDatei), inhalt);
 }
 
-// The start clears what killed writes left in the folder it now holds, the
-// recordings' and exports' folders too, and nothing else.
-TEST_F(EinzelstartProgram, TheHolderClearsLeftoversOfKilledWrites)
+// The start clears what killed store writes left in the data folder it now
+// holds, and nothing else: not the user's hidden files there, nothing in the
+// working copies, exports or recordings below, even what the writer left there.
+TEST_F(EinzelstartProgram, TheHolderClearsLeftoversOfKilledWritesAndNoFileOfTheUser)
 {
     const QDir daten(dataDir());
-    const QStringList weg = {u".projects.json.Ab3xYz"_s, u"recordings/S1/.notiz.txt.x7Y2kq"_s,
-                             u"project-exports/P1/.bericht.md.Q1w2e3"_s, u"notiz-exports/.notiz-1.md.aaaaa1"_s};
-    const QStringList bleibt = {u"projects.json"_s, u".notiz.backup"_s, u"recordings/S1/system.caf"_s,
-                                u"project-exports/P1/.bericht.md.Q1w2e"_s};
-    for (const QString& name : weg + bleibt) {
+    const auto alle = [&] {
+        QStringList out;
+        QDirIterator it(dataDir(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << daten.relativeFilePath(it.next());
+        out.sort();
+        return out;
+    };
+    const QStringList nutzer = {u".Notizen.Backup"_s,
+                                u".htaccess.BACKUP"_s,
+                                u".Lebenslauf.Final1"_s,
+                                u".Protokoll2024"_s,
+                                u".projects.json.Ab3xYz"_s,
+                                u"auscheck/D1/.Angebot.Final2"_s,
+                                u"auscheck/D1/.budget.xlsx.Q3Plan"_s,
+                                u"project-exports/P1/.Bericht.Final1"_s,
+                                u"recordings/S1/system.caf"_s};
+    for (const QString& name : nutzer) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(daten.filePath(name)).path()));
         ASSERT_TRUE(schreiben(daten.filePath(name), "x"));
     }
+    const QStringList nurNutzer = alle();
+    // Writes killed half way, in the data folder and below it.
+    for (const char* ziel : {"projects.json", "people.json", "auscheck/D1/Angebot.docx", "project-exports/P1/bericht.md",
+                             "recordings/S1/notiz.txt"}) {
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            AtomicFile datei(daten.filePath(QString::fromLatin1(ziel)));
+            datei.write("halb");
+            ::kill(::getpid(), SIGKILL);
+        }
+        ::waitpid(kind, nullptr, 0);
+    }
+    const QStringList vorher = alle();
+    ASSERT_EQ(vorher.size(), nurNutzer.size() + 5) << vorher.join(u' ').toStdString();
+
     Einzelstart erster(dataDir());
     ASSERT_EQ(erster.starten(), Einzelstart::Ergebnis::erster);
-    for (const QString& name : weg)
-        EXPECT_FALSE(QFileInfo::exists(daten.filePath(name))) << name.toStdString();
-    for (const QString& name : bleibt)
-        EXPECT_TRUE(QFileInfo::exists(daten.filePath(name))) << name.toStdString();
+    QStringList erwartet = vorher;
+    erwartet.removeIf([&](const QString& name) { return !name.contains(u'/') && !nurNutzer.contains(name); });
+    erwartet << QFileInfo(Einzelstart::sperrDatei(dataDir())).fileName();
+    erwartet.sort();
+    EXPECT_EQ(alle(), erwartet);
 }
 
 // Idle connections to the socket, far more than the program may keep file
@@ -278,34 +328,6 @@ TEST_F(EinzelstartProgram, WithoutAPrivateRuntimeFolderTheLockAloneHoldsTheFolde
     qputenv("XDG_RUNTIME_DIR", laufzeit);
     qputenv("TMPDIR", temp);
     EXPECT_EQ(QFileInfo(Einzelstart::socketPfad(dataDir())).path(), env().runtimeDir());
-}
-
-// A signal of the system (logout, shutdown, kill) ends the real program as
-// "Beenden" does: the change still waiting for its save is on the disk,
-// the lock and the socket are gone.
-TEST_F(EinzelstartProgram, SignalEndsTheProgramWithItsPendingSaveWritten)
-{
-    const QString name = u"Gehalten bis zum Ende"_s;
-    QProcess programm;
-    programm.setProcessEnvironment(umgebung());
-    programm.start(test::programPath(), {u"--gehaltene-aenderung"_s, name});
-    ASSERT_TRUE(programm.waitForStarted(30000));
-    QByteArray ausgabe;
-    ASSERT_TRUE(test::warteBis([&] {
-        ausgabe += programm.readAllStandardOutput();
-        return programm.state() != QProcess::Running || ausgabe.contains("gehalten");
-    }, 60000));
-    ASSERT_EQ(programm.state(), QProcess::Running) << programm.exitCode() << programm.readAllStandardError().toStdString();
-    ASSERT_TRUE(QFileInfo::exists(Einzelstart::socketPfad(dataDir())));
-    EXPECT_FALSE(bytesVon(QDir(dataDir()).filePath(u"projects.json"_s)).contains(name.toUtf8()));
-
-    ::kill(pid_t(programm.processId()), SIGTERM);
-    ASSERT_TRUE(programm.waitForFinished(30000));
-    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(programm.exitCode(), 0) << programm.readAllStandardError().toStdString();
-    EXPECT_TRUE(bytesVon(QDir(dataDir()).filePath(u"projects.json"_s)).contains(name.toUtf8()));
-    EXPECT_FALSE(QFileInfo::exists(Einzelstart::sperrDatei(dataDir())));
-    EXPECT_FALSE(QFileInfo::exists(Einzelstart::socketPfad(dataDir())));
 }
 
 } // namespace

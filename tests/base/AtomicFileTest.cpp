@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,8 @@ TEST_F(AtomicFileTest, NamesOfUpTo255BytesAreWritten)
         ASSERT_EQ(vorher.size(), 1) << name.toStdString();
         const QString temp = vorher.first();
         EXPECT_LE(QFile::encodeName(temp).size(), 255);
-        EXPECT_TRUE(temp.startsWith(u'.')) << temp.toStdString();
-        EXPECT_TRUE(name.startsWith(temp.mid(1, temp.size() - 8))) << temp.toStdString();
-        EXPECT_EQ(temp.at(temp.size() - 7), u'.');
+        EXPECT_TRUE(AtomicFile::isTemporaryName(temp)) << temp.toStdString();
+        EXPECT_TRUE(temp.contains(name.left(100))) << temp.toStdString();
         EXPECT_TRUE(QFile::decodeName(QFile::encodeName(temp)) == temp); // whole characters only
         ASSERT_TRUE(datei.commit()) << datei.reason().toStdString();
         EXPECT_EQ(read(ziel), "inhalt");
@@ -217,8 +217,10 @@ TEST_F(AtomicFileTest, NewFileNeverReplacesWhatAppearedMeanwhile)
 }
 
 // A writer killed in the middle leaves its temporary file; the clean-up
-// takes exactly such files, in the folder and the levels asked below it,
-// and nothing that merely looks alike, no link, nothing a link leads to.
+// takes exactly such files of this user from the folder, by the writer's
+// own mark, and no name a user's file can have: not the hidden copies and
+// backups users make, not the leftovers of an earlier naming, nothing below
+// the folder, no link, FIFO or folder, nothing of another user.
 TEST_F(AtomicFileTest, LeftoversOfKilledWritesGoAndNothingElse)
 {
     const QDir root(folder());
@@ -236,55 +238,70 @@ TEST_F(AtomicFileTest, LeftoversOfKilledWritesGoAndNothingElse)
         QFile f(p);
         return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
     };
-    const QString outside = m_root.filePath(QStringLiteral("draussen"));
-    QDir().mkpath(outside);
-    ASSERT_TRUE(plain(outside + QStringLiteral("/.projects.json.Ab3xYz")));
-    for (const char* sub : {"recordings/S1", "project-exports/P1", "a/b/c"})
-        QDir().mkpath(root.filePath(QString::fromLatin1(sub)));
-
-    killedWhileWriting(root.filePath(QStringLiteral("projects.json")));
-    killedWhileWriting(root.filePath(QStringLiteral("recordings/S1/notiz.txt")));
-    killedWhileWriting(root.filePath(QStringLiteral("project-exports/P1/bericht.md")));
-    const QStringList ownLeftovers = QDir(folder()).entryList({QStringLiteral(".projects.json.*")}, QDir::Files | QDir::Hidden);
-    ASSERT_EQ(ownLeftovers.size(), 1);
-    ASSERT_TRUE(AtomicFile::isTemporaryName(ownLeftovers.front()));
-
-    const QStringList keep = {
-        QStringLiteral("projects.json"),
-        QStringLiteral(".kontorix.lock.rmlock"), // a word, not a suffix of the writer
-        QStringLiteral(".notiz.backup"),
-        QStringLiteral(".projects.json.Ab3xY"),  // five letters
-        QStringLiteral(".projects.json.Ab3-Yz"),
-        QStringLiteral("projects.json.Ab3xYz"),  // not hidden
-        QStringLiteral("..Ab3xYz"),              // no name before the suffix
-        QStringLiteral("a/b/c/.tief.json.Ab3xYz"), // deeper than asked
-    };
-    for (const QString& name : keep)
-        ASSERT_TRUE(plain(root.filePath(name))) << name.toStdString();
-    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/.projects.json.Ab3xYz"), root.filePath(QStringLiteral(".link.json.Ab3xYz"))));
-    ASSERT_TRUE(QFile::link(outside, root.filePath(QStringLiteral("verlinkt"))));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(QStringLiteral(".rohr.json.Ab3xYz"))).constData(), 0600), 0);
-    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral(".ordner.json.Ab3xYz"))));
-
-    EXPECT_EQ(AtomicFile::removeLeftovers(folder(), 2), 3);
-    const auto all = [&](const QString& dir) {
-        QStringList out;
-        for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            out << name;
+    const auto all = [](const QString& dir) {
+        QStringList out = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        out.sort();
         return out;
     };
-    EXPECT_EQ(all(root.filePath(QStringLiteral("recordings/S1"))), QStringList());
-    EXPECT_EQ(all(root.filePath(QStringLiteral("project-exports/P1"))), QStringList());
-    EXPECT_EQ(all(root.filePath(QStringLiteral("a/b/c"))), QStringList({".tief.json.Ab3xYz"}));
-    EXPECT_EQ(all(outside), QStringList({".projects.json.Ab3xYz"}));
-    QStringList expected = {"..Ab3xYz",           ".kontorix.lock.rmlock", ".link.json.Ab3xYz", ".notiz.backup",
-                            ".ordner.json.Ab3xYz", ".projects.json.Ab3-Yz", ".projects.json.Ab3xY", ".rohr.json.Ab3xYz",
-                            "a",                  "project-exports",       "projects.json",     "projects.json.Ab3xYz",
-                            "recordings",         "verlinkt"};
-    QStringList left = all(folder());
-    left.sort();
-    expected.sort();
-    EXPECT_EQ(left, expected);
+
+    ASSERT_TRUE(root.mkpath(QStringLiteral("P1")));
+    for (const char* target : {"projects.json", "benutzer.json", "P1/bericht.md"})
+        killedWhileWriting(root.filePath(QString::fromLatin1(target)));
+    const QStringList writersLeftovers = all(folder()).filter(QStringLiteral("json"));
+    ASSERT_EQ(writersLeftovers.size(), 2) << all(folder()).join(u' ').toStdString();
+    ASSERT_EQ(all(root.filePath(QStringLiteral("P1"))).size(), 1);
+    const QString mark = writersLeftovers.front().chopped(QStringLiteral("benutzer.json.Ab3xYz").size());
+
+    const QStringList usersFiles = {
+        QStringLiteral(".Notizen.Backup"),
+        QStringLiteral(".htaccess.BACKUP"),
+        QStringLiteral(".Lebenslauf.Final1"),
+        QStringLiteral(".Angebot.Final2"),
+        QStringLiteral(".budget.xlsx.Q3Plan"),
+        QStringLiteral(".Protokoll2024"),
+        QStringLiteral(".kontorix.lock.rmlock"),
+        QStringLiteral(".projects.json.Ab3xYz"), // an earlier naming of the writer: left, as a user's could look alike
+        mark + QStringLiteral("Protokoll2024"),  // no dot before the suffix
+        mark + QStringLiteral("notiz.backup"),   // a word, not a suffix
+        mark + QStringLiteral("projects.json.Ab3xY"),
+        mark + QStringLiteral("projects.json.Ab3-Yz"),
+        mark + QStringLiteral(".Ab3xYz"),        // no name
+        mark.mid(1) + QStringLiteral("projects.json.Ab3xYz"), // not hidden
+    };
+    for (const QString& name : usersFiles)
+        ASSERT_TRUE(plain(root.filePath(name))) << name.toStdString();
+    for (const QString& name : usersFiles)
+        EXPECT_FALSE(AtomicFile::isTemporaryName(name)) << name.toStdString();
+
+    // Under the writer's own name: another user's file, a link (and what it
+    // leads to), a FIFO, a folder.
+    const QString othersName = mark + QStringLiteral("fremd.json.Ab3xYz");
+    ASSERT_TRUE(plain(root.filePath(othersName)));
+    if (::chown(QFile::encodeName(root.filePath(othersName)).constData(), ::geteuid() + 1, ::getegid()) != 0) {
+        ASSERT_NE(::geteuid(), 0u) << "only root can give a file away";
+        QFile::remove(root.filePath(othersName)); // left out where the test may not give files away
+    }
+    const QString outside = m_root.filePath(QStringLiteral("draussen"));
+    QDir().mkpath(outside);
+    ASSERT_TRUE(plain(outside + u'/' + writersLeftovers.front()));
+    ASSERT_TRUE(QFile::link(outside + u'/' + writersLeftovers.front(), root.filePath(mark + QStringLiteral("link.json.Ab3xYz"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(mark + QStringLiteral("rohr.json.Ab3xYz"))).constData(), 0600), 0);
+    ASSERT_TRUE(root.mkpath(mark + QStringLiteral("ordner.json.Ab3xYz")));
+    QStringList others = {mark + QStringLiteral("link.json.Ab3xYz"), mark + QStringLiteral("rohr.json.Ab3xYz"),
+                                mark + QStringLiteral("ordner.json.Ab3xYz")};
+    if (QFileInfo::exists(root.filePath(othersName)))
+        others << othersName;
+
+    const QStringList before = all(folder());
+    EXPECT_EQ(AtomicFile::removeLeftovers(folder()), 2);
+    QStringList expected = before;
+    for (const QString& gone : writersLeftovers)
+        expected.removeOne(gone);
+    EXPECT_EQ(all(folder()), expected);
+    for (const QString& name : usersFiles + others)
+        EXPECT_TRUE(expected.contains(name)) << name.toStdString();
+    EXPECT_EQ(all(root.filePath(QStringLiteral("P1"))).size(), 1) << "a folder below is not swept";
+    EXPECT_EQ(all(outside), QStringList{writersLeftovers.front()});
 }
 
 } // namespace
