@@ -25,6 +25,7 @@
 #include "ui/settings/SettingsView.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 #include <algorithm>
 #include <cstdio>
@@ -74,6 +75,23 @@ KontorixApp::KontorixApp(UserDefaults& defaults, Store::Laden laden, QObject* pa
         ladenNebeneinander();
     zeit();
     RadSperre::installieren();
+    sitzungBeobachten();
+}
+
+void KontorixApp::sitzungBeobachten()
+{
+    // Whatever ends the loop (Beenden, the last window, the session's end)
+    // closes a running recording in order before the stores go.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &KontorixApp::endeSichern);
+    // A logout asks first: what is held goes to disk now, as the session
+    // may end the display or kill the program right after its answer. The
+    // logout may still be cancelled: the recording goes on.
+    const auto aufAnfrage = [this](QSessionManager&) {
+        for (const QString& zeile : sichern())
+            std::fprintf(stderr, "Kontorix: %s\n", qUtf8Printable(zeile));
+    };
+    connect(qApp, &QGuiApplication::commitDataRequest, this, aufAnfrage);
+    connect(qApp, &QGuiApplication::saveStateRequest, this, aufAnfrage);
 }
 
 void KontorixApp::ladenNebeneinander()
@@ -265,11 +283,21 @@ bool KontorixApp::beenden()
 
 void KontorixApp::beendenAufSignal()
 {
-    for (const QString& zeile : SpeicherStand{projects(), store(), personen(), benutzer()}.sichern())
-        std::fprintf(stderr, "Kontorix: %s\n", qUtf8Printable(zeile));
-    aufnahmeBeenden();
+    endeSichern();
     // Not quit(): that asks each window to close, and a window may ask the user.
     QCoreApplication::exit(0);
+}
+
+void KontorixApp::endeSichern()
+{
+    aufnahmeBeenden();
+    for (const QString& zeile : sichern())
+        std::fprintf(stderr, "Kontorix: %s\n", qUtf8Printable(zeile));
+}
+
+QStringList KontorixApp::sichern()
+{
+    return SpeicherStand{projects(), store(), personen(), benutzer()}.sichern();
 }
 
 void KontorixApp::aufnahmeBeenden()

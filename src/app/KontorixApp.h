@@ -86,10 +86,13 @@ public:
     // asked first (false: the program goes on), then a running recording is stopped.
     bool beenden();
     // The same end for a signal of the system (logout, shutdown, kill):
-    // pending saves are written and the recording is stopped, without a
-    // question nobody may be there to answer; what could not be saved is
-    // said on the error output. Every event loop ends, open dialogs too.
+    // endeSichern(), then every event loop ends, open dialogs too.
     void beendenAufSignal();
+    // What every end does before the process goes, whatever ends it, with
+    // no question nobody may be there to answer: pending saves written, a
+    // running recording closed in order; what could not be saved is said on
+    // the error output. Also run when the event loop ends by any other way.
+    void endeSichern();
 
     const std::vector<std::unique_ptr<MainWindow>>& mainWindows() const { return m_windows; }
     TrayIcon* tray() const { return m_tray.get(); }
@@ -101,6 +104,8 @@ Q_SIGNALS:
 private:
     void ladenNebeneinander();
     void aufnahmeBeenden();
+    void sitzungBeobachten();
+    QStringList sichern();
 
     UserDefaults& m_defaults;
     Store::Laden m_laden = Store::Laden::sofort;

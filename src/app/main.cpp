@@ -1,3 +1,4 @@
+#include "app/Anzeigeverlust.h"
 #include "app/Einzelstart.h"
 #include "app/GehalteneAenderung.h"
 #include "app/KontorixApp.h"
@@ -51,6 +52,12 @@ int main(int argc, char* argv[])
     kx::NachDemErstenBild::ausfuehren(kontorix.openMainWindow(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
     QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
     QObject::connect(&signalende, &kx::Signalende::beendenGewuenscht, &kontorix, &kx::KontorixApp::beendenAufSignal);
+    // A logout that takes the display away first ends the program in order too.
+    const kx::Anzeigeverlust anzeigeverlust([&] {
+        kontorix.endeSichern();
+        einzelstart.freigeben();
+        return 0;
+    });
     kontorix.startTray();
     kx::GehalteneAenderung::einrichten(kontorix);
     return QApplication::exec();

@@ -14,9 +14,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kx {
 namespace {
@@ -65,6 +68,44 @@ TEST_F(TrayRecording, RowDrivesTheControllerAndQuittingStopsInOrder)
     const QDir ordner(RecordingController::meetingFolder(id));
     EXPECT_GT(QFileInfo(ordner.filePath(QStringLiteral("system.caf"))).size(), 0);
     EXPECT_GT(QFileInfo(ordner.filePath(QStringLiteral("mic.caf"))).size(), 0);
+}
+
+// An end with no one to ask (a logout, a kill, the session's end) closes a
+// running recording in order all the same: both tracks, the meeting stored
+// as recorded with its length, not left as running. The signal's end, and
+// any other end of the event loop.
+TEST_F(TrayRecording, AnEndWithoutAQuestionClosesTheRecordingInOrder)
+{
+    // Each comes while the program's event loop runs, as in the program.
+    const struct Fall {
+        const char* name;
+        std::function<void(KontorixApp&)> enden;
+    } faelle[] = {
+        {"signal", [](KontorixApp& app) { app.beendenAufSignal(); }},
+        {"the event loop ends", [](KontorixApp&) { QCoreApplication::exit(0); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QString id;
+        {
+            KontorixApp app(UserDefaults::shared());
+            RecordingController& controller = app.controller();
+            controller.start(app.store());
+            ASSERT_TRUE(warteBis([&] { return controller.isRecording(); }, 15000)) << controller.status().toStdString();
+            id = controller.sessionId();
+            test::zeitVergehenLassen(1000);
+            QTimer::singleShot(0, &app, [&] { fall.enden(app); });
+            QCoreApplication::exec();
+            EXPECT_FALSE(controller.isRecording());
+        }
+        const SessionStore gespeichert;
+        ASSERT_NE(gespeichert.session(id), nullptr);
+        EXPECT_EQ(gespeichert.session(id)->status, SessionStatus::recorded);
+        EXPECT_GE(gespeichert.session(id)->duration, 0.9);
+        const QDir ordner(RecordingController::meetingFolder(id));
+        EXPECT_GT(QFileInfo(ordner.filePath(QStringLiteral("system.caf"))).size(), 0);
+        EXPECT_GT(QFileInfo(ordner.filePath(QStringLiteral("mic.caf"))).size(), 0);
+    }
 }
 
 TEST_F(TrayRecording, MenuCommandFollowsTheController)

@@ -1,0 +1,160 @@
+#include "app/Einzelstart.h"
+
+#include "support/ProgramRun.h"
+#include "support/Sitzungsverwalter.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// An X server of the test's own, ended under the program as a logout ends
+// the session's.
+class EigeneAnzeige {
+public:
+    EigeneAnzeige()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
+        if (xvfb.isEmpty())
+            return;
+        m_server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s});
+        QByteArray nummer;
+        while (m_server.waitForStarted() && !nummer.endsWith('\n') && m_server.waitForReadyRead(10000))
+            nummer += m_server.readAllStandardOutput();
+        if (!nummer.trimmed().isEmpty())
+            m_anzeige = u':' + QString::fromLatin1(nummer.trimmed());
+    }
+    ~EigeneAnzeige() { beenden(); }
+
+    // ":N", empty when no X server could be started.
+    const QString& anzeige() const { return m_anzeige; }
+    void beenden()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_server;
+    QString m_anzeige;
+};
+
+class Sitzungsende : public test::IsolatedTest {
+protected:
+    QByteArray projekte() const
+    {
+        QFile f(QDir(dataDir()).filePath(u"projects.json"_s));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The program holds a change not yet written (a batch of the sync
+    // stays open): up once it says so. A program that registers with a
+    // session manager waits for its answer meanwhile.
+    bool haeltAenderung(QProcess& programm, const QProcessEnvironment& umgebung, test::Sitzungsverwalter* sitzung = nullptr)
+    {
+        programm.setProcessEnvironment(umgebung);
+        programm.start(test::programPath(), {u"--gehaltene-aenderung"_s, m_name});
+        if (!programm.waitForStarted(30000))
+            return false;
+        QByteArray ausgabe;
+        const auto oben = [&] {
+            ausgabe += programm.readAllStandardOutput();
+            return programm.state() != QProcess::Running || ausgabe.contains("gehalten");
+        };
+        if (sitzung)
+            sitzung->warteBis(oben, 60000);
+        else
+            (void)test::warteBis(oben, 60000);
+        return programm.state() == QProcess::Running && ausgabe.contains("gehalten")
+            && QFileInfo::exists(Einzelstart::socketPfad(dataDir())) && !projekte().contains(m_name.toUtf8());
+    }
+
+    // Ended in order: the change on the disk, the folder given up.
+    void endetGesichert(QProcess& programm)
+    {
+        ASSERT_TRUE(programm.state() == QProcess::NotRunning || programm.waitForFinished(30000));
+        const QByteArray fehler = programm.readAllStandardError();
+        EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler.toStdString();
+        EXPECT_EQ(programm.exitCode(), 0) << fehler.toStdString();
+        EXPECT_TRUE(projekte().contains(m_name.toUtf8())) << fehler.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Einzelstart::sperrDatei(dataDir())));
+        EXPECT_FALSE(QFileInfo::exists(Einzelstart::socketPfad(dataDir())));
+    }
+
+    const QString m_name = u"Gehalten bis zum Ende"_s;
+};
+
+// A signal of the system (logout, shutdown, kill, Strg+C in a terminal)
+// ends the program as "Beenden" does.
+TEST_F(Sitzungsende, ASignalEndsTheProgramWithItsHeldChangeWritten)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QProcess programm;
+        QProcessEnvironment umgebung = processEnvironment();
+        umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        ASSERT_TRUE(haeltAenderung(programm, umgebung)) << programm.readAllStandardError().toStdString();
+        ::kill(pid_t(programm.processId()), signal);
+        endetGesichert(programm);
+        QFile::remove(QDir(dataDir()).filePath(u"projects.json"_s));
+    }
+}
+
+// A logout on X, whichever comes first: the display may go before any
+// signal, or the session manager asks the program to save, then ends the
+// display or tells it to end. What it held is on the disk once it has
+// answered the request, before the display goes.
+TEST_F(Sitzungsende, ALogoutWritesTheHeldChangeWhicheverStepComesFirst)
+{
+    const struct Fall {
+        const char* name;
+        bool fragtErst;
+        bool anzeigeGeht;
+    } faelle[] = {
+        {"the display goes first", false, true},
+        {"the session asks, then the display goes", true, true},
+        {"the session asks, then says end", true, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EigeneAnzeige x;
+        if (x.anzeige().isEmpty())
+            GTEST_SKIP() << "kein Xvfb";
+        test::Sitzungsverwalter sitzung;
+        ASSERT_EQ(sitzung.fehler(), QString());
+        QProcessEnvironment umgebung = processEnvironment();
+        umgebung.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        umgebung.insert(u"DISPLAY"_s, x.anzeige());
+        umgebung.insert(u"SESSION_MANAGER"_s, sitzung.adresse());
+        QProcess programm;
+        ASSERT_TRUE(haeltAenderung(programm, umgebung, &sitzung)) << programm.readAllStandardError().toStdString();
+        ASSERT_TRUE(sitzung.warteAufAnmeldung(20000));
+        if (fall.fragtErst) {
+            ASSERT_TRUE(sitzung.speichernLassen(20000));
+            EXPECT_EQ(programm.state(), QProcess::Running);
+            EXPECT_TRUE(projekte().contains(m_name.toUtf8())) << "not written when the session asked";
+        }
+        if (fall.anzeigeGeht)
+            x.beenden();
+        else
+            sitzung.endenLassen();
+        sitzung.warteBis([&] { return programm.state() != QProcess::Running; }, 30000);
+        endetGesichert(programm);
+        QFile::remove(QDir(dataDir()).filePath(u"projects.json"_s));
+    }
+}
+
+} // namespace
+} // namespace kx
