@@ -21,10 +21,12 @@ std::function<int()>* sichernBeimVerlust = nullptr;
 std::atomic_flag begonnen = ATOMIC_FLAG_INIT;
 
 // Both of the xcb platform's ways to notice it (its own event reader and
-// Xlib's I/O error handler) say it in these words, then call exit(1).
+// Xlib's I/O error handler) say it in these words, then call exit(1); the
+// Wayland platform says it as a fatal message, then aborts.
 bool verlustMeldung(QtMsgType typ, const QString& text)
 {
-    return typ == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke"));
+    return (typ == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke")))
+        || (typ == QtFatalMsg && text.startsWith(QLatin1String("The Wayland connection broke")));
 }
 
 bool aufDemUiThread()

@@ -4,14 +4,15 @@
 
 namespace kx {
 
-// The X display gone under the running program (a logout that ends the X
+// The display gone under the running program (a logout that ends the X
 // server before any signal comes). Qt's xcb platform then says "The X11
 // connection broke" on its warning channel and ends the process with
-// exit(1) at once: no event, no signal, no return to the event loop. That
-// warning is the program's last moment, so the guard acts in it: on the UI
-// thread it runs `sichern` (write what is held, close a recording, release
-// the folder), then ends the process with _exit and the status `sichern`
-// answers, so no destructor runs beside threads still at work.
+// exit(1) at once (its Wayland platform aborts after a fatal message alike):
+// no event, no signal, no return to the event loop. That message is the
+// program's last moment, so the guard acts in it: on the UI thread it runs
+// `sichern` (close a recording, write what is held, give the folder up),
+// then ends the process with _exit and the status `sichern` answers, so no
+// destructor runs beside threads still at work.
 class Anzeigeverlust {
 public:
     // One per process, made after the objects `sichern` uses and gone before them.

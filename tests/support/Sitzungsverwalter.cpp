@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <poll.h>
@@ -21,6 +22,7 @@ struct Sitzungsverwalter::Zustand {
     QString adresse;
     int anzahl = 0;
     IceListenObj* lauscher = nullptr;
+    std::vector<IceListenObj> lokal;
     std::vector<IceConn> verbindungen;
     SmsConn kunde = nullptr;
     bool angemeldet = false;
@@ -30,9 +32,10 @@ struct Sitzungsverwalter::Zustand {
 
 namespace {
 
-Bool jederHost(char*)
+// Only programs of this machine's local sockets get in; nothing from the network.
+Bool nurLokal(char* host)
 {
-    return True;
+    return host && (std::strncmp(host, "local/", 6) == 0 || std::strncmp(host, "unix/", 5) == 0);
 }
 
 // A program that ends breaks its connection: no reason to end the test (ICE's own handler calls exit()).
@@ -120,7 +123,7 @@ Sitzungsverwalter::Sitzungsverwalter() : m(std::make_unique<Zustand>())
 {
     char fehler[256] = {};
     IceSetIOErrorHandler(verbindungAbgerissen);
-    if (!SmsInitialize("kontorix-test", "1", neuerKunde, m.get(), jederHost, sizeof fehler, fehler)) {
+    if (!SmsInitialize("kontorix-test", "1", neuerKunde, m.get(), nurLokal, sizeof fehler, fehler)) {
         m->fehler = QString::fromLocal8Bit(fehler);
         return;
     }
@@ -128,9 +131,20 @@ Sitzungsverwalter::Sitzungsverwalter() : m(std::make_unique<Zustand>())
         m->fehler = QString::fromLocal8Bit(fehler);
         return;
     }
-    for (int i = 0; i < m->anzahl; ++i)
-        IceSetHostBasedAuthProc(m->lauscher[i], jederHost);
-    char* liste = IceComposeNetworkIdList(m->anzahl, m->lauscher);
+    // ICE listens on the network too: those listeners are never served or named.
+    for (int i = 0; i < m->anzahl; ++i) {
+        char* art = IceGetListenConnectionString(m->lauscher[i]);
+        if (nurLokal(art)) {
+            IceSetHostBasedAuthProc(m->lauscher[i], nurLokal);
+            m->lokal.push_back(m->lauscher[i]);
+        }
+        std::free(art);
+    }
+    if (m->lokal.empty()) {
+        m->fehler = QStringLiteral("kein lokaler ICE-Socket");
+        return;
+    }
+    char* liste = IceComposeNetworkIdList(int(m->lokal.size()), m->lokal.data());
     m->adresse = QString::fromLocal8Bit(liste);
     std::free(liste);
 }
@@ -163,22 +177,23 @@ bool Sitzungsverwalter::warteBis(const std::function<bool()>& bedingung, int ms)
         if (uhr.elapsed() >= ms)
             return false;
         std::vector<pollfd> fds;
-        for (int i = 0; i < m->anzahl; ++i)
-            fds.push_back({IceGetListenConnectionNumber(m->lauscher[i]), POLLIN, 0});
+        for (IceListenObj lauscher : m->lokal)
+            fds.push_back({IceGetListenConnectionNumber(lauscher), POLLIN, 0});
         for (IceConn ice : m->verbindungen)
             fds.push_back({IceConnectionNumber(ice), POLLIN, 0});
         ::poll(fds.data(), fds.size(), 20);
         QCoreApplication::processEvents();
-        for (int i = 0; i < m->anzahl; ++i) {
-            if (!(fds[size_t(i)].revents & POLLIN))
+        const size_t lokal = m->lokal.size();
+        for (size_t i = 0; i < lokal; ++i) {
+            if (!(fds[i].revents & POLLIN))
                 continue;
             IceAcceptStatus status{};
-            if (IceConn ice = IceAcceptConnection(m->lauscher[i], &status))
+            if (IceConn ice = IceAcceptConnection(m->lokal[i], &status))
                 m->verbindungen.push_back(ice);
         }
         const std::vector<IceConn> offen = m->verbindungen;
         for (size_t k = 0; k < offen.size(); ++k) {
-            if (!(fds[size_t(m->anzahl) + k].revents & (POLLIN | POLLHUP | POLLERR)))
+            if (!(fds[lokal + k].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             IceConn ice = offen[k];
             if (IceConnectionStatus(ice) == IceConnectPending) {
