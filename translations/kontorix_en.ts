@@ -1110,10 +1110,6 @@
         <translation> overbooked</translation>
     </message>
     <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
-    </message>
-    <message>
         <source>Abnehmen</source>
         <translation>Accept</translation>
     </message>
@@ -2419,6 +2415,13 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::Aufwand</name>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
+    </message>
+</context>
+<context>
     <name>kx::AuslastungsMatrix</name>
     <message>
         <source>Auslastung (geplante PT je Kalenderwoche)</source>
@@ -3263,10 +3266,6 @@ Quit anyway?</translation>
 </context>
 <context>
     <name>kx::EintragDelegate</name>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
-    </message>
     <message>
         <source>Status wechseln (nur erlaubte Übergänge)</source>
         <translation>Change status (allowed transitions only)</translation>
@@ -7112,6 +7111,10 @@ Quit anyway?</translation>
         <source>Klick öffnet den Aufgaben-Inspektor</source>
         <translation>Click opens the task inspector</translation>
     </message>
+    <message>
+        <source>Prüfaufgabe</source>
+        <translation>Review task</translation>
+    </message>
 </context>
 <context>
     <name>kx::PrioPunkt</name>
@@ -9898,13 +9901,6 @@ Quit anyway?</translation>
             <numerusform>· %n member</numerusform>
             <numerusform>· %n members</numerusform>
         </translation>
-    </message>
-</context>
-<context>
-    <name>kx::TenantPoolDelegate</name>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "ai/LLMClient.h"
 #include "base/NumberText.h"
 #include "model/Todo.h"
+#include "planning/Aufwand.h"
 #include "planning/PoolEintrag.h"
 #include "planning/SkillEngpass.h"
 
@@ -125,7 +126,7 @@ void poolZeilen(QStringList& zeilen, const LLMClient::Orchestrate& a)
                 namen.append(skillName(a.skills, id));
             zeile += u" · Skills: "_s + namen.join(u", "_s);
         }
-        if (const auto rest = t.effektiverRestaufwandPT())
+        if (const auto rest = Aufwand::restaufwandPT(t, a.projekt))
             zeile += u" · Rest "_s + NumberText::shortest(*rest) + u" PT"_s;
         if (t.zugewiesenId)
             for (const Beteiligter& b : a.projekt.beteiligte)

@@ -23,7 +23,7 @@ double ProjektAufgabe::geleistetePT(double stundenProTag) const
     return stunden / stundenProTag;
 }
 
-std::optional<double> ProjektAufgabe::effektiverRestaufwandPT() const
+std::optional<double> ProjektAufgabe::effektiverRestaufwandPT(double stundenProTag) const
 {
     if (art == Art::termin)
         return 0.0;
@@ -36,16 +36,9 @@ std::optional<double> ProjektAufgabe::effektiverRestaufwandPT() const
     }
     if (status == Status::abgenommen)
         return 0.0;
-    return restaufwandPT ? restaufwandPT : aufwandPT;
-}
-
-std::optional<double> ProjektAufgabe::effektiverRestaufwandPT(double stundenProTag) const
-{
-    const bool gebucht = art != Art::termin && subtasks.empty() && status != Status::abgenommen && aufwandPT
-        && !taetigkeiten.empty();
-    if (gebucht)
+    if (aufwandPT && !taetigkeiten.empty())
         return std::max(0.0, *aufwandPT - geleistetePT(stundenProTag));
-    return effektiverRestaufwandPT();
+    return restaufwandPT ? restaufwandPT : aufwandPT;
 }
 
 bool ProjektAufgabe::ohneVerantwortlichen() const

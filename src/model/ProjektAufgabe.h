@@ -59,13 +59,12 @@ struct ProjektAufgabe {
     double geleistetePT(double stundenProTag) const;
     // Nobody linked, nobody assigned and no name in the free text.
     bool ohneVerantwortlichen() const;
-    // Remaining effort in person-days as planning counts it: open sub-tasks
-    // decide when there are any (0.5 for one without a value); none for a
-    // task without remaining effort and effort.
-    std::optional<double> effektiverRestaufwandPT() const;
-    // The remaining effort every screen shows: as above, except that once a
-    // task without sub-tasks has bookings and an estimate, the booked
-    // person-days count against the estimate (never below 0).
+    // The remaining effort in person-days, the one every screen and every
+    // planning computation uses: open sub-tasks decide when there are any
+    // (0.5 for one without a value); else, once the task has bookings and an
+    // estimate, the estimate less the booked person-days (never below 0),
+    // since the typed remainder can no longer be edited then; else the typed
+    // remainder, falling back to the estimate. None for a task with neither.
     std::optional<double> effektiverRestaufwandPT(double stundenProTag) const;
 };
 

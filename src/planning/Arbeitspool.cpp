@@ -1,5 +1,6 @@
 #include "planning/Arbeitspool.h"
 
+#include "planning/Aufwand.h"
 #include "planning/Kalendertag.h"
 
 #include <QCoreApplication>
@@ -113,7 +114,7 @@ std::vector<GateKritikalitaet> kritikalitaet(const Project& projekt, const std::
         for (const ProjektAufgabe& a : projekt.aufgaben) {
             if (!zaehltFuerGates(a, bisherigeGates))
                 continue;
-            const std::optional<double> rest = a.effektiverRestaufwandPT();
+            const std::optional<double> rest = Aufwand::restaufwandPT(a, projekt);
             ++k.gesamt;
             k.gepflegt += rest.has_value();
             k.restPT += rest.value_or(1.0);

@@ -1,5 +1,9 @@
 #include "planning/Aufwand.h"
 
+#include "base/ZahlText.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kx {
@@ -13,6 +17,17 @@ double Aufwand::stundenProTag(const Project& projekt)
 std::optional<double> Aufwand::restaufwandPT(const ProjektAufgabe& aufgabe, const Project& projekt)
 {
     return aufgabe.effektiverRestaufwandPT(stundenProTag(projekt));
+}
+
+QString Aufwand::ptText(double pt)
+{
+    return QCoreApplication::translate("kx::Aufwand", "%1 PT").arg(ZahlText::fest(pt, 1));
+}
+
+QString Aufwand::restText(const ProjektAufgabe& aufgabe, const Project& projekt)
+{
+    const std::optional<double> rest = restaufwandPT(aufgabe, projekt);
+    return rest && *rest > 0 ? ptText(*rest) : QString();
 }
 
 double Aufwand::ptProStoryPoint(const Project& projekt)

@@ -1,6 +1,7 @@
 #include "planning/Auslastung.h"
 
 #include "planning/Arbeitskalender.h"
+#include "planning/Aufwand.h"
 #include "planning/Feiertage.h"
 #include "planning/Kalendertag.h"
 
@@ -119,7 +120,7 @@ Ende endeVon(const ProjektAufgabe& a, const Project& projekt, const QDate& heute
 // with them. Overdue work, and work with no day left, lands in week 0.
 void planeAufgabe(const ProjektAufgabe& a, const Project& projekt, const Person& person, Planung& planung)
 {
-    const std::optional<double> rest = a.effektiverRestaufwandPT();
+    const std::optional<double> rest = Aufwand::restaufwandPT(a, projekt);
     if (rest && *rest <= 0)
         return;
     const double pt = rest.value_or(1.0);

@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 #include "base/ZahlText.h"
+#include "planning/Aufwand.h"
 
 #include <QCoreApplication>
 
@@ -40,7 +41,7 @@ std::vector<SkillEngpass> nachfrage(const Project& projekt)
     for (const ProjektAufgabe& a : projekt.aufgaben) {
         if (!istOffeneAufgabe(a) || a.skillIds.empty())
             continue;
-        const double anteil = a.effektiverRestaufwandPT().value_or(1.0) / double(a.skillIds.size());
+        const double anteil = Aufwand::restaufwandPT(a, projekt).value_or(1.0) / double(a.skillIds.size());
         for (const QUuid& id : a.skillIds) {
             auto it = std::ranges::find(records, id, &SkillEngpass::skillId);
             if (it == records.end())

@@ -1,6 +1,7 @@
 #include "selftest/RechenprobeDiagnostic.h"
 
 #include "base/NumberText.h"
+#include "planning/Aufwand.h"
 #include "planning/Auslastung.h"
 #include "planning/ExternStatus.h"
 #include "planning/PoolEintrag.h"
@@ -70,7 +71,7 @@ void grundwerte(const Muster& m, const Date& heute, SelbsttestBericht& out)
 {
     out.zeile(QStringLiteral("kapProAT: ") + fixed(Arbeitspool::kapazitaetProAT(m.projekt, m.personen), 3));
     for (const ProjektAufgabe& a : m.projekt.aufgaben)
-        out.zeile(QStringLiteral("effRest ") + a.titel + QStringLiteral(": ") + zahl(a.effektiverRestaufwandPT(), 2));
+        out.zeile(QStringLiteral("effRest ") + a.titel + QStringLiteral(": ") + zahl(Aufwand::restaufwandPT(a, m.projekt), 2));
     for (const auto& k : Arbeitspool::kritikalitaet(m.projekt, m.personen, heute)) {
         out.zeile(QStringLiteral("gate ") + k.gate.name + QStringLiteral(": rest=") + fixed(k.restPT, 2)
                   + QStringLiteral(" gepflegt=%1/%2").arg(k.gepflegt).arg(k.gesamt) + QStringLiteral(" puffer=") + ganz(k.pufferAT)

@@ -96,7 +96,7 @@ TEST_F(ProjectStatusTest, StatusFieldsFollowAcceptanceAndReopening)
         EXPECT_EQ(task().fortschritt, c.fortschrittNachher) << c.what;
         EXPECT_EQ(task().erledigtAm, c.erledigt ? std::optional<Date>(now()) : std::nullopt) << c.what;
         EXPECT_EQ(task().restaufwandPT, c.restNachher) << c.what;
-        EXPECT_EQ(task().effektiverRestaufwandPT(), c.effektiv) << c.what;
+        EXPECT_EQ(task().effektiverRestaufwandPT(8.0), c.effektiv) << c.what;
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(ProjectStatusTest, WaitingForAcceptanceOpensOneReviewTask)
     expected.skillIds = task().skillIds;
     expected.prueftFuerId = id;
     EXPECT_EQ(p.aufgaben[1], expected);
-    EXPECT_EQ(p.aufgaben[1].effektiverRestaufwandPT(), 0.5);
+    EXPECT_EQ(p.aufgaben[1].effektiverRestaufwandPT(8.0), 0.5);
     EXPECT_EQ(p.rueckmeldungen.size(), 1u); // the review task itself has no entry
 
     // Back to work and again waiting: the first review is still open.
@@ -235,7 +235,7 @@ TEST(ProjektAufgabeRestaufwandTest, EffectiveRemainingEffort)
         a.subtasks = c.subtasks;
         a.restaufwandPT = c.rest;
         a.aufwandPT = c.aufwand;
-        EXPECT_EQ(a.effektiverRestaufwandPT(), c.expected) << c.what;
+        EXPECT_EQ(a.effektiverRestaufwandPT(8.0), c.expected) << c.what;
     }
 }
 

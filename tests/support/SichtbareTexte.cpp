@@ -27,8 +27,13 @@ void modellLesen(QStringList& out, const QAbstractItemModel& modell, const QMode
     for (int zeile = 0; zeile < modell.rowCount(eltern); ++zeile)
         for (int spalte = 0; spalte < modell.columnCount(eltern); ++spalte) {
             const QModelIndex i = modell.index(zeile, spalte, eltern);
-            eintragen(out, "Zeile", i.data(Qt::DisplayRole).toString());
+            const QString anzeige = i.data(Qt::DisplayRole).toString();
+            eintragen(out, "Zeile", anzeige);
             eintragen(out, "Zeilentipp", i.data(Qt::ToolTipRole).toString());
+            // A painted row gives a screen reader what it paints beside its title.
+            if (const QString vorlesen = i.data(Qt::AccessibleTextRole).toString(); vorlesen != anzeige)
+                eintragen(out, "Zeile vorgelesen", vorlesen);
+            eintragen(out, "Zeile beschrieben", i.data(Qt::AccessibleDescriptionRole).toString());
             if (spalte == 0 && modell.hasChildren(i))
                 modellLesen(out, modell, i);
         }

@@ -12,7 +12,9 @@ namespace kx::test {
 // would. Hidden widgets and their children count as absent. Read are label,
 // button, field, spin box and combo box texts, tool tips, accessible names
 // and descriptions (custom-painted rows and tables carry their text there)
-// and the display text and tool tip of every index of an item view's model.
+// and the display text, tool tip and screen-reader text and description of
+// every index of an item view's model (painted rows carry what they paint
+// there).
 // Each line names its kind, so a text that moved from a label into a tool tip
 // still differs.
 QStringList sichtbareTexte(const QWidget& wurzel);

@@ -1,7 +1,6 @@
 #include "ui/board/EintragDelegate.h"
 
 #include "base/Clock.h"
-#include "planning/Aufwand.h"
 #include "planning/Board.h"
 #include "ui/board/EintragModell.h"
 #include "ui/kit/FristChip.h"
@@ -13,7 +12,6 @@
 #include <QApplication>
 #include <QPixmapCache>
 #include <QHelpEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -196,7 +194,7 @@ QRect EintragDelegate::kapselRect(const QStyleOptionViewItem& option, const QMod
         return {};
     const QRect f = zeilenFlaeche(option);
     int x = f.left() + eintragRand;
-    if (const int b = kennungBreite(p->kennung(*e), option))
+    if (const int b = kennungBreite(index.data(EintragModell::KennungRolle).toString(), option))
         x += b + eintragAbstand;
     const QSize s = kapsel(e->status).deviceIndependentSize().toSize();
     return {x, f.center().y() - s.height() / 2 + 1, s.width(), s.height()};
@@ -227,14 +225,14 @@ void EintragDelegate::kopfMalen(QPainter* painter, const QStyleOptionViewItem& o
 }
 
 EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem& option, const QModelIndex& index,
-                                                  const Project& p, const ProjektAufgabe& e) const
+                                                  const ProjektAufgabe& e) const
 {
     Anordnung a;
     const QRect f = zeilenFlaeche(option);
     a.chevronX = f.right() - eintragRand - markGroesse;
 
     int x = f.left() + eintragRand;
-    if (const int b = kennungBreite(p.kennung(e), option))
+    if (const int b = kennungBreite(index.data(EintragModell::KennungRolle).toString(), option))
         x += b + eintragAbstand;
     a.kapselX = x;
     x += int(kapsel(e.status).deviceIndependentSize().width()) + eintragAbstand;
@@ -265,12 +263,14 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
         return true;
     };
     int personBreite = 0;
-    if (const auto person = Board::person(p, e)) {
-        for (const QString& form : PersonChip::kurzformen(person->name)) {
-            const int w = int(personChip(form, person->extern_).deviceIndependentSize().width());
+    if (const QVariant wer = index.data(EintragModell::PersonRolle); wer.isValid()) {
+        const QString person = wer.toString();
+        const bool extern_ = index.data(EintragModell::PersonExternRolle).toBool();
+        for (const QString& form : PersonChip::kurzformen(person)) {
+            const int w = int(personChip(form, extern_).deviceIndependentSize().width());
             if (nimmt(w)) {
                 a.personText = form;
-                a.personGanz = person->name;
+                a.personGanz = person;
                 personBreite = w;
                 break;
             }
@@ -278,12 +278,9 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
     }
     const int fristBreite = e.faellig ? int(fristChip(e.faellig->toDateTime()).deviceIndependentSize().width()) : 0;
     const bool mitFrist = e.faellig && nimmt(fristBreite);
-    if (e.art == ProjektAufgabe::Art::task)
-        if (const auto rest = Aufwand::restaufwandPT(e, p); rest && *rest > 0) {
-            const QString text = tr("%1 PT").arg(QLocale().toString(*rest));
-            if (nimmt(gesetzt(text, Kit::font(Kit::Text::caption, option.font)).breite))
-                a.rest = text;
-        }
+    if (const QString rest = index.data(EintragModell::RestRolle).toString(); !rest.isEmpty())
+        if (nimmt(gesetzt(rest, Kit::font(Kit::Text::caption, option.font)).breite))
+            a.rest = rest;
 
     int rechts = a.chevronX;
     if (a.rest) {
@@ -306,6 +303,22 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
         marke(QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, tr("Mit Notizen"));
     }
     return a;
+}
+
+QString EintragDelegate::vorlesen(const QModelIndex& index, const ProjektAufgabe& e)
+{
+    QStringList teile{index.data(EintragModell::KennungRolle).toString(), uiLabel(e.status), artTipp(e.art)};
+    if (e.prueftFuerId)
+        teile << tr("Prüfaufgabe");
+    teile << index.data(Qt::DisplayRole).toString();
+    if (!e.notizen.isEmpty())
+        teile << tr("Mit Notizen");
+    teile << index.data(EintragModell::PersonRolle).toString();
+    if (e.faellig)
+        teile << FristChip::text(e.faellig->toDateTime());
+    teile << index.data(EintragModell::RestRolle).toString();
+    teile.removeAll(QString());
+    return teile.join(QStringLiteral(", "));
 }
 
 QString EintragDelegate::artTipp(ProjektAufgabe::Art art)
@@ -354,7 +367,7 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->strokePath(grund, QPen(Kit::colour(Kit::Role::accent, pal), 1));
     }
 
-    const Anordnung a = anordnen(option, index, *p, *e);
+    const Anordnung a = anordnen(option, index, *e);
     symbolMalen(painter, QStringLiteral("chevron.right"), Kit::Role::tertiary, a.chevronX, f, pal);
     if (a.rest) {
         const QFont klein = Kit::font(Kit::Text::caption, option.font);
@@ -365,9 +378,9 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (a.fristX)
         zeichne(painter, fristChip(e->faellig->toDateTime()), *a.fristX, f);
     if (a.personX)
-        zeichne(painter, personChip(*a.personText, Board::person(*p, *e)->extern_), *a.personX, f);
+        zeichne(painter, personChip(*a.personText, index.data(EintragModell::PersonExternRolle).toBool()), *a.personX, f);
 
-    const QString kennung = p->kennung(*e);
+    const QString kennung = index.data(EintragModell::KennungRolle).toString();
     if (!kennung.isEmpty()) {
         const QFont font = kennungFont(option);
         painter->setFont(font);
@@ -390,7 +403,7 @@ QString EintragDelegate::markenTipp(const QStyleOptionViewItem& option, const QM
     const ProjektAufgabe* e = eintragVon(index, p);
     if (!e || index.data(EintragModell::KopfRolle).toBool())
         return {};
-    const Anordnung a = anordnen(option, index, *p, *e);
+    const Anordnung a = anordnen(option, index, *e);
     for (const Marke& m : a.marken)
         if (m.rect.adjusted(-2, -2, 2, 2).contains(punkt))
             return m.tipp;

@@ -42,6 +42,9 @@ public:
     QRect kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The tooltip of the row mark (kind, review task, notes) or of a shortened name under a point; empty elsewhere.
     QString markenTipp(const QStyleOptionViewItem& option, const QModelIndex& index, const QPoint& punkt) const;
+    // What a row paints, in words and in the order painted, for a screen
+    // reader: it reads the same roles of the model as the painting.
+    static QString vorlesen(const QModelIndex& index, const ProjektAufgabe& e);
 
 private:
     struct Marke {
@@ -65,8 +68,7 @@ private:
         int titelX = 0;
         int titelPlatz = 0;
     };
-    Anordnung anordnen(const QStyleOptionViewItem& option, const QModelIndex& index, const Project& p,
-                       const ProjektAufgabe& e) const;
+    Anordnung anordnen(const QStyleOptionViewItem& option, const QModelIndex& index, const ProjektAufgabe& e) const;
     static QString artTipp(ProjektAufgabe::Art art);
     static QFont titelFont(const QStyleOptionViewItem& option, const ProjektAufgabe& e);
     void kopfMalen(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

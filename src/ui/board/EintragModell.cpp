@@ -1,5 +1,8 @@
 #include "ui/board/EintragModell.h"
 
+#include "planning/Aufwand.h"
+#include "ui/board/EintragDelegate.h"
+
 #include <utility>
 
 namespace kx {
@@ -18,7 +21,8 @@ std::vector<EintragModell::Umfeld> EintragModell::umfelder() const
         return r;
     for (std::size_t i = 0; i < m_zeilen.size(); ++i)
         if (const ProjektAufgabe* e = m_zeilen[i])
-            r[i] = {p->kennung(*e), Board::person(*p, *e)};
+            r[i] = {p->kennung(*e), Board::person(*p, *e),
+                    e->art == ProjektAufgabe::Art::task ? Aufwand::restText(*e, *p) : QString()};
     return r;
 }
 
@@ -85,20 +89,32 @@ bool EintragModell::istKopf(int row) const
     return row >= 0 && row < int(m_zeilen.size()) && !m_zeilen[std::size_t(row)];
 }
 
+QString EintragModell::titel(const ProjektAufgabe& e)
+{
+    return e.titel.isEmpty() ? tr("Ohne Titel") : e.titel;
+}
+
 QVariant EintragModell::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
     const ProjektAufgabe* e = eintrag(index.row());
+    const Umfeld* u = e && std::size_t(index.row()) < m_umfelder.size() ? &m_umfelder[std::size_t(index.row())] : nullptr;
     switch (role) {
     case Qt::DisplayRole:
         if (!e)
             return tr("Abgeschlossen (%1)").arg(erledigte());
-        return e->titel.isEmpty() ? tr("Ohne Titel") : e->titel;
+        return titel(*e);
     case Qt::ToolTipRole: return e ? tr("Klick öffnet den Aufgaben-Inspektor") : QVariant();
     case EintragRolle: return e ? QVariant::fromValue(e->id) : QVariant();
     case KopfRolle: return !e;
     case ErledigtRolle: return m_erledigteOffen;
+    case Qt::AccessibleTextRole:
+        return e ? EintragDelegate::vorlesen(index, *e) : data(index, Qt::DisplayRole);
+    case KennungRolle: return u ? u->kennung : QString();
+    case PersonRolle: return u && u->person ? QVariant(u->person->name) : QVariant();
+    case PersonExternRolle: return u && u->person && u->person->extern_;
+    case RestRolle: return u ? u->rest : QString();
     default: return {};
     }
 }

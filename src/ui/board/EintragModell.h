@@ -12,11 +12,22 @@ namespace kx {
 // ones, the header "Abgeschlossen (n)" and, while that is expanded, the done
 // entries. The entries are pointers into the project record the Board holds.
 // A new state with the same rows changes only the rows whose entry changed,
-// or whose code or person, read from the project, now read otherwise.
+// or whose code, person or remaining effort, read from the project (its
+// short code, participants and hours per day), now read otherwise. The
+// delegate paints those from here, so a row shows nothing the model does
+// not compare; a screen reader gets the whole row as its text.
 class EintragModell : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Rolle { EintragRolle = Qt::UserRole + 1, KopfRolle, ErledigtRolle };
+    enum Rolle {
+        EintragRolle = Qt::UserRole + 1,
+        KopfRolle,
+        ErledigtRolle,
+        KennungRolle,      // "ABC-12"; empty before numbering
+        PersonRolle,       // the responsible person's name, empty for nobody named; none where no chip shows
+        PersonExternRolle, // bool: that person has no pool person
+        RestRolle,         // the remaining effort as written, "2,8 PT"; empty on none
+    };
 
     using Projekt = std::function<const Project*()>;
     explicit EintragModell(Projekt projekt, QObject* parent = nullptr);
@@ -38,8 +49,10 @@ private:
     struct Umfeld {
         QString kennung;
         std::optional<Board::PersonAnzeige> person;
+        QString rest;
         bool operator==(const Umfeld&) const = default;
     };
+    static QString titel(const ProjektAufgabe& e);
     std::vector<const ProjektAufgabe*> zeilen() const;
     std::vector<Umfeld> umfelder() const;
 

@@ -5,6 +5,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
+#include "planning/Aufwand.h"
 #include "time/Zuordnung.h"
 #include "ui/inspector/PunktListe.h"
 #include "ui/kit/AktionsChip.h"
@@ -364,7 +365,7 @@ void PlanungsBlock::aufwandZeigen(const Project* project, const ProjektAufgabe& 
     m_restWert->setVisible(gebucht);
     m_restAus->setVisible(gebucht);
     if (gebucht)
-        m_restWert->setText(ZahlText::fest(R::restaufwand(project, aufgabe), 1) + tr(" PT"));
+        m_restWert->setText(Aufwand::ptText(R::restaufwand(project, aufgabe)));
     else
         m_rest->setWert(aufgabe.restaufwandPT);
 }

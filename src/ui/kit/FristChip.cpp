@@ -24,12 +24,17 @@ bool FristChip::ueberfaellig() const
     return ueberfaellig(m_datum, Clock::now());
 }
 
+QString FristChip::text(const QDateTime& datum)
+{
+    return DateText(DateText::interfaceLocale()).skeleton(datum, u"ddMM");
+}
+
 void FristChip::vorDemZeichnen()
 {
     const bool rot = ueberfaellig();
     const Kit::Role vorne = rot ? Kit::Role::red : Kit::Role::secondary;
     if (const QString sprache = DateText::interfaceLocale(); m_text.isNull() || sprache != m_textSprache) {
-        m_text = DateText(sprache).skeleton(m_datum, u"ddMM");
+        m_text = text(m_datum);
         m_textSprache = sprache;
     }
     setTeile({

@@ -16,6 +16,8 @@ public:
     // Earlier than the midnight that begins today in the local time zone.
     static bool ueberfaellig(const QDateTime& datum, const QDateTime& jetzt);
     bool ueberfaellig() const;
+    // The date as the chip writes it.
+    static QString text(const QDateTime& datum);
 
 protected:
     void vorDemZeichnen() override;

@@ -69,6 +69,14 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const
     case IstGruppeRolle: return false;
     case IdRolle: return id;
     case FettRolle: return fetteZeilen();
+    case Qt::AccessibleTextRole: {
+        // What the row paints, for a screen reader: title, caption, capsule, count.
+        QStringList teile;
+        for (const int r : {int(Qt::DisplayRole), int(UntertitelRolle), int(KapselTextRolle), int(RechtsTextRolle)})
+            teile << zeilenDaten(id, r).toString();
+        teile.removeAll(QString());
+        return teile.join(QStringLiteral(", "));
+    }
     default: return zeilenDaten(id, role);
     }
 }

@@ -6,7 +6,6 @@
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
-#include "base/ZahlText.h"
 #include "ui/planning/PoolModell.h"
 
 #include <QContextMenuEvent>
@@ -59,11 +58,6 @@ QFont kennungSchrift(const QFont& basis)
     return Kit::monospaced(Kit::font(Kit::Text::caption2, basis));
 }
 
-QString restText(double rest)
-{
-    return QObject::tr("%1 PT").arg(ZahlText::kurz(rest));
-}
-
 // Lays the row out right to left for the fixed parts, then gives the title what is left.
 PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
 {
@@ -108,8 +102,8 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     };
     const QFont klein = Kit::font(Kit::Text::caption2, basis);
     t.chevronR = rechts({QFontMetrics(klein).height(), QFontMetrics(klein).height()});
-    if (z.rest)
-        t.restR = rechts({QFontMetrics(klein).horizontalAdvance(restText(*z.rest)) + 2, zeilenHoehe});
+    if (!z.rest.isEmpty())
+        t.restR = rechts({QFontMetrics(klein).horizontalAdvance(z.rest) + 2, zeilenHoehe});
     if (t.frist)
         t.fristR = rechts(t.frist->sizeHint());
     if (t.person) {
@@ -212,8 +206,7 @@ public:
         if (t.frist)
             zeichne(p, *t.frist, t.fristR);
         const QFont klein = Kit::font(Kit::Text::caption2, option.font);
-        if (z->rest)
-            text(p, t.restR, restText(*z->rest), klein, Kit::colour(Kit::Role::secondary, pal));
+        text(p, t.restR, z->rest, klein, Kit::colour(Kit::Role::secondary, pal));
         p->drawPixmap(t.chevronR, symbolPixmap(QStringLiteral("chevron.right"), t.chevronR.height(),
                                                Kit::colour(Kit::Role::tertiary, pal), p->device()->devicePixelRatioF()));
         text(p, t.gruendeR, z->eintrag.gruendeText.join(QStringLiteral(" · ")), klein, Kit::colour(Kit::Role::orange, pal));

@@ -1,6 +1,7 @@
 #include "ui/planning/PoolModell.h"
 
 #include "planning/Aufwand.h"
+#include "ui/kit/FristChip.h"
 
 #include <algorithm>
 
@@ -18,9 +19,23 @@ PoolZeile PoolZeile::von(const Arbeitspool::PoolEintrag& eintrag, const Project&
             z.extern_ = !b->personId.has_value();
         }
     }
-    if (const auto rest = Aufwand::restaufwandPT(a, projekt); rest && *rest > 0)
-        z.rest = rest;
+    z.rest = Aufwand::restText(a, projekt);
     return z;
+}
+
+QString PoolModell::vorlesen(const PoolZeile& z)
+{
+    const ProjektAufgabe& a = z.eintrag.aufgabe;
+    QStringList teile{z.kennung, uiLabel(a.status), a.titel};
+    if (z.pruefTask())
+        teile << tr("Prüfaufgabe");
+    else
+        teile << z.person;
+    if (a.faellig)
+        teile << FristChip::text(a.faellig->toDateTime());
+    teile << z.rest << z.eintrag.gruendeText.join(QStringLiteral(" · "));
+    teile.removeAll(QString());
+    return teile.join(QStringLiteral(", "));
 }
 
 PoolModell::PoolModell(QObject* parent)
@@ -75,8 +90,8 @@ QVariant PoolModell::data(const QModelIndex& index, int role) const
     if (!z)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return z->eintrag.aufgabe.titel;
+    case Qt::DisplayRole: return z->eintrag.aufgabe.titel;
+    case Qt::AccessibleTextRole: return vorlesen(*z);
     case Qt::ToolTipRole: return tr("Klick öffnet den Aufgaben-Inspektor");
     case ZeileRolle: return QVariant::fromValue(z);
     case IdRolle: return z->id();

@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 
-#include <optional>
 #include <vector>
 
 namespace kx {
@@ -16,7 +15,7 @@ struct PoolZeile {
     QString kennung;            // "ABC-12"; empty before numbering
     QString person;             // responsible participant, else the free text
     bool extern_ = false;       // the participant has no pool person
-    std::optional<double> rest; // effective remaining effort, only when above 0
+    QString rest;               // the remaining effort as written, only when above 0
 
     const QUuid& id() const { return eintrag.aufgabe.id; }
     bool pruefTask() const { return eintrag.aufgabe.prueftFuerId.has_value(); }
@@ -47,6 +46,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    // A row in words, in the order painted, for a screen reader.
+    static QString vorlesen(const PoolZeile& z);
+
     std::vector<PoolZeile> m_zeilen;
 };
 

@@ -22,6 +22,9 @@ public:
     virtual int hoehe() const = 0;
     // Where a part of the row lies; an empty rectangle for a part the row lacks.
     virtual QRect teilRect(const QStyleOptionViewItem& option, const ProjektAufgabe& a, Teil teil) const = 0;
+    // What a row paints, in words and in the order painted: its model keeps
+    // it to tell which rows changed, and a screen reader reads it.
+    virtual QString vorlesen(const ProjektAufgabe& a) const = 0;
     // The part under a point; the capsule wins over the rest.
     Teil teilBei(const QStyleOptionViewItem& option, const ProjektAufgabe& a, const QPoint& pos) const;
 

@@ -14,7 +14,7 @@ namespace kx {
 AufgabenListe::AufgabenListe(AufgabenDelegate* delegate, Aktionen aktionen, QWidget* parent)
     : QListView(parent)
     , m_aktionen(std::move(aktionen))
-    , m_modell(new SprintAufgabenModell(this))
+    , m_modell(new SprintAufgabenModell([delegate](const ProjektAufgabe& a) { return delegate->vorlesen(a); }, this))
     , m_delegate(delegate)
 {
     m_delegate->setParent(this);

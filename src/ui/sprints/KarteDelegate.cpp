@@ -57,6 +57,13 @@ bool KarteDelegate::fristRot(const ProjektAufgabe& a)
     return a.faellig && a.faellig->toDateTime() < Clock::now();
 }
 
+QString KarteDelegate::vorlesen(const ProjektAufgabe& a) const
+{
+    QStringList teile{a.titel.isEmpty() ? tr("(ohne Titel)") : a.titel, a.verantwortlich, fristText(a), uiLabel(a.status)};
+    teile.removeAll(QString());
+    return teile.join(QStringLiteral(", "));
+}
+
 QRect KarteDelegate::teilRect(const QStyleOptionViewItem& option, const ProjektAufgabe& a, Teil teil) const
 {
     const QRect f = kartenFlaeche(option);

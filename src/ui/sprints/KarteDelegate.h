@@ -14,6 +14,7 @@ public:
     int hoehe() const override { return 92; }
     QRect teilRect(const QStyleOptionViewItem& option, const ProjektAufgabe& a, Teil teil) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString vorlesen(const ProjektAufgabe& a) const override;
 
     // The due date as the card shows it ("7. März") and whether it is red.
     static QString fristText(const ProjektAufgabe& a);

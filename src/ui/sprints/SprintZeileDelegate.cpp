@@ -38,6 +38,11 @@ QString SprintZeileDelegate::schaetzText(const ProjektAufgabe& a) const
     return p ? SprintPlanung::schaetzText(*p, a) : QString();
 }
 
+QString SprintZeileDelegate::vorlesen(const ProjektAufgabe& a) const
+{
+    return QStringList{uiLabel(a.status), a.titel.isEmpty() ? tr("(ohne Titel)") : a.titel, schaetzText(a)}.join(QStringLiteral(", "));
+}
+
 QRect SprintZeileDelegate::schaetzRect(const QStyleOptionViewItem& option, const ProjektAufgabe& a) const
 {
     const QRect menu = teilRect(option, a, Teil::zuordnen);

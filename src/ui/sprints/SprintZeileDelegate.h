@@ -18,6 +18,7 @@ public:
     int hoehe() const override { return 34; }
     QRect teilRect(const QStyleOptionViewItem& option, const ProjektAufgabe& a, Teil teil) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString vorlesen(const ProjektAufgabe& a) const override;
 
 private:
     QString schaetzText(const ProjektAufgabe& a) const;

@@ -8,13 +8,11 @@
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
-#include "base/ZahlText.h"
 #include "ui/kit/KitStempel.h"
 #include "ui/steering/ProjektBadge.h"
 #include "ui/steering/TenantPoolModell.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,11 +41,6 @@ QString personName(const SteuerungsStand::PoolAufgabe& z)
 PersonChip personChip(const SteuerungsStand::PoolAufgabe& z, const QString& form)
 {
     return PersonChip(form, z.zustaendig && !z.zustaendig->personId, z.warnung);
-}
-
-QString ptText(double pt)
-{
-    return QCoreApplication::translate("kx::TenantPoolDelegate", "%1 PT").arg(ZahlText::kurz(pt));
 }
 
 QFont titelFont(const QStyleOptionViewItem& option)
@@ -89,7 +82,7 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
         const int w = o.aufwand ? mass.horizontalAdvance(*o.aufwand) : 0;
         if (o.aufwand)
             o.aufwandX = rechts - w;
-        const int spalte = spalten.festeBreite ? std::max(w, mass.horizontalAdvance(ptText(88.5))) : w;
+        const int spalte = spalten.festeBreite ? std::max(w, mass.horizontalAdvance(Aufwand::ptText(88.5))) : w;
         if (spalte > 0)
             rechts -= spalte + abstand;
     }
@@ -160,10 +153,21 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
 
 std::optional<QString> TenantPoolDelegate::aufwandText(const ProjektAufgabe& aufgabe, const Project& projekt)
 {
-    const std::optional<double> rest = Aufwand::restaufwandPT(aufgabe, projekt);
-    if (!rest || *rest <= 0)
+    QString text = Aufwand::restText(aufgabe, projekt);
+    if (text.isEmpty())
         return std::nullopt;
-    return ptText(*rest);
+    return text;
+}
+
+QString TenantPoolDelegate::vorlesen(const SteuerungsStand::PoolAufgabe& z)
+{
+    const ProjektAufgabe& a = z.eintrag.aufgabe;
+    QStringList teile{uiLabel(a.status), a.titel, z.projekt->name, personName(z), z.warnung.value_or(QString())};
+    if (a.faellig)
+        teile << FristChip::text(a.faellig->toDateTime());
+    teile << aufwandText(a, *z.projekt).value_or(QString());
+    teile.removeAll(QString());
+    return teile.join(QStringLiteral(", "));
 }
 
 QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

@@ -43,6 +43,8 @@ public:
 
     // The effective remaining effort in the user's locale ("2,5 PT"); none when not above 0.
     static std::optional<QString> aufwandText(const ProjektAufgabe& aufgabe, const Project& projekt);
+    // What a row paints, in words and in the order painted, for a screen reader.
+    static QString vorlesen(const SteuerungsStand::PoolAufgabe& z);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -1,6 +1,7 @@
 #include "ui/steering/TenantPoolModell.h"
 
 #include "base/Isoliert.h"
+#include "ui/steering/TenantPoolDelegate.h"
 
 namespace kx {
 
@@ -34,8 +35,9 @@ QVariant TenantPoolModell::data(const QModelIndex& index, int role) const
     const SteuerungsStand::PoolAufgabe& z = m_stand->pool[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return z.eintrag.aufgabe.titel;
+    case Qt::AccessibleTextRole:
+        return TenantPoolDelegate::vorlesen(z);
     case Qt::ToolTipRole:
         return tr("Öffnet das Projekt „%1“").arg(isoliert(z.projekt->name).toHtmlEscaped());
     case ZeileRolle:

@@ -254,18 +254,23 @@ TEST_F(ProjectTasksViewTest, APoolChangeRedrawsOnlyTheCardsReckoningWithThePerso
     EXPECT_EQ(euroC->text(), QStringLiteral("· ") + Budget::euroText(500.0));
 }
 
-// A row paints its code and person from the project: when those change while
-// the entry stays, the row is still redrawn, in gate cards and in the groups
-// of a project without gates.
-TEST_F(ProjectTasksViewTest, RowsRedrawWhenTheProjectChangesTheirCodeOrPerson)
+// A row paints its code, person and remaining effort from the project (its
+// short code, participants and hours per day): when those change while the
+// entry stays, the row is still redrawn and reads anew, in gate cards and in
+// the groups of a project without gates.
+TEST_F(ProjectTasksViewTest, RowsRedrawWhenTheProjectChangesWhatTheyPaint)
 {
     struct Fall {
         const char* name;
         std::function<void(Project&)> aendern;
+        QString zeile;
     };
+    // 3 PT estimated, 1,5 h booked: 2,8125 PT at 8 h a day, 2,625 at 4 h.
     const std::vector<Fall> faelle = {
-        {"short code", [](Project& p) { p.kuerzel = QStringLiteral("NEU"); }},
-        {"participant renamed", [](Project& p) { p.beteiligte[0].name = QStringLiteral("Eva Roth"); }},
+        {"short code", [](Project& p) { p.kuerzel = QStringLiteral("NEU"); }, u"NEU-4, geplant, Statik, Eva Rot, 2,8 PT"_s},
+        {"participant renamed", [](Project& p) { p.beteiligte[0].name = QStringLiteral("Eva Roth"); },
+         u"KPR-4, geplant, Statik, Eva Roth, 2,8 PT"_s},
+        {"hours per day", [](Project& p) { p.stundenProTag = 4; }, u"KPR-4, geplant, Statik, Eva Rot, 2,6 PT"_s},
     };
     for (const bool mitGate : {true, false})
         for (const Fall& fall : faelle) {
@@ -275,8 +280,12 @@ TEST_F(ProjectTasksViewTest, RowsRedrawWhenTheProjectChangesTheirCodeOrPerson)
             ProjektAufgabe a = eintrag(QStringLiteral("Statik"), Art::task, mitGate ? std::optional(g.id) : std::nullopt);
             a.nummer = 4;
             a.verantwortlichId = eva.id;
+            a.aufwandPT = 3;
+            a.restaufwandPT = 2;
+            a.taetigkeiten = {{.id = QUuid::createUuid(), .datum = Date::now(), .stunden = 1.5}};
             aendern([&](Project& p) {
                 p.kuerzel = QStringLiteral("KPR");
+                p.stundenProTag.reset();
                 p.gates = mitGate ? std::vector{g} : std::vector<ProjektGate>{};
                 p.beteiligte = {eva};
                 p.aufgaben = {a};
@@ -294,6 +303,7 @@ TEST_F(ProjectTasksViewTest, RowsRedrawWhenTheProjectChangesTheirCodeOrPerson)
             ASSERT_EQ(liste->modell().rowCount(), 1);
             EXPECT_TRUE(neuGesetzt.count() > 0 || (neuGemalt.count() > 0 && neuGemalt.last().at(0).toModelIndex().row() == 0))
                 << "the row keeps what it painted before";
+            EXPECT_EQ(liste->modell().index(0).data(Qt::AccessibleTextRole).toString(), fall.zeile);
             view.reset();
         }
 }

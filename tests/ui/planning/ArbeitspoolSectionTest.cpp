@@ -598,11 +598,11 @@ TEST_F(ArbeitspoolSectionTest, ResponsiblePersonOfARow)
     }
     ProjektAufgabe ohneRest = aufgabe(u"T"_s);
     ohneRest.restaufwandPT = 0;
-    EXPECT_FALSE(PoolZeile::von({.aufgabe = ohneRest}, p).rest);
+    EXPECT_TRUE(PoolZeile::von({.aufgabe = ohneRest}, p).rest.isEmpty());
     EXPECT_TRUE(PoolZeile::von({.aufgabe = ohneRest}, p).kennung.isEmpty()) << "no number, no label";
     ohneRest.restaufwandPT = 1.5;
     ohneRest.nummer = 7;
-    EXPECT_EQ(PoolZeile::von({.aufgabe = ohneRest}, p).rest, 1.5);
+    EXPECT_EQ(PoolZeile::von({.aufgabe = ohneRest}, p).rest, u"1,5 PT"_s);
     EXPECT_EQ(PoolZeile::von({.aufgabe = ohneRest}, p).kennung, p.kennung(ohneRest));
 }
 

@@ -118,9 +118,16 @@ public:
         ProjektFixture::TearDown();
     }
 
-    // What the demo lacks for some tabs: a risk, a knowledge entry, notes.
+    // What the demo lacks for some tabs: a risk, a knowledge entry, notes,
+    // an open task with bookings (its remaining effort reads the hours per day).
     static void ergaenzen(Project& p)
     {
+        for (ProjektAufgabe& a : p.aufgaben)
+            if (a.art == ProjektAufgabe::Art::task && a.status != ProjektAufgabeStatus::abgenommen && a.aufwandPT
+                && a.taetigkeiten.empty()) {
+                a.taetigkeiten.push_back({.id = QUuid::createUuid(), .datum = a.createdAt, .stunden = 6, .notiz = u"Umsetzung"_s});
+                break;
+            }
         for (const QString& text : {u"Rückruf Bauherr: Fassade Muster B"_s, u"Telefonat Statik"_s}) {
             Notiz n;
             n.id = QUuid::createUuid();
@@ -166,6 +173,27 @@ public:
                 a.faellig = a.faellig->addSeconds(86400);
             if (!a.verantwortlich.isEmpty())
                 a.verantwortlich += u"-Berg"_s;
+        }
+    }
+    // Later syncs change one project setting each, which screens derive what
+    // they show from: the records stay, what their rows read from them not.
+    static inline const std::vector<std::function<void(Project&)>> einstellungen = {
+        [](Project& p) { p.stundenProTag = p.stundenProTag.value_or(8.0) / 2; },
+        [](Project& p) {
+            p.schaetzEinheit = p.schaetzEinheit == Schaetzeinheit::pt ? Schaetzeinheit::storyPoints : Schaetzeinheit::pt;
+        },
+        [](Project& p) { p.kuerzel += u"K"_s; },
+        [](Project& p) {
+            if (p.methode == Projektmethode::wasserfall || p.methode == Projektmethode::scrum)
+                p.methode = Projektmethode::hybrid;
+        },
+    };
+    void einstellungVeraendern(const std::function<void(Project&)>& einstellung)
+    {
+        for (const Project& alt : projects->projects()) {
+            Project p = alt;
+            einstellung(p);
+            projects->applyFromSync(p);
         }
     }
     void alleVeraendern()
@@ -446,6 +474,10 @@ TEST_P(FolgenWieFrischTest, ShowsWhatAFreshScreenShows)
     if (ort.umbauen)
         umbauen();
     beruhigen(*vorher, ort);
+    for (const auto& einstellung : einstellungen) {
+        einstellungVeraendern(einstellung);
+        beruhigen(*vorher, ort);
+    }
 
     frisch = neuesFenster();
     QWidget* neu = ort.oeffnen(*frisch, *this);

@@ -55,12 +55,13 @@ TEST_F(RestaufwandTest, BoardPoolAndInspectorShowOneRemainingEffort)
         std::optional<double> rest;
         std::vector<double> stunden;
         QString erwartet; // as the Board and the pools write it
-        QString inspektor;
+        QString inspektor; // the same figure, where the inspector shows it as text
     };
     const std::vector<Fall> faelle = {
         {"booked against the estimate", 3.0, 2.0, {4}, u"2,5 PT"_s, u"2,5 PT"_s},
-        {"no bookings: the typed rest", 3.0, 2.0, {}, u"2 PT"_s, {}},
-        {"booked without estimate: the typed rest", std::nullopt, 2.0, {4}, u"2 PT"_s, u"2,0 PT"_s},
+        {"no bookings: the typed rest", 3.0, 2.0, {}, u"2,0 PT"_s, {}},
+        {"booked without estimate: the typed rest", std::nullopt, 2.0, {4}, u"2,0 PT"_s, u"2,0 PT"_s},
+        {"written with one decimal", 3.0, std::nullopt, {1.5}, u"2,8 PT"_s, u"2,8 PT"_s},
         {"booked past the estimate", 1.0, 2.0, {12}, {}, u"0,0 PT"_s},
     };
     for (const Fall& f : faelle) {
@@ -87,7 +88,7 @@ TEST_F(RestaufwandTest, BoardPoolAndInspectorShowOneRemainingEffort)
         EXPECT_EQ(boardRest(s), f.erwartet);
 
         const PoolZeile pool = PoolZeile::von(Arbeitspool::PoolEintrag{.aufgabe = a}, p);
-        EXPECT_EQ(pool.rest ? QLocale().toString(*pool.rest) + u" PT"_s : QString(), f.erwartet);
+        EXPECT_EQ(pool.rest, f.erwartet);
         EXPECT_EQ(TenantPoolDelegate::aufwandText(a, p).value_or(QString()), f.erwartet);
 
         s.openTask(a.id);

@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 
@@ -25,6 +26,7 @@
 namespace kx::test {
 namespace {
 
+using namespace Qt::StringLiterals;
 using Art = ProjektAufgabe::Art;
 using Status = ProjektAufgabe::Status;
 
@@ -248,6 +250,49 @@ TEST_F(SprintSectionTest, StoryPointRowsAreWholeWhileFiguresCarryADecimal)
     EXPECT_EQ(view->karte(sprintId)->figuren(), (QStringList{QStringLiteral("5,0 SP"), QStringLiteral("0,0 SP"), QStringLiteral("0/2")}));
     aendern([](Project& x) { x.schaetzEinheit = Schaetzeinheit::pt; });
     EXPECT_EQ(SprintPlanung::schaetzText(projekt(), projekt().aufgaben[1]), QStringLiteral("3,0 PT"));
+}
+
+// A row paints its estimate in the project's unit: when the unit or the
+// factor changes while the task stays, the row is redrawn and reads anew, in
+// a sprint card and in the backlog.
+TEST_F(SprintSectionTest, RowsRedrawWhenTheProjectChangesTheirEstimate)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(Project&)> aendern;
+        QString schaetzung;
+    };
+    const std::vector<Fall> faelle = {
+        {"unit to person-days", [](Project& p) { p.schaetzEinheit = Schaetzeinheit::pt; }, u"3,0 PT"_s},
+        {"unit to story points", [](Project& p) { p.schaetzEinheit = Schaetzeinheit::storyPoints; }, u"5 SP"_s},
+    };
+    QUuid sprintId;
+    aendern([&](Project& p) {
+        p.schaetzEinheit = Schaetzeinheit::storyPoints;
+        p.sprints.push_back(sprint(QStringLiteral("S"), 1));
+        sprintId = p.sprints.back().id;
+        for (const std::optional<QUuid>& wo : {std::optional(sprintId), std::optional<QUuid>()}) {
+            ProjektAufgabe a = aufgabe(QStringLiteral("Fünf"), wo, 3.0);
+            a.storyPoints = 5;
+            p.aufgaben.push_back(a);
+        }
+    });
+    tab();
+    const std::vector<AufgabenListe*> listen = {view->karte(sprintId)->liste(), view->backlog()};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::vector<std::unique_ptr<QSignalSpy>> neuGemalt;
+        for (AufgabenListe* liste : listen) {
+            ASSERT_EQ(liste->modell().rowCount(), 1);
+            neuGemalt.push_back(std::make_unique<QSignalSpy>(&liste->modell(), &QAbstractItemModel::dataChanged));
+        }
+        aendern(fall.aendern);
+        for (std::size_t i = 0; i < listen.size(); ++i) {
+            SCOPED_TRACE(i == 0 ? "in a sprint" : "in the backlog");
+            EXPECT_GT(neuGemalt[i]->count(), 0) << "the row keeps what it painted before";
+            EXPECT_EQ(listen[i]->modell().index(0).data(Qt::AccessibleTextRole).toString(), u"geplant, Fünf, "_s + fall.schaetzung);
+        }
+    }
 }
 
 TEST_F(SprintSectionTest, ProgressBarShowsTheAcceptedShare)

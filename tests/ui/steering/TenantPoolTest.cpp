@@ -67,7 +67,7 @@ protected:
         zeige(SteuerungsBereich::pool);
         QAbstractItemModel* modell = teil<TenantPoolSektion>(*view, "tenantPool")->liste()->model();
         for (int i = 0; i < modell->rowCount(); ++i)
-            if (modell->index(i, 0).data(Qt::AccessibleTextRole) == titel)
+            if (modell->index(i, 0).data(Qt::DisplayRole) == titel)
                 return modell->index(i, 0);
         return {};
     }
@@ -318,7 +318,7 @@ TEST_F(TenantPoolTest, TheNamesOfAWidePoolLineUp)
     QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
     const auto zeile = [&](const QString& titel) -> const SteuerungsStand::PoolAufgabe* {
         for (int i = 0; i < liste->model()->rowCount(); ++i)
-            if (liste->model()->index(i, 0).data(Qt::AccessibleTextRole) == titel)
+            if (liste->model()->index(i, 0).data(Qt::DisplayRole) == titel)
                 return liste->model()->index(i, 0).data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
         return nullptr;
     };
