@@ -75,6 +75,10 @@
         <source>Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß).</source>
         <translation>The AI provider&apos;s answer cannot be read (damaged or too large when unpacked).</translation>
     </message>
+    <message>
+        <source>Die Antwort des KI-Anbieters ist größer als %1 und wurde nicht gelesen.</source>
+        <translation>The AI provider&apos;s answer is larger than %1 and was not read.</translation>
+    </message>
 </context>
 <context>
     <name>Abrechnungsart</name>

@@ -108,6 +108,8 @@ LLMTransferFehler LLMTransferFehler::ausNetz(NetzFehler fehler, bool ownTimeout,
         return LLMTransferFehler(Code::unreadableContent);
     case NetzFehler::anmeldungVerlangt:
         return LLMTransferFehler(Code::userAuthenticationRequired);
+    case NetzFehler::zuGross:
+        return LLMTransferFehler(Code::tooLarge, text);
     case NetzFehler::keiner:
     case NetzFehler::tlsFehlgeschlagen:
     case NetzFehler::modulFehlt:
@@ -137,6 +139,9 @@ QString LLMTransferFehler::meldung() const
     case Code::unreadableContent:
         return QCoreApplication::translate("AIError",
                                            "Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß).");
+    case Code::tooLarge:
+        return QCoreApplication::translate("AIError", "Die Antwort des KI-Anbieters ist größer als %1 und wurde nicht gelesen.")
+            .arg(m_detail);
     case Code::cancelled:
         return QCoreApplication::translate("AIError", "Abgebrochen.");
     case Code::other:

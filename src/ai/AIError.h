@@ -60,6 +60,7 @@ public:
         unsupportedURL,
         userAuthenticationRequired,
         unreadableContent, // a body that cannot be unpacked, or unpacks beyond Qt's bound
+        tooLarge,          // an answer beyond the client's bound; the detail names it
         cancelled, // the user's cancel
         other,
     };

@@ -95,6 +95,7 @@ bool LLMClient::lohntWiederholung(const LLMTransferFehler& fehler)
     case Code::unsupportedURL:
     case Code::userAuthenticationRequired:
     case Code::unreadableContent:
+    case Code::tooLarge:
     case Code::cancelled:
     case Code::other:
         return false;

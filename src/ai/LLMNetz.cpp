@@ -6,6 +6,7 @@
 #include "ai/ProtokollProbe.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPromise>
 #include <QThread>
 #include <QTimer>
@@ -19,6 +20,10 @@ namespace kx::LLMNetz {
 namespace {
 
 std::atomic<qint64> zeitlimitMs = 600'000;
+// Far above the longest answer of the catalogue's token limit with every
+// event's wrapping; a service that keeps sending must not fill the memory.
+constexpr qint64 antwortGrenzeStandard = qint64(64) << 20;
+std::atomic<qint64> antwortGrenze = antwortGrenzeStandard;
 // The probe after a connection closed without a status line waits no longer.
 constexpr std::chrono::milliseconds probeHoechstens{2000};
 
@@ -64,6 +69,8 @@ public:
             return;
         }
         m_anfrage.koerperEinmal = true;
+        m_grenze = antwortGrenze.load();
+        m_anfrage.hoechstens = m_grenze;
         // A redirect would carry the key to another host: its status ends the task.
         m_anfrage.umleitung = NetzAnfrage::Umleitung::nie;
         m_transfer = NetzTransfer::senden(m_anfrage);
@@ -95,18 +102,24 @@ private:
     void lesen()
     {
         m_uhr.start();
+        const QByteArray stueck = m_transfer->lesen();
         const auto status = m_transfer->status();
         if (status && *status != 200)
-            return; // the body of an error answer is not read; fertig() reports the status
-        m_leser.lesen(m_transfer->lesen());
+            return; // the body of an error answer counts for nothing; fertig() reports the status
+        m_gelesen += stueck.size();
+        m_leser.lesen(stueck);
         if (m_leser.fertig())
             beenden(Ergebnis{m_leser.antwort(), {}, {}});
     }
 
     void fertig()
     {
+        const QByteArray rest = m_transfer->lesen(); // what came with the end
         const auto status = m_transfer->status();
-        if (status && *status != 200) {
+        if (m_transfer->fehler() == NetzFehler::zuGross) {
+            const QString grenze = QLocale().formattedDataSize(m_grenze, 0, QLocale::DataSizeTraditionalFormat);
+            beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::tooLarge, grenze)});
+        } else if (status && *status != 200) {
             beenden(Ergebnis{{}, *status, {}});
         } else if (m_transfer->fehler() != NetzFehler::keiner && !endeDurchSchluss(status)) {
             // Text received so far is dropped.
@@ -119,13 +132,14 @@ private:
         } else if (!status) {
             beenden(Ergebnis{{}, -1, {}});
         } else {
-            m_leser.lesen(m_transfer->lesen());
+            m_gelesen += rest.size();
+            m_leser.lesen(rest);
             m_leser.ende();
-            // Whatever the framing, a close or a reset can pass for the end
-            // of the body (Qt's HTTP client takes either inside a chunked
-            // body as its end); only the format's end marker shows the
-            // answer is whole. Without it the stream was cut.
-            if (!m_leser.fertig()) {
+            // A close or a reset can pass for the end of a chunked body or
+            // one ended by the close (Qt's HTTP client takes either, even
+            // inside a chunk, as its end); only the format's end marker or
+            // a length that arrived whole shows the answer is complete.
+            if (!m_leser.fertig() && !ganzNachLaenge()) {
                 beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::networkConnectionLost)});
                 return;
             }
@@ -165,6 +179,17 @@ private:
             this);
     }
 
+    // The body had a length, and all of it came. An unpacked body is longer
+    // than its length; Qt then ends with an error when bytes are missing.
+    bool ganzNachLaenge() const
+    {
+        const std::optional<qint64> laenge = m_transfer->laenge();
+        if (!laenge || chunked() || m_transfer->fehler() != NetzFehler::keiner)
+            return false;
+        const bool gepackt = !m_transfer->kopf("Content-Encoding").value_or(QByteArray()).trimmed().isEmpty();
+        return gepackt || m_gelesen == *laenge;
+    }
+
     bool chunked() const { return m_transfer->kopf("Transfer-Encoding").value_or(QByteArray()).toLower().contains("chunked"); }
 
     void beenden(Ergebnis ergebnis)
@@ -189,6 +214,8 @@ private:
     NetzTransfer::Zeiger m_transfer;
     ProtokollProbe* m_probe = nullptr;
     QTimer m_uhr{this};
+    qint64 m_grenze = 0;
+    qint64 m_gelesen = 0;
     bool m_eigeneZeit = false;
 };
 
@@ -232,6 +259,11 @@ std::chrono::milliseconds zeitlimit()
 void setZeitlimit(std::chrono::milliseconds limit)
 {
     zeitlimitMs = limit.count();
+}
+
+void setAntwortGrenze(std::optional<qint64> bytes)
+{
+    antwortGrenze = bytes.value_or(antwortGrenzeStandard);
 }
 
 } // namespace kx::LLMNetz

@@ -35,6 +35,9 @@ QFuture<Ergebnis> senden(NetzAnfrage anfrage, APIStyle stil, LLMAbbruch abbruch)
 std::chrono::milliseconds zeitlimit();
 // Tests shorten it.
 void setZeitlimit(std::chrono::milliseconds limit);
+// The largest answer body read (64 MB); a larger one ends as tooLarge. Tests
+// make it small; none: the default.
+void setAntwortGrenze(std::optional<qint64> bytes);
 
 // Ends every transfer and stops the session thread, waiting for it (and
 // for Qt's own network thread). Call it before a process ends through

@@ -12,6 +12,7 @@
 #include "base/HugePageHeap.h"
 #include "base/Paths.h"
 #include "base/Ortszeit.h"
+#include "base/SafePath.h"
 #include "base/UserDefaults.h"
 #include "ui/kit/KitStil.h"
 #include "ui/main/MainWindow.h"
@@ -22,6 +23,7 @@
 int main(int argc, char* argv[])
 {
     kx::Ortszeit::festlegen();
+    kx::SafePath::relativenLaufzeitordnerVerwerfen();
     // Before any thread starts: room on the heap for large stores, and
     // thread heaps writable in one piece.
     kx::HugePageHeap::fuerDatenOrdner(kx::Paths::dataFolder());

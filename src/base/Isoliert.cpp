@@ -49,4 +49,17 @@ QString ohneRichtungszeichen(QString name)
     return name;
 }
 
+QString reinerName(QStringView name)
+{
+    QString rein;
+    rein.reserve(name.size());
+    for (const QChar c : name) {
+        const auto art = c.category();
+        if (art != QChar::Other_Control && art != QChar::Separator_Line && art != QChar::Separator_Paragraph
+            && !richtungszeichen(c.unicode()))
+            rein.append(c);
+    }
+    return rein;
+}
+
 } // namespace kx

@@ -16,4 +16,10 @@ QString isoliert(const QString& name);
 // name or a mail subject, "Rechnung\u202Efdp.exe" would read as a PDF.
 QString ohneRichtungszeichen(QString name);
 
+// A name that becomes a file or a document name (dropped, promised,
+// imported, checked out, exported): without control characters and line
+// breaks, and without direction controls, so that a file manager shows
+// the name as it is.
+QString reinerName(QStringView name);
+
 } // namespace kx

@@ -42,6 +42,7 @@
 #include <mutex>
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -371,6 +372,9 @@ struct JsonElementWatch {
     // read for good. The ranges told cover the text once, in no set order.
     std::function<void(qsizetype from, qsizetype to)> readThrough;
     std::atomic<bool> told = false; // readThrough was called: some of the text may be gone
+    // Once stopped, the read ends at the next element, without a result
+    // and without reading the text again to learn why.
+    std::stop_token halt;
 };
 
 // An array document read one element at a time, each thread with a parser
@@ -420,7 +424,8 @@ std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWa
             // The text after an element is still there while it is read, so
             // all but the last few bytes of the array are read in place.
             const bool followed = bytes.data() + bytes.size() - (text.data() + text.size()) >= qsizetype(JsonDocument::parsePadding);
-            if (failed.load(std::memory_order_relaxed) || !(followed ? doc.parseFollowed(text) : doc.parseAgain(text))
+            if (failed.load(std::memory_order_relaxed) || (watch && watch->halt.stop_requested())
+                || !(followed ? doc.parseFollowed(text) : doc.parseAgain(text))
                 || !(items[*i] = JsonCodec<T>::read(doc.root()))) {
                 failed = true;
                 return;
@@ -443,6 +448,8 @@ template<class T, class Bytes> std::optional<T> decodeDocument(const Bytes& byte
     if constexpr (IsJsonArrayDocument<T>) {
         if (auto items = decodeElements<typename JsonArrayDocument<T>::Element>(QByteArrayView(bytes), watch))
             return JsonArrayDocument<T>::make(std::move(*items));
+        if (watch && watch->halt.stop_requested())
+            return std::nullopt;
         if (watch && watch->told) {
             if (reason)
                 *reason = QStringLiteral("Der Inhalt hat nicht die erwartete Form");

@@ -30,6 +30,8 @@ public:
     virtual std::optional<int> status() const = 0;
     virtual std::optional<QByteArray> kopf(const QByteArray& name) const = 0;
     virtual QByteArray lesen() = 0;
+    // Bytes of the body that arrived and were not read yet.
+    virtual qint64 verfuegbar() const = 0;
     virtual NetzFehler fehler() const = 0;
     virtual QString fehlerText() const = 0;
     virtual int fehlerNummer() const = 0;

@@ -9,8 +9,23 @@ class NetzTransfer::Melder final : public NetzTreiber::Empfaenger {
 public:
     explicit Melder(NetzTransfer& transfer) : m_transfer(transfer) {}
 
-    void kopfDa() override { Q_EMIT m_transfer.kopfDa(); }
-    void datenDa() override { Q_EMIT m_transfer.datenDa(); }
+    void kopfDa() override
+    {
+        const std::optional<qint64> laenge = m_transfer.laenge();
+        if (m_transfer.m_hoechstens > 0 && laenge && *laenge > m_transfer.m_hoechstens)
+            return m_transfer.zuGrossBeenden();
+        Q_EMIT m_transfer.kopfDa();
+    }
+    void datenDa() override
+    {
+        if (m_transfer.m_zuGross)
+            return;
+        // Counted with the piece that just came, before anyone reads it.
+        if (m_transfer.m_hoechstens > 0
+            && m_transfer.m_gelesen + m_transfer.m_treiber->verfuegbar() > m_transfer.m_hoechstens)
+            return m_transfer.zuGrossBeenden();
+        Q_EMIT m_transfer.datenDa();
+    }
     void fortschritt(qint64 empfangen) override { Q_EMIT m_transfer.fortschritt(empfangen); }
     void fertig() override
     {
@@ -29,6 +44,7 @@ NetzTransfer::~NetzTransfer() = default;
 NetzTransfer::Zeiger NetzTransfer::senden(const NetzAnfrage& anfrage)
 {
     Zeiger transfer(new NetzTransfer);
+    transfer->m_hoechstens = anfrage.hoechstens;
     const auto senden = reinterpret_cast<NetzTreiber::Senden>(
         Zusatzmodul::funktion(QLatin1String(NetzTreiber::modulDatei), NetzTreiber::senden, &transfer->m_modulFehler));
     if (senden)
@@ -60,11 +76,22 @@ std::optional<qint64> NetzTransfer::laenge() const
 
 QByteArray NetzTransfer::lesen()
 {
-    return m_treiber ? m_treiber->lesen() : QByteArray();
+    if (!m_treiber || m_zuGross)
+        return QByteArray();
+    QByteArray stueck = m_treiber->lesen();
+    m_gelesen += stueck.size();
+    // What came with the end has had no datenDa(): the bound holds for it too.
+    if (m_hoechstens > 0 && m_gelesen > m_hoechstens) {
+        m_zuGross = true;
+        return QByteArray();
+    }
+    return stueck;
 }
 
 NetzFehler NetzTransfer::fehler() const
 {
+    if (m_zuGross)
+        return NetzFehler::zuGross;
     return m_treiber ? m_treiber->fehler() : NetzFehler::modulFehlt;
 }
 
@@ -87,6 +114,14 @@ void NetzTransfer::abbrechen()
 {
     if (m_treiber)
         m_treiber->abbrechen();
+}
+
+// Inside the driver's own signal: the abort closes the reply, so the data
+// events already queued behind it are dropped unread, and fertig() comes now.
+void NetzTransfer::zuGrossBeenden()
+{
+    m_zuGross = true;
+    m_treiber->abbrechen();
 }
 
 void Netzwerk::threadBeenden()

@@ -30,6 +30,7 @@ enum class NetzFehler {
     anmeldungVerlangt,      // by the server or a proxy
     erneutSenden,           // the body would have to go out a second time
     modulFehlt,             // the network module could not be loaded
+    zuGross,                // the body grew beyond the request's bound and was not read
     anderer,
 };
 
@@ -50,12 +51,17 @@ struct NetzAnfrage {
     std::chrono::milliseconds stille{0};
     bool ohneCache = false;
     Umleitung umleitung = Umleitung::nie;
+    // The largest body taken, announced or counted; beyond it the transfer
+    // ends as zuGross before more of it is read. 0: no bound.
+    qint64 hoechstens = 0;
 };
 
 // A running HTTP transfer. Qt Network lives in the network module, loaded on
 // the first request, so that it stays out of the start. The transfer belongs
 // to the thread that sent it, which needs an event loop; its signals come
-// from that loop, never from inside senden().
+// from that loop, never from inside senden(). Only a small part of the body
+// waits to be read: whoever sends a request reads it on datenDa(), else the
+// transfer stalls.
 class NetzTransfer : public QObject {
     Q_OBJECT
 public:
@@ -101,9 +107,15 @@ private:
     class Melder;
     NetzTransfer();
 
+    // Ends the transfer as zuGross, at once: data already on its way is dropped.
+    void zuGrossBeenden();
+
     std::unique_ptr<Melder> m_melder;
     std::unique_ptr<NetzTreiber> m_treiber;
     QString m_modulFehler;
+    qint64 m_hoechstens = 0;
+    qint64 m_gelesen = 0;
+    bool m_zuGross = false;
     bool m_fertig = false;
 };
 

@@ -41,7 +41,7 @@ QString tempBase()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     struct stat st {};
-    if (!runtime.isEmpty() && ::stat(QFile::encodeName(runtime).constData(), &st) == 0 && isOwnPrivateFolder(st))
+    if (QDir::isAbsolutePath(runtime) && ::stat(QFile::encodeName(runtime).constData(), &st) == 0 && isOwnPrivateFolder(st))
         return runtime;
     return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
 }
@@ -79,6 +79,12 @@ QString childPath(const QString& dir, QStringView relative)
     if (!result.startsWith(prefix) || result.size() == prefix.size())
         return {};
     return result;
+}
+
+void relativenLaufzeitordnerVerwerfen()
+{
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && !QDir::isAbsolutePath(qEnvironmentVariable("XDG_RUNTIME_DIR")))
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 QString privateTempDir(QString* error)

@@ -31,6 +31,11 @@ QString childPath(const QString& dir, QStringView relative);
 // cannot be made or when what is there is not private to this user.
 QString privateTempDir(QString* error = nullptr);
 
+// A relative $XDG_RUNTIME_DIR names no runtime folder (the XDG rule): it is
+// removed from the environment, so that no library makes its runtime
+// folder in the working directory. Call it before any thread starts.
+void relativenLaufzeitordnerVerwerfen();
+
 // Writes bytes to path atomically (a temporary file in the same folder,
 // renamed over path) with mode 0600 from the moment the file is created.
 // The folder must exist. False, with a reason in error, on failure; path is

@@ -1,5 +1,7 @@
 #include "documents/DokumentImport.h"
 
+#include "base/Isoliert.h"
+
 #include "documents/DocumentText.h"
 
 #include <QFileInfo>
@@ -37,7 +39,7 @@ QStringList uebernehmen(Project& projekt, const std::vector<GelesenerText>& text
         }
         ProjektDokument d;
         d.id = QUuid::createUuid();
-        d.name = QFileInfo(t.pfad).fileName();
+        d.name = reinerName(QFileInfo(t.pfad).fileName());
         d.originalPath = t.pfad;
         d.text = *t.text;
         d.addedAt = jetzt;

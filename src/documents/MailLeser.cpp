@@ -86,6 +86,23 @@ qsizetype feldnameLaenge(QByteArrayView zeile)
     return 0;
 }
 
+// A field value grows up to the length a header line is decoded to, cut
+// before a character's continuation bytes: a 60 MB subject is never copied
+// or decoded whole.
+void anhaengen(QByteArray& wert, QByteArrayView zeile)
+{
+    const qsizetype platz = MimeText::maxKopfzeile - wert.size();
+    if (platz <= 0)
+        return;
+    if (zeile.size() > platz) {
+        qsizetype schnitt = platz;
+        while (schnitt > 0 && (static_cast<unsigned char>(zeile[schnitt]) & 0xC0) == 0x80)
+            --schnitt;
+        zeile = zeile.first(schnitt);
+    }
+    wert += zeile;
+}
+
 // The header block at the start of an entity: up to its empty line, or up to
 // the first line that is neither a field nor a continuation (where the body
 // then starts, as tolerant readers do). A spent budget leaves no body.
@@ -106,11 +123,12 @@ Kopf kopfLesen(QByteArrayView daten, Arbeit& arbeit)
         }
         if ((zeile[0] == ' ' || zeile[0] == '\t') && pos > 0) {
             if (!kopf.felder.empty() && kopf.felder.size() < maxFelder)
-                kopf.felder.back().wert += zeile;
+                anhaengen(kopf.felder.back().wert, zeile);
         } else if (const qsizetype name = feldnameLaenge(zeile)) {
-            if (kopf.felder.size() < maxFelder)
-                kopf.felder.push_back({zeile.first(name - 1).toByteArray().toLower(),
-                                       zeile.sliced(name).trimmed().toByteArray()});
+            if (kopf.felder.size() < maxFelder) {
+                kopf.felder.push_back({zeile.first(name - 1).toByteArray().toLower(), {}});
+                anhaengen(kopf.felder.back().wert, zeile.sliced(name).trimmed());
+            }
         } else {
             kopf.koerperAb = pos;
             return kopf;
@@ -406,12 +424,17 @@ Ergebnis lesen(QByteArrayView bytes, std::stop_token halt)
     if (arbeit.gestoppt())
         return abgebrochen();
     MailBezug bezug;
-    bezug.absender = MimeText::decodeHeader(alsText(kopf.wert("from"))).trimmed();
+    bezug.absender = MimeText::decodeHeader(alsText(kopf.wert("from")), arbeit.halt()).trimmed();
+    if (arbeit.gestoppt())
+        return abgebrochen();
     // The subject becomes a title: no direction override in it.
-    bezug.betreff = ohneRichtungszeichen(MimeText::decodeHeader(alsText(kopf.wert("subject")))).trimmed();
+    bezug.betreff = ohneRichtungszeichen(MimeText::decodeHeader(alsText(kopf.wert("subject")), arbeit.halt())).trimmed();
     bezug.text = DocumentText::gekuerzt(QStringView(text).trimmed()); // not a copy of a long text
     bezug.url = link(idAus(kopf.wert("message-id")));
     bezug.datum = Date::now();
+    // A stop that came at any point of the read is its answer.
+    if (arbeit.gestoppt())
+        return abgebrochen();
     return bezug;
 }
 

@@ -14,10 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Header lines longer than this are cut before their encoded words are
-// decoded; real ones stay below 1000 characters, and the cut keeps a
-// crafted line from making the decoding loop slow.
-constexpr qsizetype maxKopfzeile = 64 * 1024;
 // An encoded word's closing "?=" is looked for this far only: real words
 // stay below a line's 998 characters, and a line of words that never close
 // must not be searched to its end once per word.
@@ -279,7 +275,7 @@ QString ohneSteuerzeichen(QString text)
 
 } // namespace
 
-QString decodeHeader(const QString& value)
+QString decodeHeader(const QString& value, const std::stop_token& halt)
 {
     const QString text = value.left(maxKopfzeile);
     QString ergebnis;
@@ -294,7 +290,7 @@ QString decodeHeader(const QString& value)
     };
     qsizetype pos = 0;
     bool nachWort = false;
-    while (pos < text.size()) {
+    while (pos < text.size() && !halt.stop_requested()) {
         const qsizetype start = text.indexOf(u"=?"_s, pos);
         const auto wort = start < 0 ? std::nullopt : kodiertesWortAb(text, start);
         if (!wort) {

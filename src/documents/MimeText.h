@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 // The small MIME decoder behind the e-mail text of DocumentText: it takes
 // apart exactly one level of multipart, decodes Base64 and quoted-printable
@@ -13,6 +14,11 @@
 // shared with the mail reader (MailLeser), which honours charsets. Private
 // to the documents module.
 namespace kx::MimeText {
+
+// Header lines longer than this are cut before their encoded words are
+// decoded; real ones stay below 1000 characters, and the cut keeps a
+// crafted line from making the decoding slow.
+constexpr qsizetype maxKopfzeile = 64 * 1024;
 
 // The readable text of a whole message: the Subject, From, To and Date
 // lines, an empty line and the body's text; nothing when that is empty.
@@ -42,7 +48,8 @@ QString decodeCharset(QByteArrayView bytes, QStringView charset);
 // A header value with its encoded words decoded as RFC 2047 says: each in
 // its own charset, and white space between two adjacent words dropped.
 // Decoded text is not scanned again. Control characters are dropped (the
-// tab stays), so that the text stays one line.
-QString decodeHeader(const QString& value);
+// tab stays), so that the text stays one line. Once `halt` is stopped the
+// rest of the value is left out.
+QString decodeHeader(const QString& value, const std::stop_token& halt = {});
 
 } // namespace kx::MimeText

@@ -29,7 +29,7 @@ std::vector<Kandidat> kandidaten(const Project& projekt, const std::vector<Sessi
             continue;
         if (!projekt.nachtragNoetig(s.id, DokumentArt::protokoll))
             continue;
-        QString titel = ohneRichtungszeichen(s.title);
+        QString titel = reinerName(s.title);
         out.push_back({.datei = pfad,
                        .anzeige = DateText::isoDay(s.createdAt) + QStringLiteral(" Protokoll — ") + titel.replace(u'/', u'-')
                            + QStringLiteral(".docx"),

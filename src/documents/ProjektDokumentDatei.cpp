@@ -21,7 +21,7 @@ namespace {
 
 QString dateiname(const QString& name)
 {
-    QString letzter = ohneRichtungszeichen(SafePath::lastComponent(name, QString()));
+    QString letzter = SafePath::lastComponent(reinerName(name), QString());
     while (letzter.startsWith(u'.'))
         letzter.remove(0, 1);
     return SafePath::isSafeComponent(letzter) ? letzter : u"anhang"_s;
@@ -44,7 +44,7 @@ ProjektDokument ausDatei(const QString& pfad, QString* fehler)
 {
     ProjektDokument d;
     d.id = QUuid::createUuid();
-    d.name = QFileInfo(pfad).fileName();
+    d.name = reinerName(QFileInfo(pfad).fileName());
     d.originalPath = pfad;
     d.addedAt = Date::now();
     d.art = DokumentArt::anhang;

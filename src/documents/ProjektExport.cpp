@@ -8,22 +8,15 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <algorithm>
-
 namespace kx::ProjektExport {
 
 namespace {
 
 // One plain name in the export folder: no folder part, no "." or "..", no
-// control character or line break.
+// control character, line break or direction control.
 bool istDateiName(const QString& name)
 {
-    if (!SafePath::isSafeComponent(name))
-        return false;
-    return std::ranges::none_of(name, [](QChar c) {
-        const auto art = c.category();
-        return art == QChar::Other_Control || art == QChar::Separator_Line || art == QChar::Separator_Paragraph;
-    });
+    return SafePath::isSafeComponent(name) && reinerName(name) == name;
 }
 
 } // namespace

@@ -30,7 +30,7 @@ QString ordnerText(const Project& projekt, const QUuid& ordnerId)
 
 QString dokumentName(const Session& meeting)
 {
-    QString titel = ohneRichtungszeichen(meeting.title);
+    QString titel = reinerName(meeting.title);
     titel.replace(u'/', u'-');
     return Todo::isoDay.format(meeting.createdAt) + u" Protokoll — "_s + titel + u".docx"_s;
 }

@@ -1,6 +1,7 @@
 #include "model/Project.h"
 
 #include "base/Clock.h"
+#include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 
@@ -149,7 +150,7 @@ QString Project::arbeitsPfad(const QUuid& dokumentId, const QString& name)
     if (!eigenerOrdner(auscheckWurzel()) || !eigenerOrdner(ordner))
         return {};
     // Only the last component of the name: a name with "/" or ".." stays inside the folder.
-    return QDir(ordner).filePath(SafePath::lastComponent(name, QStringLiteral("dokument")));
+    return QDir(ordner).filePath(SafePath::lastComponent(reinerName(name), QStringLiteral("dokument")));
 }
 
 Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, const QString& von)

@@ -131,8 +131,8 @@ PersonStore::PersonStore(Laden laden, QObject* parent)
 
 std::function<Store::Uebernahme()> PersonStore::leser()
 {
-    return [this, layout = Store::file().layout()]() -> Uebernahme {
-        auto gelesen = std::make_shared<StoreFileRead<Datei>>(StoreFile::read<Datei>(layout));
+    return [this, layout = Store::file().layout(), halt = halt()]() -> Uebernahme {
+        auto gelesen = std::make_shared<StoreFileRead<Datei>>(StoreFile::read<Datei>(layout, halt));
         return [this, gelesen] {
             uebernehmen(std::move(gelesen->image), std::move(gelesen->ladeFehler), gelesen->decoded,
                         std::move(gelesen->sicherung));

@@ -74,8 +74,8 @@ struct ProjectStore::Gelesen {
 
 std::function<Store::Uebernahme()> ProjectStore::leser()
 {
-    return [this, layout = file().layout()]() -> Uebernahme {
-        auto datei = StoreFile::read<RecordArray<Project>>(layout);
+    return [this, layout = file().layout(), halt = halt()]() -> Uebernahme {
+        auto datei = StoreFile::read<RecordArray<Project>>(layout, halt);
         auto gelesen = std::make_shared<Gelesen>();
         gelesen->ladeFehler = std::move(datei.ladeFehler);
         gelesen->sicherung = std::move(datei.sicherung);

@@ -94,8 +94,8 @@ SessionStore::~SessionStore()
 
 std::function<Store::Uebernahme()> SessionStore::leser()
 {
-    return [this, layout = file().layout()]() -> Uebernahme {
-        auto datei = StoreFile::read<RecordArray<Session>>(layout);
+    return [this, layout = file().layout(), halt = halt()]() -> Uebernahme {
+        auto datei = StoreFile::read<RecordArray<Session>>(layout, halt);
         auto gelesen = std::make_shared<Gelesen>();
         gelesen->ladeFehler = std::move(datei.ladeFehler);
         gelesen->sicherung = std::move(datei.sicherung);

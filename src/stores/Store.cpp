@@ -21,7 +21,9 @@ Store::Store(StoreFileSpec layout, Laden laden, QObject* parent)
 Store::~Store()
 {
     // The reader touches no store, but its result must not outlive the
-    // process's last store write.
+    // process's last store write. A program that ends (a signal, a logout)
+    // does not wait for a long read first.
+    m_halt.request_stop();
     m_lesen.waitForFinished();
     m_file.flush();
 }

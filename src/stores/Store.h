@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 #include <utility>
 
@@ -123,6 +124,8 @@ protected:
     void ladenBeimStart(Laden laden);
 
     const StoreFile& file() const { return m_file; }
+    // Stopped when the store goes: a read still running ends without its result.
+    std::stop_token halt() const { return m_halt.get_token(); }
     // True while a Buendel is open: applyFromSync() saves with saveLater().
     bool gebuendelt() const { return m_buendel > 0; }
 
@@ -138,6 +141,7 @@ private:
     qint64 m_changeCounter = 0;
     int m_buendel = 0;
     QFuture<Uebernahme> m_lesen;
+    std::stop_source m_halt;
     bool m_liest = false;
 };
 

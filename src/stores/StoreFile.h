@@ -68,8 +68,10 @@ public:
     const StoreFileSpec& layout() const { return m_spec; }
 
     // Reads and decodes the file of the layout; thread-safe. A damaged file
-    // is set aside before the answer names it.
-    template<class Image> static StoreFileRead<Image> read(const StoreFileSpec& layout)
+    // is set aside before the answer names it. A read stopped through
+    // `halt` ends soon with nothing, and leaves the file as it is: whether
+    // it is damaged is not known.
+    template<class Image> static StoreFileRead<Image> read(const StoreFileSpec& layout, std::stop_token halt = {})
     {
         StoreFileRead<Image> out;
         auto opened = open(layout, out.ladeFehler);
@@ -77,13 +79,18 @@ public:
             out.sicherung = backupAfter(layout, out.ladeFehler);
             return out;
         }
+        if (halt.stop_requested())
+            return StoreFileRead<Image>();
         JsonElementWatch watch;
+        watch.halt = halt;
         if constexpr (IsJsonArrayDocument<Image>) {
             // Records are made while their text goes: the file is never whole in memory beside them.
             watch.readThrough = [&](qsizetype from, qsizetype to) { opened->image.releaseRead(from, to); };
         }
         out.image = decodeJson<Image>(opened->image.bytes(), nullptr, &watch);
         opened->image = FileImage();
+        if (halt.stop_requested())
+            return StoreFileRead<Image>();
         if (!out.image) {
             out.ladeFehler = keepDamaged(layout);
             out.sicherung = backupAfter(layout, out.ladeFehler);

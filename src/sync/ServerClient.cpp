@@ -66,6 +66,7 @@ QString transportMeldung(NetzFehler fehler, const QString& fehlerText)
     case NetzFehler::modulFehlt: // the reason is our own, in German
         return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(fehlerText);
     case NetzFehler::keiner:
+    case NetzFehler::zuGross: // told with the bound by the caller
     case NetzFehler::anderer:
         break;
     }
@@ -181,9 +182,7 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
     SyncNetz::Ergebnis ergebnis = ende.resultCount() > 0 ? ende.takeResult() : SyncNetz::Ergebnis{.fehler = NetzFehler::abgebrochen};
 
     if (ergebnis.zuGross)
-        throw TransportFehler(QCoreApplication::translate("ServerClient",
-                                                          "Die Antwort des Servers ist größer als %1 und wurde nicht gelesen.")
-                                  .arg(QLocale().formattedDataSize(grenze, 0, QLocale::DataSizeTraditionalFormat)));
+        throw AntwortZuGross(grenze);
     if (ergebnis.abgelaufen)
         throw TransportFehler(
             QCoreApplication::translate("ServerClient",

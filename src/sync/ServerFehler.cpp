@@ -1,6 +1,7 @@
 #include "sync/ServerFehler.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace kx {
 
@@ -14,6 +15,12 @@ QString tr(const char* text)
 } // namespace
 
 SyncFehler::SyncFehler(QString meldung) : m_meldung(std::move(meldung)), m_utf8(m_meldung.toUtf8()) {}
+
+AntwortZuGross::AntwortZuGross(qint64 grenze)
+    : TransportFehler(QCoreApplication::translate("ServerClient", "Die Antwort des Servers ist größer als %1 und wurde nicht gelesen.")
+                          .arg(QLocale().formattedDataSize(grenze, 0, QLocale::DataSizeTraditionalFormat)))
+{
+}
 
 ServerFehler::ServerFehler(Art art, QString meldung) : SyncFehler(std::move(meldung)), m_art(art) {}
 

@@ -31,6 +31,12 @@ public:
     using SyncFehler::SyncFehler;
 };
 
+// An answer beyond the bound of `grenze` bytes, ended unread.
+class AntwortZuGross : public TransportFehler {
+public:
+    explicit AntwortZuGross(qint64 grenze);
+};
+
 // The errors of the sync protocol with their German messages.
 class ServerFehler : public SyncFehler {
 public:

@@ -58,9 +58,8 @@ Ergebnis abgebrochen()
 }
 
 // One request on the session thread, from sending to the whole answer. The
-// answer is taken in as it arrives, so that no single step copies all of it,
-// and the transfer ends once the answer grows beyond the bound: announced
-// by its Content-Length, or counted while it comes.
+// answer is taken in as it arrives, so that no single step copies all of it;
+// the transfer itself ends once the answer grows beyond the bound.
 class Abholung : public QObject {
 public:
     Abholung(NetzAnfrage anfrage, qint64 grenze, qint64 gesamtlimitMs, std::shared_ptr<Abruf::Zustand> zustand,
@@ -78,6 +77,7 @@ public:
         laufende.insert(this);
         if (!anmelden())
             return beenden(abgebrochen());
+        m_anfrage.hoechstens = m_grenze;
         m_transfer = NetzTransfer::senden(m_anfrage);
         m_anfrage = NetzAnfrage(); // the body is not needed again
         if (m_transfer->istFertig()) // no network module
@@ -118,34 +118,21 @@ private:
         return true;
     }
 
+    // Within the bound: the transfer refuses a longer one before this.
     void kopfPruefen()
     {
         const std::optional<qint64> laenge = m_transfer->laenge();
-        if (laenge && *laenge > m_grenze)
-            abweisen();
-        else if (laenge && *laenge > 0 && m_body.isEmpty())
+        if (laenge && *laenge > 0 && m_body.isEmpty())
             m_body.reserve(qsizetype(*laenge));
     }
 
     void nehmen()
     {
-        if (m_zuGross)
-            return;
         const QByteArray neu = m_transfer->lesen();
-        if (m_body.size() + neu.size() > m_grenze)
-            return abweisen();
         if (m_body.isEmpty() && m_body.capacity() < neu.size())
             m_body = neu;
         else
             m_body.append(neu);
-    }
-
-    // Ended from the event loop, not inside the transfer's own signal.
-    void abweisen()
-    {
-        m_zuGross = true;
-        m_body = QByteArray();
-        QMetaObject::invokeMethod(this, [this] { abbrechen(); }, Qt::QueuedConnection);
     }
 
     void fertig()
@@ -155,9 +142,10 @@ private:
         e.status = m_transfer->status();
         e.fehler = m_transfer->fehler();
         e.fehlerText = m_transfer->fehlerText();
-        e.zuGross = m_zuGross;
+        e.zuGross = e.fehler == NetzFehler::zuGross;
         e.abgelaufen = m_abgelaufen;
-        e.body = std::move(m_body);
+        if (!e.zuGross)
+            e.body = std::move(m_body);
         beenden(std::move(e));
     }
 
@@ -189,7 +177,6 @@ private:
     NetzTransfer::Zeiger m_transfer;
     QTimer m_uhr{this};
     QByteArray m_body;
-    bool m_zuGross = false;
     bool m_abgelaufen = false;
     bool m_beendet = false;
 };

@@ -58,8 +58,8 @@ QUrl unter(const QUrl& feed, const QString& name)
 
 // One file of the release: plain GET without the sync protocol's headers
 // or token, nothing from a cache, no redirect followed, only status 200
-// counts; a body beyond max is cut off as an unexpected answer. A transfer
-// still running at the deadline is aborted.
+// counts; a body beyond max is ended unread. A transfer still running at
+// the deadline is aborted.
 QCoro::Task<QByteArray> hole(QUrl url, qint64 max, QDeadlineTimer frist = QDeadlineTimer(QDeadlineTimer::Forever))
 {
     NetzAnfrage anfrage;
@@ -67,18 +67,15 @@ QCoro::Task<QByteArray> hole(QUrl url, qint64 max, QDeadlineTimer frist = QDeadl
     anfrage.stille = std::chrono::milliseconds(zeitlimitMs);
     anfrage.ohneCache = true;
     anfrage.umleitung = NetzAnfrage::Umleitung::nie;
+    anfrage.hoechstens = max;
     if (frist.hasExpired())
         throw TransportFehler(QCoreApplication::translate("Updater", "Zeitlimit überschritten."));
     NetzTransfer::Zeiger transfer = NetzTransfer::senden(anfrage);
-    auto zuGross = std::make_shared<bool>(false);
     auto zuSpaet = std::make_shared<bool>(false);
+    auto koerper = std::make_shared<QByteArray>();
     NetzTransfer* t = transfer.get();
-    QObject::connect(t, &NetzTransfer::fortschritt, t, [t, max, zuGross](qint64 empfangen) {
-        if (empfangen > max) {
-            *zuGross = true;
-            t->abbrechen();
-        }
-    });
+    // Taken as it comes: the transfer holds only a little unread.
+    QObject::connect(t, &NetzTransfer::datenDa, t, [t, koerper] { koerper->append(t->lesen()); });
     if (!frist.isForever()) {
         auto* uhr = new QTimer(t);
         uhr->setSingleShot(true);
@@ -92,15 +89,16 @@ QCoro::Task<QByteArray> hole(QUrl url, qint64 max, QDeadlineTimer frist = QDeadl
         co_await qCoro(t, &NetzTransfer::fertig);
     if (*zuSpaet)
         throw TransportFehler(QCoreApplication::translate("Updater", "Zeitlimit überschritten."));
-    if (*zuGross)
-        throw ServerFehler::antwort();
+    if (t->fehler() == NetzFehler::zuGross)
+        throw AntwortZuGross(max);
     const std::optional<int> status = t->status();
     if (status && *status != 200)
         throw ServerFehler::antwort();
     // No answer at all, or one cut off before its end.
     if (!status || t->fehler() != NetzFehler::keiner)
         throw TransportFehler(t->fehlerText());
-    co_return t->lesen();
+    koerper->append(t->lesen());
+    co_return std::move(*koerper);
 }
 
 QString privaterOrdner()
@@ -320,16 +318,17 @@ QCoro::Task<Pruefung> pruefen(Quelle quelle)
     const QDeadlineTimer frist(quelle.pruefzeitMs);
     QByteArray manifest;
     QByteArray signatur;
-    bool geholt = true;
+    std::optional<QString> fehler;
     try {
         manifest = co_await hole(unter(quelle.feed, QStringLiteral("update.json")), maxManifest, frist);
         signatur = co_await hole(unter(quelle.feed, QStringLiteral("update.json.sig")), maxManifest, frist);
+    } catch (const AntwortZuGross& f) {
+        fehler = f.meldung(); // the server answers, with far too much
     } catch (const std::exception&) {
-        geholt = false;
+        fehler = QCoreApplication::translate("Updater", "Server nicht erreichbar.");
     }
-    if (!geholt)
-        co_return Pruefung{UpdateStand::fehler(QCoreApplication::translate("Updater", "Server nicht erreichbar.")),
-                           std::nullopt};
+    if (fehler)
+        co_return Pruefung{UpdateStand::fehler(*fehler), std::nullopt};
     co_return pruefeMitManifest(manifest, signatur, quelle.schluessel, quelle.installiert);
 }
 

@@ -5,6 +5,7 @@
 #include "ai/LLMSettingsStore.h"
 #include "ai/LLMStreamLeser.h"
 #include "base/JsonValue.h"
+#include "support/EndlosServer.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -323,22 +324,25 @@ TEST_F(LLMStreams, StreamCutByAResetIsALostConnectionEveryTime)
     }
 }
 
-// Only the format's end marker makes an answer whole: a body that ends by a
-// close or a reset right after a complete event, in any framing, was cut
-// and is sent once more; the second cut stands.
-TEST_F(LLMStreams, AStreamIsWholeOnlyWithItsEndMarkerInEveryFraming)
+// The format's end marker makes an answer whole, and so does a body whose
+// length arrived whole. A chunked body or one ended by the close may have
+// been cut by a close or a reset right after a complete event (Qt's HTTP
+// client takes a cut between chunks, even inside one, as the end): without
+// the marker it is sent once more, and the second cut stands.
+TEST_F(LLMStreams, AStreamIsWholeWithItsEndMarkerOrAllOfItsLength)
 {
     using Rahmen = LLMTestServer::Rahmen;
     struct Fall {
         bool anthropic;
         Rahmen rahmen;
         bool zuruecksetzen; // a reset in place of the close
+        bool ganz;
     };
     const Fall faelle[] = {
-        {false, Rahmen::chunked, false}, {false, Rahmen::laenge, false}, {false, Rahmen::schluss, false},
-        {false, Rahmen::chunked, true},  {false, Rahmen::schluss, true}, {true, Rahmen::chunked, false},
-        {true, Rahmen::laenge, false},   {true, Rahmen::schluss, false}, {true, Rahmen::chunked, true},
-        {true, Rahmen::schluss, true},
+        {false, Rahmen::chunked, false, false}, {false, Rahmen::laenge, false, true}, {false, Rahmen::schluss, false, false},
+        {false, Rahmen::chunked, true, false},  {false, Rahmen::laenge, true, true},  {false, Rahmen::schluss, true, false},
+        {true, Rahmen::chunked, false, false},  {true, Rahmen::laenge, false, true},  {true, Rahmen::schluss, false, false},
+        {true, Rahmen::chunked, true, false},   {true, Rahmen::laenge, true, true},   {true, Rahmen::schluss, true, false},
     };
     for (const Fall& f : faelle) {
         const std::string name = std::string(f.anthropic ? "anthropic" : "openai") + ", Rahmen " + std::to_string(int(f.rahmen))
@@ -349,6 +353,11 @@ TEST_F(LLMStreams, AStreamIsWholeOnlyWithItsEndMarkerInEveryFraming)
         cut.abbrechen = f.zuruecksetzen;
         const qsizetype vorher = server.anfragen().size();
         server.antworten({cut, cut, f.anthropic ? LLMTestServer::anthropic(u"nie"_s) : LLMTestServer::openAI(u"nie"_s)});
+        if (f.ganz) {
+            EXPECT_EQ(fragen(), antwortText) << name;
+            EXPECT_EQ(server.anfragen().size() - vorher, 1) << name;
+            continue;
+        }
         const auto e = fehler<LLMTransferFehler>();
         EXPECT_TRUE(e) << name;
         if (e)
@@ -365,6 +374,28 @@ TEST_F(LLMStreams, AStreamIsWholeOnlyWithItsEndMarkerInEveryFraming)
         server.antworten({ganz, LLMTestServer::openAI(u"nie"_s)});
         EXPECT_EQ(fragen(), antwortText);
         EXPECT_EQ(server.anfragen().size() - vorher, 1);
+    }
+}
+
+// A service that never ends its answer is stopped at the bound in every
+// framing: with the bound as the reason, without a second request, and
+// the service gets to send little beyond it before the connection closes.
+TEST_F(LLMStreams, AnEndlessAnswerStopsAtTheBoundInEveryFraming)
+{
+    constexpr qint64 grenze = 4 << 20;
+    LLMNetz::setAntwortGrenze(grenze);
+    const auto zuruecksetzen = qScopeGuard([] { LLMNetz::setAntwortGrenze(std::nullopt); });
+    using Rahmen = test::EndlosServer::Rahmen;
+    for (const Rahmen rahmen : {Rahmen::laenge, Rahmen::chunked, Rahmen::schluss}) {
+        SCOPED_TRACE(int(rahmen));
+        test::EndlosServer endlos(rahmen);
+        LLMSettingsStore::save({ProviderPreset::openai, endlos.adresse(u"/v1"_s).toString(), u"m"_s, u"k"_s});
+        const auto e = fehler<LLMTransferFehler>();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code(), LLMTransferFehler::Code::tooLarge);
+        EXPECT_EQ(e->meldung(), u"Die Antwort des KI-Anbieters ist größer als 4 MB und wurde nicht gelesen."_s);
+        EXPECT_TRUE(test::warteBis([&] { return endlos.getrennt(); }, 5000));
+        EXPECT_LT(endlos.gesendet(), grenze + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
     }
 }
 

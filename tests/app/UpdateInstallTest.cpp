@@ -4,6 +4,7 @@
 #include "update/Updater.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
+#include "support/EndlosServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 #include "sync/ServerFehler.h"
@@ -256,6 +257,23 @@ TEST_F(UpdateInstall, TheWholeCheckEndsAtItsTimeLimit)
     EXPECT_EQ(warte(Updater::nachsehen(q)), UpdateStand::fehler(QStringLiteral("Server nicht erreichbar.")));
     EXPECT_LT(uhr.elapsed(), 5000);
     EXPECT_GE(uhr.elapsed(), 1400);
+}
+
+// A release file that never ends stops at the file's bound (1 MB for the
+// manifest) in every framing, with the bound as the check's reason.
+TEST_F(UpdateInstall, AnEndlessFileStopsAtItsBoundInEveryFraming)
+{
+    using Rahmen = EndlosServer::Rahmen;
+    for (const Rahmen rahmen : {Rahmen::laenge, Rahmen::chunked, Rahmen::schluss}) {
+        SCOPED_TRACE(int(rahmen));
+        EndlosServer endlos(rahmen);
+        Updater::Quelle q = freigabe.quelle();
+        q.feed = endlos.adresse(QStringLiteral("/update/linux-x86_64"));
+        EXPECT_EQ(warte(Updater::nachsehen(q)),
+                  UpdateStand::fehler(QStringLiteral("Die Antwort des Servers ist größer als 1 MB und wurde nicht gelesen.")));
+        EXPECT_TRUE(warteBis([&] { return endlos.getrennt(); }, 5000));
+        EXPECT_LT(endlos.gesendet(), (1 << 20) + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
+    }
 }
 
 TEST_F(UpdateInstall, UpperCaseDigestAndRepeatedDownload)

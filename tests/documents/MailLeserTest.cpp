@@ -364,7 +364,8 @@ double threadRechenzeit(clockid_t uhr)
 // The stop comes `nachMs` of wall time into it, or, with `nachRechenzeit`,
 // once the thread itself has worked that many seconds: a stop placed by the
 // reader's own work lands inside the read however loaded the machine is.
-template<class Arbeit> double nachDemHalt(Arbeit arbeit, int nachMs, double nachRechenzeit = 0)
+// `drin` tells whether the stop came before the work ended.
+template<class Arbeit> double nachDemHalt(Arbeit arbeit, int nachMs, double nachRechenzeit = 0, bool* drin = nullptr)
 {
     std::stop_source halt;
     std::atomic<double> amEnde = 0;
@@ -383,6 +384,8 @@ template<class Arbeit> double nachDemHalt(Arbeit arbeit, int nachMs, double nach
         std::this_thread::sleep_for(std::chrono::milliseconds(nachMs));
     }
     const double beimHalt = fertig ? double(amEnde) : threadRechenzeit(uhr);
+    if (drin)
+        *drin = !fertig;
     halt.request_stop();
     leser.join();
     return amEnde - beimHalt;
@@ -405,6 +408,37 @@ TEST_F(MailLeserTest, AStoppedHtmlMailEndsWithinAFifthOfASecond)
     const double sekunden = nachDemHalt([&](std::stop_token t) { text = kx::HtmlText::text(html, std::move(t)); }, 300);
     EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor);
     EXPECT_EQ(text, QString());
+}
+
+// A 60 MB subject is cut to a header line's length before it is decoded,
+// on a character's border, and a stop anywhere in the read of such a mail
+// (the decoding of its headers too) is the read's answer, at once.
+TEST_F(MailLeserTest, AHugeHeaderIsCutAndHeedsTheStop)
+{
+    const QByteArray mail = "From: a\nSubject: " + QByteArray("Angebot \xC3\xA4 ").repeated(60 * 1024 * 1024 / 11) + "\n\nText";
+    const std::clock_t start = std::clock();
+    const auto e = MailLeser::lesen(mail);
+    const double ganz = kx::test::rechenzeitSeit(start);
+    const MailBezug* b = bezugVon(e);
+    ASSERT_NE(b, nullptr) << fehlerVon(e).toStdString();
+    EXPECT_LE(b->betreff.size(), MimeText::maxKopfzeile);
+    // A cut inside a character would turn the whole subject into Latin-1.
+    EXPECT_TRUE(b->betreff.startsWith(u"Angebot ä Angebot ä"_s));
+    EXPECT_EQ(b->text, u"Text"_s);
+
+    int drinnen = 0;
+    for (const double anteil : {0.2, 0.5, 0.8, 0.95}) {
+        MailLeser::Ergebnis gestoppt;
+        bool drin = false;
+        const double sekunden =
+            nachDemHalt([&](std::stop_token t) { gestoppt = MailLeser::lesen(mail, std::move(t)); }, 0, ganz * anteil, &drin);
+        if (!drin)
+            continue; // the read ended before the stop came
+        ++drinnen;
+        EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor) << anteil;
+        EXPECT_EQ(fehlerVon(gestoppt), MailLeser::abgebrochen().text) << anteil;
+    }
+    EXPECT_GT(drinnen, 0);
 }
 
 // A body with line breaks after every 76 characters, as mail programs write it.

@@ -1,5 +1,7 @@
 #include "documents/ProjektDokumentDatei.h"
 
+#include "documents/DokumentImport.h"
+
 #include "Leser.h"
 #include "base/SafePath.h"
 #include "support/TestEnvironment.h"
@@ -51,6 +53,19 @@ TEST_F(ProjektDokumentDateiTest, DocumentFromAFileCarriesTextAndBytes)
     EXPECT_EQ(d.art, kx::DokumentArt::anhang);
     EXPECT_EQ(d.fassung, 1);
     EXPECT_FALSE(d.mimeTyp || d.ordnerId || d.herkunftSessionId || d.ausgechecktVon || d.ausgechecktAm);
+}
+
+// A file whose name hides its end is imported under a plain name, by
+// either way in: as an attachment with its bytes, and as a text document.
+TEST_F(ProjektDokumentDateiTest, AnImportedFileIsNamedWithoutControlOrDirectionCharacters)
+{
+    const QString pfad = QDir(env().root()).filePath(u"Rech\u0007nung\u202Efdp.exe"_s);
+    ASSERT_TRUE(kx::test::schreibe(pfad, "Text"));
+    EXPECT_EQ(Datei::ausDatei(pfad).name, u"Rechnungfdp.exe"_s);
+    kx::Project p;
+    kx::DokumentImport::uebernehmen(p, {{pfad, u"Text"_s}}, std::nullopt, kx::Date::fromSeconds(5));
+    ASSERT_EQ(p.dokumente.size(), 1u);
+    EXPECT_EQ(p.dokumente.front().name, u"Rechnungfdp.exe"_s);
 }
 
 TEST_F(ProjektDokumentDateiTest, TenMebibytesAreEmbeddedOneByteMoreOnlyReferenced)
@@ -137,6 +152,7 @@ TEST_F(ProjektDokumentDateiTest, EmbeddedBytesOpenAsAPrivateFile)
         {u"..."_s, u"anhang"_s},
         {u"Rechnung\u202Efdp.exe"_s, u"Rechnungfdp.exe"_s}, // no name that reads as something else
         {u"\u2067\u202E\u200F"_s, u"anhang"_s},
+        {u"Be\u0007richt\u2028.pdf"_s, u"Bericht.pdf"_s},
     };
     const QString ordner = QDir(kx::SafePath::privateTempDir()).filePath(u"anhaenge"_s);
     for (const auto& f : faelle) {

@@ -76,6 +76,15 @@ TEST_F(DokumentAuschecken, WritesTheWorkingCopyIntoTheDataFolderAndTakesTheLock)
     EXPECT_EQ(dok().ausgechecktAm, Date::fromDateTime(start));
 }
 
+// A name that hides its end is checked out under the name it shows.
+TEST_F(DokumentAuschecken, TheWorkingCopyIsNamedWithoutControlOrDirectionCharacters)
+{
+    p.dokumente.front().name = QStringLiteral("Rech\u0007nung\u202Efdp.exe");
+    const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
+    EXPECT_EQ(ergebnis.pfad, ordner() + QStringLiteral("/Rechnungfdp.exe"));
+}
+
 TEST_F(DokumentAuschecken, AnotherUserIsRefusedAndTheHolderMayCheckOutAgain)
 {
     const auto anna = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));

@@ -37,6 +37,21 @@ protected:
     QString ordner;
 };
 
+// A relative runtime folder names none: the audio library makes no
+// runtime folder of its own below the working directory.
+TEST_F(AufnahmeModes, EinRelativerLaufzeitordnerEntstehtNichtImArbeitsordner)
+{
+    const QString arbeit = QDir(env().root()).filePath(QStringLiteral("arbeit"));
+    ASSERT_TRUE(QDir().mkpath(arbeit));
+    QProcessEnvironment umgebung = processEnvironment();
+    umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("rt"));
+    umgebung.remove(QStringLiteral("PULSE_SERVER"));
+    umgebung.remove(QStringLiteral("PULSE_RUNTIME_PATH"));
+    const auto lauf = test::runProgram({QStringLiteral("--mictest")}, umgebung, 30000, arbeit);
+    ASSERT_TRUE(lauf.finished) << lauf.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(arbeit).filePath(QStringLiteral("rt")))) << lauf.out.toStdString();
+}
+
 TEST_F(AufnahmeModes, StummtestBestehtUndLegtSeineDateiImTemporaerordnerAn)
 {
     std::ostringstream out;

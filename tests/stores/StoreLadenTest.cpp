@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,43 @@ TEST_F(StoreLadenTest, ADamagedFileLocksTheStoreAfterABackgroundReadAsAfterAnyRe
     projekte.create(QStringLiteral("Neu"));
     projekte.flush();
     EXPECT_EQ(fileBytes(pfad("projects.json")), QByteArray("{kaputt")) << "still locked";
+}
+
+// A store that goes while it still reads a long damaged file (the
+// program ends at a signal) does not wait for the read: the read ends soon,
+// and the file is neither judged nor set aside.
+TEST_F(StoreLadenTest, AStoreThatGoesEndsItsLongReadSoonAndLeavesTheFile)
+{
+    Project p = projekt(QStringLiteral("p"), 100, QStringLiteral("Bau"));
+    p.notes = QString(2000, u'n');
+    const QByteArray element = *encodeJson(p);
+    QByteArray datei = "[";
+    for (int i = 0; i < 40000; ++i)
+        datei += element + ',';
+    datei += R"({"id":5}])"; // the last record is no project
+    schreiben("projects.json", datei);
+
+    QElapsedTimer uhr;
+    uhr.start();
+    {
+        ProjectStore ganz(Store::Laden::spaeter);
+        ASSERT_TRUE(geladen(ganz));
+        ASSERT_TRUE(ganz.ladeFehler().has_value());
+    }
+    const qint64 ganzMs = uhr.elapsed();
+    for (const QString& kopie : QDir(dataDir()).entryList({QStringLiteral("projects.beschaedigt-*.json")}))
+        ASSERT_TRUE(QFile::remove(QDir(dataDir()).filePath(kopie)));
+    ASSERT_GT(ganzMs, 200) << "a read too short to stop in";
+
+    uhr.restart();
+    {
+        ProjectStore geht(Store::Laden::spaeter);
+        geht.ladenImHintergrund();
+        QThread::msleep(ganzMs / 10);
+    }
+    EXPECT_LT(uhr.elapsed(), ganzMs / 2) << "a whole read took " << ganzMs << " ms";
+    EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("projects.beschaedigt-*.json")}), QStringList());
+    EXPECT_EQ(fileBytes(pfad("projects.json")).size(), datei.size());
 }
 
 // Every store file goes through the size bound: a sparse file of 2 GB

@@ -1,9 +1,13 @@
 #include "SyncClientFixture.h"
 
+#include "support/EndlosServer.h"
 #include "support/OhneModule.h"
+#include "sync/SyncNetz.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+
+#include <unistd.h>
 
 namespace kx::test {
 namespace {
@@ -248,6 +252,80 @@ TEST_F(SyncClientTest, AnAnswerAboveTheBoundIsATransportErrorInGerman)
     const QByteArray passend = R"({"version":4,"json":")" + QByteArray(60 * 1024, 'x') + R"("})";
     server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = passend, .anzahl = 1});
     EXPECT_EQ(warte(client->personenLesen()).version, 4);
+}
+
+// An answer that never ends stops at its bound in every framing: at once,
+// with the bound as the reason, and the server gets to send little beyond
+// the bound and what the two sockets hold before the connection closes.
+TEST_F(SyncClientTest, AnEndlessAnswerStopsAtItsBoundInEveryFraming)
+{
+    constexpr qint64 grenze = 4 << 20;
+    ServerClient::setAntwortGrenze(grenze);
+    const auto zuruecksetzen = qScopeGuard([] { ServerClient::setAntwortGrenze(std::nullopt); });
+    using Rahmen = EndlosServer::Rahmen;
+    for (const Rahmen rahmen : {Rahmen::laenge, Rahmen::chunked, Rahmen::schluss}) {
+        SCOPED_TRACE(int(rahmen));
+        EndlosServer endlos(rahmen);
+        const auto c = ServerClient::erstellen(endlos.adresse().toString(), QStringLiteral("t"));
+        QElapsedTimer uhr;
+        uhr.start();
+        const auto fehler = fehlerVon<TransportFehler>(c->request(QStringLiteral("personen"), GET));
+        ASSERT_TRUE(fehler);
+        EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Antwort des Servers ist größer als 4 MB und wurde nicht gelesen."));
+        EXPECT_LT(uhr.elapsed(), 5000);
+        EXPECT_TRUE(warteBis([&] { return endlos.getrennt(); }, 5000));
+        EXPECT_LT(endlos.gesendet(), grenze + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
+    }
+}
+
+// The bound counts the piece that just came: an answer of exactly the bound
+// is read, one byte more is refused, also without a length that announces
+// it (the connection's end ends that body).
+TEST_F(SyncClientTest, TheBoundCountsThePieceThatCame)
+{
+    constexpr qint64 grenze = 256 * 1024;
+    ServerClient::setAntwortGrenze(grenze);
+    const auto zuruecksetzen = qScopeGuard([] { ServerClient::setAntwortGrenze(std::nullopt); });
+    server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = QByteArray(grenze, 'x'), .anzahl = 1});
+    EXPECT_EQ(warte(client->request(QStringLiteral("personen"), GET)).body.size(), grenze);
+
+    const QByteArray mehr(grenze + 1, 'x');
+    server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = mehr, .anzahl = 1,
+                     .koerperBytes = mehr.size(), .schliessen = true, .angesagt = -2});
+    const auto fehler = fehlerVon<TransportFehler>(client->request(QStringLiteral("personen"), GET));
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Antwort des Servers ist größer als 256 kB und wurde nicht gelesen."));
+}
+
+// Without a bound set, an answer that announces one byte more than 1 GB is
+// refused before any of it is read (where a quarter of the memory is more).
+TEST_F(SyncClientTest, TheDefaultBoundIsOneGigabyte)
+{
+    const qint64 speicher = qint64(::sysconf(_SC_PHYS_PAGES)) * qint64(::sysconf(_SC_PAGESIZE));
+    if (speicher / 4 <= (qint64(1) << 30))
+        GTEST_SKIP() << "a quarter of the memory is the bound here";
+    ServerClient::setAntwortGrenze(std::nullopt);
+    ServerClient::setGesamtlimit(20000);
+    const auto zuruecksetzen = qScopeGuard([] { ServerClient::setGesamtlimit(std::nullopt); });
+    server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = "{}", .anzahl = 1, .koerperBytes = 2,
+                     .angesagt = (qint64(1) << 30) + 1});
+    const auto fehler = fehlerVon<TransportFehler>(client->request(QStringLiteral("personen"), GET));
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Antwort des Servers ist größer als 1 GB und wurde nicht gelesen."));
+}
+
+// A transfer whose awaiting side went away ends on the network thread too:
+// the server sees the connection close, not the bound or the time limit.
+TEST_F(SyncClientTest, ATransferDroppedByItsWaiterEnds)
+{
+    EndlosServer endlos(EndlosServer::Rahmen::schluss);
+    NetzAnfrage anfrage;
+    anfrage.adresse = endlos.adresse();
+    {
+        const SyncNetz::Abruf abruf = SyncNetz::senden(anfrage, qint64(1) << 40, 600'000);
+        ASSERT_TRUE(warteBis([&] { return endlos.gesendet() > 0; }, 5000));
+    }
+    EXPECT_TRUE(warteBis([&] { return endlos.getrennt(); }, 5000)) << endlos.gesendet() / 1024 << " KiB sent";
 }
 
 // Without the network module a request fails as a connection would: a

@@ -147,11 +147,28 @@ NetzFehler netzFehler(QNetworkReply::NetworkError fehler)
     }
 }
 
+// What Qt reads ahead of the receiver: without a limit its HTTP thread
+// reads as fast as the server sends (inside a chunked body without once
+// returning to its event loop), and a bound counted by the receiver comes
+// only after everything queued before it.
+constexpr qint64 lesePuffer = 1 << 20;
+
+// Qt hands the size to its HTTP thread only once the request has started:
+// at once for a request without a body, one turn of the event loop later
+// for one with a body. Set in both places, it is there before the answer.
+void lesePufferSetzen(QNetworkReply* reply)
+{
+    reply->setReadBufferSize(lesePuffer);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(lesePuffer); }, Qt::QueuedConnection);
+}
+
 class QtTreiber final : public NetzTreiber {
 public:
     QtTreiber(const NetzAnfrage& anfrage, Empfaenger* empfaenger) : m_reply(abschicken(anfrage))
     {
         QNetworkReply* r = m_reply;
+        lesePufferSetzen(r);
         QObject::connect(r, &QNetworkReply::metaDataChanged, r, [empfaenger] { empfaenger->kopfDa(); });
         QObject::connect(r, &QNetworkReply::readyRead, r, [empfaenger] { empfaenger->datenDa(); });
         QObject::connect(r, &QNetworkReply::downloadProgress, r,
@@ -184,6 +201,8 @@ public:
     }
 
     QByteArray lesen() override { return m_reply ? m_reply->readAll() : QByteArray(); }
+
+    qint64 verfuegbar() const override { return m_reply ? m_reply->bytesAvailable() : 0; }
 
     NetzFehler fehler() const override { return m_reply ? netzFehler(m_reply->error()) : NetzFehler::abgebrochen; }
 

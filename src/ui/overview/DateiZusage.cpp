@@ -1,5 +1,7 @@
 #include "ui/overview/DateiZusage.h"
 
+#include "base/Isoliert.h"
+
 #include "base/SafePath.h"
 #include "base/SystemFehler.h"
 
@@ -11,6 +13,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -398,12 +401,7 @@ QString neuerOrdner(QString* fehler)
 
 QString dateiname(QStringView angeboten, const QString& ersatz)
 {
-    QString ohne;
-    ohne.reserve(angeboten.size());
-    for (const QChar c : angeboten)
-        if (c.category() != QChar::Other_Control)
-            ohne.append(c);
-    QString name = SafePath::lastComponent(ohne, ersatz);
+    QString name = SafePath::lastComponent(reinerName(angeboten), ersatz);
     if (QFile::encodeName(name).size() <= NAME_MAX)
         return name;
     // Cut before the extension, by whole characters.
@@ -419,9 +417,11 @@ QString dateiname(QStringView angeboten, const QString& ersatz)
 
 Empfang kopieren(const QUrl& quelle, const QString& wunschName)
 {
-    // "file://localhost/…" is this computer; any other host is not, even
-    // when its path exists here.
-    const bool hierLokal = quelle.host().isEmpty() || quelle.host().compare(u"localhost", Qt::CaseInsensitive) == 0;
+    // "file://localhost/…" and a file manager's "file://<this host>/…" are
+    // this computer; any other host is not, even when its path exists here.
+    const QString host = quelle.host();
+    const bool hierLokal = host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0
+        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
     if (!quelle.isLocalFile() || !hierLokal) {
         const QString grund = QCoreApplication::translate("DateiZusage", "Die gezogene Datei liegt nicht auf diesem Rechner (%1) und wird nicht heruntergeladen.");
         return {{}, {}, grund.arg(quelle.isLocalFile() ? quelle.host() : quelle.scheme()), true};

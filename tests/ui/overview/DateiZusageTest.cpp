@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <QSysInfo>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -93,7 +95,9 @@ TEST_F(DateiZusageTest, PromisesOfThisComputersRegularFilesOnly)
         {"file:///dev/null", {}, u"/dev/null ist keine gewöhnliche Datei und wird nicht gelesen."_s},
         {"file://otherhost" + QUrl::toPercentEncoding(eml, "/"), {}, fremd.arg(u"otherhost"_s)},
         {"file://localhost" + QUrl::toPercentEncoding(eml, "/"), {}, {}, u"mail.eml"_s},
+        {"file://" + QSysInfo::machineHostName().toUtf8() + QUrl::toPercentEncoding(eml, "/"), {}, {}, u"mail.eml"_s},
         {QUrl::fromLocalFile(eml).toEncoded(), u"Ang\x1b[31mebot\a\x7f\u0085.eml"_s, {}, u"Ang[31mebot.eml"_s},
+        {QUrl::fromLocalFile(eml).toEncoded(), u"a\x1b" "b\ac\u202Egpj\u2066.exe\u200F"_s, {}, u"abcgpj.exe"_s},
         {QUrl::fromLocalFile(eml).toEncoded(), lang, {}, lang},
         {QUrl::fromLocalFile(eml).toEncoded(), QString(300, u'ä') + u".eml"_s, {}, QString(125, u'ä') + u".eml"_s},
     };

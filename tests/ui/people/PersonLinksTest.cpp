@@ -139,6 +139,16 @@ TEST_F(PersonLinksTest, TheCardsLinksPassTheAddressCheck)
     EXPECT_EQ(kindWennDa<QLabel>(leer, "mail"), nullptr);
 }
 
+// A name that turns the text after it (an override left open) turns no
+// part of the card's window title the window manager adds after it.
+TEST_F(PersonLinksTest, TheCardsTitleIsolatesTheName)
+{
+    Beteiligter boese = timo;
+    boese.name = u"Timo \u202ERoth"_s;
+    PersonQuickView karte(PersonQuickTarget{.beteiligter = boese}, *personen);
+    EXPECT_EQ(karte.windowTitle(), u"\u2068Timo \u202ERoth\u2069"_s);
+}
+
 TEST_F(PersonLinksTest, TextIsNeverMarkupAndOnlyWebAndMailLinksLeaveTheProgram)
 {
     const QString roh = u"<b>x</b> & <a href=\"file:///etc/passwd\">y</a>\nEva Lindner &amp; <i>Timo Roth</i>"_s;

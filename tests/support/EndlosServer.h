@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+
+class QTcpServer;
+
+namespace kx::test {
+
+// An HTTP server on 127.0.0.1 (port 0) that answers every request with a
+// body that never ends, sent as fast as the client takes it, in the framing
+// asked for. It runs on a thread of its own, so it keeps sending while the
+// client's thread is busy, and counts the body bytes that left it until the
+// client went away.
+class EndlosServer {
+public:
+    enum class Rahmen {
+        laenge,  // a Content-Length far beyond any bound
+        chunked, // chunks for ever
+        schluss, // neither: the body would end with the connection
+    };
+
+    explicit EndlosServer(Rahmen rahmen);
+    ~EndlosServer();
+    EndlosServer(const EndlosServer&) = delete;
+    EndlosServer& operator=(const EndlosServer&) = delete;
+
+    QUrl adresse(const QString& pfad = QStringLiteral("/")) const;
+    // Body bytes handed to the connection so far.
+    qint64 gesendet() const { return m_gesendet.load(); }
+    // Whether the client closed the connection.
+    bool getrennt() const { return m_getrennt.load(); }
+
+private:
+    QThread m_faden;
+    QObject m_heimat;
+    QTcpServer* m_server = nullptr;
+    quint16 m_port = 0;
+    std::atomic<qint64> m_gesendet = 0;
+    std::atomic<bool> m_getrennt = false;
+};
+
+} // namespace kx::test
