@@ -143,7 +143,30 @@ int messen(int argc, char* argv[])
                              bench::speicherZeile().constData());
             });
     }
+    // What the window does with each store it is handed: the time between a
+    // slot connected before the window's own and one connected after them.
+    struct Reaktion {
+        Store* store;
+        double vorher = -1;
+        double ms = 0;
+        double geladen = -1; // ms after process start
+    };
+    std::vector<Reaktion> reaktionen;
+    for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
+        reaktionen.push_back({s});
+    for (Reaktion& r : reaktionen)
+        QObject::connect(r.store, &Store::geladen, [&r] {
+            r.geladen = msSeitProzessstart();
+            r.vorher = bench::threadCpuMs();
+        });
     MainWindow& fenster = kontorix.openMainWindow();
+    for (Reaktion& r : reaktionen)
+        QObject::connect(r.store, &Store::geladen, [&r] { r.ms += bench::threadCpuMs() - r.vorher; });
+    double suchtexteFertig = -1;
+    QObject::connect(fenster.meetingsModell(), &MeetingsModell::suchtexteVorbereitet, [&] {
+        if (suchtexteFertig < 0)
+            suchtexteFertig = msSeitProzessstart();
+    });
     if (spur)
         std::fprintf(stderr, "fenster %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
     // The trace follows the memory through the stages after the load: the
@@ -218,11 +241,18 @@ int messen(int argc, char* argv[])
     if (spur)
         std::fprintf(stderr, "ende %s\n", bench::speicherZeile().constData());
 
-    std::printf("RESULT %s %s %s %s %zu %s %s %s %s %s %s %s\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
+    double zuletztGeladen = 0;
+    for (const Reaktion& r : reaktionen)
+        zuletztGeladen = std::max(zuletztGeladen, r.geladen);
+    std::printf("RESULT %s %s %s %s %zu %s %s %s %s %s %s %s %s %s %s %s %s %s\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
                 kontorix.store().sessions().size(), bench::zahl(paints.uiCpu, 1).constData(),
                 bench::zahl(paints.prozessCpu, 1).constData(), bench::zahl(bench::peakMemoryMb(), 1).constData(),
                 bench::zahl(mitte(tippenUi), 2).constData(), bench::zahl(mitte(tippenProzess), 2).constData(),
-                bench::zahl(erstesZeichen, 2).constData(), bench::zahl(mitte(leerenWand), 2).constData());
+                bench::zahl(erstesZeichen, 2).constData(), bench::zahl(mitte(leerenWand), 2).constData(),
+                bench::zahl(zuletztGeladen, 1).constData(), bench::zahl(reaktionen[0].ms, 2).constData(),
+                bench::zahl(reaktionen[1].ms, 2).constData(), bench::zahl(reaktionen[2].ms, 2).constData(),
+                bench::zahl(paints.mitDaten - zuletztGeladen, 1).constData(),
+                bench::zahl(suchtexteFertig < 0 ? -1 : suchtexteFertig - reaktionen[1].geladen, 1).constData());
     return 0;
 }
 
@@ -296,6 +326,7 @@ int main(int argc, char* argv[])
 
     std::vector<double> ladezeiten, ladenSpitze, ladenCpu, fenster, gefuellt, tippen, aufgabe, uiCpu, prozessCpu, spitze, verhaeltnis;
     std::vector<double> tippenUi, tippenProzess, erstesZeichen, leeren;
+    std::vector<double> geladen, fuerProjekte, fuerBesprechungen, fuerPersonen, bisBild, suchtexte;
     // Baseline and window take turns, so both see the same load of the machine.
     for (int lauf = 0; lauf < 5; ++lauf) {
         const auto basis = kind(env, QStringLiteral("--laden"));
@@ -317,6 +348,12 @@ int main(int argc, char* argv[])
         tippenProzess.push_back(bench::zahlLesen(w->value(9), "Prozessorzeit des Prozesses je Zeichen"));
         erstesZeichen.push_back(bench::zahlLesen(w->value(10), "erstes Zeichen"));
         leeren.push_back(bench::zahlLesen(w->value(11), "Suche leeren"));
+        geladen.push_back(bench::zahlLesen(w->value(12), "Stores im Fenster geladen"));
+        fuerProjekte.push_back(bench::zahlLesen(w->value(13), "Fenster nimmt die Projekte"));
+        fuerBesprechungen.push_back(bench::zahlLesen(w->value(14), "Fenster nimmt die Besprechungen"));
+        fuerPersonen.push_back(bench::zahlLesen(w->value(15), "Fenster nimmt die Personen"));
+        bisBild.push_back(bench::zahlLesen(w->value(16), "vom Laden bis zum Bild"));
+        suchtexte.push_back(bench::zahlLesen(w->value(17), "Suchtexte"));
     }
     const auto [wenigsteZeichen, meisteZeichen] = std::ranges::minmax(tippen);
     const auto [wenigste, meiste] = std::ranges::minmax(verhaeltnis);
@@ -331,6 +368,13 @@ int main(int argc, char* argv[])
                 bench::zahl(wenigste, 2).constData(), bench::zahl(meiste, 2).constData());
     std::printf("    bis dahin Prozessor: UI-Thread %s ms, Prozess %s ms\n", bench::zahl(median(uiCpu), 1).constData(),
                 bench::zahl(median(prozessCpu), 1).constData());
+    std::printf("    was das Fenster nach dem Laden tut:\n");
+    std::printf("      letzter Store im Fenster geladen %8s ms nach Prozessstart\n", bench::zahl(median(geladen), 1).constData());
+    std::printf("      Projekte übernehmen (UI-Thread)  %8s ms\n", bench::zahl(median(fuerProjekte), 2).constData());
+    std::printf("      Besprechungen übernehmen         %8s ms\n", bench::zahl(median(fuerBesprechungen), 2).constData());
+    std::printf("      Personen übernehmen              %8s ms\n", bench::zahl(median(fuerPersonen), 2).constData());
+    std::printf("      vom letzten Store bis zum Bild   %8s ms (Zeilen gelegt und gezeichnet)\n", bench::zahl(median(bisBild), 1).constData());
+    std::printf("      Suchtexte im Hintergrund fertig  %8s ms nach den Besprechungen\n", bench::zahl(median(suchtexte), 1).constData());
     std::printf("  Spitzenspeicher des Fensters (VmHWM):%8s MB = %s × Dateien (%s MB; Ziel ≤ 2.5)\n",
                 bench::zahl(median(spitze), 1).constData(), bench::zahl(median(spitze) / dateienMb, 2).constData(),
                 bench::zahl(dateienMb, 1).constData());

@@ -56,7 +56,15 @@ int main(int argc, char* argv[])
     const double load = medianMs(runs, [&] { loaded = kx::decodeJson<std::vector<kx::Project>>(bytes); }, [&] { loaded.reset(); });
     std::optional<kx::JsonDocument> dom;
     const double parse = medianMs(runs, [&] { dom = kx::JsonDocument::parse(bytes); }, [&] { dom.reset(); });
-    const double save = medianMs(runs, [&] { saved = kx::encodeJson(projects); }, [&] { saved.reset(); });
+    // As the store saves: the text in the writer's pieces, each handed to the file as it is.
+    kx::JsonPieces pieces;
+    const double save = medianMs(runs, [&] {
+        kx::JsonWriter w;
+        kx::JsonCodec<std::vector<kx::Project>>::write(w, projects);
+        pieces = w.takePieces();
+    }, [&] { pieces.clear(); });
+    // As encodeJson hands a text on: in one piece.
+    const double saveOnePiece = medianMs(runs, [&] { saved = kx::encodeJson(projects); }, [&] { saved.reset(); });
     const double qtRead = medianMs(runs, [&] { qtDoc = QJsonDocument::fromJson(bytes); }, [&] { qtDoc = QJsonDocument(); });
     qtDoc = QJsonDocument::fromJson(bytes);
     const double qtWrite = medianMs(runs, [&] { qtSaved = qtDoc.toJson(QJsonDocument::Compact); }, [&] { qtSaved.clear(); });
@@ -64,6 +72,7 @@ int main(int argc, char* argv[])
     std::printf("Datensätze laden:      %8s ms (Ziel <= 300 ms)\n", kx::bench::zahl(load, 1).constData());
     std::printf("  ganzes Dokument zerlegen (zum Vergleich): %8s ms\n", kx::bench::zahl(parse, 1).constData());
     std::printf("Datensätze schreiben:  %8s ms (Ziel <= 250 ms)\n", kx::bench::zahl(save, 1).constData());
+    std::printf("  in einem Stück (encodeJson): %8s ms\n", kx::bench::zahl(saveOnePiece, 1).constData());
     std::printf("QJsonDocument lesen:   %8s ms\n", kx::bench::zahl(qtRead, 1).constData());
     std::printf("QJsonDocument schreiben: %6s ms\n", kx::bench::zahl(qtWrite, 1).constData());
     std::printf("Verhältnis laden/Qt-lesen:         %s\n", kx::bench::zahl(load / qtRead, 3).constData());

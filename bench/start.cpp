@@ -1,7 +1,8 @@
 // Start-up on an empty data folder: time from starting the program to its
 // first painted window (its own paint event, before its children paint) and
-// to the whole first picture (children painted, window flushed), against the smallest Qt Widgets program that shows a
-// window (start_fenster), both started in turn in the same run. The yardstick
+// to the whole first picture (children painted, window flushed), against the
+// smallest Qt Widgets program with a main window showing a line of text
+// (start_fenster, timed the same way), both started in turn in the same run. The yardstick
 // shows a window of the program's own first size, since filling a larger
 // window costs any program more (each fresh page of its picture is a page
 // fault); its 400x300 run is printed beside it. Each start gets a fresh data

@@ -109,7 +109,7 @@ QByteArray storeLikeJson(qsizetype targetBytes)
     QRandomGenerator rng(20260313);
     JsonWriter w;
     w.beginArray();
-    for (int index = 0; w.text().size() < targetBytes; ++index)
+    for (int index = 0; w.size() < targetBytes; ++index)
         writeProject(w, rng, index);
     w.endArray();
     return w.takeBytes();

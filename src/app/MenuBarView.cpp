@@ -159,9 +159,9 @@ void MenuBarView::einpassen()
 {
     m_einpassenAusstehend = false;
     const int fensterBreite = m_nachtragen->offen() ? breiteOffen : breite;
+    // The content's height at a width, asked without laying it out at that
+    // width: trying one width and then another moved every row twice.
     const auto hoeheBei = [this](int b) {
-        m_inhalt->setFixedWidth(b);
-        m_inhalt->layout()->activate();
         return m_inhalt->hasHeightForWidth() ? m_inhalt->heightForWidth(b) : m_inhalt->sizeHint().height();
     };
     const QScreen* bildschirm = screen();
@@ -169,10 +169,19 @@ void MenuBarView::einpassen()
     // The window manager's frame takes its share of the screen too.
     const int rahmen = isVisible() ? frameGeometry().height() - height() : 0;
     const int platz = frei.isValid() ? frei.height() - rahmen : QWIDGETSIZE_MAX;
-    int hoehe = hoeheBei(fensterBreite);
-    if (hoehe > platz)
-        hoehe = hoeheBei(fensterBreite - m_flaeche->verticalScrollBar()->sizeHint().width());
-    setFixedSize(fensterBreite, std::min(hoehe, platz));
+    int inhaltBreite = fensterBreite;
+    int hoehe = hoeheBei(inhaltBreite);
+    if (hoehe > platz) {
+        inhaltBreite -= m_flaeche->verticalScrollBar()->sizeHint().width();
+        hoehe = hoeheBei(inhaltBreite);
+    }
+    const QSize soll(fensterBreite, std::min(hoehe, platz));
+    // A content whose size did not change (a new time on the clock) lays out
+    // nothing and repaints nothing beyond itself.
+    if (m_inhalt->minimumWidth() != inhaltBreite || m_inhalt->maximumWidth() != inhaltBreite)
+        m_inhalt->setFixedWidth(inhaltBreite);
+    if (minimumSize() != soll || maximumSize() != soll || size() != soll)
+        setFixedSize(soll);
     if (isVisible() && frei.isValid() && frameGeometry().bottom() > frei.bottom())
         move(x(), std::max(frei.top(), frei.bottom() + 1 - frameGeometry().height()));
 }

@@ -171,7 +171,7 @@ bool AtomicFile::fail(int errnum)
     return false;
 }
 
-bool AtomicFile::write(const QByteArray& bytes)
+bool AtomicFile::write(QByteArrayView bytes)
 {
     if (failed() || m_finished)
         return fail(EINVAL);

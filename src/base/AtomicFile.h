@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace kx {
@@ -40,7 +41,7 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Each step answers false once any step has failed.
-    bool write(const QByteArray& bytes);
+    bool write(QByteArrayView bytes);
     // A second descriptor of the new file, open for reading too, that stays
     // open once the file is in place; -1 after a failure or finish().
     int duplicateHandle() const;

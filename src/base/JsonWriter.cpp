@@ -114,10 +114,31 @@ const char16_t* putUnit(char*& out, const char16_t* p, const char16_t* end)
 
 void JsonWriter::grow(qsizetype n)
 {
-    const qsizetype wanted = std::max(m_size + n, 2 * m_capacity);
+    if (m_size >= pieceBytes) {
+        seal();
+        m_buffer = QByteArray(std::max(pieceBytes, n), Qt::Uninitialized);
+        m_data = m_buffer.data();
+        m_capacity = m_buffer.size();
+        return;
+    }
+    // A short text stays in one buffer, doubling up to a piece.
+    const qsizetype wanted = std::max(m_size + n, std::min(2 * m_capacity, pieceBytes));
     m_buffer.resize(wanted); // keeps the bytes written so far
     m_data = m_buffer.data();
     m_capacity = wanted;
+}
+
+void JsonWriter::seal()
+{
+    m_buffer.truncate(m_size);
+    // A piece made for one long string may have room it will never use.
+    if (m_buffer.capacity() - m_size > pieceBytes)
+        m_buffer.squeeze();
+    m_sealed += m_size;
+    m_pieces.push_back(std::move(m_buffer));
+    m_buffer = QByteArray();
+    m_data = nullptr;
+    m_size = m_capacity = 0;
 }
 
 void JsonWriter::append(std::string_view text)
@@ -281,17 +302,60 @@ void JsonWriter::fail(const QString& reason)
     }
 }
 
+QByteArrayView JsonWriter::text()
+{
+    if (!m_pieces.empty()) {
+        m_buffer = takeBytes();
+        m_data = m_buffer.data();
+        m_size = m_capacity = m_buffer.size();
+    }
+    return QByteArrayView(m_data, m_size);
+}
+
 QByteArray JsonWriter::takeBytes()
 {
-    m_buffer.truncate(m_size);
-    // The buffer grew by doubling; a text kept for later saves keeps no
-    // room it will never use. Shrinking in place copies nothing.
-    m_buffer.squeeze();
-    QByteArray bytes = std::move(m_buffer);
+    QByteArray bytes;
+    if (m_pieces.empty()) {
+        m_buffer.truncate(m_size);
+        // The buffer grew by doubling; a text kept for later saves keeps no
+        // room it will never use. Shrinking in place copies nothing.
+        m_buffer.squeeze();
+        bytes = std::move(m_buffer);
+    } else {
+        bytes = QByteArray(size(), Qt::Uninitialized);
+        char* out = bytes.data();
+        for (const QByteArray& piece : m_pieces)
+            out = std::copy(piece.cbegin(), piece.cend(), out);
+        std::copy(m_data, m_data + m_size, out);
+        m_pieces.clear();
+        m_sealed = 0;
+    }
     m_buffer = QByteArray();
     m_data = nullptr;
     m_size = m_capacity = 0;
     return bytes;
+}
+
+JsonPieces JsonWriter::takePieces()
+{
+    if (m_size > 0)
+        seal();
+    JsonPieces pieces = std::move(m_pieces);
+    m_pieces.clear();
+    m_sealed = 0;
+    return pieces;
+}
+
+void JsonWriter::clear()
+{
+    m_pieces.clear();
+    m_sealed = 0;
+    m_size = 0;
+    m_needComma = false;
+    m_failed = false;
+    m_failure.clear();
+    m_afterKey = false;
+    m_depth = 0;
 }
 
 } // namespace kx

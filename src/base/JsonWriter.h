@@ -48,10 +48,19 @@ public:
     const QString& failure() const { return m_failure; }
     void fail(const QString& reason);
 
-    // The text written so far.
-    QByteArrayView text() const { return QByteArrayView(m_buffer.constData(), m_size); }
-    // Takes the text out, holding no spare room; the writer is empty after it.
+    // The number of bytes written so far.
+    qsizetype size() const { return m_sealed + m_size; }
+    // The text written so far, in one piece: a text longer than a piece is
+    // joined once here.
+    QByteArrayView text();
+    // Takes the text out in one piece, holding no spare room; the writer is
+    // empty after it.
     QByteArray takeBytes();
+    // Takes the text out in the pieces it was written in, copying nothing;
+    // for a long text that goes to a file.
+    JsonPieces takePieces();
+    // Empties the writer for the next document and keeps its room.
+    void clear();
 
 private:
     void beforeValue();
@@ -69,7 +78,16 @@ private:
     void append(std::string_view text);
     void put(char c) { *reserve(1) = c, ++m_size; }
 
-    // Written bytes are m_data[0, m_size); the buffer's size is the capacity.
+    // A long text is kept in pieces of about this size, each left where it
+    // was written: growing one buffer copied the text again at every
+    // doubling and touched fresh memory for each copy.
+    static constexpr qsizetype pieceBytes = 1024 * 1024;
+    void seal();
+
+    // Full pieces, m_sealed bytes in all; then the piece being written:
+    // its bytes are m_data[0, m_size) and its buffer's size the capacity.
+    JsonPieces m_pieces;
+    qsizetype m_sealed = 0;
     QByteArray m_buffer;
     char* m_data = nullptr;
     qsizetype m_size = 0;

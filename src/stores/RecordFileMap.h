@@ -88,7 +88,7 @@ private:
             entries.clear();
             entries.reserve(list.size());
             qint64 at = 0;
-            const auto put = [&](const QByteArray& bytes) {
+            const auto put = [&](QByteArrayView bytes) {
                 at += bytes.size();
                 return out.write(bytes);
             };
@@ -98,25 +98,29 @@ private:
             // One record's text at a time, written as soon as it is made: a
             // save that encodes every record (the first after a load) holds
             // no more than the largest record's text.
+            // One writer for all records: it keeps the room the largest took.
+            JsonWriter w;
+            QByteArray copied;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 if (i && !put(comma))
                     return false;
-                QByteArray text;
+                QByteArrayView text;
                 std::size_t hash = 0;
                 if (const Entry* old = copies ? map.find(list.shared(i).get()) : nullptr) {
-                    if (!(map.m_source->read(old->offset, old->length, text) && qHash(text) == old->hash)) {
+                    if (!(map.m_source->read(old->offset, old->length, copied) && qHash(copied) == old->hash)) {
                         copyFailed = true;
                         return false;
                     }
+                    text = copied;
                     hash = old->hash;
                 } else {
-                    JsonWriter w;
+                    w.clear();
                     JsonCodec<T>::write(w, list[i]);
                     if (w.failed()) {
                         failure = w.failure();
                         return false;
                     }
-                    text = w.takeBytes();
+                    text = w.text();
                     hash = qHash(text);
                 }
                 entries.push_back({list.shared(i), at, text.size(), hash});

@@ -220,11 +220,12 @@ private:
 template<class Image> struct StoreImageWriter {
     static QString write(const Image& image, RecordFileMap&, const StoreFileSpec& layout, StoreBackupCheck check)
     {
-        QString reason;
-        auto bytes = encodeJson(image, &reason);
-        if (!bytes)
-            return StoreFile::saveFailureText(layout, reason);
-        return StoreFile::writeStoreFile(layout, JsonPieces{std::move(*bytes)}, check);
+        // In the writer's pieces, never joined: the file takes them one by one.
+        JsonWriter w;
+        JsonCodec<Image>::write(w, image);
+        if (w.failed())
+            return StoreFile::saveFailureText(layout, w.failure());
+        return StoreFile::writeStoreFile(layout, w.takePieces(), check);
     }
 };
 

@@ -12,10 +12,13 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/time/ZeitLaufendView.h"
+#include "ui/time/PulsPunkt.h"
 #include "ui/time/ZeitNachtragenView.h"
 #include "ui/time/ZeitStartView.h"
 
 #include <QDBusConnection>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -178,6 +181,94 @@ TEST_F(TrayZeit, TheWindowFitsItsScreenAndScrollsInside)
     QCoreApplication::processEvents();
     EXPECT_EQ(v.width(), MenuBarView::breite);
     EXPECT_LE(v.height(), frei.height());
+}
+
+// What the widgets of one window are asked to do: the area each paint
+// covers, in the window's coordinates, and who moved or changed size.
+class FensterArbeit : public QObject {
+public:
+    explicit FensterArbeit(QWidget& fenster) : m_fenster(fenster) { qApp->installEventFilter(this); }
+    ~FensterArbeit() override { qApp->removeEventFilter(this); }
+
+    QRegion gemalt;
+    QStringList bewegt;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->window() != &m_fenster)
+            return false;
+        if (e->type() == QEvent::Paint)
+            gemalt += static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(&m_fenster, QPoint(0, 0)));
+        else if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+            bewegt << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        return false;
+    }
+
+private:
+    QWidget& m_fenster;
+};
+
+// A tick of a running timer changes the clock's text: only the clock is
+// painted again and nothing moves, also where the window is taller than its
+// screen and scrolls. A clock that gains a character grows with it.
+TEST_F(TrayZeit, ATickRepaintsTheClockAndLaysOutNothing)
+{
+    UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, true);
+    laufLiegtBereit("2026-07-29 08:50", "2026-07-29 09:49");
+    {
+        ProjectStore vorher;
+        vorher.aendern(projekt.id, [](Project& p) {
+            for (int i = 0; i < 24; ++i) {
+                Taetigkeit t;
+                t.id = QUuid::createUuid();
+                t.datum = Date::now();
+                t.stunden = 0.25;
+                t.notiz = QStringLiteral("Abstimmung %1").arg(i + 1);
+                p.zeitEingang.push_back(t);
+            }
+        });
+        vorher.flush();
+    }
+    KontorixApp app(UserDefaults::shared());
+    MenuBarView& v = fenster(app);
+    ASSERT_NE(v.laufPanel(), nullptr);
+    // The day's rows come in steps: the window has settled once nothing moved for a while.
+    for (int i = 0; i < 30; ++i) {
+        FensterArbeit ruhe(v);
+        if (bleibt([&] { return ruhe.bewegt.isEmpty(); }, 300))
+            break;
+    }
+    auto* flaeche = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"));
+    ASSERT_GT(flaeche->widget()->sizeHint().height(), v.screen()->availableGeometry().height())
+        << "the window must scroll for the test";
+    auto* uhr = kind<QLabel>(v.laufPanel(), "dauer");
+    // The clock, and the dot beside it that pulses on its own.
+    const QRect uhrImFenster(uhr->mapTo(&v, QPoint(0, 0)), uhr->size());
+    QRegion erlaubt;
+    for (const QWidget* teil : std::initializer_list<const QWidget*>{uhr, v.laufPanel()->findChild<PulsPunkt*>()})
+        erlaubt += QRect(teil->mapTo(&v, QPoint(0, 0)), teil->size());
+
+    for (int i = 0; i < 3; ++i) {
+        FensterArbeit arbeit(v);
+        const QString vorher = uhr->text();
+        Clock::advance(1000);
+        app.zeit().tick();
+        EXPECT_NE(uhr->text(), vorher);
+        EXPECT_TRUE(warteBis([&] { return arbeit.gemalt.intersects(uhrImFenster); }, 5000)) << "the clock is painted";
+        const auto nurDieUhr = [&] { return arbeit.bewegt.isEmpty() && (arbeit.gemalt - erlaubt).isEmpty(); };
+        EXPECT_TRUE(bleibt(nurDieUhr, 100)) << "painted beside the clock " << (arbeit.gemalt - erlaubt).boundingRect().width()
+                                            << "x" << (arbeit.gemalt - erlaubt).boundingRect().height() << ", moved or resized "
+                                            << arbeit.bewegt.size() << " times, first "
+                                            << arbeit.bewegt.mid(0, 4).join(u", ").toStdString();
+    }
+
+    // 59:5x becomes 1:00:0x: a new font and a character more.
+    Clock::advance(60 * 1000);
+    app.zeit().tick();
+    EXPECT_EQ(uhr->text().size(), 7);
+    EXPECT_TRUE(warteBis([&] { return uhr->width() >= uhr->sizeHint().width() && uhr->height() >= uhr->sizeHint().height(); }, 5000))
+        << uhr->width() << " px for " << uhr->sizeHint().width();
 }
 
 TEST_F(TrayZeit, CapAlertBooksAtMostTenHoursOverTwoDays)

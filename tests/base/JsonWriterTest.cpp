@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kx {
 namespace {
 
@@ -98,6 +100,58 @@ TEST(JsonWriterTest, TakenTextKeepsNoSpareRoom)
     const QByteArray text = w.takeBytes();
     EXPECT_GT(text.size(), 50000);
     EXPECT_EQ(text.capacity(), text.size());
+}
+
+// A text of several MB is kept in pieces: in one piece, in its pieces or
+// written again after clear(), it is byte for byte the text of its values,
+// a string far longer than a piece included.
+TEST(JsonWriterTest, ALongTextIsTheSameInOnePieceAndInPieces)
+{
+    QStringList texte;
+    for (int i = 0; i < 30000; ++i)
+        texte << QStringLiteral("Zeile %1 „mit“ Text\n").arg(i) + QString(i % 97, u'x');
+    texte.insert(texte.size() - 1000, QString(2'500'000, u'\u00e4')); // 5 MB of UTF-8 in one string, after 2 MB
+    QByteArray erwartet = "[";
+    for (const QString& t : texte)
+        erwartet += (erwartet.size() > 1 ? "," : "") + written(t);
+    erwartet += "]";
+    const auto schreiben = [&](JsonWriter& w) {
+        w.beginArray();
+        for (const QString& t : texte)
+            w.string(t);
+        w.endArray();
+    };
+
+    JsonWriter stuecke;
+    schreiben(stuecke);
+    EXPECT_EQ(stuecke.size(), erwartet.size());
+    const JsonPieces teile = stuecke.takePieces();
+    ASSERT_GT(teile.size(), 2u) << "the text must span several pieces";
+    QByteArray zusammen;
+    for (const QByteArray& teil : teile)
+        zusammen += teil;
+    EXPECT_EQ(zusammen, erwartet);
+    EXPECT_EQ(stuecke.size(), 0);
+
+    JsonWriter ganz;
+    schreiben(ganz);
+    EXPECT_EQ(ganz.text(), QByteArrayView(erwartet));
+    const QByteArray genommen = ganz.takeBytes();
+    EXPECT_EQ(genommen, erwartet);
+    EXPECT_EQ(genommen.capacity(), genommen.size());
+
+    // Emptied, a writer that failed and had pieces writes the next document alone.
+    JsonWriter wieder;
+    schreiben(wieder);
+    wieder.number(std::numeric_limits<double>::infinity());
+    ASSERT_TRUE(wieder.failed());
+    wieder.clear();
+    EXPECT_FALSE(wieder.failed());
+    wieder.beginObject();
+    wieder.key("a");
+    wieder.integer(1);
+    wieder.endObject();
+    EXPECT_EQ(wieder.text(), QByteArrayView(R"({"a":1})"));
 }
 
 TEST(JsonWriterTest, PrettySortedLayoutIndentsAndSortsEveryObject)

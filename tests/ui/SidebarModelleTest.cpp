@@ -14,10 +14,13 @@
 #include "support/SidebarFixtures.h"
 #include "support/Sprache.h"
 #include "support/TestEnvironment.h"
+#include "support/Warten.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,8 @@ namespace {
 
 using test::gezeigt;
 using test::meeting;
+using test::bleibt;
+using test::warteBis;
 
 class SidebarModelleTest : public test::IsolatedTest {
 protected:
@@ -247,6 +252,84 @@ TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeInTheBackgroundSoAKeyFindsT
         modell.setSuche(QString::fromUtf8(text));
         EXPECT_EQ(gezeigt(modell), neuBerechnet(QString::fromUtf8(text), QStringLiteral("dateDesc"))) << text;
     }
+}
+
+// Keeps every thread of the global pool busy until it goes, so that a job
+// started meanwhile waits for it.
+class PoolBelegt {
+public:
+    PoolBelegt()
+    {
+        for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+            QThreadPool::globalInstance()->start([this] {
+                m_belegt.release();
+                m_frei.acquire();
+            });
+        m_belegt.acquire(QThreadPool::globalInstance()->maxThreadCount());
+    }
+    ~PoolBelegt() { m_frei.release(QThreadPool::globalInstance()->maxThreadCount()); }
+
+private:
+    QSemaphore m_belegt;
+    QSemaphore m_frei;
+};
+
+// A meeting that is deleted, or deleted or changed while its texts are
+// being made, is let go by the list: no search finds it and no search text
+// keeps its record in memory.
+TEST_F(SidebarModelleTest, MeetingsSearchLetsGoOfDeletedAndReplacedMeetings)
+{
+    for (int i = 0; i < 20; ++i)
+        sessions->add(meeting(QStringLiteral("20260301-1%1").arg(i, 5, 10, QLatin1Char('0')), 1000 + i,
+                              QStringLiteral("Treffen %1").arg(i)));
+    MeetingsModell modell(*sessions, *projects);
+    QSignalSpy bereit(&modell, &MeetingsModell::suchtexteVorbereitet);
+    const auto fertig = [&] { return !modell.bereitetVor() || bereit.wait(10000); };
+    ASSERT_TRUE(fertig());
+    const auto umbenennen = [&](const QString& id, const QString& titel) {
+        Session s = *sessions->session(id);
+        s.title = titel;
+        sessions->update(s);
+    };
+    const auto loeschen = [&](const QString& id) { sessions->remove(*sessions->session(id)); };
+
+    // Deleted with its texts made: both go.
+    const QString weg = QStringLiteral("20260301-100003");
+    modell.setSuche(QStringLiteral("treffen 3"));
+    ASSERT_EQ(modell.anzahlZeilen(), 1);
+    const std::weak_ptr<const Session> wegRecord = sessions->geteilt(weg);
+    loeschen(weg);
+    EXPECT_EQ(modell.anzahlZeilen(), 0);
+    modell.setSuche(QString());
+
+    // Changed, and while the texts of the change wait for a thread, deleted
+    // or changed again: the late texts are not taken over.
+    const QString spaetWeg = QStringLiteral("20260301-100004");
+    const QString spaetNeu = QStringLiteral("20260301-100005");
+    std::weak_ptr<const Session> spaetWegRecord, spaetAltRecord;
+    {
+        const PoolBelegt belegt;
+        umbenennen(spaetWeg, QStringLiteral("Abnahme"));
+        umbenennen(spaetNeu, QStringLiteral("Kickoff"));
+        (void)bleibt([] { return true; }, 50); // the job starts, holding both records, and waits
+        ASSERT_TRUE(modell.bereitetVor());
+        spaetWegRecord = sessions->geteilt(spaetWeg);
+        spaetAltRecord = sessions->geteilt(spaetNeu);
+        loeschen(spaetWeg);
+        umbenennen(spaetNeu, QStringLiteral("Review"));
+    }
+    ASSERT_TRUE(fertig());
+    ASSERT_TRUE(warteBis([&] { return !modell.bereitetVor(); }, 10000));
+    sessions->flush(); // the file's writer lets go of the lists it wrote
+
+    EXPECT_TRUE(wegRecord.expired()) << "a deleted meeting is held by the list";
+    EXPECT_TRUE(spaetWegRecord.expired()) << "a meeting deleted while its texts were made is held by the list";
+    EXPECT_TRUE(spaetAltRecord.expired()) << "the older record of a meeting changed meanwhile is held by the list";
+    for (const char* text : {"treffen 3", "abnahme", "kickoff", "review", "treffen"}) {
+        modell.setSuche(QString::fromUtf8(text));
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(QString::fromUtf8(text), QStringLiteral("dateDesc"))) << text;
+    }
+    EXPECT_EQ(modell.suchtexteBeimSuchen(), 0) << "every text of the meetings left was made in the background";
 }
 
 // The projects' file is the larger and is read last: a key typed as the

@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -489,11 +490,30 @@ void ZeitLaufendView::korrekturZeigen()
 void ZeitLaufendView::uhrZeigen()
 {
     const double vergangen = m_u.zeit.vergangen();
+    const QString dauer = dauerText(vergangen);
     QFont schrift = m_dauer->font();
     schrift.setPixelSize(vergangen < 3600 ? 34 : 27);
+    // The clock's font is monospaced: its size changes only with the font or
+    // the number of characters. Held at that size, a new time repaints the
+    // clock and asks its window for no new layout.
+    const bool neueGroesse = schrift != m_dauer->font() || dauer.size() != m_dauer->text().size();
     if (schrift != m_dauer->font())
         m_dauer->setFont(schrift);
-    m_dauer->setText(dauerText(vergangen));
+    m_dauer->setText(dauer);
+    if (neueGroesse) {
+        // Wide enough for every time of as many characters, should the
+        // font's digits differ in width after all.
+        const QFontMetrics masse(schrift);
+        int breitest = 0;
+        for (char ziffer = '0'; ziffer <= '9'; ++ziffer) {
+            QString muster = dauer;
+            for (QChar& c : muster)
+                if (c.isDigit())
+                    c = QLatin1Char(ziffer);
+            breitest = std::max(breitest, masse.horizontalAdvance(muster));
+        }
+        m_dauer->setFixedSize(m_dauer->sizeHint() + QSize(breitest - masse.horizontalAdvance(dauer), 0));
+    }
     m_summe->setText(tr("ergibt ") + gearbeitetText(vergangen) + tr(" gearbeitet"));
     const qint64 minuten = qint64(m_u.zeit.pausenDauer(Date::now()) / 60);
     m_pausenMinuten->setVisible(minuten >= 1);
