@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -357,6 +358,92 @@ TEST_F(EigeneQuellen, EveryStructureScreenConsultsTheRight)
                                        QRegularExpression::MultilineOption);
         EXPECT_TRUE(zeile.match(lauf.out).hasMatch()) << einheit << "\n" << lauf.out.toStdString();
     }
+}
+
+// A copy of this program's sources with one screen planted in it.
+class GepflanzteQuellen : public EigeneQuellen {
+protected:
+    void SetUp() override
+    {
+        EigeneQuellen::SetUp();
+        baum = env().root() + u"/src"_s;
+        const QDir quelle(src());
+        for (QDirIterator it(quelle.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString pfad = it.next();
+            const QString ziel = baum + u'/' + quelle.relativeFilePath(pfad);
+            QDir().mkpath(QFileInfo(ziel).path());
+            ASSERT_TRUE(QFile::copy(pfad, ziel)) << ziel.toStdString();
+        }
+    }
+    // A screen function that makes the call and never asks for the right.
+    Lauf mitAufruf(const QString& aufruf)
+    {
+        schreibe(baum + u"/ui/gepflanzt/Pflanze.cpp"_s, (u"void Pflanze::tun(Project& p, const QUuid& id)\n{\n    "_s + aufruf
+                                                          + u"\n}\n"_s).toUtf8());
+        return rechte(baum);
+    }
+    QString baum;
+};
+
+TEST_F(GepflanzteQuellen, EveryStructureCallWithoutTheRightFailsTheScan)
+{
+    ASSERT_EQ(rechte(baum).exitCode, 0) << "the copy passes as the sources do";
+    struct Fall {
+        QString aufruf;
+        QString gefunden; // as the scan's line names it
+    };
+    const std::vector<Fall> faelle{
+        {u"Board::gateUmschalten(p, id);"_s, u"Board::gateUmschalten("_s},
+        {u"Board::gateEntfernen(p, id);"_s, u"Board::gateEntfernen("_s},
+        {u"p.gates.push_back(Board::neuesGate(p));"_s, u"gates.push_back("_s},
+        {u"auto g = p.gates.begin(); g->freigegeben = true;"_s, u".freigegeben ="_s},
+        {u"ProjektTeam::beteiligtenEntfernen(p, id);"_s, u"beteiligtenEntfernen("_s},
+        {u"p.beteiligteZusammenfuehren(id, QUuid());"_s, u"beteiligteZusammenfuehren("_s},
+        {u"p.ordnerAnlegen(u\"Neu\"_s, id, std::nullopt);"_s, u"ordnerAnlegen("_s},
+        {u"p.ordnerLoeschen(id);"_s, u"ordnerLoeschen("_s},
+        {u"p.ordnerVerschieben(id, std::nullopt);"_s, u"ordnerVerschieben("_s},
+        {u"p.startplanAnlegen();"_s, u"Project::startplanAnlegen("_s},
+        {u"p.applyGateAnalyse(antwort, stand);"_s, u"applyGateAnalyse("_s},
+        {u"m_laeufe.gateAnalyse(p.id, {});"_s, u"ProjektLaeufe::gateAnalyse("_s},
+        {u"GateAbschluss{}.anwenden(p, id, Date::now());"_s, u"GateAbschluss"_s},
+        {u"ProjektEinrichtung::aus(p).anwenden(p, {}, Date::now());"_s, u"ProjektEinrichtung"_s},
+        {u"m_u.onGateAbschluss(id);"_s, u"onGateAbschluss"_s},
+    };
+    for (const Fall& f : faelle) {
+        const Lauf lauf = mitAufruf(f.aufruf);
+        SCOPED_TRACE(f.aufruf.toStdString());
+        EXPECT_EQ(lauf.exitCode, 1);
+        EXPECT_TRUE(lauf.out.contains(u"  ✗ ui/gepflanzt/Pflanze       "_s)) << lauf.out.toStdString();
+        EXPECT_TRUE(QRegularExpression(u"✗ ui/gepflanzt/Pflanze [^\n]*"_s + QRegularExpression::escape(f.gefunden))
+                        .match(lauf.out)
+                        .hasMatch())
+            << lauf.out.toStdString();
+        EXPECT_TRUE(lauf.out.contains(u"   ui/gepflanzt/Pflanze entscheidet über Struktur, fragt aber nie darfStrukturAendern\n"_s));
+    }
+
+    // Look-alikes decide nothing: a one-word name a model helper also bears,
+    // a designated initialiser, a local set of gate ids.
+    for (const QString& harmlos : {u"weg(p); clear(p); stop();"_s, u"Zeile z{.freigegeben = true};"_s,
+                                   u"QSet<QUuid> gates; gates.insert(id);"_s}) {
+        const Lauf lauf = mitAufruf(harmlos);
+        EXPECT_EQ(lauf.exitCode, 0) << harmlos.toStdString() << "\n" << lauf.out.toStdString();
+        EXPECT_FALSE(lauf.out.contains(u"Pflanze"_s)) << harmlos.toStdString();
+    }
+}
+
+TEST_F(GepflanzteQuellen, ADecisionPassedThroughTheModelIsTheCallersDecision)
+{
+    // A core function that removes a gate through a helper only its own unit sees.
+    schreibe(baum + u"/rules/Umweg.cpp"_s, "namespace {\nvoid weg(Project& p, QUuid id)\n{\n    Board::gateEntfernen(p, id);\n}\n}\n"
+                                           "void Umweg::gateRaeumen(Project& p, QUuid id)\n{\n    weg(p, id);\n}\n");
+    for (const QString& aufruf : {u"Umweg::gateRaeumen(p, id);"_s, u"umweg.gateRaeumen(p, id);"_s}) {
+        const Lauf lauf = mitAufruf(aufruf);
+        EXPECT_EQ(lauf.exitCode, 1) << aufruf.toStdString();
+        EXPECT_TRUE(lauf.out.contains(u"  ✗ ui/gepflanzt/Pflanze       Umweg::gateRaeumen(\n"_s)) << lauf.out.toStdString();
+        EXPECT_TRUE(lauf.out.contains(u"rules/Umweg (Modell; geprüft wird die aufrufende Ansicht)"_s));
+    }
+    // The helper's one-word name stays the unit's own.
+    EXPECT_EQ(mitAufruf(u"weg(p, id);"_s).exitCode, 0);
 }
 
 TEST_F(EigeneQuellen, EveryLlmTaskIsCalledAlikeWhereverItIsCalled)
