@@ -172,6 +172,10 @@ void MenuBarView::einpassen()
     int hoehe = hoeheBei(fensterBreite);
     if (hoehe > platz)
         hoehe = hoeheBei(fensterBreite - m_flaeche->verticalScrollBar()->sizeHint().width());
+    // Measured, the content takes the width the scroll area gives it: the
+    // viewport's, so a scroll bar that shows never lies over its right edge.
+    m_inhalt->setMinimumWidth(0);
+    m_inhalt->setMaximumWidth(QWIDGETSIZE_MAX);
     setFixedSize(fensterBreite, std::min(hoehe, platz));
     if (isVisible() && frei.isValid() && frameGeometry().bottom() > frei.bottom())
         move(x(), std::max(frei.top(), frei.bottom() + 1 - frameGeometry().height()));
