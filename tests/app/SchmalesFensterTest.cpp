@@ -222,9 +222,9 @@ TEST_P(SchmalesFensterTest, EveryAreaAndPageShowsWholeWithData)
     w.showArea(SidebarMode::aufgaben);
     pruefeSeite(&w, "Aufgaben");
     w.showArea(SidebarMode::planung);
-    // Reporting, Zeiten and Teams still ask for more than this column gives.
-    for (const PlanungBereich bereich : {PlanungBereich::auslastung, PlanungBereich::auswertung, PlanungBereich::pool,
-                                         PlanungBereich::notizen, PlanungBereich::prozesse, PlanungBereich::hilfe}) {
+    for (const PlanungBereich bereich : {PlanungBereich::auslastung, PlanungBereich::reporting, PlanungBereich::auswertung,
+                                         PlanungBereich::zeiten, PlanungBereich::pool, PlanungBereich::notizen,
+                                         PlanungBereich::teams, PlanungBereich::prozesse, PlanungBereich::hilfe}) {
         w.setPlanungBereich(bereich);
         pruefeSeite(&w, "Planung · " + rawValue(bereich).toStdString());
     }
