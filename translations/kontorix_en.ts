@@ -2088,6 +2088,22 @@ Quit anyway?</translation>
         <source>ToDo hinzufügen</source>
         <translation>Add to-do</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Entscheidung</source>
+        <translation>Decision</translation>
+    </message>
+    <message>
+        <source>Frage</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Empfehlung</source>
+        <translation>Recommendation</translation>
+    </message>
 </context>
 <context>
     <name>kx::Arbeitspool</name>
@@ -4024,6 +4040,10 @@ Quit anyway?</translation>
         <source>Gate löschen — zugeordnete Aufgaben bleiben, verlieren aber ihr Gate</source>
         <translation>Delete gate — assigned tasks stay but lose their gate</translation>
     </message>
+    <message>
+        <source>Gate löschen nur für Projekt-Admins</source>
+        <translation>Only project admins can delete gates</translation>
+    </message>
 </context>
 <context>
     <name>kx::GateWizard</name>
@@ -4601,6 +4621,26 @@ Quit anyway?</translation>
     <message>
         <source>Aus: Alle KI-Einstiege werden ausgeblendet — Auswertung, Berichts-Entwürfe, KI-Feed. Aufnahme, Transkription und die gesamte Projektsteuerung bleiben unverändert nutzbar.</source>
         <translation>Off: all AI entry points are hidden — analysis, report drafts, AI feed. Recording, transcription and all project steering stay available unchanged.</translation>
+    </message>
+    <message>
+        <source>OpenAI-kompatibles Firmen-Gateway. Basis-URL endet auf %1.</source>
+        <translation>OpenAI-compatible company gateway. Base URL ends in %1.</translation>
+    </message>
+    <message>
+        <source>Basis-URL %1, API-Key beginnt mit %2</source>
+        <translation>Base URL %1, API key starts with %2</translation>
+    </message>
+    <message>
+        <source>Claude-API (%1). API-Key beginnt mit %2</source>
+        <translation>Claude API (%1). API key starts with %2</translation>
+    </message>
+    <message>
+        <source>Lokaler Ollama-Server (kein API-Key). Modell muss %1 geladen sein.</source>
+        <translation>Local Ollama server (no API key). The model must be loaded with %1.</translation>
+    </message>
+    <message>
+        <source>Jedes OpenAI-kompatible Gateway. Basis-URL inkl. %1.</source>
+        <translation>Any OpenAI-compatible gateway. Base URL including %1.</translation>
     </message>
 </context>
 <context>

@@ -193,6 +193,7 @@ VersionsInfoView::Ergebnis VersionsInfoView::auswerten(const std::optional<QByte
     return {text, SyncVertrag::ausAntwort(objekt, SyncVertrag::clientProtokoll)};
 }
 
+// i18n: wörtlich — the line goes into a bug report as it stands; "Server" reads alike.
 QString VersionsInfoView::bericht() const
 {
     QString zeile = Produktversion::kennzeile();

@@ -1,5 +1,7 @@
 #include "selftest/I18nDiagnostic.h"
 
+#include "selftest/WoertlicheTexte.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -105,10 +107,12 @@ struct Befunde {
     std::set<QString> interpolierte;
     QStringList verkettet;
     QStringList woertlich;
+    QStringList zustaende;
 };
 
-void scanne(const QString& text, const QString& name, Befunde& b)
+void scanne(const QuellDatei& datei, const QString& name, const WoertlicheTexte::Bausteine& bausteine, Befunde& b)
 {
+    const QString& text = datei.text;
     // Texts handed to the translation: tr("…"), translate("Kontext", "…") and
     // the QT_TR_NOOP/QT_TRANSLATE_NOOP marks; literals that follow each other
     // (also across lines) are one text, as the compiler joins them.
@@ -131,9 +135,8 @@ void scanne(const QString& text, const QString& name, Befunde& b)
         nimm(it.next().captured(2));
 
     // A German sentence that reaches a widget or a kit block without tr().
-    static const QRegularExpression direkt(
-        QStringLiteral(R"re((?<![\w])(setText|setToolTip|setWindowTitle|setPlaceholderText|setAccessibleName|addAction|addMenu|QLabel|QPushButton|QCheckBox|QGroupBox|SectionCard|AktionsChip|KennzahlKachel|WizardHinweis|KIStart|showMessage)\(\s*(?:QStringLiteral\(\s*)?)re")
-        + literal);
+    static const QRegularExpression direkt(QStringLiteral(R"re((?<![\w])()re") + WoertlicheTexte::elemente().join(u'|')
+                                           + QStringLiteral(R"re()\(\s*(?:QStringLiteral\(\s*)?)re") + literal);
     for (auto it = direkt.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString t = m.captured(2);
@@ -143,6 +146,11 @@ void scanne(const QString& text, const QString& name, Befunde& b)
         b.woertlich.append(name + u':' + QString::number(zeileVon(text, m.capturedStart())) + QStringLiteral("  ")
                            + m.captured(1) + QStringLiteral("(") + t.left(40) + QStringLiteral("…) — ohne tr()"));
     }
+    // The same reached by a detour: through the program's own building
+    // blocks, or kept in a QString that is drawn later.
+    const WoertlicheTexte::Befunde umweg = WoertlicheTexte::pruefen(datei, name, bausteine);
+    b.woertlich += umweg.aufrufe;
+    b.zustaende += umweg.zustaende;
 
     // Sentences glued from literals: two literals joined by "+", at least
     // one of them translated and one a German word.
@@ -209,15 +217,18 @@ int run(std::ostream& out, const QStringList& args)
     if (!tabelle.gelesen)
         out << "i18ntest: kontorix_en.ts nicht gefunden unter " << QDir::cleanPath(tabellenPfad).toStdString() << '\n';
 
-    Befunde b;
+    // Every file counts for the building blocks, the excluded ones too.
+    std::vector<QuellDatei> texte;
     for (const QString& pfad : dateien) {
-        const QFileInfo info(pfad);
-        if (nichtUI.contains(info.completeBaseName()))
-            continue;
         QFile datei(pfad);
-        if (!datei.open(QIODevice::ReadOnly))
-            continue;
-        scanne(QString::fromUtf8(datei.readAll()), info.fileName(), b);
+        texte.push_back({pfad, datei.open(QIODevice::ReadOnly) ? QString::fromUtf8(datei.readAll()) : QString()});
+    }
+    const auto bausteine = WoertlicheTexte::bausteine(texte);
+    Befunde b;
+    for (const QuellDatei& datei : texte) {
+        const QFileInfo info(datei.pfad);
+        if (!nichtUI.contains(info.completeBaseName()))
+            scanne(datei, info.fileName(), bausteine, b);
     }
 
     std::set<QString> alle = b.texte;
@@ -268,6 +279,8 @@ int run(std::ostream& out, const QStringList& args)
            QStringLiteral("✗"), int(b.verkettet.size()));
     gruppe(out, QStringLiteral("ZITAT — „ und “ in verschiedenen Texten, die Übersetzung kann sie nicht paaren"), geteilt,
            QStringLiteral("✗"), int(geteilt.size()));
+    gruppe(out, QStringLiteral("WÖRTLICHER ZUSTAND — deutscher Satz in einem QString, der gezeichnet wird"), b.zustaende,
+           QStringLiteral("✗"), int(b.zustaende.size()));
     gruppe(out, QStringLiteral("WÖRTLICH — deutscher Satz ohne tr() an einem Bedienelement"), b.woertlich,
            QStringLiteral("✗"), int(b.woertlich.size()));
 
@@ -277,7 +290,7 @@ int run(std::ostream& out, const QStringList& args)
     out << "\nAbdeckung: " << gedeckt << '/' << anzahl << " (" << prozent << " %)\n";
     out.flush();
     const bool fehler = !fehlt.empty() || !abweichend.isEmpty() || !b.verkettet.isEmpty() || !b.woertlich.isEmpty()
-                        || !geteilt.isEmpty();
+                        || !b.zustaende.isEmpty() || !geteilt.isEmpty();
     return fehler ? 1 : 0;
 }
 

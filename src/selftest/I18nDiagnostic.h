@@ -12,7 +12,9 @@ namespace kx {
 // compares them with translations/kontorix_en.ts beside the source folder,
 // and reports texts without an English entry, entries no text uses,
 // duplicate entries, sentences glued together from literals, and German
-// sentences handed to a widget without tr(). Default folder: "src".
+// sentences handed to a widget without tr(), directly, through one of the
+// program's own functions that shows them, or kept in a QString that is
+// drawn later. Default folder: "src".
 namespace I18nDiagnostic {
 
 // Writes the report; answers the exit code: 2 without source files, 1 when

@@ -31,7 +31,7 @@ qsizetype leerzeichenUeber(const QString& m, qsizetype i)
 }
 
 // Past a trailing return type, at the body's "{"; -1 when none follows.
-qsizetype nachRueckgabetyp(const QString& m, qsizetype i)
+qsizetype nachRueckgabetyp(const QString& m, const QuellText::Klammern& k, qsizetype i)
 {
     for (qsizetype j = i; j < m.size(); ++j) {
         if (m[j] == u'{')
@@ -39,7 +39,7 @@ qsizetype nachRueckgabetyp(const QString& m, qsizetype i)
         if (m[j] == u';' || m[j] == u'=' || m[j] == u'}')
             return -1;
         if (m[j] == u'(') {
-            j = QuellText::passend(m, j);
+            j = k.zu(j);
             if (j < 0)
                 return -1;
         }
@@ -49,7 +49,7 @@ qsizetype nachRueckgabetyp(const QString& m, qsizetype i)
 
 // Past an initialiser list (name(args) or name{args}, separated by commas),
 // at the body's "{"; -1 when none follows.
-qsizetype nachInitialisierern(const QString& m, qsizetype i)
+qsizetype nachInitialisierern(const QString& m, const QuellText::Klammern& k, qsizetype i)
 {
     static const QRegularExpression glied(uR"(\G\s*[\w:]+\s*(<[^;{}()]*>)?\s*)"_s);
     for (;;) {
@@ -59,7 +59,7 @@ qsizetype nachInitialisierern(const QString& m, qsizetype i)
         i = g.capturedEnd();
         if (i >= m.size() || (m[i] != u'(' && m[i] != u'{'))
             return -1;
-        const qsizetype zu = QuellText::passend(m, i);
+        const qsizetype zu = k.zu(i);
         if (zu < 0)
             return -1;
         i = leerzeichenUeber(m, zu + 1);
@@ -73,7 +73,7 @@ qsizetype nachInitialisierern(const QString& m, qsizetype i)
 
 // Past the qualifiers after a parameter list, at the body's "{"; -1 when
 // no body follows.
-qsizetype rumpfAnfang(const QString& m, qsizetype i)
+qsizetype rumpfAnfang(const QString& m, const QuellText::Klammern& k, qsizetype i)
 {
     static const QRegularExpression wort(uR"(\G\s*(const\b|noexcept\b|override\b|final\b|mutable\b|volatile\b|&&|&))"_s);
     for (;;) {
@@ -83,7 +83,7 @@ qsizetype rumpfAnfang(const QString& m, qsizetype i)
         i = w.capturedEnd();
         const qsizetype n = leerzeichenUeber(m, i);
         if (w.captured(1) == u"noexcept" && n < m.size() && m[n] == u'(') {
-            const qsizetype zu = QuellText::passend(m, n);
+            const qsizetype zu = k.zu(n);
             if (zu < 0)
                 return -1;
             i = zu + 1;
@@ -95,9 +95,9 @@ qsizetype rumpfAnfang(const QString& m, qsizetype i)
     if (m[i] == u'{')
         return i;
     if (m.mid(i, 2) == u"->")
-        return nachRueckgabetyp(m, i + 2);
+        return nachRueckgabetyp(m, k, i + 2);
     if (m[i] == u':' && m.mid(i, 2) != u"::")
-        return nachInitialisierern(m, i + 1);
+        return nachInitialisierern(m, k, i + 1);
     return -1;
 }
 
@@ -161,6 +161,7 @@ std::optional<Bereich> lambdaRumpf(const QString& m, qsizetype i, qsizetype gren
 std::vector<Definition> definitionen(const QString& m)
 {
     static const QRegularExpression name(uR"((?<![\w~])((?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*)\s*\()"_s);
+    const QuellText::Klammern klammern(m);
     std::vector<Definition> liste;
     qsizetype i = 0;
     while (i < m.size()) {
@@ -174,9 +175,9 @@ std::vector<Definition> definitionen(const QString& m)
         i = treffer.capturedEnd();
         if (keineNamen.contains(teile.last()))
             continue;
-        const qsizetype zu = QuellText::passend(m, auf);
-        const qsizetype rumpfAuf = zu < 0 ? -1 : rumpfAnfang(m, zu + 1);
-        const qsizetype rumpfZu = rumpfAuf < 0 ? -1 : QuellText::passend(m, rumpfAuf);
+        const qsizetype zu = klammern.zu(auf);
+        const qsizetype rumpfAuf = zu < 0 ? -1 : rumpfAnfang(m, klammern, zu + 1);
+        const qsizetype rumpfZu = rumpfAuf < 0 ? -1 : klammern.zu(rumpfAuf);
         if (rumpfZu < 0)
             continue; // no body, or one that does not balance
         liste.push_back({teile.last(), teile, treffer.capturedStart(), rumpfAuf, rumpfZu});

@@ -122,6 +122,26 @@ qsizetype passend(const QString& maske, qsizetype auf)
     return -1;
 }
 
+Klammern::Klammern(const QString& maske)
+    : m_zu(std::size_t(maske.size()), -1)
+{
+    std::vector<qsizetype> offen;
+    for (qsizetype i = 0; i < maske.size(); ++i) {
+        const QChar c = maske[i];
+        if (c == u'(' || c == u'[' || c == u'{') {
+            offen.push_back(i);
+        } else if ((c == u')' || c == u']' || c == u'}') && !offen.empty()) {
+            m_zu[std::size_t(offen.back())] = i;
+            offen.pop_back();
+        }
+    }
+}
+
+qsizetype Klammern::zu(qsizetype auf) const
+{
+    return auf >= 0 && auf < qsizetype(m_zu.size()) ? m_zu[std::size_t(auf)] : -1;
+}
+
 Zeilen::Zeilen(const QString& text)
 {
     m_anfaenge.push_back(0);

@@ -29,6 +29,19 @@ QString maske(const QString& text);
 // counting the three kinds alike; -1 when they do not balance.
 qsizetype passend(const QString& maske, qsizetype auf);
 
+// The closing bracket of every opening one of a masked text, found in one
+// pass: asking passend() at every bracket of a text left open would read to
+// its end each time.
+class Klammern {
+public:
+    explicit Klammern(const QString& maske);
+    // As passend(): -1 when the bracket at `auf` is not closed or is none.
+    qsizetype zu(qsizetype auf) const;
+
+private:
+    std::vector<qsizetype> m_zu;
+};
+
 // Line numbers (from 1) of positions in one text.
 class Zeilen {
 public:

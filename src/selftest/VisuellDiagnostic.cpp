@@ -37,6 +37,7 @@ QPixmap grau(PrioPunkt& punkt)
     return QPixmap::fromImage(grau);
 }
 
+// i18n: wörtlich — the probe's picture is for developers, in German as every self-test.
 QLabel* text(const QString& inhalt, Kit::Text stil, QWidget* parent)
 {
     auto* label = new QLabel(inhalt, parent);

@@ -146,7 +146,7 @@ TEST_F(DailyTodoViewTest, TitlesListsAndEmptyStatePerFilter)
     for (const Fall& f : faelle) {
         auto v = liste(f.filter);
         SCOPED_TRACE(f.titel);
-        EXPECT_EQ(test::kind<QLabel>(v, "listenTitel")->text(), QString::fromUtf8(f.titel));
+        EXPECT_EQ(test::kind<GekuerzteZeile>(v, "listenTitel")->voll(), QString::fromUtf8(f.titel));
         EXPECT_EQ(zeilenTitel(*v), f.zeilen);
         EXPECT_EQ(test::kind<QLabel>(v, "leerText")->isVisibleTo(v.get()), f.zeilen.isEmpty());
         EXPECT_EQ(test::kind<QLabel>(v, "leerText")->text(), QStringLiteral("Keine freien Themen in dieser Ansicht."));
@@ -621,7 +621,7 @@ TEST_F(DailyTodoViewTest, TheMainWindowShowsTheDailyListOfTheChosenFilter)
     w.setAufgabenFilter(TodoFilter::fuer(AufgabenKontext::admin));
     auto* v = w.aufgaben().tagesliste();
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(test::kind<QLabel>(v, "listenTitel")->text(), QStringLiteral("Admin"));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(v, "listenTitel")->voll(), QStringLiteral("Admin"));
     EXPECT_EQ(w.detailStapel()->currentWidget(), v);
 
     Project p = projects->create(QStringLiteral("Neubau"));

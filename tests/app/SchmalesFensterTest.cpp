@@ -1,5 +1,9 @@
-// The project screen of the demo workspace in the smallest window the
-// program allows, with the sidebar as it comes.
+// The screens of the demo workspace in the smallest window the program
+// allows, with the sidebar as it comes; every area and page, with and
+// without data, the settings and the tray window.
+#include "app/KontorixApp.h"
+#include "app/MenuBarView.h"
+#include "app/TrayIcon.h"
 #include "base/SprachEinstellung.h"
 #include "base/DateText.h"
 #include "base/UserDefaults.h"
@@ -8,6 +12,9 @@
 #include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/kit/ProjectTab.h"
+#include "ui/main/PlanungModell.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/time/ZeitNachtragenView.h"
 #include "ui/kit/TabChips.h"
 #include "ui/project/ProjectDetail.h"
 #include "ui/review/KIFeedKarteView.h"
@@ -16,6 +23,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,13 +57,81 @@ std::string zuBreit(QWidget* wurzel, int breite)
             for (QWidget* k : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 if (k->isVisible() && !k->isWindow())
                     tiefer = suchen(k, platz - rand.left() - rand.right()) || tiefer;
-        if (!tiefer)
+        if (!tiefer) {
             out << "\n  " << w->metaObject()->className() << " \"" << w->objectName().toStdString() << "\" needs " << noetig
                 << " of " << platz << " in " << w->parentWidget()->metaObject()->className() << " < "
                 << w->parentWidget()->parentWidget()->metaObject()->className();
+            // A part without a name is told by what it holds.
+            if (w->objectName().isEmpty())
+                for (QWidget* k : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (k->isVisible() && !k->isWindow())
+                        out << "\n    holds " << k->metaObject()->className() << " \"" << k->objectName().toStdString() << "\" ("
+                            << std::max(k->minimumSizeHint().width(), k->minimumWidth()) << " px)";
+        }
         return true;
     };
     suchen(wurzel, breite);
+    return out.str();
+}
+
+std::string benannt(const QWidget* w)
+{
+    std::string text = w->metaObject()->className();
+    if (!w->objectName().isEmpty())
+        text += " \"" + w->objectName().toStdString() + "\"";
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        text += l->text().isEmpty() ? std::string(" (picture)") : " «" + l->text().left(40).toStdString() + "»";
+    return text;
+}
+
+// Where a label's shown rectangle leaves a part that holds it, or an empty
+// text when it does not. A scroll area's viewport holds what it scrolls to
+// (so only the part in view goes on up), but not sideways where it never
+// scrolls that way.
+std::string abgeschnittenVon(const QLabel* l)
+{
+    QRect r = l->rect();
+    for (const QWidget* w = l; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        const QWidget* p = w->parentWidget();
+        r.translate(w->pos());
+        const auto* flaeche = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+        if (flaeche && flaeche->viewport() == p) {
+            const bool seitwaerts = flaeche->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            if (!seitwaerts && (r.left() < 0 || r.right() >= p->width()))
+                return " reaches past the side of " + benannt(flaeche);
+            r = r.intersected(p->rect());
+            if (r.isEmpty())
+                return {};
+            continue;
+        }
+        if (!p->rect().contains(r)) {
+            const QRect drin = r.intersected(p->rect());
+            return " is cut by " + benannt(p) + ": " + std::to_string(drin.width()) + "×" + std::to_string(drin.height()) + " of "
+                   + std::to_string(r.width()) + "×" + std::to_string(r.height()) + " shown";
+        }
+    }
+    return {};
+}
+
+// What of a window a user cannot see whole: a page that scrolls sideways
+// (with the parts that make it wide), a text or picture squeezed below its
+// height, and one cut by a part that holds it.
+std::string nichtGanz(QWidget* fenster)
+{
+    std::ostringstream out;
+    for (QScrollArea* s : fenster->findChildren<QScrollArea*>())
+        if (s->isVisible() && s->widget() && s->horizontalScrollBar()->isVisible())
+            out << "\n " << benannt(s) << " scrolls sideways by " << s->horizontalScrollBar()->maximum() << " px:"
+                << zuBreit(s->widget(), s->viewport()->width());
+    for (const QLabel* l : fenster->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->width() <= 0 || l->height() <= 0)
+            continue;
+        const int hoehe = l->wordWrap() ? l->heightForWidth(l->width()) : l->minimumSizeHint().height();
+        if (l->height() + 1 < hoehe)
+            out << "\n " << benannt(l) << " is squeezed to " << l->height() << " of " << hoehe << " px";
+        else if (const std::string schnitt = abgeschnittenVon(l); !schnitt.empty())
+            out << "\n " << benannt(l) << schnitt;
+    }
     return out.str();
 }
 
@@ -104,6 +180,73 @@ protected:
         }
     }
 };
+
+// A page settles a turn or two after it is chosen; then nothing of the
+// window may be cut or scroll sideways.
+void pruefeSeite(QWidget* fenster, const std::string& seite)
+{
+    QTest::qWait(30);
+    (void)test::warteBis([&] { return nichtGanz(fenster).empty(); }, 300);
+    EXPECT_EQ(nichtGanz(fenster), "") << seite << " at " << fenster->width() << "×" << fenster->height();
+}
+
+// Every area with its first record chosen, and every planning page, at the
+// window's minimum size.
+TEST_P(SchmalesFensterTest, EveryAreaAndPageShowsWholeWithData)
+{
+    stores();
+    // The demo workspace holds no meeting: one with a transcript.
+    Session s;
+    s.id = u"abstimmung"_s;
+    s.title = u"Abstimmung Brückenlager und Entwässerung"_s;
+    s.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    s.status = SessionStatus::transcribed;
+    s.projectId = projects->projects().front().id;
+    for (int i = 0; i < 6; ++i)
+        s.segments.push_back({.start = i * 4.0, .end = i * 4.0 + 3.5, .text = u"Die Lager am Widerlager Nord werden nächste Woche geprüft."_s});
+    sessions->add(s);
+    MainWindow& w = fensterIn();
+    w.showArea(SidebarMode::meetings);
+    pruefeSeite(&w, "Transkripte, none chosen");
+    w.selectMeeting(s.id);
+    pruefeSeite(&w, "Transkripte · " + s.title.toStdString());
+    w.showArea(SidebarMode::projects);
+    w.selectProject(projects->projects().front().id);
+    pruefeSeite(&w, "Projekte · " + projects->projects().front().name.toStdString());
+    w.showArea(SidebarMode::personen);
+    pruefeSeite(&w, "Mitarbeiter, none chosen");
+    for (const Person& person : personen->personen()) {
+        w.selectPerson(person.id);
+        pruefeSeite(&w, "Mitarbeiter · " + person.name.toStdString());
+    }
+    w.showArea(SidebarMode::aufgaben);
+    pruefeSeite(&w, "Aufgaben");
+    w.showArea(SidebarMode::planung);
+    for (const PlanungBereich bereich : {PlanungBereich::auslastung, PlanungBereich::reporting, PlanungBereich::auswertung,
+                                         PlanungBereich::zeiten, PlanungBereich::pool, PlanungBereich::notizen,
+                                         PlanungBereich::teams, PlanungBereich::prozesse, PlanungBereich::hilfe}) {
+        w.setPlanungBereich(bereich);
+        pruefeSeite(&w, "Planung · " + rawValue(bereich).toStdString());
+    }
+}
+
+// The settings sheet and the tray window, with the booking form closed and open.
+TEST_P(SchmalesFensterTest, SettingsAndTrayWindowShowWhole)
+{
+    stores();
+    SettingsView einstellungen({*sessions, *projects, *personen, *sync, *benutzer}, UserDefaults::shared());
+    einstellungen.show();
+    pruefeSeite(&einstellungen, "Einstellungen");
+    einstellungen.close();
+    schliessen();
+
+    KontorixApp app(UserDefaults::shared());
+    app.openMenuBarWindow();
+    MenuBarView& tray = *app.tray()->fenster();
+    pruefeSeite(&tray, "tray window");
+    tray.nachtragen()->findChild<QPushButton*>(u"kopf"_s)->click();
+    pruefeSeite(&tray, "tray window, booking form open");
+}
 
 // Every tab of every demo project fits the column at the window's minimum
 // size, with the feed open as it comes: the feed steps aside, and rows of
@@ -204,6 +347,30 @@ TEST_P(SchmalesFensterTest, NoPageScrollsPastItsContent)
         }
     });
 }
+
+// Without any data: the sidebars' empty states and the pages' placeholders.
+class SchmalesLeeresFensterTest : public SchmalesFensterTest {
+protected:
+    void SetUp() override
+    {
+        test::AppFixture::SetUp();
+        SprachEinstellung::setzen(UserDefaults::shared(), GetParam());
+        SprachEinstellung::anwenden(*qApp, UserDefaults::shared());
+    }
+};
+
+TEST_P(SchmalesLeeresFensterTest, EveryAreaShowsWholeWithoutData)
+{
+    stores();
+    MainWindow& w = fensterIn();
+    for (const auto& [bereich, name] : EnumCoding<SidebarMode>::values) {
+        w.showArea(bereich);
+        pruefeSeite(&w, "empty " + std::string(name));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, SchmalesLeeresFensterTest, ::testing::Values(AppSprache::de, AppSprache::en),
+                         [](const auto& info) { return info.param == AppSprache::de ? "Deutsch" : "Englisch"; });
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, SchmalesFensterTest, ::testing::Values(AppSprache::de, AppSprache::en),
                          [](const auto& info) { return info.param == AppSprache::de ? "Deutsch" : "Englisch"; });

@@ -1,4 +1,5 @@
 #include "app/KontorixApp.h"
+#include "app/AufnahmeZeile.h"
 #include "app/MenuBarView.h"
 #include "app/TrayIcon.h"
 #include "base/UserDefaults.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -166,6 +168,11 @@ TEST_F(TrayZeit, TheWindowFitsItsScreenAndScrollsInside)
     ASSERT_GT(flaeche->widget()->sizeHint().height(), frei.height()) << "the test needs a screen lower than the window";
     EXPECT_TRUE(frei.contains(v.frameGeometry())) << v.frameGeometry().height() << " px high on " << frei.height();
     EXPECT_EQ(v.width(), MenuBarView::breiteOffen);
+    // The scroll bar stands beside the content, not over its right edge.
+    ASSERT_TRUE(flaeche->verticalScrollBar()->isVisible());
+    EXPECT_LE(flaeche->widget()->width(), flaeche->viewport()->width());
+    const QLabel* anzahl = v.findChild<AufnahmeZeile*>()->anzahl();
+    EXPECT_LE(anzahl->mapTo(flaeche->viewport(), QPoint(anzahl->width(), 0)).x(), flaeche->viewport()->width());
 
     QPushButton* beenden = nullptr;
     for (QPushButton* k : v.findChildren<QPushButton*>())

@@ -1,4 +1,5 @@
 #include "selftest/AufrufDiagnostic.h"
+#include "selftest/I18nDiagnostic.h"
 #include "selftest/KIRegelDiagnostic.h"
 #include "selftest/RechteDiagnostic.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -332,6 +334,91 @@ TEST_F(QuellScanTest, HostileTreesEndEveryScanNormally)
     EXPECT_TRUE(k.out.contains(u"  ✗ A  ui/Tief.cpp:1  .timeout startet a()\n"_s)) << k.out.left(2000).toStdString();
 }
 
+// --- the translation scan's detours ---
+
+TEST_F(QuellScanTest, TranslationScanSeesGermanTextsReachingTheScreenByADetour)
+{
+    const QString wurzel = env().root() + u"/checkout"_s;
+    schreibe(wurzel + u"/translations/kontorix_en.ts"_s, "<?xml version=\"1.0\"?>\n<TS version=\"2.1\" language=\"en\"></TS>\n");
+    // A kit block in one unit, used from another; a local helper; a state; a function answering a sentence.
+    schreibe(wurzel + u"/src/ui/kit/Block.h"_s, "class Block {\npublic:\n    void setFusszeile(const QString& text);\n};\n");
+    schreibe(wurzel + u"/src/ui/kit/Block.cpp"_s, "void Block::setFusszeile(const QString& text)\n{\n    m_fuss->setText(text);\n}\n");
+    schreibe(wurzel + u"/src/ui/Seite.cpp"_s,
+             "namespace {\n"
+             "QLabel* zeile(const QString& inhalt)\n{\n    return new QLabel(inhalt);\n}\n"
+             "QString hinweis(int art)\n{\n    if (art == 1)\n        return QStringLiteral(\"Basis-URL endet auf /v1\");\n"
+             "    return tr(\"Übersetzt\");\n}\n"
+             "}\n"
+             "void Seite::baue()\n{\n"
+             "    spalte->addWidget(zeile(QStringLiteral(\"Ein deutscher Satz hier\")));\n"           // line 15
+             "    QString s = QStringLiteral(\"Speichern ist fehlgeschlagen\");\n"                      // 16
+             "    label->setText(s);\n"
+             "    const QString t = u\"Noch ein Satz ohne Übersetzung\"_s;\n"                          // 18
+             "    const QString kopie = t;\n"
+             "    block->setFusszeile(an ? kopie : hinweis(2));\n"
+             "}\n");
+    const Lauf lauf = laufe([&](std::ostream& out) { return I18nDiagnostic::run(out, {wurzel + u"/src"_s}); });
+    EXPECT_EQ(lauf.exitCode, 1);
+    EXPECT_TRUE(lauf.out.contains(u"WÖRTLICHER ZUSTAND — deutscher Satz in einem QString, der gezeichnet wird: 3\n"
+                                  "  ✗ Seite.cpp:6  hinweis — QString ohne tr() (Basis-URL endet auf /v1…)\n"
+                                  "  ✗ Seite.cpp:16  s — QString ohne tr() (Speichern ist fehlgeschlagen…)\n"
+                                  "  ✗ Seite.cpp:18  t — QString ohne tr() (Noch ein Satz ohne Übersetzung…)\n"_s))
+        << lauf.out.toStdString();
+    EXPECT_TRUE(lauf.out.contains(u"WÖRTLICH — deutscher Satz ohne tr() an einem Bedienelement: 1\n"
+                                  "  ✗ Seite.cpp:15  zeile(Ein deutscher Satz hier…) — ohne tr()\n"_s))
+        << lauf.out.toStdString();
+}
+
+TEST_F(QuellScanTest, TranslationScanLeavesTranslatedKeysAndForeignHelpersAlone)
+{
+    const QString wurzel = env().root() + u"/checkout"_s;
+    schreibe(wurzel + u"/translations/kontorix_en.ts"_s,
+             "<?xml version=\"1.0\"?>\n<TS version=\"2.1\" language=\"en\"><context><name>Seite</name>\n"
+             "<message><source>Gespeichert</source><translation>Saved</translation></message>\n"
+             "<message><source>Ein Satz</source><translation>A sentence</translation></message>\n</context></TS>\n");
+    // A helper of one word in another unit that shows its argument is not this unit's "zeile".
+    schreibe(wurzel + u"/src/ui/Andere.cpp"_s, "QLabel* zeile(const QString& text)\n{\n    return new QLabel(text);\n}\n");
+    schreibe(wurzel + u"/src/selftest/Bericht.cpp"_s, "void zeile(std::ostream& out, const QString& text)\n{\n    out << text;\n}\n");
+    schreibe(wurzel + u"/src/ui/Seite.cpp"_s,
+             "void Seite::baue()\n{\n"
+             "    QString s = tr(\"Gespeichert\");\n"
+             "    label->setText(s);\n"
+             "    const QString name = QStringLiteral(\"whisperModellAdresse\");\n"
+             "    label->setText(name);\n"
+             "    const QString html = QStringLiteral(\"<a href=\\\"%1\\\">%2</a>\");\n"
+             "    label->setText(html);\n"
+             "    const QString befehl = QStringLiteral(\"`ollama pull`\");\n"
+             "    label->setToolTip(befehl);\n"
+             "    const QString protokoll = QStringLiteral(\"Nur in der Datei stehend\");\n"
+             "    datei.write(protokoll);\n"
+             "    zeile(out, QStringLiteral(\"Ein Bericht ins Terminal\"));\n"
+             "    feld->setPlaceholderText(QCoreApplication::translate(\"Seite\", \"Ein Satz\"));\n"
+             "    // i18n: wörtlich\n"
+             "    const QString marke = QStringLiteral(\"Bleibt so stehen\");\n"
+             "    label->setText(marke);\n"
+             "}\n");
+    const Lauf lauf = laufe([&](std::ostream& out) { return I18nDiagnostic::run(out, {wurzel + u"/src"_s}); });
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+    EXPECT_FALSE(lauf.out.contains(u"WÖRTLICH"_s)) << lauf.out.toStdString();
+}
+
+TEST_F(QuellScanTest, TranslationScanOverAHostileTreeEndsInTime)
+{
+    const QString wurzel = env().root() + u"/checkout"_s;
+    QByteArray gross = "QString erster = QStringLiteral(\"Ein deutscher Satz\");\nlabel->setText(erster);\n";
+    // Calls left open, assignments without end, and many states: each read once.
+    for (int i = 0; gross.size() < 3 * 1024 * 1024; ++i)
+        gross += "QString s" + QByteArray::number(i) + " = QStringLiteral(\"Ein deutscher Satz\"); setText(s"
+                 + QByteArray::number(i) + " + zeile(QStringLiteral(\"offen\"), x = (\n";
+    schreibe(wurzel + u"/src/ui/Gross.cpp"_s, gross);
+    schreibe(wurzel + u"/src/ui/Zeile.cpp"_s, "QLabel* zeile(const QString& text)\n{\n    return new QLabel(text);\n}\n");
+    const std::clock_t start = std::clock();
+    const Lauf lauf = laufe([&](std::ostream& out) { return I18nDiagnostic::run(out, {wurzel + u"/src"_s}); });
+    EXPECT_LT(test::rechenzeitSeit(start), 10.0 * test::rechenzeitFaktor);
+    EXPECT_EQ(lauf.exitCode, 1);
+    EXPECT_TRUE(lauf.out.contains(u"  ✗ Gross.cpp:1  erster — QString ohne tr() (Ein deutscher Satz…)\n"_s)) << lauf.out.left(3000).toStdString();
+}
+
 // The scans over this program's own sources: they pass, and within their time.
 class EigeneQuellen : public QuellScanTest {
 protected:
@@ -357,6 +444,92 @@ TEST_F(EigeneQuellen, EveryStructureScreenConsultsTheRight)
                                        QRegularExpression::MultilineOption);
         EXPECT_TRUE(zeile.match(lauf.out).hasMatch()) << einheit << "\n" << lauf.out.toStdString();
     }
+}
+
+// A copy of this program's sources with one screen planted in it.
+class GepflanzteQuellen : public EigeneQuellen {
+protected:
+    void SetUp() override
+    {
+        EigeneQuellen::SetUp();
+        baum = env().root() + u"/src"_s;
+        const QDir quelle(src());
+        for (QDirIterator it(quelle.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString pfad = it.next();
+            const QString ziel = baum + u'/' + quelle.relativeFilePath(pfad);
+            QDir().mkpath(QFileInfo(ziel).path());
+            ASSERT_TRUE(QFile::copy(pfad, ziel)) << ziel.toStdString();
+        }
+    }
+    // A screen function that makes the call and never asks for the right.
+    Lauf mitAufruf(const QString& aufruf)
+    {
+        schreibe(baum + u"/ui/gepflanzt/Pflanze.cpp"_s, (u"void Pflanze::tun(Project& p, const QUuid& id)\n{\n    "_s + aufruf
+                                                          + u"\n}\n"_s).toUtf8());
+        return rechte(baum);
+    }
+    QString baum;
+};
+
+TEST_F(GepflanzteQuellen, EveryStructureCallWithoutTheRightFailsTheScan)
+{
+    ASSERT_EQ(rechte(baum).exitCode, 0) << "the copy passes as the sources do";
+    struct Fall {
+        QString aufruf;
+        QString gefunden; // as the scan's line names it
+    };
+    const std::vector<Fall> faelle{
+        {u"Board::gateUmschalten(p, id);"_s, u"Board::gateUmschalten("_s},
+        {u"Board::gateEntfernen(p, id);"_s, u"Board::gateEntfernen("_s},
+        {u"p.gates.push_back(Board::neuesGate(p));"_s, u"gates.push_back("_s},
+        {u"auto g = p.gates.begin(); g->freigegeben = true;"_s, u".freigegeben ="_s},
+        {u"ProjektTeam::beteiligtenEntfernen(p, id);"_s, u"beteiligtenEntfernen("_s},
+        {u"p.beteiligteZusammenfuehren(id, QUuid());"_s, u"beteiligteZusammenfuehren("_s},
+        {u"p.ordnerAnlegen(u\"Neu\"_s, id, std::nullopt);"_s, u"ordnerAnlegen("_s},
+        {u"p.ordnerLoeschen(id);"_s, u"ordnerLoeschen("_s},
+        {u"p.ordnerVerschieben(id, std::nullopt);"_s, u"ordnerVerschieben("_s},
+        {u"p.startplanAnlegen();"_s, u"Project::startplanAnlegen("_s},
+        {u"p.applyGateAnalyse(antwort, stand);"_s, u"applyGateAnalyse("_s},
+        {u"m_laeufe.gateAnalyse(p.id, {});"_s, u"ProjektLaeufe::gateAnalyse("_s},
+        {u"GateAbschluss{}.anwenden(p, id, Date::now());"_s, u"GateAbschluss"_s},
+        {u"ProjektEinrichtung::aus(p).anwenden(p, {}, Date::now());"_s, u"ProjektEinrichtung"_s},
+        {u"m_u.onGateAbschluss(id);"_s, u"onGateAbschluss"_s},
+    };
+    for (const Fall& f : faelle) {
+        const Lauf lauf = mitAufruf(f.aufruf);
+        SCOPED_TRACE(f.aufruf.toStdString());
+        EXPECT_EQ(lauf.exitCode, 1);
+        EXPECT_TRUE(lauf.out.contains(u"  ✗ ui/gepflanzt/Pflanze       "_s)) << lauf.out.toStdString();
+        EXPECT_TRUE(QRegularExpression(u"✗ ui/gepflanzt/Pflanze [^\n]*"_s + QRegularExpression::escape(f.gefunden))
+                        .match(lauf.out)
+                        .hasMatch())
+            << lauf.out.toStdString();
+        EXPECT_TRUE(lauf.out.contains(u"   ui/gepflanzt/Pflanze entscheidet über Struktur, fragt aber nie darfStrukturAendern\n"_s));
+    }
+
+    // Look-alikes decide nothing: a one-word name a model helper also bears,
+    // a designated initialiser, a local set of gate ids.
+    for (const QString& harmlos : {u"weg(p); clear(p); stop();"_s, u"Zeile z{.freigegeben = true};"_s,
+                                   u"QSet<QUuid> gates; gates.insert(id);"_s}) {
+        const Lauf lauf = mitAufruf(harmlos);
+        EXPECT_EQ(lauf.exitCode, 0) << harmlos.toStdString() << "\n" << lauf.out.toStdString();
+        EXPECT_FALSE(lauf.out.contains(u"Pflanze"_s)) << harmlos.toStdString();
+    }
+}
+
+TEST_F(GepflanzteQuellen, ADecisionPassedThroughTheModelIsTheCallersDecision)
+{
+    // A core function that removes a gate through a helper only its own unit sees.
+    schreibe(baum + u"/rules/Umweg.cpp"_s, "namespace {\nvoid weg(Project& p, QUuid id)\n{\n    Board::gateEntfernen(p, id);\n}\n}\n"
+                                           "void Umweg::gateRaeumen(Project& p, QUuid id)\n{\n    weg(p, id);\n}\n");
+    for (const QString& aufruf : {u"Umweg::gateRaeumen(p, id);"_s, u"umweg.gateRaeumen(p, id);"_s}) {
+        const Lauf lauf = mitAufruf(aufruf);
+        EXPECT_EQ(lauf.exitCode, 1) << aufruf.toStdString();
+        EXPECT_TRUE(lauf.out.contains(u"  ✗ ui/gepflanzt/Pflanze       Umweg::gateRaeumen(\n"_s)) << lauf.out.toStdString();
+        EXPECT_TRUE(lauf.out.contains(u"rules/Umweg (Modell; geprüft wird die aufrufende Ansicht)"_s));
+    }
+    // The helper's one-word name stays the unit's own.
+    EXPECT_EQ(mitAufruf(u"weg(p, id);"_s).exitCode, 0);
 }
 
 TEST_F(EigeneQuellen, EveryLlmTaskIsCalledAlikeWhereverItIsCalled)

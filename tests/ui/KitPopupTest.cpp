@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QImage>
+#include <QStyleOptionComboBox>
 #include <QDateEdit>
 #include <QIcon>
 #include <QMenu>
@@ -106,6 +108,40 @@ TEST(KitPopups, AComboBoxListShowsItsWidestEntryWhole)
                             + menu.style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, &menu));
     EXPECT_GE(liste->viewport()->width(), menu.sizeHint().width() - rahmen);
     box->hidePopup();
+}
+
+// A closed box narrower than its choice ends it with "…" inside the field,
+// where the style alone cuts through the last letter at the field's edge.
+TEST(KitPopups, AClosedComboBoxEndsAChoiceWithoutRoomWithAnEllipsis)
+{
+    MitKitStil stil;
+    QWidget fenster;
+    auto* box = new QComboBox(&fenster);
+    box->addItem(QStringLiteral("Brückenlager prüfen"));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(4);
+    box->move(10, 10);
+    fenster.resize(400, 100);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    const QString ganz = box->currentText();
+    box->resize(box->fontMetrics().horizontalAdvance(ganz) / 2 + 40, box->sizeHint().height());
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = false;
+    const QRect feld = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    ASSERT_LT(feld.width(), box->fontMetrics().horizontalAdvance(ganz)) << "the test needs a field too narrow";
+
+    // The rightmost column of the field in which the text leaves ink.
+    const QImage bild = box->grab().toImage();
+    const QRgb grund = bild.pixel(feld.left() + 1, feld.top() + 1);
+    int rechts = -1;
+    for (int x = feld.left(); x <= feld.right(); ++x)
+        for (int y = feld.top(); y <= feld.bottom(); ++y)
+            if (const QRgb p = bild.pixel(x, y); std::abs(qGray(p) - qGray(grund)) > 60)
+                rechts = std::max(rechts, x);
+    ASSERT_GE(rechts, feld.left()) << "no text drawn";
+    EXPECT_LT(rechts, feld.right() - 1) << "the text runs into the field's edge";
 }
 
 } // namespace

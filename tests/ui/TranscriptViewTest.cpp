@@ -155,6 +155,45 @@ TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
     EXPECT_LT(transkriptZeilen(t).size(), 500);
 }
 
+// The darkest pixel of a label as drawn: the colour its text is written in.
+QColor textFarbe(QLabel* label)
+{
+    const QImage bild = label->grab().toImage();
+    QColor dunkelste = Qt::white;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (const QColor c = bild.pixelColor(x, y); c.lightness() < dunkelste.lightness())
+                dunkelste = c;
+    return dunkelste;
+}
+
+TEST_F(TranscriptViewTest, RowsWithoutAudioStayDisabledButReadable)
+{
+    SessionDetail& s = oeffne(segmente(3));
+    const QList<SegmentRow*> rows = transkriptZeilen(transkript(s));
+    ASSERT_FALSE(rows.isEmpty());
+    SegmentRow* row = rows.first();
+    EXPECT_FALSE(row->isEnabled()) << "no audio: nothing to play from";
+    auto* text = row->findChildren<QLabel*>().last();
+    ASSERT_EQ(text->text(), u"Satz 0 des Gesprächs"_s);
+    // A colour as drawn on the label's background.
+    const auto gemalt = [&](const QColor& c) {
+        const QColor grund = text->palette().color(QPalette::Window);
+        const auto mix = [&](double g, double f) { return g * (1 - c.alphaF()) + f * c.alphaF(); };
+        return QColor::fromRgbF(float(mix(grund.redF(), c.redF())), float(mix(grund.greenF(), c.greenF())),
+                                float(mix(grund.blueF(), c.blueF())));
+    };
+    QPalette aktiv = row->palette();
+    aktiv.setCurrentColorGroup(QPalette::Active);
+    const QColor zweit = gemalt(Kit::colour(Kit::Role::secondary, aktiv));
+    const QColor grau = gemalt(aktiv.color(QPalette::Disabled, QPalette::WindowText));
+    ASSERT_GT(std::abs(zweit.lightness() - grau.lightness()), 10) << "the two colours must differ to tell them apart";
+    const int gezeichnet = textFarbe(text).lightness();
+    EXPECT_LT(std::abs(gezeichnet - zweit.lightness()), std::abs(gezeichnet - grau.lightness()))
+        << textFarbe(text).name().toStdString() << ": nearer the disabled " << grau.name().toStdString() << " than the secondary "
+        << zweit.name().toStdString();
+}
+
 TEST_F(TranscriptViewTest, RecordingCardShowsTheLiveLevelsWhileRecording)
 {
     SessionDetail& s = oeffne({}, SessionStatus::recording);

@@ -182,7 +182,6 @@ void GateSection::baueKopf(QVBoxLayout* stapel)
     m_loeschen = new LoeschKnopf(QString(), tr("Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate."),
                                  [a = m_aktionen.aendern, id = m_gateId] { a([&](Project& p) { Board::gateEntfernen(p, id); }); });
     m_loeschen->setObjectName(QStringLiteral("gateLoeschen"));
-    m_loeschen->setToolTip(tr("Gate löschen — zugeordnete Aufgaben bleiben, verlieren aber ihr Gate"));
     kopf->addWidget(m_loeschen);
     stapel->addLayout(kopf);
     m_kopfUnten = new QWidget;
@@ -340,6 +339,10 @@ void GateSection::kopfFolgen(const Project& projekt, const ProjektGate& gate, co
         m_datum->setDate(gate.zieldatum->toDateTime().date());
     }
     m_loeschen->setWas(gate.name);
+    // Removing a gate is a structure decision like its release.
+    m_loeschen->setEnabled(darf);
+    m_loeschen->setToolTip(darf ? tr("Gate löschen — zugeordnete Aufgaben bleiben, verlieren aber ihr Gate")
+                                : tr("Gate löschen nur für Projekt-Admins"));
 }
 
 void GateSection::budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen,

@@ -248,7 +248,8 @@ void KIKarte::folgen()
     const bool ki = KI::aktiv();
     const bool bereit = ki && LLMEinstellungen::shared().konfiguriert();
     const bool busy = beschaeftigt();
-    const bool nurNutzer = p.serverRolle == u"projekt_user"_s;
+    // Consolidating and the gate analysis rebuild gates and entries: structure decisions.
+    const bool nurNutzer = !p.darfStrukturAendern();
     const int offen = offeneEintraege(p);
 
     // Without AI functions the AI controls are not there at all.

@@ -274,6 +274,21 @@ void KitStil::kalenderPlatzieren(QWidget* kalender)
         kalender->move(ziel);
 }
 
+void KitStil::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* box = element == CE_ComboBoxLabel ? qstyleoption_cast<const QStyleOptionComboBox*>(option) : nullptr;
+    if (!box || box->editable) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The room the style leaves the text: the field less the icon and the margins it draws around both.
+    QStyleOptionComboBox gekuerzt = *box;
+    const QRect feld = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget);
+    const int symbol = box->currentIcon.isNull() ? 0 : box->iconSize.width() + 4;
+    gekuerzt.currentText = box->fontMetrics.elidedText(box->currentText, Qt::ElideRight, feld.width() - symbol - 2);
+    QProxyStyle::drawControl(element, &gekuerzt, painter, widget);
+}
+
 void KitStil::einrichten()
 {
     QApplication::setStyle(new KitStil);

@@ -13,7 +13,9 @@ namespace kx {
 // date field: Qt places it by its size hint before it is shown, and the
 // shown calendar can be taller; it is placed again by its real size, within
 // the screen's available area, above the field where there is no room below.
-// The list a combo box opens: as wide as its widest entry, so no entry is cut.
+// The list a combo box opens: as wide as its widest entry, so no entry is cut;
+// the closed box ends a choice it has no room for with "…" instead of cutting
+// through its last letter.
 class KitStil : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -26,6 +28,8 @@ public:
     // format plugin in the middle of the start.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
 
     // How far the accented capitals of a font reach above its ascent, in pixels.
     static int ueberstand(const QFont& font);

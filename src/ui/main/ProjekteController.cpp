@@ -138,9 +138,9 @@ void ProjekteController::zeigeLeer()
     if (!gebaut())
         return;
     if (m_u.projects.laedt())
-        m_stapel->setCurrentWidget(m_laden);
+        seiteZeigen(m_stapel, m_laden);
     else
-        m_stapel->setCurrentWidget(m_u.projects.projects().empty() ? static_cast<QWidget*>(m_leer) : m_liste);
+        seiteZeigen(m_stapel, m_u.projects.projects().empty() ? static_cast<QWidget*>(m_leer) : m_liste);
 }
 
 QMenu* ProjekteController::menu(const QString& projectId)

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,16 +94,34 @@ QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer, EmptyState* 
     stapel->addWidget(liste);
     // The notes ask for no height of their own: in a short window the list
     // gives way, not the panels above it (the record bar with a failure).
+    // There a note keeps its height and scrolls, so no line of it is cut.
     for (EmptyState* hinweis : {leer, laden}) {
-        QSizePolicy politik = hinweis->sizePolicy();
+        auto* flaeche = new QScrollArea;
+        flaeche->setObjectName(hinweis->objectName() + QStringLiteral("Flaeche"));
+        flaeche->setFrameShape(QFrame::NoFrame);
+        flaeche->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        flaeche->setWidgetResizable(true);
+        flaeche->viewport()->setAutoFillBackground(false);
+        flaeche->setWidget(hinweis);
+        hinweis->setAutoFillBackground(false); // the sidebar's own background shows through
+        QSizePolicy politik = flaeche->sizePolicy();
         politik.setVerticalPolicy(QSizePolicy::Ignored);
-        hinweis->setSizePolicy(politik);
-        stapel->addWidget(hinweis);
+        flaeche->setSizePolicy(politik);
+        stapel->addWidget(flaeche);
     }
     QSizePolicy sp = stapel->sizePolicy();
     sp.setVerticalStretch(1);
     stapel->setSizePolicy(sp);
     return stapel;
+}
+
+void seiteZeigen(QStackedWidget* stapel, QWidget* teil)
+{
+    QWidget* seite = teil;
+    while (seite && seite->parentWidget() != stapel)
+        seite = seite->parentWidget();
+    if (seite)
+        stapel->setCurrentWidget(seite);
 }
 
 void knopfUnter(EmptyState* leer, QWidget* knopf)

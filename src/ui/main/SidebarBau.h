@@ -31,6 +31,9 @@ QWidget* kopfZeile(QLabel* titel, std::initializer_list<QWidget*> rechts);
 // The quiet note that stands in for a list until its store has read its file.
 EmptyState* ladeHinweis();
 QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer, EmptyState* laden);
+// Shows the page of a stack made by listeMitLeer that holds `teil`: the
+// list, or one of the notes, each in a scroll area of its own.
+void seiteZeigen(QStackedWidget* stapel, QWidget* teil);
 // The button under an empty state's description, above its closing stretch.
 void knopfUnter(EmptyState* leer, QWidget* knopf);
 // Keeps the list's closed sections in the user default `key`; while

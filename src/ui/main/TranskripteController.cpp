@@ -167,18 +167,18 @@ void TranskripteController::zeigeLeer()
     if (!gebaut())
         return;
     if (m_modell->wartetAufDaten()) {
-        m_stapel->setCurrentWidget(m_laden);
+        seiteZeigen(m_stapel, m_laden);
     } else if (m_u.store.sessions().empty()) {
         m_leer->setContent(QStringLiteral("waveform.badge.mic"), MainWindow::tr("Noch keine Transkripte"),
                            MainWindow::tr("Starte deine erste Aufnahme – sie wird transkribiert und kann per KI zu "
                               "einem Protokoll ausgewertet werden."));
-        m_stapel->setCurrentWidget(m_leer);
+        seiteZeigen(m_stapel, m_leer);
     } else if (!m_suche->text().isEmpty() && m_modell->anzahlZeilen() == 0) {
         m_leer->setContent(QStringLiteral("magnifyingglass"), MainWindow::tr("Keine Ergebnisse für „%1“").arg(isoliert(m_suche->text())),
                            MainWindow::tr("Prüfe die Schreibweise oder suche nach etwas anderem."));
-        m_stapel->setCurrentWidget(m_leer);
+        seiteZeigen(m_stapel, m_leer);
     } else {
-        m_stapel->setCurrentWidget(m_liste);
+        seiteZeigen(m_stapel, m_liste);
     }
 }
 

@@ -197,15 +197,15 @@ void AnalysisEditor::aufbauen(const Analysis& a)
     });
     spalte->addWidget(m_summary);
 
-    listeAufbauen(spalte, a, Liste::teilnehmer, tr("Teilnehmer"), QStringLiteral("person.2"), QStringLiteral("Name"));
+    listeAufbauen(spalte, a, Liste::teilnehmer, tr("Teilnehmer"), QStringLiteral("person.2"), tr("Name"));
     verlaufAufbauen(spalte, a);
     listeAufbauen(spalte, a, Liste::entscheidungen, tr("Entscheidungen"), QStringLiteral("checkmark.seal"),
-                  QStringLiteral("Entscheidung"));
+                  tr("Entscheidung"));
     todosAufbauen(spalte, a);
     listeAufbauen(spalte, a, Liste::offeneFragen, tr("Offene Fragen"), QStringLiteral("questionmark.circle"),
-                  QStringLiteral("Frage"));
+                  tr("Frage"));
     listeAufbauen(spalte, a, Liste::empfehlungen, tr("Empfehlungen"), QStringLiteral("lightbulb"),
-                  QStringLiteral("Empfehlung"));
+                  tr("Empfehlung"));
     m_rahmen->addWidget(m_inhalt);
 }
 

@@ -284,10 +284,29 @@ void SegmentRow::setAktuell(bool aktuell)
 
 void SegmentRow::faerben()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, Kit::colour(m_aktuell ? Kit::Role::accent : Kit::Role::secondary, palette()));
+    // The colours of the enabled row, also while it is disabled.
+    QPalette aktiv = palette();
+    aktiv.setCurrentColorGroup(QPalette::Active);
+    const QColor zweit = Kit::colour(Kit::Role::secondary, aktiv);
+    QPalette p = aktiv;
+    p.setColor(QPalette::WindowText, m_aktuell ? Kit::colour(Kit::Role::accent, aktiv) : zweit);
     m_zeit->setPalette(p);
+    // Without audio the row is disabled, but its text must stay readable:
+    // secondary, not the style's disabled grey.
+    QPalette text = palette();
+    // A label in a button draws in the button's text role.
+    for (const auto rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        text.setColor(QPalette::Disabled, rolle, zweit);
+    m_text->setPalette(text);
     update();
+}
+
+void SegmentRow::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    // A theme switch recolours the row as if it were built anew.
+    if (event->type() == QEvent::PaletteChange)
+        faerben();
 }
 
 void SegmentRow::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "stores/PersonStore.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlFeld.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,9 +96,19 @@ QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
     const QUuid id = m_eintraege[std::size_t(m_stellen.value(schluessel))].id;
     auto* zeile = new QWidget(m_liste);
     zeile->setProperty("verfuegbarkeitId", id);
-    auto* row = new QHBoxLayout(zeile);
+    // A narrow column breaks the row after a group, never inside one.
+    auto* row = new FlowLayout(zeile, Kit::space::medium);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(Kit::space::medium);
+    row->setZeileFuellen(true);
+    const auto gruppe = [zeile](std::initializer_list<QWidget*> teile, int abstand) {
+        auto* g = new QWidget(zeile);
+        auto* reihe = new QHBoxLayout(g);
+        reihe->setContentsMargins(0, 0, 0, 0);
+        reihe->setSpacing(abstand);
+        for (QWidget* t : teile)
+            reihe->addWidget(t);
+        return g;
+    };
     const QFont callout = Kit::font(Kit::Text::callout, font());
 
     auto* art = new QComboBox(zeile);
@@ -121,9 +133,7 @@ QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
     QDateEdit* bis = datumsFeld(tr("bis"), "bis");
     auto* strich = new QLabel(QStringLiteral("–"), zeile);
     Kit::setTextRole(strich, Kit::Role::secondary);
-    row->addWidget(von);
-    row->addWidget(strich);
-    row->addWidget(bis);
+    row->addWidget(gruppe({von, strich, bis}, Kit::space::medium));
 
     auto* prozent = new ZahlFeld(0, QStringLiteral("%"), zeile);
     prozent->setObjectName(QStringLiteral("prozent"));
@@ -133,12 +143,8 @@ QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
     auto* verf = new QLabel(tr("% verf."), zeile);
     verf->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(verf, Kit::Role::secondary);
-    auto* gruppe = new QHBoxLayout;
-    gruppe->setSpacing(Kit::space::tiny);
-    gruppe->addWidget(prozent);
-    gruppe->addWidget(verf);
-    row->addLayout(gruppe);
-    row->addStretch(1);
+    row->addWidget(gruppe({prozent, verf}, Kit::space::tiny));
+    row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     auto* weg = new QToolButton(zeile);
     weg->setObjectName(QStringLiteral("entfernen"));

@@ -6,6 +6,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/EmptyState.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
@@ -249,8 +250,11 @@ void PersonDetail::baueKapazitaet(QVBoxLayout* spalte)
         feld->setFixedWidth(90);
         auto* row = new QHBoxLayout;
         row->setSpacing(Kit::space::medium);
-        row->addWidget(feld);
-        row->addWidget(nebenText(text, karte), 1);
+        row->addWidget(feld, 0, Qt::AlignTop);
+        // The explanation wraps: a narrow window has no room for it on one line.
+        QLabel* erklaerung = nebenText(text, karte);
+        erklaerung->setWordWrap(true);
+        row->addWidget(erklaerung, 1);
         karte->inhalt()->addLayout(row);
     };
     m_kapazitaetKarte = new SectionCard(tr("Kapazität & Kosten"), QStringLiteral("gauge.with.needle"), std::nullopt, m_formular);
@@ -285,16 +289,20 @@ void PersonDetail::baueKapazitaet(QVBoxLayout* spalte)
 SectionCard* PersonDetail::baueTeam()
 {
     auto* karte = new SectionCard(tr("Team & Region"), QStringLiteral("person.3"), std::nullopt, m_formular);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(Kit::space::section);
+    // Team and region stand side by side, one below the other in a narrow window.
+    auto* zeile = new QWidget(karte);
+    auto* row = new FlowLayout(zeile, Kit::space::section);
+    row->setContentsMargins(0, 0, 0, 0);
     const auto paar = [&](const QString& label, QComboBox* box) {
-        auto* p = new QHBoxLayout;
+        auto* teil = new QWidget(zeile);
+        auto* p = new QHBoxLayout(teil);
+        p->setContentsMargins(0, 0, 0, 0);
         p->setSpacing(Kit::space::row);
-        p->addWidget(nebenText(label, karte));
+        p->addWidget(nebenText(label, teil));
         box->setMaximumWidth(200);
         box->setAccessibleName(label);
         p->addWidget(box);
-        row->addLayout(p);
+        row->addWidget(teil);
     };
     m_team = new QComboBox(karte);
     m_team->setObjectName(QStringLiteral("team"));
@@ -307,8 +315,7 @@ SectionCard* PersonDetail::baueTeam()
         if (!r.code.isEmpty())
             m_region->addItem(r.name, r.code);
     paar(tr("Feiertage"), m_region);
-    row->addStretch(1);
-    karte->inhalt()->addLayout(row);
+    karte->inhalt()->addWidget(zeile);
 
     connect(m_team, &QComboBox::activated, this, [this](int index) {
         const QString id = m_team->itemData(index).toString();

@@ -3,6 +3,7 @@
 #include "base/Isoliert.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -46,7 +47,7 @@ public:
     QLineEdit* name = nullptr;
     QLabel* anzahl = nullptr;
     QComboBox* lead = nullptr;
-    QLabel* namen = nullptr;
+    GekuerzteZeile* namen = nullptr;
     std::vector<QUuid> gezeigteMitglieder;
     std::vector<QString> gezeigteNamen;
 };
@@ -63,7 +64,9 @@ TeamVerwaltungView::TeamVerwaltungView(PersonStore& personen, bool eingebettet, 
     , m_neu(new QLineEdit(this))
     , m_anlegen(new QPushButton(tr("Anlegen"), this))
 {
-    setMinimumWidth(520);
+    // Embedded, the page's column sets the width; the sheet keeps room for a card's rows.
+    if (!eingebettet)
+        setMinimumWidth(520);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(eingebettet ? Kit::margins(Kit::space::window) : QMargins());
     spalte->setSpacing(Kit::space::card);
@@ -201,10 +204,12 @@ QWidget* TeamVerwaltungView::machKarte(const QString& schluessel)
     k->lead->setMaximumWidth(200);
     k->lead->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     zwei->addWidget(k->lead);
-    k->namen = kleinerText(QString(), Kit::Text::caption2, Kit::Role::tertiary, k);
+    // A long list of members ends in "…"; the whole list is its tool tip.
+    k->namen = new GekuerzteZeile(k);
+    k->namen->setFont(Kit::font(Kit::Text::caption2, font()));
+    Kit::setTextRole(k->namen, Kit::Role::tertiary);
     k->namen->setObjectName(QStringLiteral("namen"));
-    k->namen->setMinimumWidth(0);
-    k->namen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    k->namen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     zwei->addWidget(k->namen, 1);
     zwei->addStretch(0); // keeps the picker on the left while there are no names
     spalte->addLayout(zwei);
@@ -226,8 +231,11 @@ void TeamVerwaltungView::zeigeKarte(QWidget* karte, const QString& schluessel)
 
     k->nummer->setText(QStringLiteral("T-") + QString::number(team.nummer));
     k->nummer->setVisible(team.nummer >= 1);
-    if (k->name->text() != team.name && !k->name->hasFocus())
+    if (k->name->text() != team.name && !k->name->hasFocus()) {
         k->name->setText(team.name);
+        // A name wider than its field shows its start, not its end.
+        k->name->setCursorPosition(0);
+    }
     const std::vector<Person> mitglieder = TeamVerwaltungView::mitglieder(m_personen, team.id);
     k->anzahl->setText(tr("· %n Mitglieder", nullptr, int(mitglieder.size())));
 
@@ -244,8 +252,7 @@ void TeamVerwaltungView::zeigeKarte(QWidget* karte, const QString& schluessel)
         for (const Person& p : mitglieder)
             k->lead->addItem(p.name, p.id.toString(QUuid::WithoutBraces));
         const QStringList liste(namen.begin(), namen.end());
-        k->namen->setText(liste.join(QStringLiteral(", ")));
-        k->namen->setToolTip(Qt::convertFromPlainText(k->namen->text()));
+        k->namen->setVoll(liste.join(QStringLiteral(", ")));
         k->namen->setVisible(!namen.empty());
         k->gezeigteMitglieder = std::move(ids);
         k->gezeigteNamen = std::move(namen);

@@ -198,7 +198,8 @@ void FlowsSection::folgen()
     const bool offeneGates = projekt && std::any_of(projekt->gates.begin(), projekt->gates.end(),
                                                     [](const ProjektGate& g) { return !g.freigegeben; });
     m_gateZeile->setVisible(offeneGates);
-    const bool nurMitglied = projekt && projekt->serverRolle == QStringLiteral("projekt_user");
+    // Setting up the project lays out gates: a structure decision.
+    const bool nurMitglied = projekt && !projekt->darfStrukturAendern();
     m_projekt->setEnabled(!nurMitglied);
     m_projekt->setToolTip(nurMitglied ? tr("Projekt einrichten nur für Projekt-Admins") : QString());
     m_leer->setVisible(projekt && projekt->flows.empty());

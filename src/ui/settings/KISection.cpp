@@ -11,6 +11,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace kx {
 
 namespace {
@@ -18,21 +20,22 @@ namespace {
 constexpr std::array alleAnbieter{ProviderPreset::torbelHub, ProviderPreset::openai, ProviderPreset::anthropic,
                                   ProviderPreset::ollama, ProviderPreset::custom};
 
-// The provider hints name addresses and key forms; they read the same in every language.
+// The provider hints are sentences; the addresses and key forms in them stay
+// as they are in every language.
 QString hinweis(ProviderPreset provider)
 {
     switch (provider) {
     case ProviderPreset::torbelHub:
-        return QStringLiteral("OpenAI-kompatibles Firmen-Gateway. Basis-URL endet auf /v1.");
+        return KISection::tr("OpenAI-kompatibles Firmen-Gateway. Basis-URL endet auf %1.").arg(u"/v1"_s);
     case ProviderPreset::openai:
-        return QStringLiteral("Basis-URL ") + ProviderPresetInfo::defaultBaseURL(ProviderPreset::openai)
-            + QStringLiteral(", API-Key beginnt mit sk-…");
+        return KISection::tr("Basis-URL %1, API-Key beginnt mit %2")
+            .arg(ProviderPresetInfo::defaultBaseURL(ProviderPreset::openai), u"sk-…"_s);
     case ProviderPreset::anthropic:
-        return QStringLiteral("Claude-API (api.anthropic.com). API-Key beginnt mit sk-ant-…");
+        return KISection::tr("Claude-API (%1). API-Key beginnt mit %2").arg(u"api.anthropic.com"_s, u"sk-ant-…"_s);
     case ProviderPreset::ollama:
-        return QStringLiteral("Lokaler Ollama-Server (kein API-Key). Modell muss `ollama pull` geladen sein.");
+        return KISection::tr("Lokaler Ollama-Server (kein API-Key). Modell muss %1 geladen sein.").arg(u"`ollama pull`"_s);
     case ProviderPreset::custom:
-        return QStringLiteral("Jedes OpenAI-kompatible Gateway. Basis-URL inkl. /v1.");
+        return KISection::tr("Jedes OpenAI-kompatible Gateway. Basis-URL inkl. %1.").arg(u"/v1"_s);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFutureWatcher>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -53,16 +53,17 @@ ExportSektion::ExportSektion(SteuerungsRechner& rechner, std::function<void(cons
                 new QPushButton(symbolIcon(QStringLiteral("beach.umbrella")), tr("Abwesenheiten CSV"), this),
                 new QPushButton(symbolIcon(QStringLiteral("doc.richtext")), tr("Team-Report (MD)"), this)}
 {
-    auto* zeile = new QHBoxLayout;
-    zeile->setSpacing(Kit::space::large);
+    // The buttons break into lines where the column is narrow.
+    auto* knoepfe = new QWidget(this);
+    auto* zeile = new FlowLayout(knoepfe, Kit::space::large);
+    zeile->setContentsMargins(0, 0, 0, 0);
     for (Datei d : {Datei::auslastung, Datei::abwesenheiten, Datei::report}) {
         QPushButton* k = knopf(d);
         k->setFont(Kit::font(Kit::Text::caption, k->font()));
         zeile->addWidget(k);
         connect(k, &QPushButton::clicked, this, [this, d] { exportieren(d); });
     }
-    zeile->addStretch(1);
-    inhalt()->addLayout(zeile);
+    inhalt()->addWidget(knoepfe);
     inhalt()->addWidget(m_meldung);
 }
 

@@ -37,8 +37,8 @@ KennzahlenSektion::KennzahlenSektion(QWidget* parent)
     raster->setContentsMargins(0, 0, 0, 0);
     raster->setSpacing(Kit::space::card);
     anordnen();
-    // Set here, the grid does not raise it to four tiles' width.
-    m_kacheln->setMinimumWidth(2 * kachelBreite() + raster->horizontalSpacing());
+    // Set here, the grid does not raise it to more tiles' width than it shows in a row.
+    m_kacheln->setMinimumWidth(kachelBreite());
     m_kacheln->installEventFilter(this);
     inhalt()->addWidget(m_leer);
     inhalt()->addWidget(m_kacheln);
@@ -60,8 +60,9 @@ void KennzahlenSektion::anordnen()
 {
     auto* raster = static_cast<QGridLayout*>(m_kacheln->layout());
     const std::array kacheln{m_auslastung, m_ueberlast, m_abwesenheit, m_engpaesse};
-    const int vier = 4 * kachelBreite() + 3 * raster->horizontalSpacing();
-    const int spalten = m_kacheln->width() >= vier ? 4 : 2;
+    // Four, two or one in a row: three would leave the fourth alone below.
+    const auto breite = [&](int n) { return n * kachelBreite() + (n - 1) * raster->horizontalSpacing(); };
+    const int spalten = m_kacheln->width() >= breite(4) ? 4 : m_kacheln->width() >= breite(2) ? 2 : 1;
     if (spalten == m_spalten)
         return;
     m_spalten = spalten;

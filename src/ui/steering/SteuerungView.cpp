@@ -3,6 +3,7 @@
 #include "planning/Feiertage.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/TeamVerwaltungView.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -184,9 +186,10 @@ QWidget* SteuerungView::baueLeiste()
 {
     auto* leiste = new QWidget(this);
     leiste->setObjectName(QStringLiteral("steuerungLeiste"));
-    auto* zeile = new QHBoxLayout(leiste);
+    // A narrow page puts "Teams verwalten" on a line of its own.
+    auto* zeile = new FlowLayout(leiste, Kit::space::panel);
     zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(Kit::space::panel);
+    zeile->setZeileFuellen(true);
     const QFont callout = Kit::font(Kit::Text::callout, font());
 
     m_region = new QComboBox(leiste);
@@ -213,17 +216,18 @@ QWidget* SteuerungView::baueLeiste()
     m_teams->setFont(callout);
     connect(m_teams, &QPushButton::clicked, this, &SteuerungView::teamsVerwalten);
 
-    auto* region = new QHBoxLayout;
-    region->setSpacing(Kit::space::row);
-    region->addWidget(symbolBild(QStringLiteral("building.columns"), 11, Kit::Role::secondary, leiste));
-    region->addWidget(m_region);
-    auto* horizont = new QHBoxLayout;
-    horizont->setSpacing(Kit::space::row);
-    horizont->addWidget(symbolBild(QStringLiteral("calendar"), 11, Kit::Role::secondary, leiste));
-    horizont->addWidget(m_horizont);
-    zeile->addLayout(region);
-    zeile->addLayout(horizont);
-    zeile->addStretch(1);
+    const auto paar = [leiste](const QString& symbol, QWidget* feld) {
+        auto* teil = new QWidget(leiste);
+        auto* reihe = new QHBoxLayout(teil);
+        reihe->setContentsMargins(0, 0, 0, 0);
+        reihe->setSpacing(Kit::space::row);
+        reihe->addWidget(symbolBild(symbol, 11, Kit::Role::secondary, teil));
+        reihe->addWidget(feld);
+        return teil;
+    };
+    zeile->addWidget(paar(QStringLiteral("building.columns"), m_region));
+    zeile->addWidget(paar(QStringLiteral("calendar"), m_horizont));
+    zeile->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     zeile->addWidget(m_teams);
     return leiste;
 }

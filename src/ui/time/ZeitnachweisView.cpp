@@ -8,6 +8,7 @@
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/GekuerzterKnopf.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
@@ -99,12 +100,16 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
     kopf->addWidget(titel);
     kopf->addStretch(1);
 
-    auto* steuer = new QHBoxLayout;
-    steuer->setSpacing(Kit::space::large);
-    auto* wahl = new QHBoxLayout;
+    // The span, the period with its arrows, and "Nur meine" break into lines where the column is narrow.
+    auto* steuerBox = new QWidget(spalte);
+    auto* steuer = new FlowLayout(steuerBox, Kit::space::large);
+    steuer->setContentsMargins(0, 0, 0, 0);
+    auto* wahlBox = new QWidget(steuerBox);
+    auto* wahl = new QHBoxLayout(wahlBox);
+    wahl->setContentsMargins(0, 0, 0, 0);
     wahl->setSpacing(0);
-    m_tag = new QPushButton(tr("Tag"), spalte);
-    m_woche = new QPushButton(tr("Woche"), spalte);
+    m_tag = new QPushButton(tr("Tag"), wahlBox);
+    m_woche = new QPushButton(tr("Woche"), wahlBox);
     for (QPushButton* k : {m_tag, m_woche}) {
         k->setCheckable(true);
         k->setAutoDefault(false);
@@ -112,30 +117,37 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
         wahl->addWidget(k);
     }
     m_spannen->setExclusive(true);
-    steuer->addLayout(wahl);
-    m_zurueck = pfeil(QStringLiteral("chevron.left"), spalte);
+    steuer->addWidget(wahlBox);
+    auto* zeitraumBox = new QWidget(steuerBox);
+    auto* zeitraum = new QHBoxLayout(zeitraumBox);
+    zeitraum->setContentsMargins(0, 0, 0, 0);
+    zeitraum->setSpacing(Kit::space::large);
+    m_zurueck = pfeil(QStringLiteral("chevron.left"), zeitraumBox);
     m_zurueck->setObjectName(QStringLiteral("zurueckKnopf"));
     m_zurueck->setToolTip(tr("Zurück"));
-    steuer->addWidget(m_zurueck);
-    m_titel = new QLabel(spalte);
+    zeitraum->addWidget(m_zurueck);
+    m_titel = new QLabel(zeitraumBox);
     m_titel->setObjectName(QStringLiteral("zeitraumLabel"));
     m_titel->setAlignment(Qt::AlignCenter);
     m_titel->setMinimumWidth(nachweisTitelBreite);
     m_titel->setFont(Kit::semibold(font()));
-    steuer->addWidget(m_titel);
-    m_vor = pfeil(QStringLiteral("chevron.right"), spalte);
+    zeitraum->addWidget(m_titel);
+    m_vor = pfeil(QStringLiteral("chevron.right"), zeitraumBox);
     m_vor->setObjectName(QStringLiteral("vorKnopf"));
     m_vor->setToolTip(tr("Weiter"));
-    steuer->addWidget(m_vor);
-    m_heute = new QPushButton(tr("Heute"), spalte);
+    zeitraum->addWidget(m_vor);
+    m_heute = new QPushButton(tr("Heute"), zeitraumBox);
     m_heute->setObjectName(QStringLiteral("heuteKnopf"));
     m_heute->setFlat(true);
     m_heute->setAutoDefault(false);
     Kit::setTextRole(m_heute, Kit::Role::accent);
-    steuer->addWidget(m_heute);
-    steuer->addStretch(1);
-    steuer->addSpacing(Kit::space::medium);
-    m_nurMeine = new QCheckBox(tr("Nur meine"), spalte);
+    zeitraum->addWidget(m_heute);
+    // Takes the rest of its line, so "Nur meine" sits at the right edge.
+    zeitraum->addStretch(1);
+    zeitraumBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    steuer->setZeileFuellen(true);
+    steuer->addWidget(zeitraumBox);
+    m_nurMeine = new QCheckBox(tr("Nur meine"), steuerBox);
     m_nurMeine->setObjectName(QStringLiteral("nurMeineSchalter"));
     m_nurMeine->setFont(Kit::font(Kit::Text::caption, font()));
     steuer->addWidget(m_nurMeine);
@@ -202,7 +214,7 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
     auto* kopfBlock = new QVBoxLayout;
     kopfBlock->setSpacing(Kit::space::medium);
     kopfBlock->addLayout(kopf);
-    kopfBlock->addLayout(steuer);
+    kopfBlock->addWidget(steuerBox);
     stapel->addLayout(kopfBlock);
     stapel->addWidget(summen);
     stapel->addWidget(m_leer);

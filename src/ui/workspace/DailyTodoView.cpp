@@ -7,6 +7,7 @@
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
@@ -168,12 +169,14 @@ QWidget* DailyTodoView::baueKopf()
     auto* reihe = new QHBoxLayout(kopf);
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(Kit::space::medium);
-    m_titel = new QLabel(titel(m_filter), kopf);
+    // A long title (a project's name) ends in "…" where a narrow page ends.
+    auto* titelZeile = new GekuerzteZeile(kopf);
+    m_titel = titelZeile;
     m_titel->setObjectName(QStringLiteral("listenTitel"));
-    m_titel->setTextFormat(Qt::PlainText);
     QFont gross = Kit::bold(Kit::font(Kit::Text::title2, font()));
     gross.setPointSizeF(gross.pointSizeF() * 1.35);
     m_titel->setFont(gross);
+    titelZeile->setVoll(titel(m_filter));
     auto* symbol = new QLabel(kopf);
     const int seite = QFontMetrics(gross).height();
     symbol->setPixmap(symbolPixmap(QStringLiteral("checklist"), seite, Kit::colour(Kit::Role::accent, palette()),

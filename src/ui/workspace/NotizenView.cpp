@@ -10,6 +10,7 @@
 #include "sync/SyncEngine.h"
 #include "time/Zuordnung.h"
 #include "ui/kit/KeinAutoFokus.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SectionCard.h"
@@ -22,6 +23,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -146,8 +148,11 @@ QWidget* NotizenView::erfassung()
     KeinAutoFokus::anwenden(m_neuText);
     karte->inhalt()->addWidget(m_neuText);
 
-    auto* zeile = new QHBoxLayout;
-    zeile->setSpacing(Kit::space::large);
+    // A narrow page puts the button on a line of its own.
+    auto* leiste = new QWidget(karte);
+    auto* zeile = new FlowLayout(leiste, Kit::space::large);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setZeileFuellen(true);
     for (Notiz::Herkunft h : herkuenfte)
         m_herkunft->addItem(symbolIcon(NotizKarte::herkunftSymbol(h)), NotizKarte::herkunftLabel(h), int(h));
     m_herkunft->setAccessibleName(tr("Herkunft"));
@@ -161,9 +166,9 @@ QWidget* NotizenView::erfassung()
     m_sichern->setAutoDefault(false);
     zeile->addWidget(m_herkunft);
     zeile->addWidget(m_projekt);
-    zeile->addStretch(1);
+    zeile->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     zeile->addWidget(m_sichern);
-    karte->inhalt()->addLayout(zeile);
+    karte->inhalt()->addWidget(leiste);
 
     // What was typed before comes back: a visit elsewhere loses nothing.
     m_neuText->setPlainText(m_eingabe.text);

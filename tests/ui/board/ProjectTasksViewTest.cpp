@@ -79,7 +79,7 @@ protected:
     std::vector<QUuid> geoeffnet;
 };
 
-TEST_F(ProjectTasksViewTest, RightsAndMethodDecideReleaseAndNewGates)
+TEST_F(ProjectTasksViewTest, RightsAndMethodDecideReleaseRemovalAndNewGates)
 {
     struct Fall {
         std::optional<QString> rolle;
@@ -108,10 +108,16 @@ TEST_F(ProjectTasksViewTest, RightsAndMethodDecideReleaseAndNewGates)
         auto* freigabe = karte(g.id)->findChild<QToolButton*>(QStringLiteral("gateFreigabe"));
         EXPECT_EQ(freigabe->isEnabled(), f.freigabe);
         EXPECT_EQ(freigabe->toolTip(), f.hilfe);
-        // Renaming and deleting stay for everyone.
+        // Removing a gate is a structure decision like its release; renaming is not.
+        EXPECT_EQ(karte(g.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->isEnabled(), f.freigabe);
         EXPECT_TRUE(karte(g.id)->findChild<QLineEdit*>(QStringLiteral("gateName"))->isEnabled());
-        EXPECT_TRUE(karte(g.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->isEnabled());
     }
+    // A role that changes while the Board is open is followed.
+    aendern([](Project& p) { p.serverRolle = QStringLiteral("projekt_user"); });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(karte(g.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->isEnabled());
+    EXPECT_EQ(karte(g.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->toolTip(),
+              QStringLiteral("Gate löschen nur für Projekt-Admins"));
 }
 
 TEST_F(ProjectTasksViewTest, DeletingAGateKeepsItsEntriesWithoutGate)

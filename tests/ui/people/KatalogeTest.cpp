@@ -5,6 +5,7 @@
 #include "ui/people/AbrechnungsartenManagerView.h"
 #include "ui/people/SkillManagerView.h"
 #include "ui/people/TeamVerwaltungView.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/ZeilenListe.h"
 
@@ -206,7 +207,7 @@ TEST_F(KatalogeTest, TeamsAreCreatedNumberedAndListTheirMembersByName)
     personen->setPersonen(pool);
     personen->save();
     EXPECT_EQ(leadEintraege(pmo), (QStringList{u"—"_s, u"Alpha"_s, u"bravo"_s, u"Charlie"_s, u"Écho"_s}));
-    EXPECT_EQ(teil<QLabel>(*pmo, "namen")->text(), u"Alpha, bravo, Charlie, Écho"_s);
+    EXPECT_EQ(teil<GekuerzteZeile>(*pmo, "namen")->voll(), u"Alpha, bravo, Charlie, Écho"_s);
     EXPECT_EQ(teil<QLabel>(*pmo, "anzahl")->text(), u"· 4 Mitglieder"_s);
     EXPECT_EQ(leadEintraege(karten(teams)[1]), (QStringList{u"—"_s, u"Anderswo"_s}));
 
