@@ -1375,6 +1375,10 @@
         <source>Speichern ist gesperrt, weil die Datei nicht geladen wurde: %1</source>
         <translation>Saving is locked because the file was not loaded: %1</translation>
     </message>
+    <message>
+        <source>Nicht gespeichert — %1</source>
+        <translation>Not saved — %1</translation>
+    </message>
 </context>
 <context>
     <name>SpeicherStand</name>
@@ -1978,10 +1982,6 @@ Quit anyway?</translation>
     <message>
         <source>%1 von %2 haben ein Ablageziel — der Rest bleibt hier.</source>
         <translation>%1 of %2 have a filing target — the rest stays here.</translation>
-    </message>
-    <message>
-        <source>Nicht gespeichert — %1</source>
-        <translation>Not saved — %1</translation>
     </message>
     <message>
         <source>%1 · aus „%2“</source>
@@ -5549,10 +5549,6 @@ Quit anyway?</translation>
         <source>%1 freie Aufgaben übernommen — im Bereich Aufgaben.</source>
         <translation>%1 loose tasks taken over — in the Tasks area.</translation>
     </message>
-    <message>
-        <source>Nicht gespeichert — %1</source>
-        <translation>Not saved — %1</translation>
-    </message>
 </context>
 <context>
     <name>kx::MeetingUebernahmeView</name>
@@ -6185,10 +6181,6 @@ Quit anyway?</translation>
     <message>
         <source>Zurückgezogen. Die Notiz ist wieder Entwurf.</source>
         <translation>Withdrawn. The note is a draft again.</translation>
-    </message>
-    <message>
-        <source>Nicht gesichert — %1</source>
-        <translation>Not saved — %1</translation>
     </message>
     <message numerus="yes">
         <source>Zurückgezogen — %n offene Vorschläge entfallen. Übernommenes bleibt.</source>
@@ -10866,10 +10858,6 @@ Quit anyway?</translation>
     <message>
         <source>(ohne Titel)</source>
         <translation>(no title)</translation>
-    </message>
-    <message>
-        <source>Nicht gespeichert — %1</source>
-        <translation>Not saved — %1</translation>
     </message>
 </context>
 <context>

@@ -230,6 +230,44 @@ TEST_F(MeetingUebernahmeViewTest, ChosenCandidatesBecomeNumberedTasksAndAreNotOf
     EXPECT_EQ(kandidatZeilen(wieder)[1]->marken().front(), u"ähnlich schon im Board"_s);
 }
 
+// While open, the sheet follows its project and meeting (a sync, another
+// screen): names, gates and candidates as stored now, with what the user
+// switched and picked kept; a picked gate the project no longer has gives
+// way to the default.
+TEST_F(MeetingUebernahmeViewTest, FollowsTheProjectAndMeetingAndKeepsTheUsersChoices)
+{
+    Project p = projekt();
+    Session s = meeting(p.id);
+    MeetingUebernahmeView& v = oeffne();
+    test::kind<QCheckBox>(kandidatZeilen(v)[1], "schalter")->click();
+    Q_EMIT test::kind<QMenu>(kandidatZeilen(v)[0], "gateMenu")->aboutToShow();
+    test::kind<QMenu>(kandidatZeilen(v)[0], "gateMenu")->actions().at(1)->trigger(); // "Planung"
+    ASSERT_EQ(v.kandidaten()[0].gateId, p.gates[0].id);
+
+    p.name = u"Nordbau West"_s;
+    p.gates[1].name = u"Rohbau Ost"_s;
+    projects->applyFromSync(p);
+    s.analysis->todos[0].aufgabe = u"Gerüst heute bestellen"_s;
+    sessions->applyFromSync(s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(untertitel(v),
+              u"Projekt: ⁨Nordbau West⁩ · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“."_s);
+    auto zeilen = kandidatZeilen(v);
+    ASSERT_EQ(zeilen.size(), 3u);
+    EXPECT_EQ(zeilen[0]->titel(), u"Gerüst heute bestellen"_s);
+    EXPECT_EQ(zeilen[0]->marken(), (QStringList{u"Eva Roth"_s, u"Planung"_s}));
+    EXPECT_EQ(zeilen[1]->marken(), QStringList{u"Rohbau Ost"_s});
+    EXPECT_FALSE(v.kandidaten()[1].aktiv);
+    EXPECT_FALSE(test::kind<QCheckBox>(zeilen[1], "schalter")->isChecked());
+
+    // The picked gate goes: the candidate takes the default again.
+    p.gates.erase(p.gates.begin());
+    projects->applyFromSync(p);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.kandidaten()[0].gateId, p.gates[0].id);
+    EXPECT_EQ(kandidatZeilen(v)[0]->marken(), (QStringList{u"Eva Roth"_s, u"Rohbau Ost"_s}));
+}
+
 // A refill after one action item changed updates that row in place and leaves the others as they are.
 TEST_F(MeetingUebernahmeViewTest, RefillKeepsEveryRowAndShowsTheChangedCandidate)
 {

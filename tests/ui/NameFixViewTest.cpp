@@ -16,6 +16,7 @@
 #include "ui/meeting/NameFixView.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +183,35 @@ TEST_F(NameFixViewTest, StoredCorrectionsArriveAsSavedRowsWithTheirParticipant)
     EXPECT_TRUE(v.zeile(2).person->isHidden());
     EXPECT_TRUE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled());
     EXPECT_TRUE(test::kind<QPushButton>(v, "anwendenKnopf")->isDefault());
+}
+
+// While open, what the sheet shows of the project follows a change (a sync,
+// a rename elsewhere); the rows keep what was typed in them.
+TEST_F(NameFixViewTest, FollowsTheProjectAndKeepsTheRowsAsTyped)
+{
+    Project p = projekt({korrektur(u"Efa Rot"_s, u"Eva Roth"_s, eva)});
+    meeting(p.id);
+    NameFixView& v = oeffne();
+    v.show();
+    v.zeile(0).richtig->setText(u"Eva Rothe"_s);
+
+    p.name = u"Nordbau West"_s;
+    p.beteiligte.front().name = u"Eva Roth-Berg"_s;
+    projects->applyFromSync(p);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::kind<QLabel>(v, "bereichText")->text(), u"Korrekturen werden am Projekt „⁨Nordbau West⁩“ gespeichert und auf alle "
+                                                            "Meetings des Projekts angewendet — auch künftige."_s);
+    EXPECT_EQ(v.zeile(0).person->sichtbarerText(), u"Eva Roth-Berg"_s);
+    EXPECT_EQ(v.zeile(0).richtig->text(), u"Eva Rothe"_s);
+    EXPECT_EQ(v.vorschlaege().front().richtig, u"Eva Rothe"_s);
+
+    // The meeting leaves the project: the corrections would hold for it alone.
+    Session s = *sessions->session(meetingId);
+    s.projectId.reset();
+    sessions->applyFromSync(s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::kind<QLabel>(v, "bereichText")->text(), u"Ohne Projektzuordnung gelten Korrekturen nur für dieses Meeting."_s);
+    EXPECT_TRUE(v.zeile(0).person->isHidden());
 }
 
 TEST_F(NameFixViewTest, OpeningPutsTheFocusIntoNoField)

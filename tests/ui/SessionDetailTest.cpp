@@ -929,6 +929,11 @@ TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
     EXPECT_TRUE(freieHinweisLabel(s)->text().startsWith(u"⚠ Nicht gespeichert — personen.json konnte nicht gespeichert werden"_s))
         << freieHinweisLabel(s)->text().toStdString();
     ASSERT_TRUE(QDir(datei).removeRecursively());
+
+    // Writable again: once a later save of the people succeeds, wherever it comes from, the line goes.
+    personen->setLoseAufgaben(personen->loseAufgaben());
+    personen->save();
+    EXPECT_TRUE(test::warteBis([&] { return freieHinweisLabel(s)->isHidden(); }, 10000)) << freieHinweisLabel(s)->text().toStdString();
 }
 
 } // namespace

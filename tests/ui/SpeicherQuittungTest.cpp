@@ -3,6 +3,7 @@
 #include "support/Warten.h"
 #include "ui/kit/SpeicherQuittung.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -65,6 +66,53 @@ TEST_F(SpeicherQuittungTest, AStoreThatSavesIsConfirmedOnceWritten)
     EXPECT_FALSE(*antwort);
     EXPECT_FALSE(SpeicherQuittung::fehler(store));
     EXPECT_TRUE(QFile::exists(store.filePath()));
+}
+
+// What a screen is told: the failure while the file cannot be written, and
+// the failure taken back once a later write succeeds, from wherever it comes;
+// a confirmation is never taken back.
+TEST_F(SpeicherQuittungTest, AFailureShownIsTakenBackOnceTheStoreSavesAgain)
+{
+    ProjectStore store;
+    const Project p = store.create(u"Neu"_s);
+    store.flush();
+    const QString datei = store.filePath();
+    ASSERT_TRUE(QFile::rename(datei, datei + u".weg"_s));
+    ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
+
+    std::vector<std::pair<QString, bool>> gezeigt;
+    QStringList zurueck;
+    const SpeicherQuittung::Anzeige anzeige{
+        .zeigen = [&](const QString& text, bool fehler) { gezeigt.emplace_back(text, fehler); },
+        .zuruecknehmen = [&](const QString& text) { zurueck << text; }};
+    store.aendern(p.id, [](Project& x) { x.name = u"Neu 2"_s; });
+    SpeicherQuittung::quittieren(store, &m_kontext, u"Gesichert."_s, anzeige);
+    ASSERT_TRUE(warteBis([&] { return !gezeigt.empty(); }, 5000));
+    ASSERT_TRUE(gezeigt.front().second);
+    EXPECT_TRUE(gezeigt.front().first.startsWith(u"Nicht gespeichert — projects.json konnte nicht gespeichert werden"_s))
+        << gezeigt.front().first.toStdString();
+
+    // Another failed write: the failure stays said.
+    store.aendern(p.id, [](Project& x) { x.name = u"Neu 3"_s; });
+    store.flush();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(zurueck.isEmpty());
+
+    // Writable again, a change made elsewhere takes the failure back, once.
+    ASSERT_TRUE(QDir(datei).removeRecursively());
+    store.aendern(p.id, [](Project& x) { x.name = u"Neu 4"_s; });
+    ASSERT_TRUE(warteBis([&] { return !zurueck.isEmpty(); }, 5000));
+    EXPECT_EQ(zurueck, QStringList{gezeigt.front().first});
+    store.aendern(p.id, [](Project& x) { x.name = u"Neu 5"_s; });
+    store.flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zurueck.size(), 1);
+
+    // A confirmation stays.
+    SpeicherQuittung::quittieren(store, &m_kontext, u"Gesichert."_s, anzeige);
+    ASSERT_TRUE(warteBis([&] { return gezeigt.size() == 2; }, 5000));
+    EXPECT_EQ(gezeigt.back(), std::make_pair(u"Gesichert."_s, false));
+    EXPECT_EQ(zurueck.size(), 1);
 }
 
 } // namespace

@@ -272,6 +272,10 @@ TEST_F(WordProtokollTest, FilingThatCannotBeSavedIsNotConfirmed)
     EXPECT_TRUE(freieHinweisLabel(s)->isHidden()) << freieHinweisLabel(s)->text().toStdString();
     EXPECT_EQ(gezeigt.count(), 1) << "the file itself was written";
     ASSERT_TRUE(QDir(datei).removeRecursively());
+
+    // Writable again: once the next save of the projects succeeds, the failure line goes.
+    projects->aendern(*m.projectId, [](Project& p) { p.notes += u" Nachtrag."_s; });
+    EXPECT_TRUE(test::warteBis([&] { return !aktionen(s).errorText(); }, 10000)) << aktionen(s).errorText()->toStdString();
 }
 
 TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHoldsIt)

@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +384,111 @@ TEST(ZeilenListeBauen, RowsListedIntoAShownPageLayItOutAFewTimesNotOncePerRowAnd
     EXPECT_GE(unten, area.viewport()->height());
     const int proZeile = letzte->height() + 2;
     EXPECT_LE(liste->zeilenGebaut(), area.viewport()->height() / proZeile + 8 + 1);
+}
+
+// A card's column that counts how often it is laid out.
+struct ZaehlenderAbstand : QSpacerItem {
+    explicit ZaehlenderAbstand(int& gesetzt)
+        : QSpacerItem(0, 0)
+        , m_gesetzt(gesetzt)
+    {
+    }
+    void setGeometry(const QRect& r) override
+    {
+        ++m_gesetzt;
+        QSpacerItem::setGeometry(r);
+    }
+    int& m_gesetzt;
+};
+
+// Rows on cards of their own, listed into a shown page: a card's column
+// rests while its rows are put on it, as the list's own does, and lays them
+// out once after, not once more for each row put on it.
+TEST(ZeilenListeBauen, RowsPutOnTheListsCardsAreLaidOutOnceNotOncePerRow)
+{
+    QWidget seite;
+    auto* spalte = new QVBoxLayout(&seite);
+    auto* liste = new ZeilenListe([](const QString& s) { return new EngeZeile(s); }, [](QWidget*, const QString&) {});
+    spalte->addWidget(liste);
+    spalte->addStretch(1);
+    seite.resize(360, 400);
+    const auto gruppen = [](int zeilen) {
+        std::vector<ZeilenListe::Gruppe> out;
+        for (const QString& name : {QStringLiteral("offen"), QStringLiteral("fertig")}) {
+            ZeilenListe::Gruppe g{name, ZeilenListe::Karte{name, QStringLiteral("folder"), QString()}, {}};
+            for (int i = 0; i < zeilen; ++i)
+                g.zeilen.push_back(name + QString::number(i));
+            out.push_back(std::move(g));
+        }
+        return out;
+    };
+    liste->setGruppen(gruppen(1));
+    seite.show();
+    QApplication::processEvents();
+    int gesetzt = 0;
+    for (SectionCard* karte : liste->karten())
+        karte->inhalt()->addItem(new ZaehlenderAbstand(gesetzt));
+
+    liste->setGruppen(gruppen(30));
+    ASSERT_EQ(liste->zeilenGebaut(), 60);
+    EXPECT_LE(gesetzt, 2 * 4) << "a card laid out again for each row put on it";
+}
+
+// A button row that comes, or grows, at the end of a page: a click in the
+// same turn, where the page shows the row, reaches it. The columns above the
+// list, up to the scroll area's view, are laid out after the rows moved, not
+// a turn later.
+TEST(ZeilenListeBauen, AChangedRowsButtonTakesAClickInTheSameTurn)
+{
+    QHash<QString, int> geklickt;
+    QHash<QString, int> hoehe;
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* seite = new QWidget;
+    auto* spalte = new QVBoxLayout(seite);
+    auto* kopf = new QLabel(QStringLiteral("Kopf"));
+    kopf->setFixedHeight(300);
+    spalte->addWidget(kopf);
+    auto* karte = new SectionCard(QStringLiteral("Aufgaben"), QStringLiteral("checklist"));
+    auto* liste = new ZeilenListe(
+        [&](const QString& s) {
+            auto* knopf = new QPushButton(s);
+            knopf->setFixedHeight(hoehe.value(s, 30));
+            QObject::connect(knopf, &QPushButton::clicked, [&geklickt, s] { ++geklickt[s]; });
+            return knopf;
+        },
+        [&](QWidget* w, const QString& s) { w->setFixedHeight(hoehe.value(s, 30)); });
+    karte->inhalt()->addWidget(liste);
+    spalte->addWidget(karte);
+    spalte->addStretch(1);
+    area.setWidget(seite);
+    liste->setAlleBauen();
+    liste->setZeilen({QStringLiteral("a"), QStringLiteral("b")});
+    area.resize(300, 200);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QApplication::processEvents();
+
+    // Clicked near its lower edge, as a user's click is sent: to the window,
+    // which finds the row there. The row stands where it is then painted.
+    const auto klickInDieserRunde = [&](const QString& s) {
+        SCOPED_TRACE(qPrintable(s));
+        geklickt.clear();
+        QWidget* zeile = liste->zeile(s);
+        area.ensureWidgetVisible(zeile, 0, 0);
+        const QRect sofort(zeile->mapTo(seite, QPoint()), zeile->size());
+        QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {}, zeile->mapTo(&area, QPoint(zeile->width() / 2, zeile->height() - 4)));
+        EXPECT_EQ(geklickt, (QHash<QString, int>{{s, 1}}));
+        QApplication::processEvents();
+        EXPECT_EQ(QRect(zeile->mapTo(seite, QPoint()), zeile->size()), sofort) << "the row moved a turn later";
+    };
+    // A row added at the end.
+    liste->setZeilen({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    klickInDieserRunde(QStringLiteral("c"));
+    // A row that grew pushes the one below it down.
+    hoehe[QStringLiteral("b")] = 90;
+    liste->setZeilen({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    klickInDieserRunde(QStringLiteral("c"));
 }
 
 // A long list of fields: a refresh leaves a field being typed in alone, as the screens' rows do.

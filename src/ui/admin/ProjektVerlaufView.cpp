@@ -6,6 +6,7 @@
 #include "sync/ServerFehler.h"
 #include "sync/SyncEngine.h"
 #include "ui/admin/ServerBlatt.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
@@ -256,9 +257,8 @@ ProjektVerlaufView::ProjektVerlaufView(SyncEngine& sync, ProjectStore& projects,
 {
     setModal(false);
     setMinimumSize(500, 380);
-    setUntertitel(tr("„%1“ — der Server bewahrt jede gespeicherte Fassung auf. Du kannst eine ältere Fassung als neuen "
-                     "aktuellen Stand wiederherstellen.")
-                      .arg(isoliert(m_projektName)));
+    untertitelZeigen();
+    Beobachter::projekt(m_projects, m_projektId, this, [this] { untertitelZeigen(); });
     QVBoxLayout* stack = inhalt();
 
     auto* laden = new QWidget(this);
@@ -299,6 +299,15 @@ ProjektVerlaufView::ProjektVerlaufView(SyncEngine& sync, ProjectStore& projects,
 }
 
 ProjektVerlaufView::~ProjektVerlaufView() = default;
+
+// The name as stored now; the one it was opened with once the project is gone here.
+void ProjektVerlaufView::untertitelZeigen()
+{
+    const Project* p = m_projects.project(m_projektId);
+    setUntertitel(tr("„%1“ — der Server bewahrt jede gespeicherte Fassung auf. Du kannst eine ältere Fassung als neuen "
+                     "aktuellen Stand wiederherstellen.")
+                      .arg(isoliert(p ? p->name : m_projektName)));
+}
 
 ProjektVerlaufView* ProjektVerlaufView::oeffnen(SyncEngine& sync, ProjectStore& projects, const QString& projektId,
                                                 const QString& projektName, QWidget* parent)

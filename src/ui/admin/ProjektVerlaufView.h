@@ -69,6 +69,7 @@ private:
     void waehlen(int zeile);
     void restore(const ServerClient::VersionInfo& version);
     void folgen();
+    void untertitelZeigen();
 
     static QCoro::Task<> ladeLauf(QPointer<ProjektVerlaufView> self, SyncEngine& sync, QString projektId, int nummer);
     static QCoro::Task<> restoreLauf(QPointer<ProjektVerlaufView> self, SyncEngine& sync, ProjectStore& projects,

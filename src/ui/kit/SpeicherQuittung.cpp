@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace kx::SpeicherQuittung {
@@ -28,6 +29,41 @@ bool fertig(const std::vector<QPointer<const StoreWriter>>& writer)
         if (w && !w->idle())
             return false;
     return true;
+}
+
+// Follows one store's failure until it saves again.
+template<class S> void folgen(const S& store, QObject* kontext, std::function<void()> vorbei)
+{
+    if (!fehler(store)) {
+        vorbei();
+        return;
+    }
+    auto* waechter = new QObject(kontext);
+    auto erledigt = std::make_shared<bool>(false);
+    const auto pruefen = [waechter, quelle = QPointer<const S>(&store), vorbei = std::move(vorbei), erledigt] {
+        if (*erledigt || (quelle && fehler(*quelle)))
+            return;
+        *erledigt = true;
+        waechter->deleteLater();
+        vorbei();
+    };
+    QObject::connect(&store, &S::speicherFehlerChanged, waechter, pruefen);
+    if constexpr (std::is_base_of_v<Store, S>)
+        QObject::connect(&store, &Store::geladen, waechter, pruefen);
+}
+
+template<class S> void melden(const S& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige)
+{
+    abwarten(store, kontext, [quelle = QPointer<const S>(&store), kontext, bestaetigung, anzeige = std::move(anzeige)](const std::optional<QString>& f) {
+        if (!f) {
+            anzeige.zeigen(bestaetigung, false);
+            return;
+        }
+        const QString text = nichtGespeichert(*f);
+        anzeige.zeigen(text, true);
+        if (quelle)
+            folgen(*quelle, kontext, [zuruecknehmen = anzeige.zuruecknehmen, text] { zuruecknehmen(text); });
+    });
 }
 
 } // namespace
@@ -80,6 +116,31 @@ void abwarten(const Store& store, QObject* kontext, Ergebnis ergebnis)
 void abwarten(const BenutzerStore& store, QObject* kontext, Ergebnis ergebnis)
 {
     abwarten({&store.writer()}, kontext, std::move(ergebnis));
+}
+
+QString nichtGespeichert(const QString& fehler)
+{
+    return QCoreApplication::translate("SpeicherQuittung", "Nicht gespeichert — %1").arg(fehler);
+}
+
+void solangeFehler(const Store& store, QObject* kontext, std::function<void()> vorbei)
+{
+    folgen(store, kontext, std::move(vorbei));
+}
+
+void solangeFehler(const BenutzerStore& store, QObject* kontext, std::function<void()> vorbei)
+{
+    folgen(store, kontext, std::move(vorbei));
+}
+
+void quittieren(const Store& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige)
+{
+    melden(store, kontext, bestaetigung, std::move(anzeige));
+}
+
+void quittieren(const BenutzerStore& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige)
+{
+    melden(store, kontext, bestaetigung, std::move(anzeige));
 }
 
 } // namespace kx::SpeicherQuittung

@@ -33,6 +33,28 @@ void abwarten(std::initializer_list<const StoreWriter*> writer, QObject* kontext
 void abwarten(const Store& store, QObject* kontext, Ergebnis ergebnis);
 void abwarten(const BenutzerStore& store, QObject* kontext, Ergebnis ergebnis);
 
+// "Nicht gespeichert — <reason>": the words of every screen for a change
+// that did not reach the disk.
+QString nichtGespeichert(const QString& fehler);
+
+// A save failure a screen shows is true only while the store fails to save:
+// calls `vorbei` once, when the store saves again (a later write succeeded,
+// the main window's banner gone). Nothing is called once kontext is gone.
+void solangeFehler(const Store& store, QObject* kontext, std::function<void()> vorbei);
+void solangeFehler(const BenutzerStore& store, QObject* kontext, std::function<void()> vorbei);
+
+// The one way a screen tells what became of its change: `zeigen` gets the
+// confirmation once the store's file holds the change, or the failure
+// (nichtGespeichert, fehler = true). A failure so shown is taken back when
+// the store saves again: `zuruecknehmen` gets its text, for the screen to
+// clear its line where the line still says it.
+struct Anzeige {
+    std::function<void(const QString& text, bool fehler)> zeigen;
+    std::function<void(const QString& text)> zuruecknehmen;
+};
+void quittieren(const Store& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige);
+void quittieren(const BenutzerStore& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige);
+
 } // namespace SpeicherQuittung
 
 } // namespace kx

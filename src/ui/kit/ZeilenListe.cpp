@@ -371,15 +371,21 @@ int ZeilenListe::gebautBis() const
 }
 
 // Lays out the columns above the list at once, each giving the one below its
-// new size, up to the window or the first widget without a layout (a scroll
-// area's view): a posted layout request climbs only one widget a round.
+// new size, up to the window or the first widget without a layout: a posted
+// layout request climbs only one widget a round. That one is a scroll area's
+// view, mostly, whose area fits the page to its new size on the request the
+// page left for it: taken now, the rows stand where they are painted.
 void ZeilenListe::darueberAuslegen()
 {
-    for (QWidget* w = parentWidget(); w && w->isVisible() && w->layout(); w = w->parentWidget()) {
-        w->layout()->activate();
+    QWidget* w = parentWidget();
+    bool ausgelegt = false;
+    for (; w && w->isVisible() && w->layout(); w = w->parentWidget()) {
+        ausgelegt = w->layout()->activate() || ausgelegt;
         if (w->isWindow())
-            break;
+            return;
     }
+    if (ausgelegt && w && w->isVisible())
+        QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
 }
 
 // Lets every pending layout run, down to the scroll area's range: only then

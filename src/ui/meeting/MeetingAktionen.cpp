@@ -70,6 +70,10 @@ MeetingAktionen::MeetingAktionen(const SessionHandle& handle, ProjectStore& proj
     connect(m_exportMenu, &QMenu::aboutToShow, this, [this] { exportMenuFuellen(m_exportMenu); });
     connect(m_word, &WordProtokoll::gestartet, this, [this] { setErrorText(std::nullopt); });
     connect(m_word, &WordProtokoll::fehler, this, [this](const QString& text) { setErrorText(text); });
+    connect(m_word, &WordProtokoll::fehlerBehoben, this, [this](const QString& gesagt, const QString& bleibt) {
+        if (m_errorText == gesagt)
+            setErrorText(bleibt.isEmpty() ? std::nullopt : std::optional(bleibt));
+    });
     connect(m_word, &WordProtokoll::hinweis, this, [this](const QString& text) { setHinweis(text, false); });
     connect(m_word, &WordProtokoll::dateiZeigen, this, &MeetingAktionen::dateiZeigen);
 }
@@ -421,9 +425,13 @@ void MeetingAktionen::freieAusMeeting(const std::vector<Todo>& todos)
 
 void MeetingAktionen::bestaetige(const QString& text, const Store& store)
 {
-    SpeicherQuittung::abwarten(store, this, [this, text](const std::optional<QString>& fehler) {
-        setHinweis(fehler ? tr("Nicht gespeichert — %1").arg(*fehler) : text, fehler.has_value());
-    });
+    SpeicherQuittung::quittieren(store, this, text,
+                                 {.zeigen = [this](const QString& zeile, bool fehler) { setHinweis(zeile, fehler); },
+                                  .zuruecknehmen =
+                                      [this](const QString& zeile) {
+                                          if (m_hinweisFehler && m_hinweis == zeile)
+                                              setHinweis(std::nullopt, false);
+                                      }});
 }
 
 void MeetingAktionen::setHinweis(std::optional<QString> text, bool fehler)

@@ -7,6 +7,7 @@
 #include "base/Isoliert.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -97,6 +98,22 @@ MeetingUebernahmeView::MeetingUebernahmeView(const QString& sessionId, SessionSt
     m_fortschritt->setObjectName(QStringLiteral("suchFortschritt"));
     aufbauen();
     aufbereiten();
+    m_projektFolge = Beobachter::projekt(m_projects, projektId(), this, [this] { folgen(); });
+    Beobachter::meeting(m_sessions, m_sessionId, this, [this] { folgen(); });
+}
+
+QString MeetingUebernahmeView::projektId() const
+{
+    const Session* s = m_sessions.session(m_sessionId);
+    return s ? s->projectId.value_or(QString()) : QString();
+}
+
+// A rename, a new gate or a meeting assigned elsewhere shows at once.
+void MeetingUebernahmeView::folgen()
+{
+    if (m_projektFolge->id() != projektId())
+        m_projektFolge->setId(projektId());
+    aufbereiten();
 }
 
 std::optional<Session> MeetingUebernahmeView::session() const
@@ -164,6 +181,16 @@ void MeetingUebernahmeView::aufbereiten()
     setUntertitel(tr("Projekt: %1 · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“.")
                       .arg(p ? isoliert(p->name) : u"—"_s));
     m_kandidaten = s && p ? MeetingUebernahme::aufbereiten(*s, *p) : std::vector<TaskKandidat>{};
+    const std::vector<QString> schluesselListe = schluessel(m_kandidaten).liste;
+    for (std::size_t i = 0; i < m_kandidaten.size(); ++i) {
+        const auto wahl = m_wahl.constFind(schluesselListe[i]);
+        if (wahl == m_wahl.cend())
+            continue;
+        TaskKandidat& k = m_kandidaten[i];
+        k.aktiv = wahl->aktiv.value_or(k.aktiv);
+        if (wahl->gate && (!*wahl->gate || std::ranges::any_of(p->gates, [&](const ProjektGate& g) { return g.id == **wahl->gate; })))
+            k.gateId = *wahl->gate;
+    }
     kandidatenZeigen();
 }
 
@@ -249,6 +276,7 @@ void MeetingUebernahmeView::setKandidatAktiv(std::size_t index, bool aktiv)
     if (index >= m_kandidaten.size())
         return;
     m_kandidaten[index].aktiv = aktiv;
+    m_wahl[m_kandidatSchluessel[index]].aktiv = aktiv;
     if (auto* z = static_cast<UebernahmeZeile*>(m_kandidatenListe->zeile(m_kandidatSchluessel[index])))
         z->setAktiv(aktiv);
     zustandZeigen();
@@ -259,6 +287,7 @@ void MeetingUebernahmeView::setKandidatGate(std::size_t index, const std::option
     if (index >= m_kandidaten.size())
         return;
     m_kandidaten[index].gateId = gateId;
+    m_wahl[m_kandidatSchluessel[index]].gate = gateId;
     if (auto* z = static_cast<UebernahmeZeile*>(m_kandidatenListe->zeile(m_kandidatSchluessel[index])))
         z->setGate(gateId);
 }

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace kx {
 
+class Beobachter;
 class ProjectStore;
 class SessionStore;
 class UebernahmeZeile;
@@ -28,7 +29,8 @@ class ZeilenListe;
 // switched off; nothing is stored until "Übernehmen", which adds the chosen
 // tasks and suggestions to the project as it stands at that moment.
 // The sheet holds only the meeting id and finds meeting and project in the
-// stores each time it needs them.
+// stores each time it needs them; while open it follows both, keeping what
+// the user switched and picked for each candidate.
 class MeetingUebernahmeView : public SheetFrame {
     Q_OBJECT
 public:
@@ -42,7 +44,9 @@ public:
     // Valid until the next change of the project store.
     const Project* project() const;
 
-    // Fills the task candidates afresh from the stores; done on creation.
+    // Fills the task candidates afresh from the stores; done on creation and
+    // whenever the meeting or its project changes. A candidate the user
+    // switched or gave a gate keeps that choice (a gate only while the project has it).
     void aufbereiten();
     // Starts the AI search for statements on open tasks; returns at once.
     void rueckmeldungenSuchen();
@@ -69,7 +73,15 @@ Q_SIGNALS:
     void uebernommen();
 
 private:
+    // What the user chose for one candidate, by row key.
+    struct Wahl {
+        std::optional<bool> aktiv;
+        std::optional<std::optional<QUuid>> gate;
+    };
+
     void aufbauen();
+    QString projektId() const;
+    void folgen();
     void kandidatenZeigen();
     void rueckmeldungenZeigen();
     void zustandZeigen();
@@ -87,6 +99,8 @@ private:
     bool m_sucheRueckmeldungen = false;
     bool m_rueckmeldungenGesucht = false;
     std::optional<QString> m_fehler;
+    QHash<QString, Wahl> m_wahl;
+    Beobachter* m_projektFolge = nullptr;
 
     QWidget* kandidatZeile(const QString& schluessel);
     QWidget* rueckmeldungZeile(const QString& schluessel);

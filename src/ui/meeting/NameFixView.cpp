@@ -7,6 +7,7 @@
 #include "meetings/NameFix.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/KIStart.h"
 #include "ui/kit/Kapsel.h"
@@ -78,6 +79,24 @@ NameFixView::NameFixView(const QString& sessionId, SessionStore& sessions, Proje
     m_anwenden->setObjectName(QStringLiteral("anwendenKnopf"));
     aufbauen();
     ladeBestehende();
+    const auto projektId = [this] {
+        const Session* s = session();
+        return s ? s->projectId.value_or(QString()) : QString();
+    };
+    m_projektFolge = Beobachter::projekt(m_projects, projektId(), this, [this] { folgen(); });
+    Beobachter::meeting(m_sessions, m_sessionId, this, [this, projektId] {
+        if (m_projektFolge->id() != projektId())
+            m_projektFolge->setId(projektId());
+        folgen();
+    });
+}
+
+// The rows stay as they are, with what was typed in them; what they show of the project follows.
+void NameFixView::folgen()
+{
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i)
+        zeileZeigen(i);
+    aktualisieren();
 }
 
 void NameFixView::aufbauen()

@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace kx {
 
+class Beobachter;
 class Kapsel;
 class KIStart;
 class ProjectStore;
@@ -33,7 +34,9 @@ struct Session;
 // user adds. "Übernehmen & ersetzen" remembers the active rows at the
 // project, rewrites the meeting with them and closes; closing otherwise
 // changes nothing. The meeting and its project are looked up in the stores
-// at every use, so a meeting deleted meanwhile is never written back.
+// at every use, so a meeting deleted meanwhile is never written back, and
+// what the sheet shows of the project (its name, the participants of the
+// rows) follows a change while the sheet is open.
 class NameFixView : public SheetFrame {
     Q_OBJECT
 public:
@@ -84,6 +87,7 @@ public:
 
 private:
     void aufbauen();
+    void folgen();
     const Session* session() const;
     const Project* project() const;
     void zeileAnhaengen(Vorschlag v);
@@ -96,6 +100,7 @@ private:
     QString m_sessionId;
     SessionStore& m_sessions;
     ProjectStore& m_projects;
+    Beobachter* m_projektFolge = nullptr;
 
     std::vector<Vorschlag> m_vorschlaege;
     bool m_gestartet = false;

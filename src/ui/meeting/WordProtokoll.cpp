@@ -151,13 +151,20 @@ QCoro::Task<> WordProtokoll::laufen(Lauf lauf)
     }
     // Filed: said once the project file holds the minutes.
     SpeicherQuittung::abwarten(*lauf.projects, lauf.seite,
-                               [seite = lauf.seite, hinweisText, fehlerTexte, datei](const std::optional<QString>& fehler) mutable {
-                                   if (fehler) {
-                                       hinweisText.reset();
-                                       fehlerTexte << tr("Im Projekt nicht gespeichert — %1").arg(*fehler);
-                                   }
-                                   if (seite)
-                                       seite->fertig(hinweisText, fehlerTexte, datei);
+                               [seite = lauf.seite, projects = lauf.projects, hinweisText, fehlerTexte,
+                                datei](const std::optional<QString>& fehler) mutable {
+                                   if (!seite)
+                                       return;
+                                   if (!fehler || !projects)
+                                       return seite->fertig(hinweisText, fehlerTexte, datei);
+                                   // Said only while the project file cannot be written.
+                                   const QString bleibt = fehlerTexte.join(u' ');
+                                   fehlerTexte << tr("Im Projekt nicht gespeichert — %1").arg(*fehler);
+                                   const QString gesagt = fehlerTexte.join(u' ');
+                                   seite->fertig(std::nullopt, fehlerTexte, datei);
+                                   SpeicherQuittung::solangeFehler(*projects, seite, [seite, gesagt, bleibt] {
+                                       Q_EMIT seite->fehlerBehoben(gesagt, bleibt);
+                                   });
                                });
 }
 

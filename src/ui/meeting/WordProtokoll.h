@@ -46,6 +46,9 @@ Q_SIGNALS:
     void gestartet();
     // The page's failure line.
     void fehler(const QString& text);
+    // A failure to file the minutes is over: the line that said `gesagt`
+    // now says `bleibt` (empty: nothing).
+    void fehlerBehoben(const QString& gesagt, const QString& bleibt);
     // The page's hint line. A run without a hint leaves the earlier one standing.
     void hinweis(const QString& text);
     // protokoll.docx was written: shown selected in the file manager.

@@ -559,11 +559,13 @@ void AktenRegister::nachtragen(const QString& sessionId)
     if (fehler)
         return setFehler(fehler);
     // Confirmed once the project file holds it, never before.
-    SpeicherQuittung::abwarten(m_u.projects, this, [this](const std::optional<QString>& speicherFehler) {
-        if (speicherFehler)
-            return setFehler(tr("Nicht gespeichert — %1").arg(*speicherFehler));
-        setHinweis(tr("Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."));
-    });
+    SpeicherQuittung::quittieren(m_u.projects, this, tr("Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."),
+                                 {.zeigen = [this](const QString& text, bool fehler) { fehler ? setFehler(text) : setHinweis(text); },
+                                  .zuruecknehmen =
+                                      [this](const QString& text) {
+                                          if (m_eingang.docError() == text)
+                                              setFehler(std::nullopt);
+                                      }});
 }
 
 QWidget* AktenRegister::nachtragBox(const std::vector<Nachtrag::Kandidat>& liste)

@@ -7,6 +7,7 @@
 #include "model/ProjektPlanung.h"
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "base/ZahlText.h"
@@ -91,8 +92,13 @@ MeldenView::MeldenView(QString projectId, QUuid aufgabeId, QString titel, StartM
     setModal(false);
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(440);
-    // The task's title, two lines at most.
+    // The task's title, two lines at most; it follows a rename while open.
     setUntertitel(titel);
+    Beobachter::projekt(m_projects, m_projectId, this, [this, titel] {
+        const Project* p = m_projects.project(m_projectId);
+        const ProjektAufgabe* a = p ? p->aufgabeMitId(m_aufgabeId) : nullptr;
+        setUntertitel(a ? a->titel : titel);
+    });
     if (auto* titelZeile = findChild<QLabel*>(QStringLiteral("sheetUntertitel")))
         titelZeile->setMaximumHeight(2 * titelZeile->fontMetrics().lineSpacing() + 2);
 

@@ -1,6 +1,7 @@
 #include "ui/time/TaetigkeitZeile.h"
 
 #include "base/DateText.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/FlowLayout.h"
 #include "base/ZahlText.h"
 #include "ui/kit/Kapsel.h"
@@ -65,6 +66,9 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     m_notiz->setObjectName(QStringLiteral("notizFeld"));
     m_loeschen->setObjectName(QStringLiteral("loeschKnopf"));
     m_datum->setCalendarPopup(true);
+    // A typed date is taken whole: a half-typed day would move the booking away.
+    m_datum->setKeyboardTracking(false);
+    FeldUeberschreiben::anwenden(m_datum);
     m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_stunden->setFixedWidth(stundenBreite);
     m_stunden->setPlaceholderText(tr("Std"));
@@ -163,7 +167,7 @@ void TaetigkeitZeile::aktualisieren()
     const Taetigkeit t = m_t.lesen();
     m_zeigt = true;
     const QDate tag = t.datum.toDateTime().date();
-    if (m_datum->date() != tag)
+    if (m_datum->date() != tag && !m_datum->hasFocus())
         m_datum->setDate(tag);
     if (!m_stunden->hasFocus())
         m_stunden->setText(stundenText(t.stunden, QLocale()));

@@ -8,6 +8,7 @@
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
 #include "time/Zeitbuchung.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/time/ZeitSymbol.h"
@@ -73,12 +74,26 @@ Date innerhalb(Date d, const Zeitlogik::Bereich& bereich)
     return std::clamp(d, bereich.von, bereich.bis);
 }
 
+// Typed digits are taken when the field is left or Return is pressed, not
+// digit by digit ("1" of "1311" is one o'clock); arrows and paging take at
+// once. Digits typed over the whole time replace it.
 QDateTimeEdit* uhrzeitFeld(QWidget* parent)
 {
     auto* feld = new QDateTimeEdit(parent);
     feld->setDisplayFormat(QStringLiteral("HH:mm"));
     feld->setTimeSpec(Qt::LocalTime);
+    feld->setKeyboardTracking(false);
+    FeldUeberschreiben::anwenden(feld);
     return feld;
+}
+
+// A field being typed in keeps what is typed; a refresh sets only the others.
+void uhrzeitZeigen(QDateTimeEdit* feld, const Zeitlogik::Bereich& bereich, Date wert, bool auchBearbeitet)
+{
+    if (feld->hasFocus() && !auchBearbeitet)
+        return;
+    feld->setDateTimeRange(bereich.von.toDateTime(), bereich.bis.toDateTime());
+    feld->setDateTime(wert.toDateTime());
 }
 
 } // namespace
@@ -260,7 +275,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
         const Date jetzt = Date::now();
         if (const auto bereich = m_u.zeit.startGrenzen(jetzt))
             m_u.zeit.korrigiereStart(innerhalb(Date::fromDateTime(wann), *bereich), jetzt);
-        korrekturZeigen();
+        korrekturZeigen(true);
     });
     connect(m_endeFeld, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& wann) {
         if (m_zeigt)
@@ -268,8 +283,11 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
         const Date jetzt = Date::now();
         if (const auto bereich = m_u.zeit.endeGrenzen(jetzt))
             m_u.zeit.korrigiereLetztesEnde(innerhalb(Date::fromDateTime(wann), *bereich), jetzt);
-        korrekturZeigen();
+        korrekturZeigen(true);
     });
+    // Left unchanged, a field shows again what the run holds.
+    for (QDateTimeEdit* feld : {m_startFeld, m_endeFeld})
+        connect(feld, &QDateTimeEdit::editingFinished, this, [this] { korrekturZeigen(true); });
     connect(m_aufgabe, &QComboBox::activated, this, [this](int index) {
         const QUuid id = m_aufgabe->itemData(index).toUuid();
         m_u.zeit.aendereLauf([&](ZeitLauf& lauf) {
@@ -462,7 +480,7 @@ void ZeitLaufendView::hinweisZeigen(const Project* projekt)
                           false);
 }
 
-void ZeitLaufendView::korrekturZeigen()
+void ZeitLaufendView::korrekturZeigen(bool auchBearbeitet)
 {
     const Date jetzt = Date::now();
     const auto start = m_u.zeit.startGrenzen(jetzt);
@@ -475,14 +493,11 @@ void ZeitLaufendView::korrekturZeigen()
     m_endeZeile->setVisible(ende.has_value());
     const auto& lauf = m_u.zeit.lauf();
     m_zeigt = true;
-    if (start) {
-        m_startFeld->setDateTimeRange(start->von.toDateTime(), start->bis.toDateTime());
-        m_startFeld->setDateTime((lauf ? lauf->start(jetzt) : jetzt).toDateTime());
-    }
+    if (start)
+        uhrzeitZeigen(m_startFeld, *start, lauf ? lauf->start(jetzt) : jetzt, auchBearbeitet);
     if (ende) {
-        m_endeFeld->setDateTimeRange(ende->von.toDateTime(), ende->bis.toDateTime());
         const bool offen = !lauf || lauf->abschnitte.empty() || !lauf->abschnitte.back().bis;
-        m_endeFeld->setDateTime((offen ? jetzt : *lauf->abschnitte.back().bis).toDateTime());
+        uhrzeitZeigen(m_endeFeld, *ende, offen ? jetzt : *lauf->abschnitte.back().bis, auchBearbeitet);
     }
     m_zeigt = false;
 }

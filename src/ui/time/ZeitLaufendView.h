@@ -59,7 +59,8 @@ private:
     void aufbauen();
     void laufZeigen();
     void uhrZeigen();
-    void korrekturZeigen();
+    // The start and end fields; one being typed in only when the user's own entry asks.
+    void korrekturZeigen(bool auchBearbeitet = false);
     void aufgabenZeigen(const Project* projekt);
     void abrechnungZeigen(const Project* projekt);
     void hinweisZeigen(const Project* projekt);

@@ -320,7 +320,7 @@ void ZeitNachtragenView::aufbauen()
 void ZeitNachtragenView::speicherStandZeigen()
 {
     const auto fehler = SpeicherQuittung::fehler(m_u.projekte);
-    m_nichtGespeichert->setText(fehler ? tr("Nicht gespeichert — %1").arg(*fehler) : QString());
+    m_nichtGespeichert->setText(fehler ? SpeicherQuittung::nichtGespeichert(*fehler) : QString());
     m_nichtGespeichert->setVisible(fehler.has_value());
 }
 

@@ -125,8 +125,6 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     connect(&m_u.personen, &PersonStore::poolChanged, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::laufGeaendert, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::gemeldet, this, &NotizenView::melde);
-    connect(&m_u.projects, &Store::speicherFehlerChanged, this, &NotizenView::speicherStandFolgen);
-    connect(&m_u.benutzer, &BenutzerStore::speicherFehlerChanged, this, &NotizenView::speicherStandFolgen);
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &NotizenView::aktualisieren);
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == KI::aktivDefault.key)
@@ -234,35 +232,25 @@ void NotizenView::speichern()
     n.fassungen.push_back(NotizFassung::neu(1, m_neuText->toPlainText(), autorId));
     m_u.benutzer.anlegen(n);
     m_neuText->clear();
-    SpeicherQuittung::abwarten(m_u.benutzer, this, quittung(tr("Als Entwurf gesichert — liegt in deinem privaten Bereich.")));
+    quittieren(m_u.benutzer, tr("Als Entwurf gesichert — liegt in deinem privaten Bereich."));
 }
 
-SpeicherQuittung::Ergebnis NotizenView::quittung(const QString& text)
+template<class S> void NotizenView::quittieren(const S& store, const QString& text)
 {
-    return [this, text](const std::optional<QString>& fehler) {
-        if (fehler)
-            melde(tr("Nicht gesichert — %1").arg(*fehler), true);
-        else
-            melde(text, false);
-        m_meldetSpeicherfehler = fehler.has_value();
-    };
-}
-
-// A save failure stays said only while saving fails: once both files are
-// written again (the main window's banner goes too), the red line goes.
-void NotizenView::speicherStandFolgen()
-{
-    if (!m_meldetSpeicherfehler || SpeicherQuittung::fehler(m_u.projects) || SpeicherQuittung::fehler(m_u.benutzer))
-        return;
-    m_meldetSpeicherfehler = false;
-    m_istFehler.reset();
-    m_meldung->clear();
-    m_meldung->hide();
+    SpeicherQuittung::quittieren(store, this, text,
+                                 {.zeigen = [this](const QString& zeile, bool fehler) { melde(zeile, fehler); },
+                                  .zuruecknehmen =
+                                      [this](const QString& zeile) {
+                                          if (m_istFehler != std::optional<bool>(true) || m_meldung->text() != zeile)
+                                              return;
+                                          m_istFehler.reset();
+                                          m_meldung->clear();
+                                          m_meldung->hide();
+                                      }});
 }
 
 void NotizenView::melde(const QString& text, bool fehler)
 {
-    m_meldetSpeicherfehler = false;
     m_istFehler = fehler;
     m_meldung->setText(text);
     Kit::setTextRole(m_meldung, fehler ? Kit::Role::red : Kit::Role::secondary);
@@ -469,7 +457,7 @@ void NotizenView::freigeben(const QUuid& id)
     if (n->zustand != Notiz::Zustand::entwurf || n->istLeer())
         return;
     if (m_u.lauf.insProjekt(*n))
-        SpeicherQuittung::abwarten(m_u.projects, this, quittung(tr("Im Projekt sichtbar. Auswerten ist ein eigener Schritt.")));
+        quittieren(m_u.projects, tr("Im Projekt sichtbar. Auswerten ist ein eigener Schritt."));
 }
 
 void NotizenView::verwerfen(const QUuid& id)
@@ -487,8 +475,7 @@ void NotizenView::neueFassung(const QUuid& id)
     const std::optional<QUuid> autorId = autor ? std::optional<QUuid>(autor->id) : std::nullopt;
     m_eingabe.korrekturen.remove(id);
     m_u.projects.aendern(projekt->id, [&](Project& p) { return notizNeueFassung(p, id, text, autorId); });
-    SpeicherQuittung::abwarten(m_u.projects, this,
-                               quittung(tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut.")));
+    quittieren(m_u.projects, tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."));
 }
 
 void NotizenView::zurueckziehen(const QUuid& id)
@@ -502,10 +489,8 @@ void NotizenView::zurueckziehen(const QUuid& id)
     m_eingabe.korrekturOffen.remove(id);
     m_u.lauf.inEntwuerfe(projektId, *notiz);
     // The note is a draft again once the drafts file holds it; the project follows.
-    SpeicherQuittung::abwarten(
-        m_u.benutzer, this,
-        quittung(offen == 0 ? tr("Zurückgezogen. Die Notiz ist wieder Entwurf.")
-                            : tr("Zurückgezogen — %n offene Vorschläge entfallen. Übernommenes bleibt.", nullptr, int(offen))));
+    quittieren(m_u.benutzer, offen == 0 ? tr("Zurückgezogen. Die Notiz ist wieder Entwurf.")
+                                        : tr("Zurückgezogen — %n offene Vorschläge entfallen. Übernommenes bleibt.", nullptr, int(offen)));
 }
 
 void NotizenView::ablegen(const QUuid& id)

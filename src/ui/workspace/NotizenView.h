@@ -110,9 +110,9 @@ private:
     // The card's content as stored now; none when the note is gone.
     std::optional<NotizKarte::Daten> daten(const QString& schluessel) const;
     void melde(const QString& text, bool fehler);
-    void speicherStandFolgen();
-    // Shows the confirmation once the change is on disk, the failure in its place otherwise.
-    SpeicherQuittung::Ergebnis quittung(const QString& text);
+    // Shows the confirmation once the change is on disk, the failure in its
+    // place otherwise, for as long as the store fails to save.
+    template<class S> void quittieren(const S& store, const QString& text);
 
     // Card actions, by note id: they look the note up as it is stored now.
     void freigeben(const QUuid& id);
@@ -146,7 +146,6 @@ private:
     QHash<QString, QStringList> m_kartenVon; // project id -> keys of the cards that show it
     KiStand m_ki;
     std::optional<bool> m_istFehler;
-    bool m_meldetSpeicherfehler = false;
 };
 
 } // namespace kx

@@ -827,6 +827,10 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
     EXPECT_FALSE(section->findChild<QLabel*>(u"hinweis"_s)->isVisibleTo(section.get()) && !section->findChild<QLabel*>(u"hinweis"_s)->text().isEmpty());
     ASSERT_TRUE(QDir(datei).removeRecursively());
     ASSERT_TRUE(QFile::rename(datei + u".weg"_s, datei));
+    // Writable again: once a later save succeeds, the failure line goes.
+    projects->aendern(id, [](Project& p) { p.notes += u" Nachtrag."_s; });
+    EXPECT_TRUE(warteBis([&] { return !section->findChild<QLabel*>(u"docError"_s)->isVisibleTo(section.get()); }))
+        << section->findChild<QLabel*>(u"docError"_s)->text().toStdString();
 
     // The embedded bytes come back as a Word file python-docx reads.
     QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");

@@ -1,9 +1,14 @@
 #include "app/PaletteView.h"
 #include "app/SearchView.h"
 #include "base/Clock.h"
+#include "base/Paths.h"
 #include "selftest/DemoSeed.h"
+#include "ui/admin/ProjektVerlaufView.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/main/DetailStapel.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
+#include "ui/meeting/NameFixView.h"
+#include "ui/planning/MeldenView.h"
 #include "ui/project/ProjectDetail.h"
 #include "ui/steering/SteuerungView.h"
 #include "ui/steering/SteuerungsRechner.h"
@@ -13,7 +18,11 @@
 #include "support/SichtbareTexte.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +49,9 @@ struct Ort {
     bool umbauen = false;
     // True once work the screen started off the UI thread has come back.
     std::function<bool(QWidget&)> ruhig = [](QWidget&) { return true; };
+    // Done on the followed screen before the change: an action whose save
+    // fails, its file writable again before the change is saved.
+    std::function<void(QWidget&, FolgenWieFrischTest&)> vorher = {};
 };
 
 void PrintTo(const Ort& ort, std::ostream* os)
@@ -70,6 +82,7 @@ public:
     using AppFixture::personen;
     using AppFixture::projects;
     using AppFixture::sessions;
+    using AppFixture::sync;
 
     void SetUp() override
     {
@@ -328,6 +341,23 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Runs the action while the store's file cannot be written (a folder in
+    // its place fails every write, also for root) until the screen says so;
+    // then the file is writable again, and the failure is over with the next save.
+    template<class S> void scheitern(S& store, const std::function<void()>& aktion, const std::function<bool()>& gemeldet)
+    {
+        store.flush();
+        const QString datei = store.filePath();
+        ASSERT_TRUE(QFile::rename(datei, datei + u".weg"_s));
+        ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
+        aktion();
+        EXPECT_TRUE(QTest::qWaitFor(gemeldet, 10000)) << "the failure shows";
+        store.flush();
+        ASSERT_TRUE(QDir(datei).removeRecursively());
+        ASSERT_TRUE(QFile::rename(datei + u".weg"_s, datei));
+        ASSERT_TRUE(store.speicherFehler());
+    }
+
     std::unique_ptr<MainWindow> neuesFenster()
     {
         auto w = std::make_unique<MainWindow>(umgebung());
@@ -425,6 +455,66 @@ const std::vector<Ort> orte = {
          w.openPerson(f.personen->personen().front().id);
          return w.detailStapel();
      }},
+    // A failed save said on a screen is said only while saving fails.
+    {"MeetingNachSpeicherfehler",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         w.openMeeting(f.meetingId);
+         return w.detailStapel();
+     },
+     false, [](QWidget&) { return true; },
+     [](QWidget& seite, FolgenWieFrischTest& f) {
+         auto* hinweis = seite.findChild<QLabel*>(u"freieHinweis"_s);
+         f.scheitern(
+             *f.personen, [&] { seite.findChild<QPushButton*>(u"freieKnopf"_s)->click(); },
+             [&] { return hinweis->text().startsWith(u"⚠ Nicht gespeichert"_s); });
+     }},
+    {"DokumenteNachSpeicherfehler",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         // Word minutes of the meeting, written before there was a register.
+         QDir().mkpath(Paths::dataDir() + u'/' + f.meetingId);
+         QFile datei(Paths::dataDir() + u'/' + f.meetingId + u"/protokoll.docx"_s);
+         if (!datei.open(QIODevice::WriteOnly) || datei.write("Protokoll") != 9)
+             return nullptr;
+         datei.close();
+         return projektTab(w, f.projektId, ProjectTab::akten);
+     },
+     false, [](QWidget&) { return true; },
+     [](QWidget& seite, FolgenWieFrischTest& f) {
+         auto* fehler = seite.findChild<QLabel*>(u"docError"_s);
+         f.scheitern(
+             *f.projects, [&] { seite.findChild<QPushButton*>(u"nachtragAblegen"_s)->click(); },
+             [&] { return fehler->text().startsWith(u"Nicht gespeichert"_s); });
+     }},
+    // The sheets that show the project they were opened for.
+    {"Uebernahme",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         w.openMeeting(f.meetingId);
+         auto* sheet = new MeetingUebernahmeView(f.meetingId, *f.sessions, *f.projects, &w);
+         sheet->setAttribute(Qt::WA_DeleteOnClose);
+         sheet->show();
+         return sheet;
+     }},
+    {"Namenskorrektur",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         w.openMeeting(f.meetingId);
+         auto* sheet = new NameFixView(f.meetingId, *f.sessions, *f.projects, &w);
+         sheet->setAttribute(Qt::WA_DeleteOnClose);
+         sheet->show();
+         return sheet;
+     }},
+    {"Rueckmeldung",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         QWidget* s = projektTab(w, f.projektId, ProjectTab::board);
+         const ProjektAufgabe& a = f.projects->project(f.projektId)->aufgaben.front();
+         return s ? MeldenView::oeffnen(f.projektId, a.id, a.titel, MeldenView::StartModus::erledigt, *f.projects, s) : nullptr;
+     }},
+    {"Versionsverlauf",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         QWidget* s = projektTab(w, f.projektId, ProjectTab::uebersicht);
+         return s ? ProjektVerlaufView::oeffnen(*f.sync, *f.projects, f.projektId, f.projects->project(f.projektId)->name, s)
+                  : nullptr;
+     },
+     false, [](QWidget& w) { return !static_cast<ProjektVerlaufView&>(w).laedt(); }},
     aufgaben("AufgabenOffen", TodoFilter::zeit(TodoFilter::Art::offen)),
     aufgaben("AufgabenHeute", TodoFilter::zeit(TodoFilter::Art::heute)),
     aufgaben("AufgabenErledigt", TodoFilter::zeit(TodoFilter::Art::erledigt)),
@@ -468,11 +558,18 @@ TEST_P(FolgenWieFrischTest, ShowsWhatAFreshScreenShows)
     QWidget* vorher = ort.oeffnen(gefolgt, *this);
     ASSERT_TRUE(vorher);
     beruhigen(*vorher, ort);
+    if (ort.vorher) {
+        ort.vorher(*vorher, *this);
+        beruhigen(*vorher, ort);
+    }
     const QStringList zuvor = sichtbareTexte(*vorher);
 
     alleVeraendern();
     if (ort.umbauen)
         umbauen();
+    // What the change wrote is on disk, and the stores have said so.
+    for (Store* store : std::initializer_list<Store*>{projects.get(), sessions.get(), personen.get()})
+        store->flush();
     beruhigen(*vorher, ort);
     for (const auto& einstellung : einstellungen) {
         einstellungVeraendern(einstellung);

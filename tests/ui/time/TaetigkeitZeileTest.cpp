@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,24 @@ TEST_F(ZeileTest, HoursFollowTheLocaleWhileTheQuestionPrintsAPoint)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     kind<QToolButton>(z, "loeschKnopf")->click();
     EXPECT_EQ(loeschungen, 1);
+}
+
+// A date typed over the field, digit by digit, is taken once whole: "2" of
+// "27" would move the entry to the 2nd, away from the list it is typed in.
+TEST_F(ZeileTest, ATypedDateIsTakenWhole)
+{
+    const auto z = zeile({{}, std::nullopt, {}, {}});
+    z->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(z.get()));
+    auto* feld = kind<QDateEdit>(z, "datumFeld");
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, QStringLiteral("2"));
+    EXPECT_EQ(schreibvorgaenge, 0);
+    QTest::keyClicks(feld, QStringLiteral("70726"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_EQ(eintrag.datum, ortszeit("2026-07-27 14:00"));
+    EXPECT_EQ(schreibvorgaenge, 1);
 }
 
 TEST_F(ZeileTest, AttachButtonOnlyWhenOffered)

@@ -8,6 +8,7 @@
 #include "support/Warten.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,38 @@ TEST_F(LaufPanelTest, CorrectionsStayWithinTheTrackersRanges)
     EXPECT_EQ(laufAufPlatte()->abschnitte.back().bis, ortszeit("2026-07-29 09:45"));
     kind<QDateTimeEdit>(v, "endeFeld")->setDateTime(ortszeit("2026-07-29 11:00").toDateTime());
     EXPECT_EQ(laufAufPlatte()->abschnitte.back().bis, ortszeit("2026-07-29 10:00")) << "not past now";
+}
+
+// Typed digit by digit, a time is taken whole on Return ("0" of "0815" is not
+// midnight), and a refresh meanwhile (a sync, a change of the run) leaves the
+// digits typed so far alone; the arrow keys still take at once.
+TEST_F(LaufPanelTest, ATypedStartIsTakenWholeAndNoRefreshResetsItWhileTyped)
+{
+    laufSeit("2026-07-29 09:00", "2026-07-29 09:30");
+    ZeitLaufendView v(umgebung());
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    kind<QToolButton>(v, "korrekturKnopf")->click();
+    auto* feld = kind<QDateTimeEdit>(v, "startFeld");
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, QStringLiteral("08"));
+    EXPECT_EQ(zeit->lauf()->abschnitte.front().von, ortszeit("2026-07-29 09:00")) << "half typed, nothing is taken";
+
+    Project p = *projekte->project(web.id);
+    p.name += QStringLiteral(" neu");
+    projekte->applyFromSync(p);
+    zeit->aendereLauf([](ZeitLauf& l) { l.notiz = QStringLiteral("Abstimmung"); });
+    QCoreApplication::processEvents();
+    QTest::keyClicks(feld, QStringLiteral("15"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit("2026-07-29 08:15"));
+    EXPECT_EQ(feld->text(), QStringLiteral("08:15"));
+    EXPECT_EQ(kind<QLabel>(v, "seitLabel")->text(), "· seit 08:15");
+
+    QTest::keyClick(feld, Qt::Key_Up);
+    EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit("2026-07-29 08:16"));
+    EXPECT_EQ(feld->text(), QStringLiteral("08:16"));
 }
 
 TEST_F(LaufPanelTest, TaskListDropsTopicsAndAcceptedOnesPutsOwnFirstAndStopsAt25)

@@ -115,7 +115,7 @@ TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
     QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return view->meldungIstFehler() == std::optional<bool>(true); }, 10000))
         << meldung().toStdString();
-    EXPECT_TRUE(meldung().startsWith(u"Nicht gesichert — benutzer.json konnte nicht gespeichert werden"_s))
+    EXPECT_TRUE(meldung().startsWith(u"Nicht gespeichert — benutzer.json konnte nicht gespeichert werden"_s))
         << meldung().toStdString();
 
     // Writable again: the next draft is confirmed.
