@@ -1,17 +1,26 @@
-// Sets the heap's growth when given "festlegen", then lets a fresh thread
+// With "laden", measures what a load leaves behind (see laden() below).
+// Else sets the heap's growth when given "festlegen" (under a limit on the data
+// with "grenze"), then lets a fresh thread
 // allocate 2 MB in small blocks, as a decoding pool thread does (with
 // "gross" after marking its heap for huge pages), and prints how much of the
 // mapping that holds its blocks is writable and whether it is so marked.
+// Then the thread takes a block of 1 MB, as a parser's buffer, and the
+// helper prints whether it lies in the thread's heap or in a mapping of its
+// own (which glibc makes and unmakes for that block alone).
 #include "base/HeapWachstum.h"
+#include "base/ParallelFor.h"
 #include "support/HeapKarte.h"
 
 #include <QFile>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,15 +48,68 @@ bool argument(int argc, char* argv[], const char* name)
     return false;
 }
 
+long residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+// A load on a thread of its own and the pool's, each touching 40 MB in small
+// blocks per item (its parser, texts made and dropped) and freeing them;
+// prints how much of it the process still holds once the load has ended, and
+// how much of the heap that held them is still writable.
+int laden()
+{
+    std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
+    const long vorher = residentMb();
+    std::atomic<long> heapMb = -1;
+    std::atomic<void*> letzter = nullptr;
+    // Not on the main thread: the main heap has rules of its own.
+    std::thread([&] {
+        const kx::HeapWachstum::Laden laden;
+        kx::onPoolThreads(4, 4, [&](const kx::NextIndex& next) {
+            while (next()) {
+                std::vector<void*> blocks;
+                for (int i = 0; i < 10 * 1024; ++i) {
+                    blocks.push_back(std::malloc(4000));
+                    std::memset(blocks.back(), 1, 4000);
+                }
+                heapMb = writableMb(blocks.back());
+                letzter = blocks.back();
+                for (void* block : blocks)
+                    std::free(block);
+            }
+        });
+    }).join();
+    std::printf("waehrendBeschreibbarMb=%ld\n", heapMb.load());
+    std::printf("gehaltenMb=%ld\n", residentMb() - vorher);
+    std::printf("danachBeschreibbarMb=%ld\n", writableMb(letzter.load()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argument(argc, argv, "laden"))
+        return laden();
+    if (argument(argc, argv, "grenze")) {
+        // A limit on the data far above what the helper needs.
+        const struct rlimit grenze {rlim_t(64) << 30, rlim_t(64) << 30};
+        if (::setrlimit(RLIMIT_DATA, &grenze) != 0)
+            return 3;
+    }
     if (argument(argc, argv, "festlegen"))
         std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
     const bool gross = argument(argc, argv, "gross");
     long mb = -1;
     bool grosseSeiten = false;
+    bool grosserBlockImHeap = false;
     std::thread faden([&] {
         if (gross)
             kx::HeapWachstum::fadenHeapGross();
@@ -58,11 +120,19 @@ int main(int argc, char* argv[])
         }
         mb = writableMb(blocks.back());
         grosseSeiten = kx::test::markedForHugePages(blocks.back());
+        void* const grosser = std::malloc(1024 * 1024);
+        std::memset(grosser, 1, 1024 * 1024);
+        const auto heapVon = [](const void* a) {
+            return reinterpret_cast<quintptr>(a) & ~(quintptr(kx::HeapWachstum::threadHeap) - 1);
+        };
+        grosserBlockImHeap = heapVon(grosser) == heapVon(blocks.back()) && writableMb(grosser) == mb;
+        std::free(grosser);
         for (void* block : blocks)
             std::free(block);
     });
     faden.join();
     std::printf("beschreibbarMb=%ld\n", mb);
     std::printf("grosseSeiten=%s\n", grosseSeiten ? "ja" : "nein");
+    std::printf("grosserBlockImHeap=%s\n", grosserBlockImHeap ? "ja" : "nein");
     return 0;
 }
