@@ -33,6 +33,7 @@
 #include "sync/SyncEngine.h"
 #include "support/Faeden.h"
 #include "support/Zahlen.h"
+#include "support/Zeitmessung.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -500,6 +501,10 @@ int main(int argc, char* argv[])
     Arbeitsplatz b(wurzel.path() + QStringLiteral("/b"));
     b.engine->setKonto(konto);
     const Arbeitsplatz::Lauf runter = b.sync();
+    // What the process keeps once the sync down is over (the heaps' give-back
+    // runs on the event loop); both workstations' records are in it.
+    QCoreApplication::processEvents();
+    const double behalten = kx::bench::residentMemoryMb();
     const bool vollstaendig = b.projekte->projects().size() == std::size_t(projektAnzahl)
         && b.sessions->sessions().size() == std::size_t(sessionAnzahl);
 
@@ -527,6 +532,8 @@ int main(int argc, char* argv[])
     std::printf("  Basis: Hauptthread %lld ms CPU\n", static_cast<long long>(roh.runterHauptCpu));
     std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(b.projekte->projects().size()),
                 static_cast<long long>(b.sessions->sessions().size()));
+    std::printf("  danach behalten (VmRSS): %s MB, Spitze bis dahin %s MB\n", kx::bench::zahl(behalten, 1).constData(),
+                kx::bench::zahl(kx::bench::peakMemoryMb(), 1).constData());
 
     server.befehl("loeschen");
     const qint64 ruhig = b.sync().ms;
