@@ -40,10 +40,10 @@ Lauf helper(const QString& tunables, const QStringList& argumente)
 // A thread's heap is made writable in one piece, not step by step as its
 // blocks come: each step would hold the memory map against every other
 // thread's page faults. Only such a heap is marked for huge pages, and only
-// for a thread that asks. A block of a parser's size comes from that heap:
-// setting the pad would else freeze glibc's threshold for blocks of their own
-// mapping at 128 KiB, and every such block would be mapped and unmapped
-// alone. Without the call, with the user's own pad, or under a limit on the
+// for a thread that asks. A block of a parser's size comes from the heap
+// where its top has no room: setting the pad would else freeze glibc's
+// threshold for blocks of their own mapping at 128 KiB, and every such block
+// would be mapped and unmapped alone. Without the call, with the user's own pad, or under a limit on the
 // process's memory, glibc keeps its own way.
 TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
 {

@@ -4,9 +4,9 @@
 // allocate 2 MB in small blocks, as a decoding pool thread does (with
 // "gross" after marking its heap for huge pages), and prints how much of the
 // mapping that holds its blocks is writable and whether it is so marked.
-// Then the thread takes a block of 1 MB, as a parser's buffer, and the
-// helper prints whether it lies in the thread's heap or in a mapping of its
-// own (which glibc makes and unmakes for that block alone).
+// Then the main thread takes a block of 1 MB, as a parser's buffer, and the
+// helper prints whether it lies in the heap or in a mapping of its own (which
+// glibc makes and unmakes for that block alone).
 #include "base/HeapWachstum.h"
 #include "base/ParallelFor.h"
 #include "support/HeapKarte.h"
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,17 +121,16 @@ int main(int argc, char* argv[])
         }
         mb = writableMb(blocks.back());
         grosseSeiten = kx::test::markedForHugePages(blocks.back());
-        void* const grosser = std::malloc(1024 * 1024);
-        std::memset(grosser, 1, 1024 * 1024);
-        const auto heapVon = [](const void* a) {
-            return reinterpret_cast<quintptr>(a) & ~(quintptr(kx::HeapWachstum::threadHeap) - 1);
-        };
-        grosserBlockImHeap = heapVon(grosser) == heapVon(blocks.back()) && writableMb(grosser) == mb;
-        std::free(grosser);
         for (void* block : blocks)
             std::free(block);
     });
     faden.join();
+    // Where the top has no room, a block above glibc's threshold gets a
+    // mapping of its own; the main heap's top is small at start.
+    void* const grosser = std::malloc(1024 * 1024);
+    std::memset(grosser, 1, 1024 * 1024);
+    grosserBlockImHeap = reinterpret_cast<quintptr>(grosser) < reinterpret_cast<quintptr>(::sbrk(0));
+    std::free(grosser);
     std::printf("beschreibbarMb=%ld\n", mb);
     std::printf("grosseSeiten=%s\n", grosseSeiten ? "ja" : "nein");
     std::printf("grosserBlockImHeap=%s\n", grosserBlockImHeap ? "ja" : "nein");
