@@ -18,6 +18,7 @@
 #include "support/BesprechungsDaten.h"
 #include "support/NichtGemessen.h"
 #include "base/JsonCoding.h"
+#include "base/Nebenbei.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
 #include "stores/PersonStore.h"
@@ -36,6 +37,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -215,7 +217,7 @@ int messen(int argc, char* argv[])
     // The peak covers the first encodings after the load as well.
     for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
         s->flush();
-    QCoreApplication::processEvents();
+    nebenbeiPool().waitForDone();
     if (spur)
         std::fprintf(stderr, "ende %s\n", bench::speicherZeile().constData());
 
@@ -242,9 +244,9 @@ int laden(int argc, char* argv[])
     if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
         std::fprintf(stderr, "geladen %s\n", bench::speicherZeile().constData());
     // What the process keeps once the load is over (the heaps' give-back
-    // runs on the event loop).
+    // runs on the Nebenbei pool).
     const double cpu = bench::processCpuMs();
-    QCoreApplication::processEvents();
+    nebenbeiPool().waitForDone();
     if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
         std::fprintf(stderr, "danach %s\n", bench::speicherZeile().constData());
     std::printf("RESULT %s %s %s %s\n", bench::zahl(ms, 1).constData(), bench::zahl(cpu, 1).constData(),

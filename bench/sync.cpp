@@ -20,6 +20,7 @@
 #include "base/Clock.h"
 #include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
+#include "base/Nebenbei.h"
 #include "base/ParallelFor.h"
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
@@ -39,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QThreadPool>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -502,8 +504,8 @@ int main(int argc, char* argv[])
     b.engine->setKonto(konto);
     const Arbeitsplatz::Lauf runter = b.sync();
     // What the process keeps once the sync down is over (the heaps' give-back
-    // runs on the event loop); both workstations' records are in it.
-    QCoreApplication::processEvents();
+    // runs on the Nebenbei pool); both workstations' records are in it.
+    kx::nebenbeiPool().waitForDone();
     const double behalten = kx::bench::residentMemoryMb();
     const bool vollstaendig = b.projekte->projects().size() == std::size_t(projektAnzahl)
         && b.sessions->sessions().size() == std::size_t(sessionAnzahl);

@@ -1,8 +1,9 @@
 #include "base/HeapWachstum.h"
 
 #include "base/HugePageHeap.h"
+#include "base/Nebenbei.h"
 
-#include <QCoreApplication>
+#include <QThreadPool>
 #include <QFile>
 
 #include <QByteArray>
@@ -95,6 +96,8 @@ void zurueckgeben(const std::vector<void*>& anstoesse)
 {
 #ifdef __GLIBC__
     std::lock_guard lock(rueckgabe().sperre);
+    // While the threshold is low, a large free on the main heap would trim
+    // it as well: the threshold is back before anything slow runs.
     if (!schwelleVomBenutzer)
         mallopt(M_TRIM_THRESHOLD, glibcsPolster);
     for (void* block : anstoesse)
@@ -170,12 +173,12 @@ HeapWachstum::Laden::~Laden()
         mallopt(M_TOP_PAD, glibcsPolster);
 #endif
     }
-    // On the UI thread, which frees most blocks of the main heap: glibc
-    // trims that heap too while the threshold is low.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [anstoesse = std::move(anstoesse)] { zurueckgeben(anstoesse); }, Qt::QueuedConnection);
-    else
+    // Nobody waits for it, and walking every heap takes a while: never on
+    // the UI thread (a sync down's took it 135 ms there).
+    nebenbeiPool().start([anstoesse = std::move(anstoesse)] {
+        nebenbeiLeise();
         zurueckgeben(anstoesse);
+    });
 }
 
 std::size_t HeapWachstum::neueFaedenBis(std::size_t hoechstens)

@@ -56,6 +56,7 @@ public:
     // thread heap keeps up to a whole heap free for good (a load over eight
     // threads kept several times what it still used). A heap made writable
     // stays so when it gives memory back, so later growth costs no step.
+    // The give-back runs on the Nebenbei pool.
     class Laden {
     public:
         Laden();

@@ -8,7 +8,10 @@
 // helper prints whether it lies in the heap or in a mapping of its own (which
 // glibc makes and unmakes for that block alone).
 #include "base/HeapWachstum.h"
+#include "base/Nebenbei.h"
 #include "base/ParallelFor.h"
+
+#include <QThreadPool>
 #include "support/HeapKarte.h"
 
 #include <QFile>
@@ -87,6 +90,7 @@ int laden()
             }
         });
     }).join();
+    kx::nebenbeiPool().waitForDone(); // the give-back
     std::printf("waehrendBeschreibbarMb=%ld\n", heapMb.load());
     std::printf("gehaltenMb=%ld\n", residentMb() - vorher);
     std::printf("danachBeschreibbarMb=%ld\n", writableMb(letzter.load()));
