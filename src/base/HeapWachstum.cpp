@@ -89,9 +89,9 @@ void anstossNehmen(Rueckgabe& r)
 // Each block's free trims its heap's top down to the pad, now glibc's own.
 // A thread heap trims only where its top reaches the trim threshold, which
 // the main heap's room raises for good; it is glibc's own for these frees.
-// What the heaps hold free below their tops (a load's records lie between
-// the blocks it dropped) goes back page by page; the main heap keeps its
-// room at the top.
+// Free room below the tops stays: malloc_trim, which would give it back,
+// holds each heap's lock (the UI thread's too) while the kernel unmaps page
+// after page, and held the UI thread up to 2.4 s after a sync down.
 void zurueckgeben(const std::vector<void*>& anstoesse)
 {
 #ifdef __GLIBC__
@@ -104,7 +104,6 @@ void zurueckgeben(const std::vector<void*>& anstoesse)
         std::free(block);
     if (!schwelleVomBenutzer)
         mallopt(M_TRIM_THRESHOLD, HugePageHeap::trimSchwelle());
-    malloc_trim(std::max<std::size_t>(HugePageHeap::raum(), glibcsPolster));
 #else
     Q_UNUSED(anstoesse);
 #endif

@@ -53,9 +53,9 @@ public:
     // heaps are made writable in one piece. Once the last one ends, the pad
     // goes back to glibc's own, and the free memory at the top of each heap
     // the loads' threads marked goes back to the system: with the pad, a
-    // thread heap keeps up to a whole heap free for good (a load over eight
-    // threads kept several times what it still used). A heap made writable
-    // stays so when it gives memory back, so later growth costs no step.
+    // thread heap keeps up to a whole heap free for good (a sync down kept
+    // some 75 MB more). A heap made writable stays so when it gives memory
+    // back, so later growth costs no step.
     // The give-back runs on the Nebenbei pool.
     class Laden {
     public:

@@ -35,7 +35,6 @@ constexpr int glibcsObenFrei = 128 * 1024; // glibc's own top pad and trim thres
 
 bool markiert = false;
 int schwelle = glibcsObenFrei; // the trim threshold set last
-std::size_t markierterRaum = 0;
 
 qint64 datenGroesse(const QString& datenOrdner)
 {
@@ -143,8 +142,6 @@ bool HugePageHeap::vorhalten(qint64 datenGroesse)
     const auto seite = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     auto* const anfang = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(von) & ~(seite - 1));
     markiert = ::madvise(anfang, std::size_t(bis - anfang), MADV_HUGEPAGE) == 0;
-    if (markiert)
-        markierterRaum = std::size_t(raum);
     return markiert;
 #else
     Q_UNUSED(datenGroesse);
@@ -162,11 +159,6 @@ void HugePageHeap::fuerDatenOrdner(const QString& datenOrdner)
 int HugePageHeap::trimSchwelle()
 {
     return schwelle;
-}
-
-std::size_t HugePageHeap::raum()
-{
-    return markierterRaum;
 }
 
 bool HugePageHeap::active()

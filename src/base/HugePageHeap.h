@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <cstddef>
-
 namespace kx {
 
 // Lets the heap of the program use transparent huge pages.
@@ -46,8 +44,6 @@ public:
     // glibc's trim threshold as set here: above the room where it is marked,
     // so that the room is never handed back; else glibc's own.
     static int trimSchwelle();
-    // The size of the marked room; 0 where there is none.
-    static std::size_t raum();
 
 private:
     static bool lohnt(qint64 datenGroesse) { return datenGroesse >= lohnendeDatenGroesse; }

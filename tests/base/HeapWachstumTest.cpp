@@ -79,9 +79,10 @@ TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
     }
 }
 
-// Once a load has ended, the memory its threads freed goes back to the
-// system: with the pad of a whole heap, each thread heap kept all it had
-// touched for good. Its heap stays writable in one piece for the next load.
+// Once a load has ended, what its threads freed at their heaps' tops goes
+// back to the system: with the pad of a whole heap, each thread heap kept all
+// it had touched for good. Its heap stays writable in one piece for the next
+// load.
 TEST(HeapWachstumTest, ALoadGivesBackWhatItsThreadsFreed)
 {
     if (!test::glibcsAllokator)

@@ -64,9 +64,10 @@ long residentMb()
 }
 
 // A load on a thread of its own and the pool's, each touching 40 MB in small
-// blocks per item (its parser, texts made and dropped) and freeing them;
-// prints how much of it the process still holds once the load has ended, and
-// how much of the heap that held them is still writable.
+// blocks per item (a parser, texts made and dropped) and freeing them, so
+// that they end up at the top of its heap; prints how much of it the process
+// still holds once the load has ended, and how much of the heap that held
+// them is still writable.
 int laden()
 {
     std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
@@ -79,14 +80,16 @@ int laden()
         kx::onPoolThreads(4, 4, [&](const kx::NextIndex& next) {
             while (next()) {
                 std::vector<void*> blocks;
+                blocks.reserve(10 * 1024);
                 for (int i = 0; i < 10 * 1024; ++i) {
                     blocks.push_back(std::malloc(4000));
                     std::memset(blocks.back(), 1, 4000);
                 }
-                heapMb = writableMb(blocks.back());
-                letzter = blocks.back();
                 for (void* block : blocks)
                     std::free(block);
+                // Read after the frees: what it allocates stays out of the way.
+                heapMb = writableMb(blocks.back());
+                letzter = blocks.back();
             }
         });
     }).join();
