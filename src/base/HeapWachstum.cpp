@@ -3,10 +3,9 @@
 #include "base/HugePageHeap.h"
 #include "base/Nebenbei.h"
 
-#include <QThreadPool>
-#include <QFile>
-
 #include <QByteArray>
+#include <QFile>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -97,7 +96,7 @@ void zurueckgeben(const std::vector<void*>& anstoesse)
 #ifdef __GLIBC__
     std::lock_guard lock(rueckgabe().sperre);
     // While the threshold is low, a large free on the main heap would trim
-    // it as well: the threshold is back before anything slow runs.
+    // its room as well: it is low for these frees alone.
     if (!schwelleVomBenutzer)
         mallopt(M_TRIM_THRESHOLD, glibcsPolster);
     for (void* block : anstoesse)
