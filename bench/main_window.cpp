@@ -18,6 +18,7 @@
 #include "support/BesprechungsDaten.h"
 #include "support/NichtGemessen.h"
 #include "base/JsonCoding.h"
+#include "base/Nebenbei.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
 #include "stores/PersonStore.h"
@@ -36,6 +37,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -238,13 +240,14 @@ int messen(int argc, char* argv[])
     // The peak covers the first encodings after the load as well.
     for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
         s->flush();
+    nebenbeiPool().waitForDone();
     if (spur)
         std::fprintf(stderr, "ende %s\n", bench::speicherZeile().constData());
 
     double zuletztGeladen = 0;
     for (const Reaktion& r : reaktionen)
         zuletztGeladen = std::max(zuletztGeladen, r.geladen);
-    std::printf("RESULT %s %s %s %s %zu %s %s %s %s %s %s %s %s %s %s %s %s %s\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
+    std::printf("RESULT %s %s %s %s %zu %s %s %s %s %s %s %s %s %s %s %s %s %s %s\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
                 kontorix.store().sessions().size(), bench::zahl(paints.uiCpu, 1).constData(),
                 bench::zahl(paints.prozessCpu, 1).constData(), bench::zahl(bench::peakMemoryMb(), 1).constData(),
                 bench::zahl(mitte(tippenUi), 2).constData(), bench::zahl(mitte(tippenProzess), 2).constData(),
@@ -252,7 +255,8 @@ int messen(int argc, char* argv[])
                 bench::zahl(zuletztGeladen, 1).constData(), bench::zahl(reaktionen[0].ms, 2).constData(),
                 bench::zahl(reaktionen[1].ms, 2).constData(), bench::zahl(reaktionen[2].ms, 2).constData(),
                 bench::zahl(paints.mitDaten - zuletztGeladen, 1).constData(),
-                bench::zahl(suchtexteFertig < 0 ? -1 : suchtexteFertig - reaktionen[1].geladen, 1).constData());
+                bench::zahl(suchtexteFertig < 0 ? -1 : suchtexteFertig - reaktionen[1].geladen, 1).constData(),
+                bench::zahl(bench::residentMemoryMb(), 1).constData());
     return 0;
 }
 
@@ -269,8 +273,14 @@ int laden(int argc, char* argv[])
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
         std::fprintf(stderr, "geladen %s\n", bench::speicherZeile().constData());
-    std::printf("RESULT %s %s %s\n", bench::zahl(ms, 1).constData(), bench::zahl(bench::processCpuMs(), 1).constData(),
-                bench::zahl(bench::peakMemoryMb(), 1).constData());
+    // What the process keeps once the load is over (the heaps' give-back
+    // runs on the Nebenbei pool).
+    const double cpu = bench::processCpuMs();
+    nebenbeiPool().waitForDone();
+    if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
+        std::fprintf(stderr, "danach %s\n", bench::speicherZeile().constData());
+    std::printf("RESULT %s %s %s %s\n", bench::zahl(ms, 1).constData(), bench::zahl(cpu, 1).constData(),
+                bench::zahl(bench::peakMemoryMb(), 1).constData(), bench::zahl(bench::residentMemoryMb(), 1).constData());
     return projekte.projects().empty() ? 1 : 0;
 }
 
@@ -325,7 +335,7 @@ int main(int argc, char* argv[])
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     std::vector<double> ladezeiten, ladenSpitze, ladenCpu, fenster, gefuellt, tippen, aufgabe, uiCpu, prozessCpu, spitze, verhaeltnis;
-    std::vector<double> tippenUi, tippenProzess, erstesZeichen, leeren;
+    std::vector<double> tippenUi, tippenProzess, erstesZeichen, leeren, ladenBehalten, fensterBehalten;
     std::vector<double> geladen, fuerProjekte, fuerBesprechungen, fuerPersonen, bisBild, suchtexte;
     // Baseline and window take turns, so both see the same load of the machine.
     for (int lauf = 0; lauf < 5; ++lauf) {
@@ -354,6 +364,8 @@ int main(int argc, char* argv[])
         fuerPersonen.push_back(bench::zahlLesen(w->value(15), "Fenster nimmt die Personen"));
         bisBild.push_back(bench::zahlLesen(w->value(16), "vom Laden bis zum Bild"));
         suchtexte.push_back(bench::zahlLesen(w->value(17), "Suchtexte"));
+        ladenBehalten.push_back(bench::zahlLesen(basis->value(3), "nach dem Laden behalten"));
+        fensterBehalten.push_back(bench::zahlLesen(w->value(18), "am Ende des Fensters behalten"));
     }
     const auto [wenigsteZeichen, meisteZeichen] = std::ranges::minmax(tippen);
     const auto [wenigste, meiste] = std::ranges::minmax(verhaeltnis);
@@ -380,6 +392,9 @@ int main(int argc, char* argv[])
                 bench::zahl(dateienMb, 1).constData());
     std::printf("    zum Vergleich das Laden allein:    %8s MB = %s × Dateien\n", bench::zahl(median(ladenSpitze), 1).constData(),
                 bench::zahl(median(ladenSpitze) / dateienMb, 2).constData());
+    std::printf("  Danach behalten (VmRSS): Laden allein %s MB (je Lauf %s–%s), Fenster am Ende %s MB\n",
+                bench::zahl(median(ladenBehalten), 1).constData(), bench::zahl(std::ranges::min(ladenBehalten), 1).constData(),
+                bench::zahl(std::ranges::max(ladenBehalten), 1).constData(), bench::zahl(median(fensterBehalten), 1).constData());
     std::printf("  Ein Zeichen in der Suche:            %8s ms (Ziel ≤ 16)  %s × Laden (je Lauf %s–%s)\n", bench::zahl(median(tippen), 2).constData(),
                 bench::zahl(median(tippen) / l, 4).constData(), bench::zahl(wenigsteZeichen, 2).constData(),
                 bench::zahl(meisteZeichen, 2).constData());

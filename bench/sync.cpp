@@ -20,6 +20,7 @@
 #include "base/Clock.h"
 #include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
+#include "base/Nebenbei.h"
 #include "base/ParallelFor.h"
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
@@ -33,11 +34,13 @@
 #include "sync/SyncEngine.h"
 #include "support/Faeden.h"
 #include "support/Zahlen.h"
+#include "support/Zeitmessung.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QThreadPool>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -500,6 +503,10 @@ int main(int argc, char* argv[])
     Arbeitsplatz b(wurzel.path() + QStringLiteral("/b"));
     b.engine->setKonto(konto);
     const Arbeitsplatz::Lauf runter = b.sync();
+    // What the process keeps once the sync down is over (the heaps' give-back
+    // runs on the Nebenbei pool); both workstations' records are in it.
+    kx::nebenbeiPool().waitForDone();
+    const double behalten = kx::bench::residentMemoryMb();
     const bool vollstaendig = b.projekte->projects().size() == std::size_t(projektAnzahl)
         && b.sessions->sessions().size() == std::size_t(sessionAnzahl);
 
@@ -527,6 +534,8 @@ int main(int argc, char* argv[])
     std::printf("  Basis: Hauptthread %lld ms CPU\n", static_cast<long long>(roh.runterHauptCpu));
     std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(b.projekte->projects().size()),
                 static_cast<long long>(b.sessions->sessions().size()));
+    std::printf("  danach behalten (VmRSS): %s MB, Spitze bis dahin %s MB\n", kx::bench::zahl(behalten, 1).constData(),
+                kx::bench::zahl(kx::bench::peakMemoryMb(), 1).constData());
 
     server.befehl("loeschen");
     const qint64 ruhig = b.sync().ms;

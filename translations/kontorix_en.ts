@@ -1480,6 +1480,10 @@ Quit anyway?</translation>
         <source>%1 ist mit %2 MB zu groß zum Laden (höchstens %3 MB). Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.</source>
         <translation>%1 is too large to load at %2 MB (at most %3 MB). Editing locked so that the file is not overwritten.</translation>
     </message>
+    <message>
+        <source>%1 konnte nicht geladen werden: Der Arbeitsspeicher reicht nicht. Die Datei bleibt unverändert; Bearbeitung gesperrt, bis Kontorix mit mehr freiem Speicher neu gestartet ist.</source>
+        <translation>%1 could not be loaded: there is not enough memory. The file stays unchanged; editing is locked until Kontorix is restarted with more free memory.</translation>
+    </message>
 </context>
 <context>
     <name>SyncLauf</name>

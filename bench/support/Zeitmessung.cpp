@@ -76,6 +76,11 @@ double peakMemoryMb()
     return procFeldMb("/proc/self/status", "VmHWM:");
 }
 
+double residentMemoryMb()
+{
+    return procFeldMb("/proc/self/status", "VmRSS:");
+}
+
 QByteArray speicherZeile()
 {
     QByteArray zeile = "rss " + zahl(procFeldMb("/proc/self/status", "VmRSS:"), 1) + " hwm " + zahl(peakMemoryMb(), 1) + " huge "

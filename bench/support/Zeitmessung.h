@@ -15,6 +15,8 @@ double threadCpuMs();
 double processCpuMs();
 // The process's peak resident memory (VmHWM) in MB; -1 when unknown.
 double peakMemoryMb();
+// Resident memory now (VmRSS), in MB.
+double residentMemoryMb();
 // Resident memory now, its peak and the part of it in huge pages, as one
 // line for a trace: "rss 120.5 hwm 130.2 huge 64.0" (MB).
 QByteArray speicherZeile();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <utility>
 
 #include <sys/mman.h>
@@ -35,6 +36,9 @@ std::optional<FileImage> FileImage::read(int fd, qint64 size, QString* error)
     const qsizetype length = (qsizetype(size) + hugePage - 1) / hugePage * hugePage;
     void* data = ::mmap(nullptr, size_t(length + hugePage), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED) {
+        // No room for the bytes is the memory's failure, not the file's.
+        if (errno == ENOMEM)
+            throw std::bad_alloc();
         setError(error, errno);
         return std::nullopt;
     }

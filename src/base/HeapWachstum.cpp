@@ -1,6 +1,11 @@
 #include "base/HeapWachstum.h"
 
+#include "base/HugePageHeap.h"
+#include "base/Nebenbei.h"
+
 #include <QByteArray>
+#include <QFile>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -9,8 +14,12 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstdlib>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -26,6 +35,7 @@ namespace {
 constexpr int abbildungsSchwelle = 32 * 1024 * 1024;
 
 std::atomic<bool> amStueck = false;
+std::atomic<bool> schwelleVomBenutzer = false; // MALLOC_TRIM_THRESHOLD_ or its tunable
 // Whether a block of probeGroesse comes from a thread heap (not from a
 // mapping of its own, which a threshold the user set may make it).
 std::atomic<bool> probeImHeap = false;
@@ -39,6 +49,65 @@ std::atomic<bool> probeImHeap = false;
 // that its next blocks take as well.
 constexpr std::size_t probeGroesse = 64 * 1024;
 
+// glibc's own top pad and trim threshold.
+constexpr int glibcsPolster = 128 * 1024;
+// A block whose free makes glibc look at the top of the heap it came from
+// (its threshold for consolidating).
+constexpr std::size_t anstossGroesse = 64 * 1024;
+
+// The loads that run, and one block from each thread heap they grew, freed
+// once the last load has ended.
+struct Rueckgabe {
+    std::mutex sperre;
+    int laufend = 0;
+    unsigned generation = 0;
+    std::vector<void*> anstoesse;
+};
+
+Rueckgabe& rueckgabe()
+{
+    static auto* r = new Rueckgabe; // blocks of threads still running at exit stay where they are
+    return *r;
+}
+
+// Under the lock: a block from the calling thread's heap, once per thread and load.
+void anstossNehmen(Rueckgabe& r)
+{
+    static thread_local unsigned genommen = 0;
+    if (r.laufend == 0 || genommen == r.generation)
+        return;
+    genommen = r.generation;
+    void* const block = std::malloc(anstossGroesse);
+    // The main heap keeps its room (HugePageHeap): glibc trims it by rules of its own.
+    if (block && reinterpret_cast<std::uintptr_t>(block) >= reinterpret_cast<std::uintptr_t>(::sbrk(0)))
+        r.anstoesse.push_back(block);
+    else
+        std::free(block);
+}
+
+// Each block's free trims its heap's top down to the pad, now glibc's own.
+// A thread heap trims only where its top reaches the trim threshold, which
+// the main heap's room raises for good; it is glibc's own for these frees.
+// Free room below the tops stays: malloc_trim, which would give it back,
+// holds each heap's lock (the UI thread's too) while the kernel unmaps page
+// after page, and held the UI thread up to 2.4 s after a sync down.
+void zurueckgeben(const std::vector<void*>& anstoesse)
+{
+#ifdef __GLIBC__
+    std::lock_guard lock(rueckgabe().sperre);
+    // While the threshold is low, a large free on the main heap would trim
+    // its room as well: it is low for these frees alone.
+    if (!schwelleVomBenutzer)
+        mallopt(M_TRIM_THRESHOLD, glibcsPolster);
+    for (void* block : anstoesse)
+        std::free(block);
+    if (!schwelleVomBenutzer)
+        mallopt(M_TRIM_THRESHOLD, HugePageHeap::trimSchwelle());
+#else
+    Q_UNUSED(anstoesse);
+#endif
+}
+
 bool vomBenutzerGesetzt(const char* umgebung, const char* tunable)
 {
     return qEnvironmentVariableIsSet(umgebung) || qgetenv("GLIBC_TUNABLES").contains(tunable);
@@ -49,17 +118,96 @@ bool vomBenutzerGesetzt(const char* umgebung, const char* tunable)
 bool HeapWachstum::festlegen()
 {
 #ifdef __GLIBC__
-    if (vomBenutzerGesetzt("MALLOC_TOP_PAD_", "glibc.malloc.top_pad") || mallopt(M_TOP_PAD, threadHeap) != 1)
+    if (vomBenutzerGesetzt("MALLOC_TOP_PAD_", "glibc.malloc.top_pad") || speicherBegrenzt()
+        || mallopt(M_TOP_PAD, threadHeap) != 1)
         return false;
     if (!vomBenutzerGesetzt("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold")) {
         mallopt(M_MMAP_THRESHOLD, abbildungsSchwelle);
         probeImHeap = true;
     }
+    schwelleVomBenutzer = vomBenutzerGesetzt("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold");
     amStueck = true;
     return true;
 #else
     return false;
 #endif
+}
+
+bool HeapWachstum::speicherBegrenzt()
+{
+    for (const int grenze : {RLIMIT_AS, RLIMIT_DATA}) {
+        struct rlimit wert {};
+        if (::getrlimit(grenze, &wert) == 0 && wert.rlim_cur != RLIM_INFINITY)
+            return true;
+    }
+    return false;
+}
+
+HeapWachstum::Laden::Laden()
+{
+    Rueckgabe& r = rueckgabe();
+    std::lock_guard lock(r.sperre);
+    if (r.laufend++ > 0)
+        return;
+    ++r.generation;
+#ifdef __GLIBC__
+    if (amStueck)
+        mallopt(M_TOP_PAD, threadHeap);
+#endif
+}
+
+HeapWachstum::Laden::~Laden()
+{
+    Rueckgabe& r = rueckgabe();
+    std::vector<void*> anstoesse;
+    {
+        std::lock_guard lock(r.sperre);
+        if (--r.laufend > 0)
+            return;
+        anstoesse.swap(r.anstoesse);
+        if (!amStueck)
+            return;
+#ifdef __GLIBC__
+        mallopt(M_TOP_PAD, glibcsPolster);
+#endif
+    }
+    // Nobody waits for it, and walking every heap takes a while: never on
+    // the UI thread (a sync down's took it 135 ms there).
+    nebenbeiPool().start([anstoesse = std::move(anstoesse)] {
+        nebenbeiLeise();
+        zurueckgeben(anstoesse);
+    });
+}
+
+std::size_t HeapWachstum::neueFaedenBis(std::size_t hoechstens)
+{
+    if (!speicherBegrenzt())
+        return hoechstens;
+    // What the process holds, by the kernel's count for each limit.
+    const auto stand = [](const QByteArray& feld) -> qint64 {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& zeile : f.readAll().split('\n'))
+            if (zeile.startsWith(feld))
+                return zeile.mid(feld.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return -1;
+    };
+    struct rlimit stapel {};
+    const qint64 stapelGroesse = ::getrlimit(RLIMIT_STACK, &stapel) == 0 && stapel.rlim_cur != RLIM_INFINITY
+        ? qint64(stapel.rlim_cur) : qint64(8) << 20;
+    std::size_t passen = hoechstens;
+    for (const auto& [grenze, feld, jeFaden] : {std::tuple{RLIMIT_AS, QByteArrayLiteral("VmSize:"), stapelGroesse + threadHeap},
+                                               std::tuple{RLIMIT_DATA, QByteArrayLiteral("VmData:"), stapelGroesse}}) {
+        struct rlimit wert {};
+        if (::getrlimit(grenze, &wert) != 0 || wert.rlim_cur == RLIM_INFINITY)
+            continue;
+        const qint64 belegt = stand(feld);
+        // Twice a thread's share each, so that the load keeps room of its own.
+        const qint64 frei = belegt < 0 ? 0 : qint64(wert.rlim_cur) - belegt;
+        passen = std::min(passen, std::size_t(std::max<qint64>(0, frei / (2 * jeFaden))));
+    }
+    return passen;
 }
 
 void HeapWachstum::fadenHeapGross()
@@ -73,6 +221,11 @@ void HeapWachstum::fadenHeapGross()
     static thread_local std::size_t naechster = 0;
     if (!amStueck)
         return;
+    {
+        Rueckgabe& r = rueckgabe();
+        std::lock_guard lock(r.sperre);
+        anstossNehmen(r);
+    }
     // glibc lays a thread heap out aligned to its size; the main arena's heap
     // lies below the program break and has its own room.
     void* const probe = std::malloc(probeImHeap ? probeGroesse : 64);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace kx {
 
 // How glibc's heap grows on the program's threads.
@@ -17,6 +19,8 @@ namespace kx {
 // heap writable in one piece; the threads that decode then mark their heaps
 // for huge pages. Writable room costs no memory until it is used; a touched
 // huge page is resident as a whole, which raises the peak of a large load.
+// glibc keeps the pad free at a heap's top when it trims, so the pad is that
+// large only while a load runs (Laden).
 class HeapWachstum {
 public:
     // The largest heap glibc gives a thread on 64-bit systems.
@@ -24,13 +28,42 @@ public:
 
     // Call first thing in main(), before any thread starts, and after any
     // other setting of the heap. A pad the user set (MALLOC_TOP_PAD_,
-    // glibc.malloc.top_pad) stays. Returns whether the pad is set.
+    // glibc.malloc.top_pad) stays, and so does glibc's way under a limit on
+    // the process's memory. Returns whether the pad is set.
     static bool festlegen();
+
+    // Whether the process's address space or data are limited (ulimit -v,
+    // ulimit -d). Room made writable or reserved ahead then counts against
+    // the limit at once, used or not, and leaves the load too little.
+    static bool speicherBegrenzt();
+
+    // How many more threads fit within such a limit: each takes its stack
+    // and, with its first block, the reservation of a thread heap. Without a
+    // limit, as many as asked. A thread the system refuses never runs, and
+    // Qt's pool then waits for it for good (at the latest at the program's end).
+    static std::size_t neueFaedenBis(std::size_t hoechstens);
 
     // Marks the heap the calling thread allocates from for huge pages, once
     // per heap, where festlegen() made it writable in one piece. For the pool
-    // threads that decode and encode large stores.
+    // threads that decode and encode large stores. While a Laden lives, the
+    // heap is also noted for the give-back at the end.
     static void fadenHeapGross();
+
+    // A large load (the stores' files, a sync down): while one lives, thread
+    // heaps are made writable in one piece. Once the last one ends, the pad
+    // goes back to glibc's own, and the free memory at the top of each heap
+    // the loads' threads marked goes back to the system: with the pad, a
+    // thread heap keeps up to a whole heap free for good (a sync down kept
+    // some 75 MB more). A heap made writable stays so when it gives memory
+    // back, so later growth costs no step.
+    // The give-back runs on the Nebenbei pool.
+    class Laden {
+    public:
+        Laden();
+        ~Laden();
+        Laden(const Laden&) = delete;
+        Laden& operator=(const Laden&) = delete;
+    };
 };
 
 } // namespace kx

@@ -1,5 +1,7 @@
 #include "base/HugePageHeap.h"
 
+#include "base/HeapWachstum.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,6 +34,7 @@ constexpr int eigeneAbbildungAb = 32 * 1024 * 1024;
 constexpr int glibcsObenFrei = 128 * 1024; // glibc's own top pad and trim threshold
 
 bool markiert = false;
+int schwelle = glibcsObenFrei; // the trim threshold set last
 
 qint64 datenGroesse(const QString& datenOrdner)
 {
@@ -96,7 +99,8 @@ std::pair<char*, char*> heapWachsenLassen(std::size_t raum)
     // the heap's top goes back to the system only beyond the room, so the
     // marked room is not handed back and then taken again unmarked.
     mallopt(M_MMAP_THRESHOLD, eigeneAbbildungAb);
-    mallopt(M_TRIM_THRESHOLD, int(raum + 2 * std::size_t(eigeneAbbildungAb)));
+    schwelle = int(raum + 2 * std::size_t(eigeneAbbildungAb));
+    mallopt(M_TRIM_THRESHOLD, schwelle);
     mallopt(M_TOP_PAD, int(raum));
     auto* const vorher = static_cast<char*>(::sbrk(0));
     // Larger than what lies free at the top now, so that malloc must grow.
@@ -109,7 +113,8 @@ std::pair<char*, char*> heapWachsenLassen(std::size_t raum)
     anstoss = nullptr;
     mallopt(M_TOP_PAD, glibcsObenFrei);
     if (vorher == reinterpret_cast<char*>(-1) || nachher <= vorher || std::size_t(nachher - vorher) < raum) {
-        mallopt(M_TRIM_THRESHOLD, glibcsObenFrei);
+        schwelle = glibcsObenFrei;
+        mallopt(M_TRIM_THRESHOLD, schwelle);
         return {};
     }
     return {anfang, nachher};
@@ -126,7 +131,8 @@ bool HugePageHeap::lohntSich(const QString& datenOrdner)
 bool HugePageHeap::vorhalten(qint64 datenGroesse)
 {
 #ifdef __GLIBC__
-    if (markiert || datenGroesse <= 0 || !glibcAllocator() || heapVomBenutzerEingestellt())
+    if (markiert || datenGroesse <= 0 || !glibcAllocator() || heapVomBenutzerEingestellt()
+        || HeapWachstum::speicherBegrenzt())
         return markiert;
     const qint64 huge = 2 * 1024 * 1024;
     const qint64 raum = std::min((datenGroesse * raumJeDatenbyte / 2 + huge - 1) / huge * huge, groessterRaum);
@@ -148,6 +154,11 @@ void HugePageHeap::fuerDatenOrdner(const QString& datenOrdner)
     // The folder is listed once: its size decides and sizes the room.
     if (const qint64 groesse = datenGroesse(datenOrdner); lohnt(groesse))
         vorhalten(groesse);
+}
+
+int HugePageHeap::trimSchwelle()
+{
+    return schwelle;
 }
 
 bool HugePageHeap::active()

@@ -28,7 +28,9 @@ public:
     // Makes room on the heap for stores of `datenGroesse` bytes and marks it
     // for huge pages. Call first thing in main(), before any thread starts.
     // Does nothing where malloc is not glibc's (a sanitizer's allocator, say),
-    // where the user set the heap's tunables, or when the heap cannot grow;
+    // where the user set the heap's tunables or limited the process's memory
+    // (the room would take its size of the limit at once), or when the heap
+    // cannot grow;
     // returns whether the room is marked.
     static bool vorhalten(qint64 datenGroesse);
 
@@ -38,6 +40,10 @@ public:
     // Whether the heap uses huge pages: marked by vorhalten() or by the
     // user's own glibc.malloc.hugetlb=1.
     static bool active();
+
+    // glibc's trim threshold as set here: above the room where it is marked,
+    // so that the room is never handed back; else glibc's own.
+    static int trimSchwelle();
 
 private:
     static bool lohnt(qint64 datenGroesse) { return datenGroesse >= lohnendeDatenGroesse; }

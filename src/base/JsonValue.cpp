@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -779,8 +780,14 @@ void JsonDocument::reserve(std::size_t bytes)
     auto& parser = d->parser;
     if (bytes <= parser.capacity() && bytes <= parser.doc.capacity())
         return;
-    // A failure here leaves the parser as it was; the parse then reports it.
-    if (parser.allocate(bytes) == simdjson::SUCCESS && parser.doc.allocate(bytes) == simdjson::SUCCESS)
+    // Memory that cannot be had is no fault of the text: it must not read as
+    // a damaged document (which a store would set aside and lock).
+    simdjson::error_code fehler = parser.allocate(bytes);
+    if (!fehler)
+        fehler = parser.doc.allocate(bytes);
+    if (fehler == simdjson::MEMALLOC)
+        throw std::bad_alloc();
+    if (!fehler)
         parserAllocationCount.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -835,6 +842,8 @@ bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QS
         parserAllocationCount.fetch_add(1, std::memory_order_relaxed);
     if (error == simdjson::STRING_ERROR || error == simdjson::NUMBER_ERROR)
         error = d->parseRewritten(std::string_view(data, size), error);
+    if (error == simdjson::MEMALLOC)
+        throw std::bad_alloc(); // as every other allocation of the program
     if (error) {
         d->root = {};
         if (reason)

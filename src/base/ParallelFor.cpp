@@ -2,11 +2,14 @@
 
 #include "base/HeapWachstum.h"
 
-#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 
 namespace kx {
 
@@ -15,27 +18,73 @@ std::size_t poolThreads()
     return std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
+namespace {
+
+// What the caller and the pool threads of one run share. A pool thread that
+// starts late, or never (the system may refuse a new thread when memory is
+// short, and the pool does not say so), finds the run closed and leaves: the
+// caller waits only for the threads that joined in.
+struct Lauf {
+    explicit Lauf(std::size_t count)
+        : count(count)
+    {
+    }
+    const std::size_t count;
+    std::atomic<std::size_t> taken = 0;
+    std::mutex mutex;
+    std::condition_variable fertig;
+    int arbeitend = 0;          // pool threads inside the worker
+    bool geschlossen = false;   // the caller is done: no thread joins any more
+    std::exception_ptr fehler;  // the first failure of a worker, for the caller
+
+    void mitarbeiten(const std::function<void(const NextIndex&)>& worker)
+    {
+        const NextIndex next = [this]() -> std::optional<std::size_t> {
+            const std::size_t i = taken.fetch_add(1, std::memory_order_relaxed);
+            return i < count ? std::optional(i) : std::nullopt;
+        };
+        try {
+            worker(next);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!fehler)
+                fehler = std::current_exception();
+            taken = count; // the others take nothing more
+        }
+    }
+};
+
+} // namespace
+
 void onPoolThreads(std::size_t workers, std::size_t count, const std::function<void(const NextIndex&)>& worker)
 {
-    std::atomic<std::size_t> taken = 0;
-    const NextIndex next = [&]() -> std::optional<std::size_t> {
-        const std::size_t i = taken.fetch_add(1, std::memory_order_relaxed);
-        return i < count ? std::optional(i) : std::nullopt;
-    };
+    const auto lauf = std::make_shared<Lauf>(count);
     // tryStart never queues: a pool busy with other work (or with the caller
     // itself) leaves the items to the threads that did start.
-    QSemaphore finished;
-    int started = 0;
-    for (std::size_t w = 1; w < std::min(workers, count); ++w, ++started)
-        if (!QThreadPool::globalInstance()->tryStart([&] {
+    const std::size_t mit = std::min(workers, count);
+    const std::size_t helfer = HeapWachstum::neueFaedenBis(mit > 0 ? mit - 1 : 0);
+    for (std::size_t w = 0; w < helfer; ++w)
+        if (!QThreadPool::globalInstance()->tryStart([lauf, &worker] {
+                {
+                    std::lock_guard lock(lauf->mutex);
+                    if (lauf->geschlossen)
+                        return;
+                    ++lauf->arbeitend;
+                }
                 HeapWachstum::fadenHeapGross();
-                worker(next);
-                finished.release();
+                lauf->mitarbeiten(worker);
+                std::lock_guard lock(lauf->mutex);
+                if (--lauf->arbeitend == 0)
+                    lauf->fertig.notify_all();
             }))
             break;
     HeapWachstum::fadenHeapGross();
-    worker(next);
-    finished.acquire(started);
+    lauf->mitarbeiten(worker);
+    std::unique_lock lock(lauf->mutex);
+    lauf->geschlossen = true;
+    lauf->fertig.wait(lock, [&] { return lauf->arbeitend == 0; });
+    if (lauf->fehler)
+        std::rethrow_exception(lauf->fehler);
 }
 
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& work)

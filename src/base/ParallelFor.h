@@ -17,7 +17,9 @@ std::size_t poolThreads();
 // included, and waits for all of them. Each worker takes indices from next()
 // until it gets none, so what a worker makes before its loop (a parser, a
 // buffer) is its own, and a slow item only holds up the thread it is on.
-// Threads the pool cannot give at once are not waited for.
+// Threads the pool cannot give at once, or that never start, are not waited
+// for. The first exception of a worker stops the others taking indices and
+// is thrown again on the calling thread once they are done.
 void onPoolThreads(std::size_t workers, std::size_t count, const std::function<void(const NextIndex&)>& worker);
 
 // Runs work(i) for every i below count, a long count on the pool's threads.

@@ -253,8 +253,12 @@ void MicCapture::amStromBeginn(double pausiertSek, double alterSek)
     // A source that delivers ahead of the clock (an output's monitor) may have
     // put more into the track than its time; the new stream's frames that
     // belong there are left out, so what follows lies where it was said.
-    if (m_file)
-        m_ueberspringen = std::max<qint64>(0, m_file->laenge() - AufnahmeZeitachse::frames(sekunde, m_file->rate()));
+    // So are frames from before the recording's start, which no track holds.
+    if (m_file) {
+        const qint64 ersterFrame = sekunde >= 0.0 ? AufnahmeZeitachse::frames(sekunde, m_file->rate())
+                                                  : -AufnahmeZeitachse::frames(-sekunde, m_file->rate());
+        m_ueberspringen = std::max<qint64>(0, m_file->laenge() - ersterFrame);
+    }
 }
 
 // Silence up to the given time of the recording (after m_startZeit, pauses left out).

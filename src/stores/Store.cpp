@@ -1,8 +1,15 @@
 #include "stores/Store.h"
 
+#include "base/HeapWachstum.h"
+
 #include <QCoreApplication>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace kx {
 
@@ -31,14 +38,14 @@ Store::~Store()
 void Store::ladenBeimStart(Laden laden)
 {
     if (laden == Laden::sofort)
-        leser()()();
+        uebernehmen(gesichertLesen()());
 }
 
 void Store::laden()
 {
     if (!laedt() || m_liest)
         return;
-    uebernehmen(leser()());
+    uebernehmen(gesichertLesen()());
 }
 
 void Store::ladenImHintergrund()
@@ -46,7 +53,20 @@ void Store::ladenImHintergrund()
     if (!laedt() || m_liest)
         return;
     m_liest = true;
-    m_lesen = QtConcurrent::run(leser());
+    // A thread of its own, not the pool's: the pool says nothing when the
+    // system refuses it a thread, and the load would never end.
+    const auto versprechen = std::make_shared<QPromise<Uebernahme>>();
+    m_lesen = versprechen->future();
+    versprechen->start();
+    try {
+        std::thread([versprechen, lesen = gesichertLesen()] {
+            versprechen->addResult(lesen());
+            versprechen->finish();
+        }).detach();
+    } catch (const std::system_error&) {
+        versprechen->addResult(speicherFehlt());
+        versprechen->finish();
+    }
     // A child of the store: a store gone before the read ends takes nothing over.
     auto* watcher = new QFutureWatcher<Uebernahme>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -57,9 +77,32 @@ void Store::ladenImHintergrund()
     watcher->setFuture(m_lesen);
 }
 
+std::function<Store::Uebernahme()> Store::gesichertLesen()
+{
+    return [this, lesen = leser()]() -> Uebernahme {
+        try {
+            const HeapWachstum::Laden laden;
+            return lesen();
+        } catch (const std::bad_alloc&) {
+        } catch (const std::system_error&) { // a thread the system would not start
+        }
+        return speicherFehlt();
+    };
+}
+
+Store::Uebernahme Store::speicherFehlt()
+{
+    return [this] { m_file.loaded(StoreFile::memoryFailureText(m_file.layout())); };
+}
+
 void Store::uebernehmen(const Uebernahme& uebernahme)
 {
-    uebernahme();
+    try {
+        uebernahme();
+    } catch (const std::bad_alloc&) {
+        // Whatever of the file was taken over, nothing of it is written.
+        m_file.loaded(StoreFile::memoryFailureText(m_file.layout()));
+    }
     Q_EMIT geladen();
 }
 

@@ -53,7 +53,9 @@ public:
     // the store is loaded or a read is under way.
     void laden();
     // Reads and decodes the file on a worker thread; the store takes the
-    // result over on its own thread and then sends geladen().
+    // result over on its own thread and then sends geladen(). Memory that
+    // runs out, or a thread that cannot start, ends the load with a load
+    // error that says so.
     void ladenImHintergrund();
     // True until the file of a store made with Laden::spaeter is taken over.
     bool laedt() const { return m_file.loading(); }
@@ -135,6 +137,10 @@ protected:
     void countChanges(int count);
 
 private:
+    // The reader, with memory or a thread that the system refuses ending as
+    // a load error that locks saving and leaves the file as it is.
+    std::function<Uebernahme()> gesichertLesen();
+    Uebernahme speicherFehlt();
     void uebernehmen(const Uebernahme& uebernahme);
 
     StoreFile m_file;

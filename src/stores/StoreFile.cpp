@@ -282,6 +282,15 @@ void StoreFile::setAside(const StoreFileSpec& layout, const QString& target)
         AtomicFile::write(target, *bytes, access(layout));
 }
 
+QString StoreFile::memoryFailureText(const StoreFileSpec& layout)
+{
+    return QCoreApplication::translate("StoreFile",
+                                       "%1 konnte nicht geladen werden: Der Arbeitsspeicher reicht nicht. Die Datei "
+                                       "bleibt unverändert; Bearbeitung gesperrt, bis Kontorix mit mehr freiem "
+                                       "Speicher neu gestartet ist.")
+        .arg(layout.fileName);
+}
+
 QString StoreFile::saveFailureText(const StoreFileSpec& layout, const QString& reason)
 {
     return QCoreApplication::translate("StoreFile",

@@ -12,6 +12,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
+#include <new>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -73,32 +74,19 @@ public:
     // it is damaged is not known.
     template<class Image> static StoreFileRead<Image> read(const StoreFileSpec& layout, std::stop_token halt = {})
     {
-        StoreFileRead<Image> out;
-        auto opened = open(layout, out.ladeFehler);
-        if (!opened) {
-            out.sicherung = backupAfter(layout, out.ladeFehler);
+        try {
+            return readWhole<Image>(layout, halt);
+        } catch (const std::bad_alloc&) {
+            // The memory failed, not the file: it stays as it is, neither set
+            // aside nor named damaged, and nothing is written over it.
+            StoreFileRead<Image> out;
+            out.ladeFehler = memoryFailureText(layout);
             return out;
         }
-        if (halt.stop_requested())
-            return StoreFileRead<Image>();
-        JsonElementWatch watch;
-        watch.halt = halt;
-        if constexpr (IsJsonArrayDocument<Image>) {
-            // Records are made while their text goes: the file is never whole in memory beside them.
-            watch.readThrough = [&](qsizetype from, qsizetype to) { opened->image.releaseRead(from, to); };
-        }
-        out.image = decodeJson<Image>(opened->image.bytes(), nullptr, &watch);
-        opened->image = FileImage();
-        if (halt.stop_requested())
-            return StoreFileRead<Image>();
-        if (!out.image) {
-            out.ladeFehler = keepDamaged(layout);
-            out.sicherung = backupAfter(layout, out.ladeFehler);
-        } else {
-            out.decoded = std::move(opened->source);
-        }
-        return out;
     }
+
+    // The load error of a file that could not be read for want of memory.
+    static QString memoryFailureText(const StoreFileSpec& layout);
 
     // The file's content, read on the calling thread; none when the file is
     // missing, unreadable or damaged (the last two set the load error when
@@ -195,6 +183,34 @@ private:
     }
     template<class Image> static bool decodesAs(const QByteArray& bytes) { return decodeJson<Image>(bytes).has_value(); }
 
+    template<class Image> static StoreFileRead<Image> readWhole(const StoreFileSpec& layout, std::stop_token halt)
+    {
+        StoreFileRead<Image> out;
+        auto opened = open(layout, out.ladeFehler);
+        if (!opened) {
+            out.sicherung = backupAfter(layout, out.ladeFehler);
+            return out;
+        }
+        if (halt.stop_requested())
+            return StoreFileRead<Image>();
+        JsonElementWatch watch;
+        watch.halt = halt;
+        if constexpr (IsJsonArrayDocument<Image>) {
+            // Records are made while their text goes: the file is never whole in memory beside them.
+            watch.readThrough = [&](qsizetype from, qsizetype to) { opened->image.releaseRead(from, to); };
+        }
+        out.image = decodeJson<Image>(opened->image.bytes(), nullptr, &watch);
+        opened->image = FileImage();
+        if (halt.stop_requested())
+            return StoreFileRead<Image>();
+        if (!out.image) {
+            out.ladeFehler = keepDamaged(layout);
+            out.sicherung = backupAfter(layout, out.ladeFehler);
+        } else {
+            out.decoded = std::move(opened->source);
+        }
+        return out;
+    }
     struct Opened {
         FileImage image;
         std::shared_ptr<StoreFileSource> source; // none unless the name itself held the file and it stayed as read

@@ -1,5 +1,6 @@
 #include "sync/SyncEngine.h"
 
+#include "base/HeapWachstum.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
 #include "stores/BenutzerStore.h"
@@ -87,7 +88,11 @@ QCoro::Task<> SyncEngine::syncNow(ProjectStore& projectStore, PersonStore& perso
         co_return;
     setLaeuft(true);
     SyncLauf lauf(*this, *client, projectStore, personStore, sessionStore, benutzerStore);
-    co_await lauf.ausfuehren();
+    {
+        // A sync down decodes as much as a load; what it freed goes back after it.
+        const HeapWachstum::Laden laden;
+        co_await lauf.ausfuehren();
+    }
     // "Letzter Sync" tells when everything was last in step; a run with a
     // failed area was not that.
     if (!lauf.hatFehler()) {

@@ -40,8 +40,11 @@ Lauf helper(const QString& tunables, const QStringList& argumente)
 // A thread's heap is made writable in one piece, not step by step as its
 // blocks come: each step would hold the memory map against every other
 // thread's page faults. Only such a heap is marked for huge pages, and only
-// for a thread that asks. Without the call, or with the user's own pad,
-// glibc keeps its own way.
+// for a thread that asks. A block of a parser's size comes from the heap
+// where its top has no room: setting the pad would else freeze glibc's
+// threshold for blocks of their own mapping at 128 KiB, and every such block
+// would be mapped and unmapped alone. Without the call, with the user's own pad, or under a limit on the
+// process's memory, glibc keeps its own way.
 TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
 {
     if (!test::glibcsAllokator)
@@ -58,6 +61,8 @@ TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
         {"kein Aufruf", {}, {QStringLiteral("gross")}, false, false},
         {"Polster vom Benutzer", QStringLiteral("glibc.malloc.top_pad=131072"),
          {QStringLiteral("festlegen"), QStringLiteral("gross")}, false, false},
+        // Writable room counts against the limit at once, used or not.
+        {"Speicher begrenzt", {}, {QStringLiteral("grenze"), QStringLiteral("festlegen"), QStringLiteral("gross")}, false, false},
     };
     for (const auto& f : faelle) {
         const Lauf lauf = helper(f.tunables, f.argumente);
@@ -69,7 +74,29 @@ TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
             EXPECT_LT(lauf.beschreibbarMb, 16) << f.fall << lauf.out.toStdString();
         const QString grosseSeiten = f.gross ? QStringLiteral("ja") : QStringLiteral("nein");
         EXPECT_TRUE(lauf.out.contains(QStringLiteral("grosseSeiten=") + grosseSeiten + u'\n')) << f.fall << lauf.out.toStdString();
+        const QString imHeap = f.amStueck ? QStringLiteral("ja") : QStringLiteral("nein");
+        EXPECT_TRUE(lauf.out.contains(QStringLiteral("grosserBlockImHeap=") + imHeap + u'\n')) << f.fall << lauf.out.toStdString();
     }
+}
+
+// Once a load has ended, what its threads freed at their heaps' tops goes
+// back to the system: with the pad of a whole heap, each thread heap kept all
+// it had touched for good. Its heap stays writable in one piece for the next
+// load.
+TEST(HeapWachstumTest, ALoadGivesBackWhatItsThreadsFreed)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
+    const Lauf lauf = helper({}, {QStringLiteral("laden")});
+    ASSERT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+    const auto zahl = [&](const char* name) {
+        const auto treffer = QRegularExpression(QString::fromLatin1(name) + QStringLiteral("=(-?\\d+)")).match(lauf.out);
+        return treffer.hasMatch() ? treffer.captured(1).toLong() : -1;
+    };
+    ASSERT_TRUE(lauf.out.contains(QStringLiteral("festgelegt=ja\n"))) << lauf.out.toStdString();
+    EXPECT_GE(zahl("waehrendBeschreibbarMb"), HeapWachstum::threadHeap / (1024 * 1024) - 1) << lauf.out.toStdString();
+    EXPECT_LT(zahl("gehaltenMb"), 24) << "of 40 to 160 MB touched and freed: " << lauf.out.toStdString();
+    EXPECT_GE(zahl("danachBeschreibbarMb"), HeapWachstum::threadHeap / (1024 * 1024) - 1) << lauf.out.toStdString();
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "base/ParallelFor.h"
+#include "TestOrte.h"
 
+#include <QProcess>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -55,6 +59,52 @@ TEST(ParallelFor, NeverWaitsForAThreadThePoolCannotGive)
     });
     EXPECT_TRUE(nurDerAufrufer);
     EXPECT_EQ(std::count(getan.begin(), getan.end(), 1), 100);
+}
+
+// A thread the system refuses (memory is short) is never waited for: the
+// pool starts none and does not say so.
+TEST(ParallelFor, ARunEndsWhenThePoolsThreadsNeverStart)
+{
+    QProcess helper;
+    helper.start(QStringLiteral(KX_POOL_OHNE_FADEN_HELPER));
+    const bool fertig = helper.waitForFinished(20000);
+    if (!fertig) {
+        helper.kill();
+        helper.waitForFinished();
+    }
+    ASSERT_TRUE(fertig) << "the run waited for threads that never started";
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_EQ(helper.readAllStandardOutput(), "erledigt=1000\n");
+}
+
+// What a worker on a pool thread throws (memory that ran out) ends the run
+// on the calling thread once every worker has left; the others take no
+// more items, and the process goes on.
+TEST(ParallelFor, AWorkersExceptionReachesTheCallerAfterTheOthersStopped)
+{
+    const auto caller = std::this_thread::get_id();
+    std::atomic<int> genommen = 0;
+    std::atomic<int> laufend = 0;
+    QSemaphore geworfen;
+    const auto lauf = [&] {
+        onPoolThreads(4, 100000, [&](const NextIndex& next) {
+            ++laufend;
+            if (std::this_thread::get_id() == caller && geworfen.tryAcquire(1, 10000))
+                QThread::msleep(200); // a pool thread fails first, and its failure is noted
+            while (next()) {
+                ++genommen;
+                if (std::this_thread::get_id() != caller) {
+                    --laufend;
+                    geworfen.release();
+                    throw std::bad_alloc();
+                }
+            }
+            --laufend;
+        });
+    };
+    EXPECT_THROW(lauf(), std::bad_alloc);
+    EXPECT_EQ(laufend, 0) << "every worker has left when the caller sees the failure";
+    EXPECT_LT(genommen, 10) << "the others stopped taking items";
 }
 
 } // namespace

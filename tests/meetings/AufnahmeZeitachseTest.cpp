@@ -1,8 +1,13 @@
 #include "meetings/AudioDatei.h"
 #include "meetings/AufnahmeZeitachse.h"
 #include "support/TestEnvironment.h"
+#include "TestOrte.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +104,54 @@ TEST(AufnahmeZeitachse, EinsatzNimmtAlterUndPauseAb)
                           Fall{3.0, 0.0, 0.0, 3.0}})
         EXPECT_NEAR(AufnahmeZeitachse::einsatz(f.seit, f.alter, f.pausiert), f.erwartet, 1e-9)
             << "seit " << f.seit << ", Alter " << f.alter << ", pausiert " << f.pausiert;
+}
+
+// Every frame of a track lies where the time it stands for belongs: the time
+// since the recording began, less the paused time. Recorded through a
+// stand-in sound server whose samples carry their own time, with streams
+// ahead of the clock (an output's monitor), a restart less far ahead than
+// the stream before it (its first frames are in the track already), a
+// restart whose first data the server held (their age is taken off), and
+// data from before the recording's start (they belong to no track).
+TEST(AufnahmeZeitachse, JederFrameLiegtBeiDerZeitFuerDieErSteht)
+{
+    const struct {
+        const char* fall;
+        const char* modus;
+        const char* mikro;
+        const char* ausgabe;
+        QStringList spuren;
+    } faelle[] = {
+        {"Mikrofon voraus, nach Stumm weniger voraus, nach der Pause mit alten Daten", "mikrofon", "0.5,0.1,-0.3", "0",
+         {QStringLiteral("mic")}},
+        {"Systemton voraus: die Spur beginnt mit Stille", "recorder", "0", "0.3",
+         {QStringLiteral("system"), QStringLiteral("mic")}},
+        {"beide mit Daten von vor dem Beginn", "recorder", "-0.2", "-0.2", {QStringLiteral("system"), QStringLiteral("mic")}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        QTemporaryDir heim;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), heim.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), heim.filePath(QStringLiteral("daten")));
+        env.insert(QStringLiteral("KX_ZEITACHSE_EPOCHE_MS"), QString::number(QDateTime::currentMSecsSinceEpoch() - 10000));
+        env.insert(QStringLiteral("KX_ZEITACHSE_MIKRO"), QString::fromLatin1(f.mikro));
+        env.insert(QStringLiteral("KX_ZEITACHSE_AUSGABE"), QString::fromLatin1(f.ausgabe));
+        QProcess helper;
+        helper.setProcessEnvironment(env);
+        helper.start(QStringLiteral(KX_ZEITACHSE_HELPER), {QString::fromLatin1(f.modus)});
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        const QString out = QString::fromUtf8(helper.readAllStandardOutput());
+        ASSERT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
+        for (const QString& spur : f.spuren) {
+            const auto zeile = QRegularExpression(QStringLiteral("^%1 frames=(\\d+) abweichungMs=(\\d+) ").arg(spur),
+                                                  QRegularExpression::MultilineOption)
+                                   .match(out);
+            ASSERT_TRUE(zeile.hasMatch()) << spur.toStdString() << "\n" << out.toStdString();
+            EXPECT_GT(zeile.captured(1).toLongLong(), 24000) << spur.toStdString() << ": half a second of frames at least";
+            EXPECT_LE(zeile.captured(2).toInt(), 30) << spur.toStdString() << ": the farthest frame lies that many ms off";
+        }
+    }
 }
 
 // A continuous stream's frames are kept by the time they stand for, at ten

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 namespace kx {
 namespace {
@@ -144,6 +145,33 @@ TEST_F(StoreFileTest, DamagedFileIsCopiedAsideAndLocksSavingForGood)
         EXPECT_EQ(test::fileBytes(file.path()), bytes);
         EXPECT_EQ(test::fileBytes(file.backupPath()), "alte Sicherung");
         EXPECT_EQ(file.writer().finishedCount(), 0);
+    }
+}
+
+// The damaged-store banner offers the backup as the state to go back to:
+// only a backup that holds something is one.
+TEST_F(StoreFileTest, ADamagedLoadNamesOnlyABackupWithContent)
+{
+    const struct {
+        const char* fall;
+        std::function<bool(const QString&)> anlegen;
+        std::optional<QString> genannt;
+    } faelle[] = {
+        {"mit Inhalt", [](const QString& p) { return test::writeFileBytes(p, R"([{"id":"alt"}])"); },
+         QStringLiteral("zeilen.bak.json")},
+        {"leer", [](const QString& p) { return test::writeFileBytes(p, ""); }, std::nullopt},
+        {"fehlt", [](const QString&) { return true; }, std::nullopt},
+        {"ein Ordner", [](const QString& p) { return QDir().mkpath(p); }, std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "[{\"id\":"));
+        ASSERT_TRUE(f.anlegen(path("zeilen.bak.json")));
+        StoreFile file(layout());
+        EXPECT_FALSE(file.load<Liste>());
+        ASSERT_TRUE(file.ladeFehler());
+        EXPECT_EQ(file.sicherung(), f.genannt);
     }
 }
 

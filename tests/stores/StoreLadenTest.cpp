@@ -5,11 +5,13 @@
 
 #include "StoreTestFiles.h"
 #include "support/TestEnvironment.h"
+#include "TestOrte.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -251,6 +253,57 @@ TEST_F(StoreLadenTest, EveryStoreRefusesAFileAboveTheSizeBoundUnread)
     EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("personen.json"), QStringLiteral("projects.json"), QStringLiteral("sessions.json")}));
     EXPECT_EQ(QFileInfo(pfad("projects.json")).size(), gross) << "still locked";
+}
+
+// A load that runs out of memory, or cannot start its thread, ends in a load
+// error that says so: no crash, no load that never ends, no damaged file set
+// aside; the file stays as it was and nothing is written over it. Limited in
+// a child, relative to what it holds before the load: the address space (the
+// file's image fits, its records do not), the data (the file's image does
+// not fit, or its records do not) and room too small for a thread's stack.
+TEST_F(StoreLadenTest, ALoadWithoutEnoughMemoryLocksTheStoreAndSaysSo)
+{
+    std::vector<Project> projekte;
+    for (int i = 0; i < 300; ++i) {
+        projekte.push_back(projekt(QStringLiteral("p-%1").arg(i), i, QStringLiteral("Projekt %1").arg(i)));
+        projekte.back().notes = QString(50000, QChar(u'a' + i % 26));
+    }
+    const QByteArray bytes = *encodeJson(projekte);
+    schreiben("projects.json", bytes);
+    const qint64 dateiMb = bytes.size() >> 20;
+    ASSERT_GT(dateiMb, 12);
+
+    const struct {
+        const char* fall;
+        const char* art;
+        qint64 mb;
+    } faelle[] = {
+        {"Adressraum für die Datei, nicht für die Datensätze", "adressraum", dateiMb + 16},
+        {"Daten zu knapp für die Datei", "daten", dateiMb / 2},
+        {"Daten für die Datei, nicht für die Datensätze", "daten", dateiMb + 8},
+        {"kein Platz für einen Faden", "adressraum", 4},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        QProcess kind;
+        kind.setProcessEnvironment(processEnvironment());
+        kind.start(QStringLiteral(KX_KNAPPER_SPEICHER_HELPER), {QString::fromLatin1(f.art), QString::number(f.mb)});
+        if (!kind.waitForFinished(40000)) {
+            kind.kill();
+            kind.waitForFinished();
+            ADD_FAILURE() << "the helper never ended: its load, or the end of its thread pool, waited for ever";
+            continue;
+        }
+        const QString out = QString::fromUtf8(kind.readAllStandardOutput());
+        EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(kind.exitCode(), 0) << out.toStdString() << kind.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("geladen=ja\n"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("ladeFehler=projects.json konnte nicht geladen werden: "
+                                                "Der Arbeitsspeicher reicht nicht.")))
+            << out.toStdString();
+        EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("projects.json")});
+        EXPECT_TRUE(fileBytes(pfad("projects.json")) == bytes) << "the file stays as it was";
+    }
 }
 
 // Which file a name holds and when it was last written.

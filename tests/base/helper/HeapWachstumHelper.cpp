@@ -1,17 +1,30 @@
-// Sets the heap's growth when given "festlegen", then lets a fresh thread
+// With "laden", measures what a load leaves behind (see laden() below).
+// Else sets the heap's growth when given "festlegen" (under a limit on the data
+// with "grenze"), then lets a fresh thread
 // allocate 2 MB in small blocks, as a decoding pool thread does (with
 // "gross" after marking its heap for huge pages), and prints how much of the
 // mapping that holds its blocks is writable and whether it is so marked.
+// Then the main thread takes a block of 1 MB, as a parser's buffer, and the
+// helper prints whether it lies in the heap or in a mapping of its own (which
+// glibc makes and unmakes for that block alone).
 #include "base/HeapWachstum.h"
+#include "base/Nebenbei.h"
+#include "base/ParallelFor.h"
+
+#include <QThreadPool>
 #include "support/HeapKarte.h"
 
 #include <QFile>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,15 +52,72 @@ bool argument(int argc, char* argv[], const char* name)
     return false;
 }
 
+long residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+// A load on a thread of its own and the pool's, each touching 40 MB in small
+// blocks per item (a parser, texts made and dropped) and freeing them, so
+// that they end up at the top of its heap; prints how much of it the process
+// still holds once the load has ended, and how much of the heap that held
+// them is still writable.
+int laden()
+{
+    std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
+    const long vorher = residentMb();
+    std::atomic<long> heapMb = -1;
+    std::atomic<void*> letzter = nullptr;
+    // Not on the main thread: the main heap has rules of its own.
+    std::thread([&] {
+        const kx::HeapWachstum::Laden laden;
+        kx::onPoolThreads(4, 4, [&](const kx::NextIndex& next) {
+            while (next()) {
+                std::vector<void*> blocks;
+                blocks.reserve(10 * 1024);
+                for (int i = 0; i < 10 * 1024; ++i) {
+                    blocks.push_back(std::malloc(4000));
+                    std::memset(blocks.back(), 1, 4000);
+                }
+                for (void* block : blocks)
+                    std::free(block);
+                // Read after the frees: what it allocates stays out of the way.
+                heapMb = writableMb(blocks.back());
+                letzter = blocks.back();
+            }
+        });
+    }).join();
+    kx::nebenbeiPool().waitForDone(); // the give-back
+    std::printf("waehrendBeschreibbarMb=%ld\n", heapMb.load());
+    std::printf("gehaltenMb=%ld\n", residentMb() - vorher);
+    std::printf("danachBeschreibbarMb=%ld\n", writableMb(letzter.load()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argument(argc, argv, "laden"))
+        return laden();
+    if (argument(argc, argv, "grenze")) {
+        // A limit on the data far above what the helper needs.
+        const struct rlimit grenze {rlim_t(64) << 30, rlim_t(64) << 30};
+        if (::setrlimit(RLIMIT_DATA, &grenze) != 0)
+            return 3;
+    }
     if (argument(argc, argv, "festlegen"))
         std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
     const bool gross = argument(argc, argv, "gross");
     long mb = -1;
     bool grosseSeiten = false;
+    bool grosserBlockImHeap = false;
     std::thread faden([&] {
         if (gross)
             kx::HeapWachstum::fadenHeapGross();
@@ -62,7 +132,14 @@ int main(int argc, char* argv[])
             std::free(block);
     });
     faden.join();
+    // Where the top has no room, a block above glibc's threshold gets a
+    // mapping of its own; the main heap's top is small at start.
+    void* const grosser = std::malloc(1024 * 1024);
+    std::memset(grosser, 1, 1024 * 1024);
+    grosserBlockImHeap = reinterpret_cast<quintptr>(grosser) < reinterpret_cast<quintptr>(::sbrk(0));
+    std::free(grosser);
     std::printf("beschreibbarMb=%ld\n", mb);
     std::printf("grosseSeiten=%s\n", grosseSeiten ? "ja" : "nein");
+    std::printf("grosserBlockImHeap=%s\n", grosserBlockImHeap ? "ja" : "nein");
     return 0;
 }

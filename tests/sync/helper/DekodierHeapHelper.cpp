@@ -5,6 +5,7 @@
 // blocks (the records) and frees small blocks another thread allocated (the
 // texts the pool unwrapped), until the thread has outgrown its first heap;
 // it prints how many heaps hold the kept blocks and how many are marked.
+// The foreign blocks come in every size of glibc's per-thread cache.
 #include "base/HeapWachstum.h"
 #include "support/HeapKarte.h"
 #include "sync/ImHintergrund.h"
@@ -52,20 +53,32 @@ bool ersterJobMarkiert()
     });
 }
 
+// Sizes of every class of glibc's per-thread cache of freed blocks (up to
+// 1 KiB), so a probe of any size the cache serves could meet a foreign block.
+constexpr std::size_t kleinsteGroesse = 8;
+constexpr std::size_t groessteImCache = 1032;
+constexpr std::size_t groessenSchritt = 16;
+
 void vieleDokumente()
 {
-    std::vector<void*> fremde;
+    // Texts of every small size, unwrapped on another thread.
+    std::vector<std::vector<void*>> fremde;
     std::thread([&] {
-        for (int i = 0; i < 512; ++i)
-            fremde.push_back(std::malloc(64));
+        for (std::size_t groesse = kleinsteGroesse; groesse <= groessteImCache; groesse += groessenSchritt) {
+            fremde.emplace_back();
+            for (int i = 0; i < 200; ++i)
+                fremde.back().push_back(std::malloc(groesse));
+        }
     }).join();
     // About 96 MB kept in all: more than one thread heap holds.
     std::vector<void*> behalten;
     for (int job = 0; job < 96; ++job) {
         aufDemDekodierFaden([&] {
-            for (int i = 0; i < 4 && !fremde.empty(); ++i) {
-                std::free(fremde.back());
-                fremde.pop_back();
+            for (auto& klasse : fremde) {
+                for (int i = 0; i < 2 && !klasse.empty(); ++i) {
+                    std::free(klasse.back());
+                    klasse.pop_back();
+                }
             }
             for (int i = 0; i < 256; ++i)
                 behalten.push_back(std::malloc(4000));
@@ -81,8 +94,9 @@ void vieleDokumente()
     std::printf("heaps=%zu markiert=%d\n", heaps.size(), markiert);
     for (void* block : behalten)
         std::free(block);
-    for (void* block : fremde)
-        std::free(block);
+    for (const auto& klasse : fremde)
+        for (void* block : klasse)
+            std::free(block);
 }
 
 } // namespace
