@@ -82,4 +82,33 @@ void abwarten(const BenutzerStore& store, QObject* kontext, Ergebnis ergebnis)
     abwarten({&store.writer()}, kontext, std::move(ergebnis));
 }
 
+namespace {
+
+template<class S> void nachErfolgBei(const S& store, QObject* kontext, std::function<void()> danach)
+{
+    abwarten(store, kontext, [&store, kontext, danach = std::move(danach)](const std::optional<QString>& fehler) mutable {
+        if (!fehler) {
+            danach();
+            return;
+        }
+        // The step stays open: the store's next finished write asks again.
+        QObject::connect(
+            &store.writer(), &StoreWriter::written, kontext,
+            [&store, kontext, danach = std::move(danach)]() mutable { nachErfolgBei(store, kontext, std::move(danach)); },
+            Qt::SingleShotConnection);
+    });
+}
+
+} // namespace
+
+void nachErfolg(const Store& store, QObject* kontext, std::function<void()> danach)
+{
+    nachErfolgBei(store, kontext, std::move(danach));
+}
+
+void nachErfolg(const BenutzerStore& store, QObject* kontext, std::function<void()> danach)
+{
+    nachErfolgBei(store, kontext, std::move(danach));
+}
+
 } // namespace kx::SpeicherQuittung

@@ -33,6 +33,13 @@ void abwarten(std::initializer_list<const StoreWriter*> writer, QObject* kontext
 void abwarten(const Store& store, QObject* kontext, Ergebnis ergebnis);
 void abwarten(const BenutzerStore& store, QObject* kontext, Ergebnis ergebnis);
 
+// For the second half of a step across two stores: calls danach once the
+// store has written everything submitted so far without a failure. After a
+// failed write it waits for a later one that succeeds; never while the
+// store's saving is locked. Nothing is called once kontext is gone.
+void nachErfolg(const Store& store, QObject* kontext, std::function<void()> danach);
+void nachErfolg(const BenutzerStore& store, QObject* kontext, std::function<void()> danach);
+
 } // namespace SpeicherQuittung
 
 } // namespace kx
