@@ -338,8 +338,9 @@ void ProjektZugriffSection::zeileZeigen(Zeile* z, const QString& id)
     const ServerClient::MitgliedInfo& mitglied = m_mitglieder[std::size_t(m_stellen.value(id))];
     z->setProperty(idEigenschaft, mitglied.id);
     z->name->setVoll(ServerBlatt::anzeigeName(mitglied.name, mitglied.username));
-    // A list that was not read from the server is shown, not changed.
-    z->kapsel->setEnabled(m_listeGelesen);
+    // A list that was not read from the server is shown, not changed: the
+    // role stays readable, its menu does not open.
+    z->kapsel->setInteraktiv(m_listeGelesen);
     if (z->gezeigt == mitglied)
         return;
     z->gezeigt = mitglied;

@@ -207,7 +207,7 @@ TEST_F(ProjektZugriffTest, AFailedReloadKeepsTheListBlocksSavingAndOffersToLoadA
     EXPECT_EQ(section->fehler(), u"Fehler: Server-Fehler 503: Wartung"_s);
     EXPECT_EQ(namen(), vorher);
     EXPECT_FALSE(section->hinzufuegenKnopf()->isVisibleTo(section.get()));
-    EXPECT_FALSE(section->rollenKapsel(id("bert"))->isEnabled());
+    EXPECT_TRUE(section->rollenKapsel(id("bert"))->testAttribute(Qt::WA_TransparentForMouseEvents)) << "no role menu";
     const ServerClient::MitgliedInfo carla{id("carla"), u"carla"_s, u"Carla C"_s, QString()};
     section->hinzufuegen(carla);
     section->setRolle(id("bert"), u"projekt_admin"_s);
@@ -219,7 +219,7 @@ TEST_F(ProjektZugriffTest, AFailedReloadKeepsTheListBlocksSavingAndOffersToLoadA
     QTest::mouseClick(section->erneutKnopf(), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return !section->fehler() && !section->erneutKnopf()->isVisibleTo(section.get()); }));
     EXPECT_EQ(namen(), vorher);
-    EXPECT_TRUE(section->rollenKapsel(id("bert"))->isEnabled());
+    EXPECT_FALSE(section->rollenKapsel(id("bert"))->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(hinzufuegbar(), QStringList{u"Carla C"_s});
     section->hinzufuegen(carla);
     ASSERT_TRUE(warteBis([&] { return gespeichert().size() == 3; }));
