@@ -1524,10 +1524,6 @@ Quit anyway?</translation>
         <translation>People: conflict — server version taken, your version saved (%1)</translation>
     </message>
     <message>
-        <source>Entwürfe: Stand vom Server übernommen</source>
-        <translation>Drafts: server version taken</translation>
-    </message>
-    <message>
         <source>Projekte: ungültige Kennung %1 vom Server</source>
         <translation>Projects: invalid id %1 from the server</translation>
     </message>
@@ -1565,6 +1561,14 @@ Quit anyway?</translation>
             <numerusform>%n external feedback item → PM dialogue</numerusform>
             <numerusform>%n external feedback items → PM dialogue</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Entwürfe: Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier</source>
+        <translation>Drafts: conflict — your version could not be backed up (%1) and therefore stays here</translation>
+    </message>
+    <message>
+        <source>Entwürfe: Stand vom Server übernommen, dein Stand gesichert (%1)</source>
+        <translation>Drafts: server version taken, your version saved (%1)</translation>
     </message>
 </context>
 <context>
@@ -6887,6 +6891,14 @@ Quit anyway?</translation>
         <source>personen.json konnte nicht gelesen werden. Gesichert: %1.</source>
         <translation>personen.json could not be read. Saved aside: %1.</translation>
     </message>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>den Mitarbeitern</source>
+        <translation>the people</translation>
+    </message>
 </context>
 <context>
     <name>kx::PersonenModell</name>
@@ -7202,6 +7214,10 @@ Quit anyway?</translation>
     <message>
         <source>projects.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.</source>
         <translation>projects.json could not be read. Saved aside: %1. Editing is locked so the file is not overwritten.</translation>
+    </message>
+    <message>
+        <source>Projekt „%1“</source>
+        <translation>project “%1”</translation>
     </message>
 </context>
 <context>
@@ -7914,6 +7930,10 @@ Quit anyway?</translation>
     <message>
         <source>Zugriff entziehen</source>
         <translation>Revoke access</translation>
+    </message>
+    <message>
+        <source>Erneut laden</source>
+        <translation>Load again</translation>
     </message>
 </context>
 <context>
@@ -9171,6 +9191,10 @@ Quit anyway?</translation>
         <source>sessions.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit nichts überschrieben wird.</source>
         <translation>sessions.json could not be read. Saved aside: %1. Editing is locked so nothing is overwritten.</translation>
     </message>
+    <message>
+        <source>Transkript „%1“</source>
+        <translation>transcript “%1”</translation>
+    </message>
 </context>
 <context>
     <name>kx::SettingsView</name>
@@ -9692,6 +9716,13 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::Store</name>
+    <message>
+        <source>Änderung an %1 nicht übernommen — sie ließe sich nicht speichern (%2). Alles andere bleibt gespeichert.</source>
+        <translation>Change to %1 not applied — it could not be saved (%2). Everything else stays saved.</translation>
+    </message>
+</context>
+<context>
     <name>kx::SyncEngine</name>
     <message>
         <source>Mitarbeiter-Pool: Wiederherstellen nicht möglich</source>
@@ -9702,16 +9733,28 @@ Quit anyway?</translation>
         <translation>People pool: restoring failed — </translation>
     </message>
     <message>
-        <source>Mitarbeiter-Pool: dein Stand wiederhergestellt</source>
-        <translation>People pool: your version restored</translation>
-    </message>
-    <message>
         <source>: Wiederherstellen fehlgeschlagen — </source>
         <translation>: restoring failed — </translation>
     </message>
     <message>
         <source>: dein Stand wiederhergestellt</source>
         <translation>: your version restored</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter-Pool</source>
+        <translation>People pool</translation>
+    </message>
+    <message>
+        <source>: dein Stand auf dem Server wiederhergestellt — deine späteren, nicht gesendeten Änderungen ließen sich nicht sichern (%1) und bleiben darum hier; der nächste Sync meldet dazu einen Konflikt</source>
+        <translation>: your version restored on the server — your later changes not yet sent could not be backed up (%1) and therefore stay here; the next sync reports a conflict for them</translation>
+    </message>
+    <message>
+        <source>: dein Stand wiederhergestellt — deine späteren, nicht gesendeten Änderungen liegen in %1</source>
+        <translation>: your version restored — your later changes not yet sent are in %1</translation>
+    </message>
+    <message>
+        <source>Deine nicht gesendeten Änderungen ließen sich nicht sichern (%1); der Stand hier bleibt.</source>
+        <translation>Your changes not yet sent could not be backed up (%1); the version here stays.</translation>
     </message>
 </context>
 <context>

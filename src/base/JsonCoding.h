@@ -496,6 +496,15 @@ std::optional<T> decodeJson(const Bytes& bytes, QString* reason = nullptr, JsonE
 // members in record order, so sorting needs the whole written document.
 QByteArray relayoutJson(QByteArrayView compact, JsonLayout layout);
 
+// Why the value could not be written (a non-finite number), none when it
+// can; writes nothing. For a change path that refuses what it could not save.
+template<class T> std::optional<QString> schreibFehler(const T& value)
+{
+    JsonWriter w = JsonWriter::nurPruefend();
+    JsonCodec<T>::write(w, value);
+    return w.failed() ? std::optional(w.failure()) : std::nullopt;
+}
+
 // Writes a whole document; fails (nothing produced) on a non-finite number.
 template<class T>
 std::optional<QByteArray> encodeJson(const T& value, QString* reason = nullptr, JsonLayout layout = JsonLayout::compact)

@@ -112,6 +112,13 @@ const char16_t* putUnit(char*& out, const char16_t* p, const char16_t* end)
 
 } // namespace
 
+JsonWriter JsonWriter::nurPruefend()
+{
+    JsonWriter w;
+    w.m_nurPruefen = true;
+    return w;
+}
+
 void JsonWriter::grow(qsizetype n)
 {
     if (m_size >= pieceBytes) {
@@ -170,6 +177,8 @@ void JsonWriter::newLine()
 
 void JsonWriter::beginObject()
 {
+    if (m_nurPruefen)
+        return;
     beforeValue();
     put('{');
     m_needComma = false;
@@ -178,6 +187,8 @@ void JsonWriter::beginObject()
 
 void JsonWriter::endObject()
 {
+    if (m_nurPruefen)
+        return;
     if (m_pretty) {
         --m_depth;
         if (m_needComma) // not empty
@@ -189,6 +200,8 @@ void JsonWriter::endObject()
 
 void JsonWriter::beginArray()
 {
+    if (m_nurPruefen)
+        return;
     beforeValue();
     put('[');
     m_needComma = false;
@@ -197,6 +210,8 @@ void JsonWriter::beginArray()
 
 void JsonWriter::endArray()
 {
+    if (m_nurPruefen)
+        return;
     if (m_pretty) {
         --m_depth;
         if (m_needComma)
@@ -208,6 +223,8 @@ void JsonWriter::endArray()
 
 void JsonWriter::key(std::string_view name)
 {
+    if (m_nurPruefen)
+        return;
     string(name);
     put(':');
     if (m_pretty) {
@@ -219,18 +236,24 @@ void JsonWriter::key(std::string_view name)
 
 void JsonWriter::null()
 {
+    if (m_nurPruefen)
+        return;
     beforeValue();
     append("null");
 }
 
 void JsonWriter::boolean(bool b)
 {
+    if (m_nurPruefen)
+        return;
     beforeValue();
     append(b ? "true" : "false");
 }
 
 void JsonWriter::integer(qint64 n)
 {
+    if (m_nurPruefen)
+        return;
     beforeValue();
     char* out = reserve(24);
     commit(std::to_chars(out, out + 24, n).ptr);
@@ -243,6 +266,8 @@ void JsonWriter::number(double d)
         null();
         return;
     }
+    if (m_nurPruefen)
+        return;
     beforeValue();
     char* out = reserve(32);
     commit(std::to_chars(out, out + 32, d).ptr);
@@ -250,6 +275,8 @@ void JsonWriter::number(double d)
 
 void JsonWriter::string(QStringView s)
 {
+    if (m_nurPruefen)
+        return;
     beforeValue();
     char* out = reserve(s.size() * maxBytesPerUnit + 2);
     *out++ = '"';
@@ -271,6 +298,8 @@ void JsonWriter::string(QStringView s)
 
 void JsonWriter::string(std::string_view utf8)
 {
+    if (m_nurPruefen)
+        return;
     beforeValue();
     char* out = reserve(qsizetype(utf8.size()) * maxBytesPerUnit + 2);
     *out++ = '"';
@@ -290,6 +319,8 @@ void JsonWriter::string(std::string_view utf8)
 
 void JsonWriter::raw(std::string_view json)
 {
+    if (m_nurPruefen)
+        return;
     beforeValue();
     append(json);
 }

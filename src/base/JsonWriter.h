@@ -26,6 +26,9 @@ class JsonWriter {
 public:
     JsonWriter() { grow(256); }
     explicit JsonWriter(JsonLayout layout) : JsonWriter() { m_pretty = layout == JsonLayout::prettySorted; }
+    // A writer that keeps no text and only finds out whether the document
+    // could be written: failed() tells. Cheap enough for every change of a record.
+    static JsonWriter nurPruefend();
 
     JsonLayout layout() const { return m_pretty ? JsonLayout::prettySorted : JsonLayout::compact; }
 
@@ -96,6 +99,7 @@ private:
     bool m_failed = false;
     QString m_failure;
     bool m_pretty = false;
+    bool m_nurPruefen = false;
     bool m_afterKey = false; // pretty layout: the next value stays on the key's line
     int m_depth = 0;
 };

@@ -24,6 +24,18 @@ QString fest(double wert, int stellen, const QLocale& locale)
     return ohneGruppen.toString(wert, 'f', stellen);
 }
 
+Eingabe lesen(const QString& text, const QLocale& locale, Stellen stellen)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {.gueltig = true, .wert = std::nullopt};
+    bool ok = false;
+    const double wert = stellen == Stellen::ganz ? double(locale.toLongLong(t, &ok)) : locale.toDouble(t, &ok);
+    if (!ok || !std::isfinite(wert))
+        return {};
+    return {.gueltig = true, .wert = wert};
+}
+
 QString groesse(qint64 bytes, const QLocale& locale)
 {
     if (bytes <= 0)

@@ -4,6 +4,7 @@
 #include "model/Project.h"
 #include "model/Todo.h"
 
+#include <QSet>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -243,6 +244,32 @@ void notizHerausnehmen(Project& projekt, const QUuid& notizId)
 {
     projekt.notizZurueckziehen(notizId);
     std::erase_if(projekt.notizen, [&](const Notiz& n) { return n.id == notizId; });
+}
+
+bool notizDoppelteAufloesen(std::vector<Notiz>& entwuerfe, const std::function<const Notiz*(const QUuid&)>& freigegeben)
+{
+    bool geaendert = false;
+    std::vector<Notiz> behalten;
+    behalten.reserve(entwuerfe.size());
+    QSet<QUuid> ids;
+    for (Notiz& d : entwuerfe) {
+        const Notiz* n = freigegeben(d.id);
+        const QString text = d.aktuelleFassung().text;
+        const bool kopieDerFreigabe = n && std::ranges::any_of(n->fassungen, [&](const NotizFassung& f) { return f.text == text; });
+        const bool kopieDesEntwurfs = std::ranges::find(behalten, d) != behalten.end();
+        if (kopieDerFreigabe || kopieDesEntwurfs) {
+            geaendert = true;
+            continue;
+        }
+        if (n || ids.contains(d.id)) {
+            d.id = QUuid::createUuid();
+            geaendert = true;
+        }
+        ids.insert(d.id);
+        behalten.push_back(std::move(d));
+    }
+    entwuerfe = std::move(behalten);
+    return geaendert;
 }
 
 } // namespace kx

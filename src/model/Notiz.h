@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,5 +89,13 @@ bool notizProtokollSetzen(Project& projekt, const QUuid& notizId, const Protokol
 void notizFreigeben(Project& projekt, Notiz entwurf);
 // Withdraws the note's open suggestions and takes the note out.
 void notizHerausnehmen(Project& projekt, const QUuid& notizId);
+
+// Drafts that share their id with a released note (looked up by id) or with
+// an earlier draft: a move between the drafts and a project cut short
+// between the two files. A draft whose text is one of the released note's
+// versions, or that equals the earlier draft, is a leftover copy and goes;
+// any other keeps its text under a new id, so no two records share an id
+// and nothing typed is lost. True when the drafts changed.
+bool notizDoppelteAufloesen(std::vector<Notiz>& entwuerfe, const std::function<const Notiz*(const QUuid&)>& freigegeben);
 
 } // namespace kx

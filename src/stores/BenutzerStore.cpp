@@ -60,6 +60,7 @@ QString BenutzerStore::file()
 
 void BenutzerStore::anlegen(const Notiz& notiz)
 {
+    std::erase_if(m_datei.entwuerfe, [&](const Notiz& n) { return n.id == notiz.id; });
     m_datei.entwuerfe.insert(m_datei.entwuerfe.begin(), notiz);
     if (m_datei.entwuerfe.size() > maxEntwuerfe)
         m_datei.entwuerfe.resize(maxEntwuerfe);
@@ -83,6 +84,14 @@ bool BenutzerStore::aendern(const QUuid& id, const std::function<void(Notiz&)>& 
     m_datei.syncDirty = true;
     speichern();
     return true;
+}
+
+void BenutzerStore::bereinigen(const std::function<bool(std::vector<Notiz>&)>& bereinigung)
+{
+    if (!bereinigung(m_datei.entwuerfe))
+        return;
+    m_datei.syncDirty = true;
+    speichern();
 }
 
 std::optional<QString> BenutzerStore::json(QString* reason) const

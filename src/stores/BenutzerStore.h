@@ -42,13 +42,16 @@ public:
     bool syncDirty() const { return m_datei.syncDirty; }
     bool fluechtig() const { return m_fluechtig; }
 
-    // Adds the draft at the front, keeping the newest 200.
+    // Adds the draft at the front, keeping the newest 200; a draft with the
+    // same id goes, so no two drafts share one.
     void anlegen(const Notiz& notiz);
     // Removes the drafts with this id; marks the store dirty in any case.
     void entfernen(const QUuid& id);
     // Changes the first draft with this id and saves; false, and nothing
     // saved, when no draft has it.
     bool aendern(const QUuid& id, const std::function<void(Notiz&)>& aenderung);
+    // Lets `bereinigung` rework all drafts at once; saves when it answers true.
+    void bereinigen(const std::function<bool(std::vector<Notiz>&)>& bereinigung);
     // The file image as JSON text for the upload; none (with the reason) when it cannot be encoded.
     std::optional<QString> json(QString* reason = nullptr) const;
     // Takes the server's document (all its drafts) under the given version;

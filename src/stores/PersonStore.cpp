@@ -263,6 +263,8 @@ void PersonStore::uebernimm(Datei pool, qint64 version)
 
 void PersonStore::update(const Person& person)
 {
+    if (!schreibbar(person, tr("„%1“").arg(person.name)))
+        return;
     const bool known = std::any_of(m_datei.personen.begin(), m_datei.personen.end(),
                                    [&](const Person& p) { return p.id == person.id; });
     replaceOrInsert(m_datei.personen, person, false);
@@ -285,6 +287,8 @@ bool PersonStore::aendernGeprueft(const QUuid& gesucht, const std::function<bool
     if (!aenderung(geaendert))
         return false;
     geaendert.id = id; // the change path never moves a record to another id
+    if (!schreibbar(geaendert, tr("„%1“").arg(it->name)))
+        return false;
     *it = std::move(geaendert);
     save();
     Q_EMIT recordsChanged({idText(id)});
@@ -306,18 +310,24 @@ QString PersonStore::idText(const QUuid& id)
 
 void PersonStore::updateLoseAufgabe(const LoseAufgabe& aufgabe)
 {
+    if (!schreibbar(aufgabe, tr("den Mitarbeitern")))
+        return;
     replaceOrInsert(m_datei.loseAufgaben, aufgabe, true);
     save();
 }
 
 void PersonStore::updateProzessvorlage(const Prozessvorlage& vorlage)
 {
+    if (!schreibbar(vorlage, tr("den Mitarbeitern")))
+        return;
     replaceOrInsert(m_datei.prozessvorlagen, vorlage, false);
     save();
 }
 
 void PersonStore::updateTeam(const Team& team)
 {
+    if (!schreibbar(team, tr("den Mitarbeitern")))
+        return;
     replaceOrInsert(m_datei.teams, team, false);
     save();
 }

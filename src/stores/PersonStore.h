@@ -86,7 +86,8 @@ public:
     // The one change path for a pool member: applies the change to the person
     // as stored now, saves once and tells once. False when the person is gone;
     // nothing is re-created then (update() is the way to add one). A change
-    // that answers false leaves the record as it is.
+    // that answers false leaves the record as it is, and so does one that
+    // would make the pool unwritable: abgelehnt() says why.
     template<class F> bool aendern(const QUuid& id, F&& aenderung)
     {
         return aendernGeprueft(id, aenderungVon<Person>(std::forward<F>(aenderung)));
@@ -137,9 +138,12 @@ protected:
 
 private:
     bool aendernGeprueft(const QUuid& id, const std::function<bool(Person&)>& aenderung);
-    // One part of the pool replaced in memory, and the views told.
+    // One part of the pool replaced in memory, and the views told; a part
+    // that could not be written is refused and the old one stays.
     template<class T> void ersetzen(T& teil, T neu)
     {
+        if (!schreibbar(neu, tr("den Mitarbeitern")))
+            return;
         teil = std::move(neu);
         Q_EMIT poolChanged();
     }

@@ -144,9 +144,8 @@ bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<b
     std::optional<Project> kopie = vorratNehmen(m_projects.shared(*i));
     if (!kopie)
         kopie = kopieren(m_projects[*i]);
-    if (!aenderung(*kopie))
+    if (!aenderung(*kopie) || !einsetzen(*i, id, std::move(*kopie)))
         return false;
-    einsetzen(*i, id, std::move(*kopie));
     vorratAnlegen(m_projects.shared(*i));
     return true;
 }
@@ -188,16 +187,19 @@ void ProjectStore::update(Project&& project)
         einsetzen(*i, id, std::move(project));
 }
 
-void ProjectStore::einsetzen(std::size_t index, const QString& id, Project geaendert)
+bool ProjectStore::einsetzen(std::size_t index, const QString& id, Project geaendert)
 {
     geaendert.id = id; // the change path never moves a record to another id
     geaendert.nummerierungAbgleichen();
+    if (!schreibbar(geaendert, tr("Projekt „%1“").arg(m_projects[index].name)))
+        return false;
     geaendert.syncDirty = true;
     m_projects.replace(index, m_ruecklauf->teilen(std::move(geaendert)));
     save();
     Q_EMIT projectsChanged();
     Q_EMIT recordsChanged({id});
     countChange();
+    return true;
 }
 
 Project ProjectStore::create(const QString& name)

@@ -42,13 +42,15 @@ public:
     // The one change path for a project: applies the change to the project as
     // it is stored now, saves once and tells once. False when the project is
     // gone; nothing is re-created then. A change that answers false leaves
-    // the record as it is.
+    // the record as it is, and so does one that would make the record
+    // unwritable (a number that is not finite): abgelehnt() says why.
     template<class F> bool aendern(const QString& id, F&& aenderung)
     {
         return aendernGeprueft(id, aenderungVon<Project>(std::forward<F>(aenderung)));
     }
     // Puts the given state in place of the stored one (sync, whole-record
-    // edits); a project gone is skipped, as with aendern. A state handed
+    // edits); a project gone is skipped, as with aendern, and so is a state
+    // that could not be written. A state handed
     // over as a temporary is taken as it is, without a copy.
     void update(const Project& project);
     void update(Project&& project);
@@ -79,7 +81,8 @@ private:
     // A copy of the stored record, over a released one when there is one.
     Project kopieren(const Project& gespeichert);
     void vorratAnlegen(RecordList<Project>::Ptr gespeichert);
-    void einsetzen(std::size_t index, const QString& id, Project geaendert);
+    // False, with the store's abgelehnt() set, when the changed project could not be written.
+    bool einsetzen(std::size_t index, const QString& id, Project geaendert);
     struct Gelesen;
     void uebernehmen(Gelesen gelesen);
     void save();

@@ -139,6 +139,8 @@ void SessionStore::add(Session session)
 {
     session.syncDirty = true;
     const QString id = session.id;
+    if (!schreibbar(session, tr("Transkript „%1“").arg(session.title)))
+        return;
     const auto i = m_sessions.indexOf(id);
     if (i)
         m_sessions.replace(*i, std::move(session));
@@ -163,6 +165,8 @@ bool SessionStore::aendernGeprueft(const QString& gesucht, const std::function<b
         return false;
     session.id = id; // the change path never moves a record to another id
     session.syncDirty = true;
+    if (!schreibbar(session, tr("Transkript „%1“").arg(m_sessions[*i].title)))
+        return false;
     m_sessions.replace(*i, std::move(session));
     saveAndTell(true);
     Q_EMIT recordsChanged({id});

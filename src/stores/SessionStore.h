@@ -32,7 +32,8 @@ public:
     // The one change path for a meeting: applies the change to the meeting as
     // it is stored now, saves once and tells once. False when the meeting is
     // gone; nothing is re-created then. A change that answers false leaves
-    // the record as it is.
+    // the record as it is, and so does one that would make the record
+    // unwritable (add() as well): abgelehnt() says why.
     template<class F> bool aendern(const QString& id, F&& aenderung)
     {
         return aendernGeprueft(id, aenderungVon<Session>(std::forward<F>(aenderung)));

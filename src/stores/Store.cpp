@@ -132,4 +132,19 @@ void Store::countChanges(int count)
     Q_EMIT changeCounterChanged(m_changeCounter);
 }
 
+void Store::ablehnen(const QString& was, const QString& grund)
+{
+    m_abgelehnt = tr("Änderung an %1 nicht übernommen — sie ließe sich nicht speichern (%2). Alles andere bleibt gespeichert.")
+                      .arg(was, grund);
+    Q_EMIT abgelehntChanged();
+}
+
+void Store::angenommen()
+{
+    if (m_abgelehnt) {
+        m_abgelehnt.reset();
+        Q_EMIT abgelehntChanged();
+    }
+}
+
 } // namespace kx

@@ -81,6 +81,11 @@ public:
     // The writer of the store's file, for observing finished writes.
     const StoreWriter& writer() const { return m_file.writer(); }
 
+    // The last change refused because its record could not have been written
+    // (a number that is not finite), with what it was and why; none again
+    // once a later change of this store passes that check.
+    const std::optional<QString>& abgelehnt() const { return m_abgelehnt; }
+
     // While one lives, what the sync applies (applyFromSync) stays in memory
     // and the store is written once, when the last one ends, so a sync of
     // many documents does not rewrite the whole file for each. Every other
@@ -101,6 +106,7 @@ public:
 Q_SIGNALS:
     void changeCounterChanged(qint64 changeCounter);
     void speicherFehlerChanged();
+    void abgelehntChanged();
     // Which records a change touched, by id, so a list updates only their
     // rows. An operation on many records sends one signal with all their ids.
     void recordsInserted(const QStringList& ids);
@@ -136,16 +142,32 @@ protected:
     // Counts several changes at once and tells the watchers once.
     void countChanges(int count);
 
+    // Whether a changed record can be written. When not, the change must be
+    // refused: one unwritable record would fail every later save of the
+    // whole file. `was` names the record for the message.
+    template<class T> bool schreibbar(const T& record, const QString& was)
+    {
+        const std::optional<QString> fehler = schreibFehler(record);
+        if (fehler)
+            ablehnen(was, *fehler);
+        else
+            angenommen();
+        return !fehler;
+    }
+
 private:
     // The reader, with memory or a thread that the system refuses ending as
     // a load error that locks saving and leaves the file as it is.
     std::function<Uebernahme()> gesichertLesen();
     Uebernahme speicherFehlt();
     void uebernehmen(const Uebernahme& uebernahme);
+    void ablehnen(const QString& was, const QString& grund);
+    void angenommen();
 
     StoreFile m_file;
     qint64 m_changeCounter = 0;
     int m_buendel = 0;
+    std::optional<QString> m_abgelehnt;
     QFuture<Uebernahme> m_lesen;
     std::stop_source m_halt;
     bool m_liest = false;

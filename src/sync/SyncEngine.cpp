@@ -15,6 +15,7 @@
 #include "sync/SyncLauf.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 
@@ -123,10 +124,13 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
             co_return;
         }
         std::exception_ptr fehler;
+        Gesichert gesichert;
         try {
             const ServerClient::DokumentStand stand = co_await client->personenLesen();
             const qint64 neu = co_await client->personenSchreiben(pool->json, stand.version);
-            SyncDokumente::uebernehmePersonen(pool->json, neu, *personStore);
+            gesichert = unversandtSichern(*personStore);
+            if (gesichert.fehler.isEmpty())
+                SyncDokumente::uebernehmePersonen(pool->json, neu, *personStore);
         } catch (...) {
             fehler = std::current_exception();
         }
@@ -135,7 +139,7 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
             co_return;
         }
         konfliktEntfernen(konflikt.id);
-        setStatus(tr("Mitarbeiter-Pool: dein Stand wiederhergestellt"));
+        setStatus(tr("Mitarbeiter-Pool") + behalten(gesichert));
         co_return;
     }
 
@@ -158,9 +162,42 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
         setStatus(SyncLauf::zitiert(konflikt.name) + tr(": Wiederherstellen fehlgeschlagen — ") + fehlerMeldung(fehler));
         co_return;
     }
-    projectStore.applyFromSync(projekt);
+    // Edits made after the conflict were never sent: they go to a backup
+    // before the kept state replaces them, here after the last wait.
+    const Gesichert gesichert = unversandtSichern(projectStore, konflikt.projektId);
+    if (gesichert.fehler.isEmpty())
+        projectStore.applyFromSync(projekt);
     konfliktEntfernen(konflikt.id);
-    setStatus(SyncLauf::zitiert(konflikt.name) + tr(": dein Stand wiederhergestellt"));
+    setStatus(SyncLauf::zitiert(konflikt.name) + behalten(gesichert));
+}
+
+SyncEngine::Gesichert SyncEngine::unversandtSichern(const ProjectStore& projectStore, const QString& projektId) const
+{
+    Gesichert out;
+    if (const Project* lokal = projectStore.project(projektId); lokal && lokal->syncDirty)
+        out.datei = KonfliktSicherung(m_datenOrdner).sichereProjekt(*lokal, &out.fehler);
+    return out;
+}
+
+SyncEngine::Gesichert SyncEngine::unversandtSichern(const PersonStore& personStore) const
+{
+    Gesichert out;
+    if (personStore.syncDirty())
+        out.datei = KonfliktSicherung(m_datenOrdner)
+                        .sichereJSON(SyncDokumente::personenJSON(personStore.datei()), QStringLiteral("mitarbeiter"), &out.fehler);
+    return out;
+}
+
+QString SyncEngine::behalten(const Gesichert& gesichert)
+{
+    if (!gesichert.fehler.isEmpty())
+        return tr(": dein Stand auf dem Server wiederhergestellt — deine späteren, nicht gesendeten Änderungen ließen sich "
+                  "nicht sichern (%1) und bleiben darum hier; der nächste Sync meldet dazu einen Konflikt")
+            .arg(gesichert.fehler);
+    if (gesichert.datei.isEmpty())
+        return tr(": dein Stand wiederhergestellt");
+    return tr(": dein Stand wiederhergestellt — deine späteren, nicht gesendeten Änderungen liegen in %1")
+        .arg(QDir::toNativeSeparators(gesichert.datei));
 }
 
 void SyncEngine::konfliktVerwerfen(const QUuid& id)
@@ -177,8 +214,9 @@ QCoro::Task<> SyncEngine::wiederherstellen(QString projektId, qint64 version, Pr
     co_await client->projektWiederherstellen(projektId, version);
     const ServerClient::ProjektStand stand = co_await client->projektLesen(projektId);
     // Local edits not sent yet would vanish under the restored version: keep them as a backup first.
-    if (const Project* lokal = projectStore.project(projektId); lokal && lokal->syncDirty)
-        KonfliktSicherung(m_datenOrdner).sichereProjekt(*lokal);
+    if (const Gesichert gesichert = unversandtSichern(projectStore, projektId); !gesichert.fehler.isEmpty())
+        throw SyncFehler(tr("Deine nicht gesendeten Änderungen ließen sich nicht sichern (%1); der Stand hier bleibt.")
+                             .arg(gesichert.fehler));
     projectStore.applyFromSync(SyncDokumente::projektVomServer(stand, projektId));
 }
 

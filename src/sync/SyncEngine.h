@@ -62,7 +62,9 @@ public:
                           BenutzerStore& benutzerStore);
 
     // Keep-mine: writes the state saved at conflict time over the server's
-    // current version. Never fails: the outcome is the status line.
+    // current version. Local edits made after the conflict and not sent yet
+    // are first backed up in konflikte/; the status line names the file.
+    // Never fails: the outcome is the status line.
     QCoro::Task<> konfliktLokalBehalten(SyncKonflikt konflikt, ProjectStore& projectStore, PersonStore* personStore);
     // Keep the server's state: the entry goes, the backup file stays.
     void konfliktVerwerfen(const QUuid& id);
@@ -93,6 +95,17 @@ private:
     void setStatus(const QString& status);
     void konfliktHinzu(SyncKonflikt konflikt);
     void konfliktEntfernen(const QUuid& id);
+    // Backs up local edits the server has not got yet (a project, the pool)
+    // in konflikte/ before something replaces them; the file, or empty when
+    // nothing was unsent. A backup that failed names why: then nothing is replaced.
+    struct Gesichert {
+        QString datei;
+        QString fehler;
+    };
+    Gesichert unversandtSichern(const ProjectStore& projectStore, const QString& projektId) const;
+    Gesichert unversandtSichern(const PersonStore& personStore) const;
+    // The end of keep-mine's status line after what was kept.
+    static QString behalten(const Gesichert& gesichert);
 
     QString m_datenOrdner;
     bool m_laeuft = false;

@@ -157,6 +157,7 @@ private:
 
     QCoro::Task<> personenBereich();
     void personenKonflikt(const ServerClient::DokumentStand& server);
+    void entwuerfeKonflikt(const ServerClient::DokumentStand& server);
     QCoro::Task<> entwuerfeBereich();
     QCoro::Task<> projekteBereich();
     QCoro::Task<Anwendung> projektAbgleichen(ServerClient::ProjektInfo info);

@@ -78,6 +78,22 @@ QCoro::Task<> SyncLauf::personenBereich()
     }
 }
 
+// The server's drafts win; the local ones, which the server has not got,
+// go to a backup first (owner-only, as their file). Where that backup
+// fails, the local drafts stay and the next run meets the conflict again.
+void SyncLauf::entwuerfeKonflikt(const ServerClient::DokumentStand& server)
+{
+    QString fehler;
+    const std::optional<QString> lokal = m_benutzerStore.json(&fehler);
+    const QString datei = lokal ? m_sicherung.sicherePrivat(lokal->toUtf8(), QStringLiteral("entwuerfe"), &fehler) : QString();
+    if (!fehler.isEmpty()) {
+        meldung(tr("Entwürfe: Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier").arg(fehler));
+        return;
+    }
+    m_benutzerStore.uebernimm(QString::fromUtf8(server.json), server.version);
+    meldung(tr("Entwürfe: Stand vom Server übernommen, dein Stand gesichert (%1)").arg(QFileInfo(datei).fileName()));
+}
+
 // The server's pool as read at the start of the area wins; the local pool,
 // as it is now, goes to a backup file and into an open conflict.
 void SyncLauf::personenKonflikt(const ServerClient::DokumentStand& server)
@@ -134,8 +150,7 @@ QCoro::Task<> SyncLauf::entwuerfeBereich()
     if (neu) {
         m_benutzerStore.hochgeladen(*neu, m_benutzerStore.entwuerfe() != gesendet);
     } else if (konflikt) {
-        m_benutzerStore.uebernimm(QString::fromUtf8(server->json), server->version);
-        meldung(tr("Entwürfe: Stand vom Server übernommen"));
+        entwuerfeKonflikt(*server);
     }
 }
 

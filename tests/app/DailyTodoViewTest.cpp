@@ -556,6 +556,8 @@ TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)
     EXPECT_EQ(projects->changeCounter(), zaehler + 2);
     EXPECT_EQ(w.currentArea(), SidebarMode::projects);
     EXPECT_EQ(w.projectSelection(), std::optional<QString>(neu.id));
+    // The to-do goes once the project is on disk.
+    ASSERT_TRUE(test::warteBis([&] { return personen->loseAufgaben().size() == 1u; }));
     auto datei = gespeichert();
     ASSERT_EQ(datei.size(), 1u);
     EXPECT_EQ(datei[0].titel, QStringLiteral("Umzug"));
@@ -571,7 +573,33 @@ TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)
     EXPECT_EQ(zweites->name, QStringLiteral("Umzug"));
     EXPECT_TRUE(zweites->notes.isEmpty());
     EXPECT_TRUE(zweites->gruppe.isEmpty());
+    ASSERT_TRUE(test::warteBis([&] { return personen->loseAufgaben().empty(); }));
     EXPECT_TRUE(gespeichert().empty());
+}
+
+// While the projects file cannot be written, the promoted to-do stays in the
+// pool: a quit then loses neither. The next save that works completes the step.
+TEST_F(DailyTodoViewTest, APromotedToDoLeavesThePoolOnlyOnceItsProjectIsWritten)
+{
+    LoseAufgabe a = todo(QStringLiteral("Lead"), AufgabenKontext::lead);
+    personen->setLoseAufgaben({a});
+    personen->save();
+    auto v = liste(TodoFilter::zeit(A::offen));
+    const QString datei = dataDir() + QStringLiteral("/projects.json");
+    QFile::remove(datei);
+    ASSERT_TRUE(QDir().mkpath(datei + QStringLiteral("/drin")));
+
+    ASSERT_TRUE(v->zuProjekt(a.id));
+    ASSERT_TRUE(test::warteBis([&] { return projects->speicherFehler().has_value(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gespeichert().size(), 1u);
+
+    ASSERT_TRUE(QDir(datei).removeRecursively());
+    projects->aendern(projects->projects()[0].id, [](Project& p) { p.notes = QStringLiteral("später"); });
+    ASSERT_TRUE(test::warteBis([&] { return personen->loseAufgaben().empty(); }, 10000));
+    EXPECT_TRUE(gespeichert().empty());
+    projects->flush();
+    EXPECT_TRUE(ProjectStore().project(projects->projects()[0].id));
 }
 
 TEST_F(DailyTodoViewTest, PromotionIsRefusedWhileTheProjectFileIsLocked)

@@ -247,5 +247,80 @@ TEST_F(AendernTest, MeetingAndPersonChangesKeepWhatOthersChangedMeanwhile)
     EXPECT_EQ(bm.eingefuegt.count(), 0);
 }
 
+// One number that is not finite would make the whole projects file
+// unwritable, and every later edit of every project would be lost at quit:
+// the change path refuses it and says why; the others save as before.
+TEST_F(AendernTest, AChangeThatCouldNotBeWrittenIsRefusedAndEveryOtherProjectStaysSaved)
+{
+    QString neubau, altbau;
+    {
+        ProjectStore store;
+        neubau = store.create(QStringLiteral("Neubau")).id;
+        altbau = store.create(QStringLiteral("Altbau")).id;
+        store.flush();
+        Beobachtung b(store);
+        QSignalSpy abgelehnt(&store, &Store::abgelehntChanged);
+        for (const double wert : {qQNaN(), qInf(), -qInf()}) {
+            EXPECT_FALSE(store.aendern(neubau, [&](Project& p) { p.budgetPT = wert; }));
+            Project ganz = *store.project(neubau);
+            ganz.stundenProTag = wert;
+            store.update(ganz);
+            EXPECT_FALSE(store.project(neubau)->budgetPT);
+            EXPECT_FALSE(store.project(neubau)->stundenProTag);
+        }
+        EXPECT_EQ(b.gezaehlt.count(), 0);
+        EXPECT_EQ(b.geaendert.count(), 0);
+        ASSERT_TRUE(store.abgelehnt());
+        EXPECT_EQ(*store.abgelehnt(), QStringLiteral("Änderung an Projekt „Neubau“ nicht übernommen — sie ließe sich nicht "
+                                                     "speichern (Zahl ist nicht endlich (-inf)). Alles andere bleibt gespeichert."));
+        EXPECT_GE(abgelehnt.count(), 1);
+
+        // The next change is taken, saved, and ends the message.
+        EXPECT_TRUE(store.aendern(altbau, [](Project& p) { p.notes = QStringLiteral("nach der Ablehnung"); }));
+        EXPECT_TRUE(store.aendern(neubau, [](Project& p) { p.budgetPT = 12.5; }));
+        EXPECT_FALSE(store.abgelehnt());
+        store.flush();
+        EXPECT_FALSE(store.speicherFehler());
+    }
+    ProjectStore wieder;
+    EXPECT_EQ(wieder.project(altbau)->notes, "nach der Ablehnung");
+    EXPECT_EQ(wieder.project(neubau)->budgetPT, 12.5);
+}
+
+TEST_F(AendernTest, PeopleAndMeetingsRefuseAChangeThatCouldNotBeWritten)
+{
+    PersonStore personen;
+    Person p;
+    p.id = QUuid::createUuid();
+    p.name = QStringLiteral("Anna");
+    personen.update(p);
+    Person kaputt = p;
+    kaputt.tagessatz = qInf();
+    EXPECT_FALSE(personen.aendern(p.id, [](Person& x) { x.kapazitaetPT = qQNaN(); }));
+    personen.update(kaputt);
+    personen.setPersonen({kaputt});
+    ASSERT_EQ(personen.personen().size(), 1u);
+    EXPECT_FALSE(personen.personen()[0].kapazitaetPT);
+    EXPECT_FALSE(personen.personen()[0].tagessatz);
+    EXPECT_TRUE(personen.abgelehnt());
+
+    SessionStore sessions;
+    Session s;
+    s.id = QStringLiteral("20260301-100000");
+    s.duration = qQNaN();
+    sessions.add(s);
+    EXPECT_FALSE(sessions.session(s.id));
+    s.duration = 60;
+    sessions.add(s);
+    EXPECT_FALSE(sessions.aendern(s.id, [](Session& x) { x.segments.push_back({0, qInf(), QStringLiteral("Hallo")}); }));
+    EXPECT_TRUE(sessions.session(s.id)->segments.empty());
+    EXPECT_TRUE(sessions.abgelehnt());
+
+    personen.flush();
+    sessions.flush();
+    EXPECT_FALSE(personen.speicherFehler());
+    EXPECT_FALSE(sessions.speicherFehler());
+}
+
 } // namespace
 } // namespace kx

@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -286,19 +287,22 @@ TEST_F(ProjectStoreTest, CreateAndSyncPutProjectsInFront)
 TEST_F(ProjectStoreTest, FailedSaveIsShownKeepsTheChangeAndTheNextSaveWritesIt)
 {
     givenProjects({project("a", 1)});
-    const QByteArray before = test::fileBytes(Paths::projectsFile());
     ProjectStore store;
     QSignalSpy shown(&store, &ProjectStore::speicherFehlerChanged);
+    // A folder where the file belongs: every write fails, also for root.
+    ASSERT_TRUE(QFile::remove(Paths::projectsFile()));
+    ASSERT_TRUE(QDir().mkpath(Paths::projectsFile() + QStringLiteral("/drin")));
 
-    Project broken = store.projects()[0];
-    broken.budgetPT = std::numeric_limits<double>::quiet_NaN();
-    store.update(broken);
+    Project geaendert = store.projects()[0];
+    geaendert.budgetPT = 7;
+    store.update(geaendert);
     store.flush();
     EXPECT_TRUE(store.speicherFehlerText().startsWith("projects.json konnte nicht gespeichert werden"));
     EXPECT_EQ(store.property("speicherFehler").toString(), store.speicherFehlerText());
-    EXPECT_EQ(test::fileBytes(Paths::projectsFile()), before);
     EXPECT_EQ(store.changeCounter(), 1); // the change stays in memory and counts
+    EXPECT_EQ(store.projects()[0].budgetPT, 7);
 
+    ASSERT_TRUE(QDir(Paths::projectsFile()).removeRecursively());
     Project mended = store.projects()[0];
     mended.budgetPT = 12.5;
     store.update(mended);

@@ -197,7 +197,7 @@ TEST_F(SyncLaufTest, EditsDuringThePoolDraftsAndSessionWritesKeepTheirDirtyFlag)
     EXPECT_EQ(a->personen->serverVersion(), 2);
     EXPECT_TRUE(a->entwuerfe->syncDirty());
     EXPECT_EQ(a->entwuerfe->serverVersion(), 2);
-    EXPECT_EQ(a->entwuerfe->entwuerfe().size(), 3u);
+    EXPECT_EQ(a->entwuerfe->entwuerfe().size(), 2u) << "the same draft again takes its own place";
     EXPECT_TRUE(a->sessions->session(s.id)->syncDirty);
     EXPECT_EQ(a->sessions->session(s.id)->notes, QStringLiteral("zwei"));
     EXPECT_EQ(a->sessions->session(s.id)->serverVersion, 2);

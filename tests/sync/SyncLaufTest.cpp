@@ -3,6 +3,7 @@
 #include "sync/ServerFehler.h"
 #include "sync/ServerKontoStore.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace kx::test {
@@ -142,6 +143,67 @@ TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBac
     EXPECT_EQ(b->projekt(p.id).serverVersion, 4);
     EXPECT_FALSE(b->projekt(p.id).syncDirty);
     EXPECT_EQ(server->projektVersion(p.id), 4);
+    a->sync();
+    EXPECT_EQ(a->projekt(p.id).name, QStringLiteral("Neubau B"));
+}
+
+// B gets the conflict, renames again before the next run, then keeps the
+// state of the conflict: the later rename was never sent and must survive.
+TEST_F(SyncLaufTest, KeepMineBacksUpEditsMadeAfterTheConflictFirst)
+{
+    const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
+    a->umbenennen(p.id, QStringLiteral("Neubau A"));
+    b->umbenennen(p.id, QStringLiteral("Neubau B"));
+    a->sync();
+    b->sync();
+    ASSERT_EQ(b->engine->konflikte().size(), 1u);
+    const SyncKonflikt konflikt = b->engine->konflikte().front();
+    b->umbenennen(p.id, QStringLiteral("Neubau B2"));
+    const Project spaeter = b->projekt(p.id);
+
+    warte(b->engine->konfliktLokalBehalten(konflikt, *b->projekte, b->personen.get()));
+    EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("Neubau B"));
+    EXPECT_TRUE(b->engine->konflikte().empty());
+    // In the same second as the conflict's backup, and beside it.
+    const QStringList dateien = b->konfliktDateien();
+    ASSERT_EQ(dateien.size(), 2u) << dateien.join(u' ').toStdString();
+    const auto lesen = [&](const QString& name) {
+        QFile f(b->datenOrdner() + QStringLiteral("/konflikte/") + name);
+        return f.open(QIODevice::ReadOnly) ? decodeJson<Project>(f.readAll()) : std::nullopt;
+    };
+    const QString alt = QFileInfo(konflikt.gesichertePfad).fileName();
+    ASSERT_TRUE(dateien.contains(alt));
+    const QString neu = dateien.value(1 - dateien.indexOf(alt));
+    EXPECT_EQ(lesen(alt), std::get<Project>(konflikt.gegenstand));
+    EXPECT_EQ(lesen(neu), spaeter);
+    EXPECT_EQ(b->engine->status(),
+              QStringLiteral("„\u2068Neubau A\u2069“: dein Stand wiederhergestellt — deine späteren, nicht gesendeten Änderungen liegen in %1")
+                  .arg(b->datenOrdner() + QStringLiteral("/konflikte/") + neu));
+}
+
+// Where the later edits cannot be backed up they stay here, unsent, and the
+// server keeps the state the user chose.
+TEST_F(SyncLaufTest, KeepMineLeavesUnsentEditsInPlaceWhenTheirBackupFails)
+{
+    const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
+    a->umbenennen(p.id, QStringLiteral("Neubau A"));
+    b->umbenennen(p.id, QStringLiteral("Neubau B"));
+    a->sync();
+    b->sync();
+    ASSERT_EQ(b->engine->konflikte().size(), 1u);
+    const SyncKonflikt konflikt = b->engine->konflikte().front();
+    b->umbenennen(p.id, QStringLiteral("Neubau B2"));
+    // A file where the backup folder belongs: nothing can be written there.
+    const QString ordner = b->datenOrdner() + QStringLiteral("/konflikte");
+    ASSERT_TRUE(QDir(ordner).removeRecursively());
+    QFile sperre(ordner);
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+
+    warte(b->engine->konfliktLokalBehalten(konflikt, *b->projekte, b->personen.get()));
+    EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("Neubau B2"));
+    EXPECT_TRUE(b->projekt(p.id).syncDirty);
+    EXPECT_TRUE(b->engine->status().contains(QStringLiteral("ließen sich nicht sichern"))) << b->engine->status().toStdString();
     a->sync();
     EXPECT_EQ(a->projekt(p.id).name, QStringLiteral("Neubau B"));
 }

@@ -3,6 +3,7 @@
 #include "sync/SyncDokumente.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kx::test {
 namespace {
@@ -127,6 +128,30 @@ TEST_F(SyncLaufTest, PoolConflictBacksUpTakesTheServersPoolAndKeepsOneEntry)
     EXPECT_EQ(server->personenJson().toUtf8(), lokal);
 }
 
+// A person added after the pool conflict was never sent: keep-mine backs the
+// pool up with it before the kept pool replaces it.
+TEST_F(SyncLaufTest, KeepMineOfThePoolBacksUpPersonsAddedAfterTheConflict)
+{
+    beideAendernDenPool(*a, *b);
+    b->sync();
+    ASSERT_EQ(b->engine->konflikte().size(), 1u);
+    const SyncKonflikt konflikt = b->engine->konflikte().front();
+    b->personen->update(person(QStringLiteral("Später von B")));
+    const QByteArray spaeter = SyncDokumente::personenJSON(b->personen->datei());
+
+    warte(b->engine->konfliktLokalBehalten(konflikt, *b->projekte, b->personen.get()));
+    EXPECT_EQ(namen(*b->personen), (QStringList{QStringLiteral("Eva"), QStringLiteral("Von B")}));
+    const QStringList dateien = b->konfliktDateien();
+    ASSERT_EQ(dateien.size(), 2u) << dateien.join(u' ').toStdString();
+    const QString neu = dateien.value(1 - dateien.indexOf(QFileInfo(konflikt.gesichertePfad).fileName()));
+    QFile gesichert(b->datenOrdner() + QStringLiteral("/konflikte/") + neu);
+    ASSERT_TRUE(gesichert.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gesichert.readAll(), spaeter);
+    EXPECT_EQ(b->engine->status(),
+              QStringLiteral("Mitarbeiter-Pool: dein Stand wiederhergestellt — deine späteren, nicht gesendeten Änderungen liegen in %1")
+                  .arg(gesichert.fileName()));
+}
+
 TEST_F(SyncLaufTest, PoolProjectsFailureAndConflictTogether)
 {
     beideAendernDenPool(*a, *b);
@@ -160,7 +185,9 @@ TEST_F(SyncLaufTest, DraftsTravelAndAnOldServerWithoutThemIsNoError)
     }
 }
 
-TEST_F(SyncLaufTest, DraftsConflictTakesTheServersDraftsWithoutBackup)
+// Drafts the server has not got are the user's typing: the server's drafts
+// win, the local ones go to an owner-only backup first.
+TEST_F(SyncLaufTest, DraftsConflictTakesTheServersDraftsAfterABackupOfTheLocalOnes)
 {
     Arbeitsplatz zweiter(env().root() + QStringLiteral("/a2"));
     zweiter.anmelden(*server, QStringLiteral("anna"));
@@ -169,14 +196,29 @@ TEST_F(SyncLaufTest, DraftsConflictTakesTheServersDraftsWithoutBackup)
     zweiter.sync();
     a->entwuerfe->anlegen(notiz(QStringLiteral("Von A")));
     a->sync();
-    zweiter.entwuerfe->anlegen(notiz(QStringLiteral("Verloren")));
+    zweiter.entwuerfe->anlegen(notiz(QStringLiteral("Nur hier")));
+    const std::vector<Notiz> lokal = zweiter.entwuerfe->entwuerfe();
     zweiter.sync();
-    EXPECT_EQ(zweiter.engine->status(), QStringLiteral("Entwürfe: Stand vom Server übernommen"));
+    const QString datei = QStringLiteral("entwuerfe-%1.json").arg(Clock::now().toSecsSinceEpoch());
+    EXPECT_EQ(zweiter.engine->status(), QStringLiteral("Entwürfe: Stand vom Server übernommen, dein Stand gesichert (%1)").arg(datei));
     ASSERT_EQ(zweiter.entwuerfe->entwuerfe().size(), 2u);
     EXPECT_EQ(zweiter.entwuerfe->entwuerfe().front().titel, QStringLiteral("Von A"));
     EXPECT_FALSE(zweiter.entwuerfe->syncDirty());
-    EXPECT_TRUE(zweiter.konfliktDateien().isEmpty());
     EXPECT_TRUE(zweiter.engine->konflikte().empty());
+    ASSERT_EQ(zweiter.konfliktDateien(), QStringList{datei});
+    QFile gesichert(zweiter.datenOrdner() + QStringLiteral("/konflikte/") + datei);
+    EXPECT_EQ(gesichert.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    ASSERT_TRUE(gesichert.open(QIODevice::ReadOnly));
+    const auto gelesen = decodeJson<BenutzerStore::Datei>(gesichert.readAll());
+    ASSERT_TRUE(gelesen);
+    const auto titel = [](const std::vector<Notiz>& notizen) {
+        QStringList out;
+        for (const Notiz& n : notizen)
+            out.append(n.id.toString() + n.titel);
+        return out;
+    };
+    EXPECT_EQ(titel(gelesen->entwuerfe), titel(lokal));
+    EXPECT_EQ(titel(lokal).size(), 2);
 }
 
 } // namespace

@@ -86,6 +86,7 @@ ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId
     , m_wahl(new VerzeichnisWahl(m_hinzufuegenMenu))
     , m_blaettern(new SeitenLeiste(mitgliederJeSeite, m_liste))
     , m_fehlerZeile(ServerBlatt::fehlerZeile(Kit::Text::caption, m_liste))
+    , m_erneut(new QPushButton(symbolIcon(QStringLiteral("arrow.clockwise")), tr("Erneut laden"), m_liste))
 {
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
@@ -117,6 +118,12 @@ ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId
     m_hinzufuegen->setMenu(m_hinzufuegenMenu);
     Kit::setTextRole(m_hinzufuegen, Kit::Role::accent);
     knopfZeile->addWidget(m_hinzufuegen);
+    m_erneut->setObjectName(QStringLiteral("erneutLaden"));
+    m_erneut->setFlat(true);
+    Kit::setTextRole(m_erneut, Kit::Role::accent);
+    m_erneut->hide();
+    connect(m_erneut, &QPushButton::clicked, this, &ProjektZugriffSection::laden);
+    knopfZeile->addWidget(m_erneut);
     knopfZeile->addStretch();
     spalte->addLayout(knopfZeile);
     spalte->addWidget(m_fehlerZeile);
@@ -178,6 +185,7 @@ void ProjektZugriffSection::laden()
     const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
     if (!client)
         return;
+    m_erneut->setEnabled(false);
     ladeLauf(this, *client, m_projectId, ++m_ladeNummer);
 }
 
@@ -196,11 +204,11 @@ QCoro::Task<> ProjektZugriffSection::ladeLauf(QPointer<ProjektZugriffSection> se
     // A later load has started: its answer decides.
     if (!self || nummer != self->m_ladeNummer)
         co_return;
+    // A failed read keeps the list as it was shown, but it is no longer the
+    // server's: nothing is sent back until a read succeeds.
     self->m_listeGelesen = mitglieder.has_value();
     if (mitglieder)
         self->m_mitglieder = std::move(*mitglieder);
-    else
-        self->m_mitglieder.clear();
     if (verzeichnis)
         self->m_verzeichnis = std::move(*verzeichnis);
     self->setFehler(fehler ? std::optional<QString>(ServerBlatt::fehlerText(fehler)) : std::nullopt);
@@ -304,6 +312,9 @@ void ProjektZugriffSection::folgen()
         if (!mitglieder.contains(e.id))
             frei.push_back(e);
     m_hinzufuegen->setVisible(m_listeGelesen && !frei.empty());
+    // After a failed read: the way to a list that may be changed again.
+    m_erneut->setVisible(!m_laedt && !m_listeGelesen);
+    m_erneut->setEnabled(true);
     m_wahl->setEintraege(std::move(frei));
 }
 
@@ -327,6 +338,9 @@ void ProjektZugriffSection::zeileZeigen(Zeile* z, const QString& id)
     const ServerClient::MitgliedInfo& mitglied = m_mitglieder[std::size_t(m_stellen.value(id))];
     z->setProperty(idEigenschaft, mitglied.id);
     z->name->setVoll(ServerBlatt::anzeigeName(mitglied.name, mitglied.username));
+    // A list that was not read from the server is shown, not changed: the
+    // role stays readable, its menu does not open.
+    z->kapsel->setInteraktiv(m_listeGelesen);
     if (z->gezeigt == mitglied)
         return;
     z->gezeigt = mitglied;

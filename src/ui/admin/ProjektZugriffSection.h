@@ -28,7 +28,9 @@ class VerzeichnisWahl;
 // "Zugriff (Server)" of a project's Team tab: who may see and edit the
 // project on the sync server, with which role. A change applies to the
 // shown list at once, the whole list goes to the server, and the server's
-// list is loaded again; the server decides what is allowed.
+// list is loaded again; the server decides what is allowed. A failed read
+// keeps the list shown, blocks every change until a read succeeds and
+// offers to load again.
 class ProjektZugriffSection : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ public:
     QMenu* rollenMenu(const QString& mitgliedId) const;
     QPushButton* hinzufuegenKnopf() const { return m_hinzufuegen; }
     QLabel* fehlerZeile() const { return m_fehlerZeile; }
+    // Shown after a failed read of the members: loads them again.
+    QPushButton* erneutKnopf() const { return m_erneut; }
     SectionCard* karte() const { return m_karte; }
 
     void laden();
@@ -102,6 +106,7 @@ private:
     VerzeichnisWahl* m_wahl;
     SeitenLeiste* m_blaettern;
     QLabel* m_fehlerZeile;
+    QPushButton* m_erneut;
 };
 
 } // namespace kx

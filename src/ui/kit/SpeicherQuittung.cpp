@@ -143,4 +143,33 @@ void quittieren(const BenutzerStore& store, QObject* kontext, const QString& bes
     melden(store, kontext, bestaetigung, std::move(anzeige));
 }
 
+namespace {
+
+template<class S> void nachErfolgBei(const S& store, QObject* kontext, std::function<void()> danach)
+{
+    abwarten(store, kontext, [&store, kontext, danach = std::move(danach)](const std::optional<QString>& fehler) mutable {
+        if (!fehler) {
+            danach();
+            return;
+        }
+        // The step stays open: the store's next finished write asks again.
+        QObject::connect(
+            &store.writer(), &StoreWriter::written, kontext,
+            [&store, kontext, danach = std::move(danach)]() mutable { nachErfolgBei(store, kontext, std::move(danach)); },
+            Qt::SingleShotConnection);
+    });
+}
+
+} // namespace
+
+void nachErfolg(const Store& store, QObject* kontext, std::function<void()> danach)
+{
+    nachErfolgBei(store, kontext, std::move(danach));
+}
+
+void nachErfolg(const BenutzerStore& store, QObject* kontext, std::function<void()> danach)
+{
+    nachErfolgBei(store, kontext, std::move(danach));
+}
+
 } // namespace kx::SpeicherQuittung

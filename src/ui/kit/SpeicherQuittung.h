@@ -55,6 +55,13 @@ struct Anzeige {
 void quittieren(const Store& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige);
 void quittieren(const BenutzerStore& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige);
 
+// For the second half of a step across two stores: calls danach once the
+// store has written everything submitted so far without a failure. After a
+// failed write it waits for a later one that succeeds; never while the
+// store's saving is locked. Nothing is called once kontext is gone.
+void nachErfolg(const Store& store, QObject* kontext, std::function<void()> danach);
+void nachErfolg(const BenutzerStore& store, QObject* kontext, std::function<void()> danach);
+
 } // namespace SpeicherQuittung
 
 } // namespace kx

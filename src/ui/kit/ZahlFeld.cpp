@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include <cmath>
 
 namespace kx {
 
@@ -30,14 +29,7 @@ QString ZahlFeld::zahlText(double wert, int nachkomma, const QLocale& locale, bo
 
 ZahlFeld::Eingabe ZahlFeld::lesen(const QString& text, int nachkomma, const QLocale& locale)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {.gueltig = true, .wert = std::nullopt};
-    bool ok = false;
-    const double wert = nachkomma == 0 ? double(locale.toLongLong(t, &ok)) : locale.toDouble(t, &ok);
-    if (!ok || !std::isfinite(wert))
-        return {};
-    return {.gueltig = true, .wert = wert};
+    return ZahlText::lesen(text, locale, nachkomma == 0 ? ZahlText::Stellen::ganz : ZahlText::Stellen::bruch);
 }
 
 void ZahlFeld::setWert(const std::optional<double>& wert)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ZahlText.h"
+
 #include <QLineEdit>
 
 #include <optional>
@@ -25,10 +27,7 @@ public:
     // trailing zeros dropped, digit grouping only when asked for.
     static QString zahlText(double wert, int nachkomma, const QLocale& locale, bool gruppiert = false);
     // The entry read in the locale: none for an empty text, nothing when it is no number.
-    struct Eingabe {
-        bool gueltig = false;
-        std::optional<double> wert;
-    };
+    using Eingabe = ZahlText::Eingabe;
     static Eingabe lesen(const QString& text, int nachkomma, const QLocale& locale);
 
 Q_SIGNALS:

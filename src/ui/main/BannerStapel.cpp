@@ -113,6 +113,7 @@ BannerStapel::BannerStapel(SpeicherStand stores, SyncEngine& sync, UserDefaults&
     for (Store* s : std::initializer_list<Store*>{&m_stores.projekte, &m_stores.sitzungen, &m_stores.personen}) {
         connect(s, &Store::speicherFehlerChanged, this, &BannerStapel::aktualisieren);
         connect(s, &Store::geladen, this, &BannerStapel::aktualisieren);
+        connect(s, &Store::abgelehntChanged, this, &BannerStapel::aktualisieren);
     }
     connect(&m_stores.benutzer, &BenutzerStore::speicherFehlerChanged, this, &BannerStapel::aktualisieren);
     hide();
@@ -166,6 +167,10 @@ std::vector<BannerStapel::Karte> BannerStapel::karten() const
     const QStringList speicherFehler = m_stores.speicherFehler();
     for (qsizetype i = 0; i < speicherFehler.size(); ++i)
         out.push_back({u"speichern:%1:"_s.arg(i) + speicherFehler[i], Kit::Role::red, warnung, speicherFehler[i], false});
+    // A change refused because it could not have been saved, until the store takes the next one.
+    for (const Store* s : std::initializer_list<const Store*>{&m_stores.projekte, &m_stores.sitzungen, &m_stores.personen})
+        if (const auto& abgelehnt = s->abgelehnt())
+            out.push_back({u"abgelehnt:"_s + *abgelehnt, Kit::Role::red, warnung, *abgelehnt, false});
     if (!m_sync.konflikte().empty())
         out.push_back({QStringLiteral("konflikte"), Kit::Role::orange, QStringLiteral("arrow.triangle.branch"), konfliktText(), true});
     if (!m_sync.kontoAktuell() && m_defaults.boolValue(QStringLiteral("hatteServerKonto"), false))

@@ -1,5 +1,6 @@
 #include "ui/review/PLVorschlagKarte.h"
 
+#include "base/ZahlText.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -301,10 +302,7 @@ PLVorschlagKarte::Entwurf PLVorschlagKarte::entwurf() const
         return e;
     e.rest.reset();
     // An empty field, or text that is no number, leaves the effort unset.
-    bool ok = false;
-    const double rest = QLocale().toDouble(m_restFeld->text().trimmed(), &ok);
-    if (ok)
-        e.rest = rest;
+    e.rest = ZahlText::lesen(m_restFeld->text()).wert;
     return e;
 }
 

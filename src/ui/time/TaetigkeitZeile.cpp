@@ -187,10 +187,10 @@ QString TaetigkeitZeile::stundenText(double stunden, const QLocale& locale)
 
 void TaetigkeitZeile::stundenUebernehmen()
 {
-    bool ok = false;
-    const double wert = QLocale().toDouble(m_stunden->text().trimmed(), &ok);
-    if (ok && wert != m_t.lesen().stunden)
-        aendere([&](Taetigkeit& e) { e.stunden = wert; });
+    // An empty field, like text that is no number, keeps the hours.
+    const std::optional<double> wert = ZahlText::lesen(m_stunden->text()).wert;
+    if (wert && *wert != m_t.lesen().stunden)
+        aendere([&](Taetigkeit& e) { e.stunden = *wert; });
     else
         m_stunden->setText(stundenText(m_t.lesen().stunden, QLocale()));
 }

@@ -151,9 +151,8 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     connect(m_entwurfsZeile->stundenFeld(), &QLineEdit::editingFinished, this, &ZeitNachtragenView::wahlZeigen);
     connect(m_entwurfsZeile->stundenFeld(), &QLineEdit::textEdited, this, [this] {
         // The button follows the typed hours before the field is left.
-        bool ok = false;
-        const double wert = QLocale().toDouble(m_entwurfsZeile->stundenFeld()->text().trimmed(), &ok);
-        m_buchen->setEnabled(m_projektId && ok && wert > 0);
+        const std::optional<double> wert = ZahlText::lesen(m_entwurfsZeile->stundenFeld()->text()).wert;
+        m_buchen->setEnabled(m_projektId && wert && *wert > 0);
     });
     Kit::setProminent(m_buchen);
     auto* form = new QVBoxLayout(m_form);

@@ -4,8 +4,6 @@
 
 #include <QLocale>
 
-#include <cmath>
-
 namespace kx::AufwandText {
 
 QString zeigen(double wert)
@@ -15,17 +13,10 @@ QString zeigen(double wert)
 
 Eingabe lesen(const QString& text)
 {
-    const QString bereinigt = text.trimmed();
-    if (bereinigt.isEmpty())
-        return {true, std::nullopt};
     QLocale locale;
     // "1.5" must not read as 15 in German: no group separators.
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double wert = locale.toDouble(bereinigt, &ok);
-    if (!ok || !std::isfinite(wert))
-        return {};
-    return {true, wert};
+    return ZahlText::lesen(text, locale);
 }
 
 } // namespace kx::AufwandText

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ZahlText.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,10 +13,7 @@ namespace kx::AufwandText {
 QString zeigen(double wert);
 
 // What the user typed in the effort field, read in the user's locale.
-struct Eingabe {
-    bool gueltig = false;          // empty, or a finite number
-    std::optional<double> wert;    // none for an empty field
-};
+using Eingabe = ZahlText::Eingabe;
 Eingabe lesen(const QString& text);
 
 } // namespace kx::AufwandText

@@ -1,5 +1,7 @@
 #include "ui/workspace/DailyTodoView.h"
 
+#include "ui/kit/SpeicherQuittung.h"
+
 #include "base/Isoliert.h"
 #include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
@@ -11,6 +13,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
+#include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/workspace/EigeneAufgaben.h"
@@ -420,10 +423,19 @@ bool DailyTodoView::zuProjekt(const QUuid& id)
     const LoseAufgabe aufgabe = *a;
     const QString projektId = m_u.projects.create(aufgabe.titel).id;
     m_u.projects.aendern(projektId, [&](Project& p) { inProjektUebernehmen(p, aufgabe); });
-    auto liste = m_u.personen.loseAufgaben();
-    std::erase_if(liste, [&](const LoseAufgabe& x) { return x.id == aufgabe.id; });
-    m_u.personen.setLoseAufgaben(std::move(liste));
-    m_u.personen.save();
+    // The to-do leaves the pool once the projects file holds the project: a
+    // failed write must not leave it in neither file.
+    PersonStore& personen = m_u.personen;
+    ProjectStore& projekte = m_u.projects;
+    SpeicherQuittung::nachErfolg(projekte, &personen, [&personen, &projekte, projektId, id = aufgabe.id] {
+        if (!projekte.project(projektId))
+            return;
+        auto liste = personen.loseAufgaben();
+        if (std::erase_if(liste, [&](const LoseAufgabe& x) { return x.id == id; }) == 0)
+            return;
+        personen.setLoseAufgaben(std::move(liste));
+        personen.save();
+    });
     if (m_aktionen.onProjektAngelegt)
         m_aktionen.onProjektAngelegt(projektId);
     return true;

@@ -8,13 +8,14 @@
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
-#include "stores/StoreWriter.h"
 #include "ui/kit/SpeicherQuittung.h"
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QHash>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <memory>
 
 namespace kx {
@@ -43,6 +44,12 @@ NotizLauf::NotizLauf(ProjectStore& projects, PersonStore& personen, BenutzerStor
     , m_benutzer(benutzer)
     , m_zeigeDatei(std::move(zeigeDatei))
 {
+    // What a release or withdrawal cut short between the two files left
+    // behind is settled once the projects are read.
+    if (m_projects.laedt())
+        connect(&m_projects, &Store::geladen, this, &NotizLauf::doppelteAufloesen, Qt::SingleShotConnection);
+    else
+        doppelteAufloesen();
 }
 
 QString NotizLauf::protokollDatei(const QUuid& notizId)
@@ -176,7 +183,12 @@ bool NotizLauf::insProjekt(const Notiz& entwurf)
     const bool geschrieben = m_projects.aendern(entwurf.projektId, [&](Project& p) { notizFreigeben(p, entwurf); });
     if (!geschrieben)
         return false;
-    nachSchreiben(m_projects.writer(), [this, id = entwurf.id] { m_benutzer.entfernen(id); });
+    // The draft goes once the projects file holds the note, and only while
+    // the project still does (a withdrawal meanwhile made it a draft again).
+    SpeicherQuittung::nachErfolg(m_projects, this, [this, projektId = entwurf.projektId, id = entwurf.id] {
+        if (imProjekt(projektId, id))
+            m_benutzer.entfernen(id);
+    });
     return true;
 }
 
@@ -185,16 +197,28 @@ void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
     Notiz entwurf = notiz;
     entwurf.zustand = Notiz::Zustand::entwurf;
     m_benutzer.anlegen(entwurf);
-    nachSchreiben(m_benutzer.writer(), [this, projektId, id = notiz.id] {
-        m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, id); });
+    // The note leaves the project once the drafts file holds it, and only
+    // while it still is a draft.
+    SpeicherQuittung::nachErfolg(m_benutzer, this, [this, projektId, id = notiz.id] {
+        if (std::ranges::find(m_benutzer.entwuerfe(), id, &Notiz::id) != m_benutzer.entwuerfe().end())
+            m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, id); });
     });
 }
 
-void NotizLauf::nachSchreiben(const StoreWriter& writer, std::function<void()> danach)
+bool NotizLauf::imProjekt(const QString& projektId, const QUuid& notizId) const
 {
-    SpeicherQuittung::abwarten({&writer}, this, [danach = std::move(danach)](const std::optional<QString>& fehler) {
-        if (!fehler)
-            danach();
+    const Project* p = m_projects.project(projektId);
+    return p && std::ranges::find(p->notizen, notizId, &Notiz::id) != p->notizen.end();
+}
+
+void NotizLauf::doppelteAufloesen()
+{
+    QHash<QUuid, const Notiz*> freigegeben;
+    for (const Project& p : m_projects.projects())
+        for (const Notiz& n : p.notizen)
+            freigegeben.insert(n.id, &n);
+    m_benutzer.bereinigen([&](std::vector<Notiz>& entwuerfe) {
+        return notizDoppelteAufloesen(entwuerfe, [&](const QUuid& id) { return freigegeben.value(id); });
     });
 }
 

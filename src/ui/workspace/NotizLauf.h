@@ -14,7 +14,6 @@ namespace kx {
 class BenutzerStore;
 class PersonStore;
 class ProjectStore;
-class StoreWriter;
 struct NotizAnalyseResult;
 
 // The notes' work that outlives a visit of the notes screen: the one LLM
@@ -39,11 +38,16 @@ public:
     void liefere(const ProtokollDoc& protokoll, const Notiz& notiz);
 
     // A draft into its project: the project is written first, the draft
-    // leaves the drafts once that write is done. False when the project is gone.
+    // leaves the drafts once a write of the projects file has succeeded (the
+    // first one, or a later one after a failure). False when the project is gone.
     bool insProjekt(const Notiz& entwurf);
     // A released note back into the drafts: the drafts are written first,
-    // then the note leaves the project and takes its open suggestions with it.
+    // then the note leaves the project and takes its open suggestions with
+    // it, again once a write of the drafts has succeeded.
     void inEntwuerfe(const QString& projektId, const Notiz& notiz);
+    // Settles drafts that share their id with a released note: what a move
+    // cut short by a quit left in both files (see notizDoppelteAufloesen).
+    void doppelteAufloesen();
 
     // notiz-exports/notiz-<UUID>.docx in the data folder.
     static QString protokollDatei(const QUuid& notizId);
@@ -59,9 +63,7 @@ private:
     void auswertungAnwenden(const QString& projektId, const Notiz& gesendet, const NotizAnalyseResult& ergebnis);
     void protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll);
     void setLaueft(std::optional<QUuid> id);
-    // Runs `danach` once the writer has written everything submitted so far,
-    // never after a failed write (the note then stays in both places).
-    void nachSchreiben(const StoreWriter& writer, std::function<void()> danach);
+    bool imProjekt(const QString& projektId, const QUuid& notizId) const;
 
     ProjectStore& m_projects;
     PersonStore& m_personen;

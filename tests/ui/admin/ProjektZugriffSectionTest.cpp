@@ -192,6 +192,39 @@ TEST_F(ProjektZugriffTest, AnUnreadableMemberListBlocksEverySave)
     ASSERT_TRUE(warteBis([&] { return gespeichert().size() == 3; }));
 }
 
+// A reload that fails keeps the members shown, but as a list not read it
+// may not be changed or sent; loading again brings both back.
+TEST_F(ProjektZugriffTest, AFailedReloadKeepsTheListBlocksSavingAndOffersToLoadAgain)
+{
+    zeigen();
+    const QStringList vorher = namen();
+    ASSERT_EQ(vorher.size(), 2);
+    EXPECT_FALSE(section->erneutKnopf()->isVisibleTo(section.get()));
+    server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/mitglieder"_s, .status = 503,
+                     .body = R"({"detail":"Wartung"})", .anzahl = 1});
+    section->laden();
+    ASSERT_TRUE(warteBis([&] { return section->fehler().has_value(); }));
+    EXPECT_EQ(section->fehler(), u"Fehler: Server-Fehler 503: Wartung"_s);
+    EXPECT_EQ(namen(), vorher);
+    EXPECT_FALSE(section->hinzufuegenKnopf()->isVisibleTo(section.get()));
+    EXPECT_TRUE(section->rollenKapsel(id("bert"))->testAttribute(Qt::WA_TransparentForMouseEvents)) << "no role menu";
+    const ServerClient::MitgliedInfo carla{id("carla"), u"carla"_s, u"Carla C"_s, QString()};
+    section->hinzufuegen(carla);
+    section->setRolle(id("bert"), u"projekt_admin"_s);
+    section->entfernen(id("bert"));
+    EXPECT_TRUE(bleibt([&] { return gespeichert().isEmpty(); }, 50));
+    EXPECT_EQ(namen(), vorher);
+
+    ASSERT_TRUE(section->erneutKnopf()->isVisibleTo(section.get()));
+    QTest::mouseClick(section->erneutKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return !section->fehler() && !section->erneutKnopf()->isVisibleTo(section.get()); }));
+    EXPECT_EQ(namen(), vorher);
+    EXPECT_FALSE(section->rollenKapsel(id("bert"))->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(hinzufuegbar(), QStringList{u"Carla C"_s});
+    section->hinzufuegen(carla);
+    ASSERT_TRUE(warteBis([&] { return gespeichert().size() == 3; }));
+}
+
 TEST_F(ProjektZugriffTest, ARefusedSaveBringsBackTheServersList)
 {
     zeigen();

@@ -383,6 +383,112 @@ TEST_F(NotizenViewTest, ReleaseWritesTheProjectBeforeTheDrafts)
     EXPECT_EQ(benutzer->entwuerfe().front().id, zweite.id);
 }
 
+// A folder where the projects file belongs makes every write of it fail.
+class ProjekteGesperrt {
+public:
+    ProjekteGesperrt()
+    {
+        QFile::remove(Paths::projectsFile());
+        EXPECT_TRUE(QDir().mkpath(Paths::projectsFile() + u"/drin"_s));
+    }
+    ~ProjekteGesperrt() { frei(); }
+    void frei() { QDir(Paths::projectsFile()).removeRecursively(); }
+};
+
+bool inDatei(const QString& pfad, const QUuid& id)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(id.toString(QUuid::WithoutBraces).toUpper().toUtf8());
+}
+
+// A release whose project write fails is open, not both: the note shows
+// once, and the next save of the projects that works completes it.
+TEST_F(NotizenViewTest, AReleaseWhoseProjectSaveFailedIsCompletedByTheNextSaveThatWorks)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz n = notiz(p.id, u"Gerüst später"_s);
+    benutzer->anlegen(n);
+    benutzer->flush();
+    projects->flush();
+    oeffnen();
+    ProjekteGesperrt gesperrt;
+
+    QTest::mouseClick(knopf(n.id, "freigeben"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return projects->speicherFehler().has_value(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kind<QLabel>(view, "kopfZeile")->text(), u"Eingang (1)"_s);
+    benutzer->flush();
+    EXPECT_TRUE(inDatei(BenutzerStore::file(), n.id)) << "the draft stays until the project holds the note";
+
+    gesperrt.frei();
+    projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; });
+    ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().empty(); }, 10000));
+    projects->flush();
+    benutzer->flush();
+    EXPECT_TRUE(inDatei(Paths::projectsFile(), n.id));
+    EXPECT_FALSE(inDatei(BenutzerStore::file(), n.id));
+}
+
+// Withdrawn while its release is still open: one draft, and the release's
+// late completion leaves it alone.
+TEST_F(NotizenViewTest, WithdrawingANoteWhoseReleaseIsOpenLeavesOneDraft)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz n = notiz(p.id, u"Gerüst später"_s);
+    benutzer->anlegen(n);
+    oeffnen();
+    ProjekteGesperrt gesperrt;
+    QTest::mouseClick(knopf(n.id, "freigeben"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return projects->speicherFehler().has_value(); }, 10000));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(knopf(n.id, "zurueckziehen"));
+    QTest::mouseClick(knopf(n.id, "zurueckziehen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return gespeichert(p.id).notizen.empty(); }, 10000));
+    EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1);
+
+    gesperrt.frei();
+    projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; });
+    ASSERT_TRUE(warteBis([&] { return !projects->speicherFehler(); }, 10000));
+    QCoreApplication::processEvents();
+    projects->flush();
+    benutzer->flush();
+    EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1);
+    EXPECT_FALSE(inDatei(Paths::projectsFile(), n.id));
+    EXPECT_TRUE(inDatei(BenutzerStore::file(), n.id));
+}
+
+// What a quit left in both files (a move cut short) is settled when the
+// notes' run starts: a copy goes, a draft with text of its own keeps it
+// under a new id, and no two records share a note id.
+TEST_F(NotizenViewTest, DraftsLeftBesideTheirReleasedNoteAreSettledAtStart)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz kopie = freigeben(p.id, u"Gerüst später"_s);
+    Notiz eigen = freigeben(p.id, u"Kran Montag"_s);
+    eigen.zustand = Notiz::Zustand::entwurf;
+    eigen.setzeEntwurfstext(u"Kran Dienstag"_s);
+    Notiz einmal = notiz(p.id, u"Nur Entwurf"_s);
+    Notiz kopieEntwurf = kopie;
+    kopieEntwurf.zustand = Notiz::Zustand::entwurf;
+    benutzer->bereinigen([&](std::vector<Notiz>& e) {
+        e = {kopieEntwurf, eigen, einmal, einmal};
+        return true;
+    });
+
+    NotizLauf neu(*projects, *personen, *benutzer, {});
+    const auto& e = benutzer->entwuerfe();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_NE(e[0].id, eigen.id);
+    EXPECT_EQ(e[0].aktuelleFassung().text, u"Kran Dienstag"_s);
+    EXPECT_EQ(e[1], einmal);
+    benutzer->flush();
+    EXPECT_FALSE(inDatei(BenutzerStore::file(), kopie.id));
+
+    // Withdrawing the released note now gives exactly one draft of it.
+    neu.inEntwuerfe(p.id, gespeichert(p.id).notizen.back());
+    EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), kopie.id, &Notiz::id), 1);
+}
+
 // English counts open suggestions as one or many on the card and in the
 // message of a withdrawal.
 TEST_F(NotizenViewTest, OpenSuggestionsReadAsOneOrManyInEnglish)

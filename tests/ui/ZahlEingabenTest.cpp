@@ -1,0 +1,81 @@
+#include "support/TestEnvironment.h"
+#include "ui/kit/ZahlFeld.h"
+#include "ui/review/PLVorschlagKarte.h"
+#include "ui/time/TaetigkeitZeile.h"
+#include "ui/workspace/AufwandText.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Texts that the locale's reading takes as a number that is not finite, or
+// that lies beyond any double. One such value in a record makes the whole
+// projects file unwritable, so every field refuses them like other text
+// that is no number.
+const QStringList feindlich = {u"nan"_s,    u"NaN"_s,   u"inf"_s, u"-inf"_s, u"+inf"_s,
+                               u"1e400"_s,  u"-1e400"_s, u"∞"_s,   u"1e-400"_s};
+
+class ZahlEingabenTest : public test::IsolatedTest {};
+
+TEST_F(ZahlEingabenTest, EveryFieldThatStoresANumberRefusesTextThatIsNoFiniteNumber)
+{
+    // The plain number field of the kit (budgets, rates, capacities, story points).
+    ZahlFeld zahl(2, QString());
+    zahl.setWert(3.5);
+    QSignalSpy festgelegt(&zahl, &ZahlFeld::festgelegt);
+    // The hours of a booking, over an entry held here.
+    Taetigkeit eintrag;
+    eintrag.id = QUuid::createUuid();
+    eintrag.stunden = 1.5;
+    TaetigkeitZeile buchung({[&] { return eintrag; }, [&](const Taetigkeit& t) { eintrag = t; }}, {{}, std::nullopt, {}, {}},
+                            [] {});
+    // The remaining effort of an adapted suggestion.
+    PLVorschlagKarte vorschlag;
+    vorschlag.ladeEntwurf({.rest = 4.0});
+
+    for (const QString& text : feindlich) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(ZahlText::lesen(text).gueltig);
+
+        zahl.setText(text);
+        Q_EMIT zahl.editingFinished();
+        EXPECT_EQ(festgelegt.count(), 0);
+        EXPECT_EQ(zahl.wert(), 3.5);
+        EXPECT_EQ(zahl.text(), u"3,5"_s) << "the stored value is shown again";
+
+        // The effort of a loose to-do.
+        EXPECT_FALSE(AufwandText::lesen(text).gueltig);
+
+        buchung.stundenFeld()->setText(text);
+        Q_EMIT buchung.stundenFeld()->editingFinished();
+        EXPECT_EQ(eintrag.stunden, 1.5);
+        EXPECT_EQ(buchung.stundenFeld()->text(), u"1,5"_s);
+
+        // Typed past the field's validator (an input method, a paste of
+        // another program): the reading still refuses it.
+        vorschlag.restFeld()->setText(text);
+        Q_EMIT vorschlag.restFeld()->textEdited(text);
+        EXPECT_EQ(vorschlag.entwurf().rest, std::nullopt);
+    }
+
+    // The same fields still take a number in the locale, and the largest one.
+    zahl.setText(u"2,25"_s);
+    Q_EMIT zahl.editingFinished();
+    EXPECT_EQ(zahl.wert(), 2.25);
+    EXPECT_EQ(AufwandText::lesen(u"1e308"_s).wert, 1e308);
+    buchung.stundenFeld()->setText(u"2,5"_s);
+    Q_EMIT buchung.stundenFeld()->editingFinished();
+    EXPECT_EQ(eintrag.stunden, 2.5);
+    vorschlag.restFeld()->setText(u"2,5"_s);
+    Q_EMIT vorschlag.restFeld()->textEdited(u"2,5"_s);
+    EXPECT_EQ(vorschlag.entwurf().rest, 2.5);
+}
+
+} // namespace
+} // namespace kx
