@@ -85,6 +85,23 @@ protected:
         uhrAuf(jetzt);
     }
 
+    // A full day: the list of today's bookings makes the form tall.
+    void volleTagesliste() const
+    {
+        ProjectStore vorher;
+        vorher.aendern(projekt.id, [](Project& p) {
+            for (int i = 0; i < 24; ++i) {
+                Taetigkeit t;
+                t.id = QUuid::createUuid();
+                t.datum = Date::now();
+                t.stunden = 0.25;
+                t.notiz = QStringLiteral("Abstimmung %1").arg(i + 1);
+                p.zeitEingang.push_back(t);
+            }
+        });
+        vorher.flush();
+    }
+
     // Every booking of the project, as projects.json holds it.
     std::vector<Taetigkeit> aufPlatte() const
     {
@@ -144,21 +161,7 @@ TEST_F(TrayZeit, PanelsFollowTheRunAndTheFormWidensTheWindow)
 TEST_F(TrayZeit, TheWindowFitsItsScreenAndScrollsInside)
 {
     UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, true);
-    {
-        // A full day: the list of today's bookings makes the form tall.
-        ProjectStore vorher;
-        vorher.aendern(projekt.id, [](Project& p) {
-            for (int i = 0; i < 24; ++i) {
-                Taetigkeit t;
-                t.id = QUuid::createUuid();
-                t.datum = Date::now();
-                t.stunden = 0.25;
-                t.notiz = QStringLiteral("Abstimmung %1").arg(i + 1);
-                p.zeitEingang.push_back(t);
-            }
-        });
-        vorher.flush();
-    }
+    volleTagesliste();
     KontorixApp app(UserDefaults::shared());
     MenuBarView& v = fenster(app);
     QCoreApplication::processEvents();
@@ -223,20 +226,7 @@ TEST_F(TrayZeit, ATickRepaintsTheClockAndLaysOutNothing)
 {
     UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, true);
     laufLiegtBereit("2026-07-29 08:50", "2026-07-29 09:49");
-    {
-        ProjectStore vorher;
-        vorher.aendern(projekt.id, [](Project& p) {
-            for (int i = 0; i < 24; ++i) {
-                Taetigkeit t;
-                t.id = QUuid::createUuid();
-                t.datum = Date::now();
-                t.stunden = 0.25;
-                t.notiz = QStringLiteral("Abstimmung %1").arg(i + 1);
-                p.zeitEingang.push_back(t);
-            }
-        });
-        vorher.flush();
-    }
+    volleTagesliste();
     KontorixApp app(UserDefaults::shared());
     MenuBarView& v = fenster(app);
     ASSERT_NE(v.laufPanel(), nullptr);

@@ -142,13 +142,13 @@ protected:
         return p;
     }
 
-    // A shared project that A renames to "A" and Bert to "B"; A's run comes
-    // first, so Bert's ends in a conflict.
-    Project projektKonflikt()
+    // A shared project that A renames to "A" and Bert to "B" (or the names
+    // given); A's run comes first, so Bert's ends in a conflict.
+    Project projektKonflikt(const QString& nameA = QStringLiteral("A"), const QString& nameB = QStringLiteral("B"))
     {
         const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
-        a->umbenennen(p.id, QStringLiteral("A"));
-        b->umbenennen(p.id, QStringLiteral("B"));
+        a->umbenennen(p.id, nameA);
+        b->umbenennen(p.id, nameB);
         a->sync();
         b->sync();
         return p;

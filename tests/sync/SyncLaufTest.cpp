@@ -151,11 +151,7 @@ TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBac
 // state of the conflict: the later rename was never sent and must survive.
 TEST_F(SyncLaufTest, KeepMineBacksUpEditsMadeAfterTheConflictFirst)
 {
-    const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
-    a->umbenennen(p.id, QStringLiteral("Neubau A"));
-    b->umbenennen(p.id, QStringLiteral("Neubau B"));
-    a->sync();
-    b->sync();
+    const Project p = projektKonflikt(QStringLiteral("Neubau A"), QStringLiteral("Neubau B"));
     ASSERT_EQ(b->engine->konflikte().size(), 1u);
     const SyncKonflikt konflikt = b->engine->konflikte().front();
     b->umbenennen(p.id, QStringLiteral("Neubau B2"));
@@ -185,11 +181,7 @@ TEST_F(SyncLaufTest, KeepMineBacksUpEditsMadeAfterTheConflictFirst)
 // server keeps the state the user chose.
 TEST_F(SyncLaufTest, KeepMineLeavesUnsentEditsInPlaceWhenTheirBackupFails)
 {
-    const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
-    a->umbenennen(p.id, QStringLiteral("Neubau A"));
-    b->umbenennen(p.id, QStringLiteral("Neubau B"));
-    a->sync();
-    b->sync();
+    const Project p = projektKonflikt(QStringLiteral("Neubau A"), QStringLiteral("Neubau B"));
     ASSERT_EQ(b->engine->konflikte().size(), 1u);
     const SyncKonflikt konflikt = b->engine->konflikte().front();
     b->umbenennen(p.id, QStringLiteral("Neubau B2"));
