@@ -70,6 +70,13 @@ struct Ergebnis {
     double zeichen = 0;
     double zeichenUi = 0;
     double leeren = 0;
+    // A key's phases (medians): matching the texts and comparing the result
+    // with the list shown, the model's row signals with what the view does
+    // on them, the view's layout and paint.
+    double filtern = 0;
+    double signale = 0;
+    double layout = 0;
+    double malen = 0;
 };
 
 std::optional<Ergebnis> messen(int anzahl)
@@ -118,10 +125,51 @@ std::optional<Ergebnis> messen(int anzahl)
         return std::nullopt;
     }
 
+    // The first row signal of a key ends its matching; the first paint of
+    // the viewport ends the view's layout.
+    QElapsedTimer uhr;
+    qint64 ersterSignal = -1, erstesMalen = -1;
+    const auto signal = [&] {
+        if (ersterSignal < 0)
+            ersterSignal = uhr.nsecsElapsed();
+    };
+    QObject::connect(modell.get(), &QAbstractItemModel::rowsAboutToBeRemoved, liste.get(), signal);
+    QObject::connect(modell.get(), &QAbstractItemModel::rowsAboutToBeInserted, liste.get(), signal);
+    QObject::connect(modell.get(), &QAbstractItemModel::rowsAboutToBeMoved, liste.get(), signal);
+    QObject::connect(modell.get(), &QAbstractItemModel::modelAboutToBeReset, liste.get(), signal);
+    QObject::connect(modell.get(), &QAbstractItemModel::dataChanged, liste.get(), signal);
+    struct MalUhr : QObject {
+        std::function<void()> gemalt;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                gemalt();
+            return false;
+        }
+    } malUhr;
+    malUhr.gemalt = [&] {
+        if (erstesMalen < 0)
+            erstesMalen = uhr.nsecsElapsed();
+    };
+    liste->viewport()->installEventFilter(&malUhr);
+    std::vector<double> filtern, signale, layout, malen;
+    bool phasenZaehlen = false;
     const auto suchen = [&](const QString& text) {
+        ersterSignal = erstesMalen = -1;
+        uhr.start();
         modell->setSuche(text);
+        const qint64 gefiltert = ersterSignal < 0 ? uhr.nsecsElapsed() : ersterSignal;
         liste->offenAnwenden();
+        const qint64 signaleFertig = uhr.nsecsElapsed();
         QCoreApplication::processEvents();
+        const qint64 ende = uhr.nsecsElapsed();
+        const qint64 gemalt = erstesMalen < 0 ? ende : erstesMalen;
+        if (!phasenZaehlen)
+            return;
+        filtern.push_back(double(gefiltert) / 1e6);
+        signale.push_back(double(signaleFertig - gefiltert) / 1e6);
+        layout.push_back(double(gemalt - signaleFertig) / 1e6);
+        malen.push_back(double(ende - gemalt) / 1e6);
     };
     const QStringList zeichen{"a", "q", "m", "z", "x", "b"};
     std::vector<double> wand, ui, leeren;
@@ -129,11 +177,14 @@ std::optional<Ergebnis> messen(int anzahl)
         QElapsedTimer t;
         const double cpu = bench::threadCpuMs();
         t.start();
+        phasenZaehlen = n > 0;
         suchen(zeichen[n % zeichen.size()]);
+        phasenZaehlen = false;
         wand.push_back(double(t.nsecsElapsed()) / 1e6);
         ui.push_back(bench::threadCpuMs() - cpu);
         if (n == 0)
-                // No word of the meetings holds an x: that search must empty the list.
+            e.erstesZeichenTexte = modell->suchtexteBeimSuchen();
+        // No word of the meetings holds an x: that search must empty the list.
         if (zeichen[n % zeichen.size()] == QStringLiteral("x") && modell->anzahlZeilen() != 0) {
             std::printf("Die Suche nach \"x\" zeigt %d Zeilen statt keiner: sie misst nichts\n", modell->anzahlZeilen());
             return std::nullopt;
@@ -149,6 +200,10 @@ std::optional<Ergebnis> messen(int anzahl)
     e.zeichen = median(wand);
     e.zeichenUi = median(ui);
     e.leeren = median(leeren);
+    e.filtern = median(filtern);
+    e.signale = median(signale);
+    e.layout = median(layout);
+    e.malen = median(malen);
     return e;
 }
 
@@ -184,6 +239,9 @@ int main(int argc, char* argv[])
                     bench::zahl(e.erstesZeichen, 2).constData(), bench::zahl(e.erstesZeichenUi, 2).constData(),
                     e.erstesZeichenTexte, bench::zahl(e.erstesZeichen / e.zeichen, 2).constData(),
                     bench::zahl(e.vorbereiten, 2).constData());
+        std::printf("         ein Zeichen in Phasen: Texte prüfen und mit der Liste abgleichen %s ms, Zeilensignale mit der Liste %s ms, Layout %s ms, Malen %s ms\n",
+                    bench::zahl(e.filtern, 2).constData(), bench::zahl(e.signale, 2).constData(),
+                    bench::zahl(e.layout, 2).constData(), bench::zahl(e.malen, 2).constData());
     }
     const Ergebnis& gross = ergebnisse.back();
     std::printf("Ein Zeichen bei %zu Besprechungen: %s ms (Ziel ≤ 16); Wachstum 2 000 → 8 000: %s ×\n", gross.meetings,

@@ -185,16 +185,26 @@ void MeetingsModell::setSortierung(const QString& sortRaw)
 
 std::vector<char> MeetingsModell::passende(const std::vector<const SessionPtr*>& kandidaten)
 {
-    // Entries are made first: the hash must not grow while the workers use it.
-    std::vector<Vorbereitet*> texte;
-    texte.reserve(kandidaten.size());
-    for (const SessionPtr* s : kandidaten)
-        m_suchtexte[(*s)->id];
-    for (const SessionPtr* s : kandidaten) {
-        texte.push_back(&m_suchtexte[(*s)->id]);
-        if (texte.back()->record != *s)
-            ++m_suchtexteBeimSuchen;
+    // Entries are made first: the hash must not grow while the workers use
+    // it. Once every text is made, one look-up per meeting finds them all.
+    std::vector<Vorbereitet*> texte(kandidaten.size());
+    const auto finden = [&] {
+        for (std::size_t i = 0; i < kandidaten.size(); ++i) {
+            const auto it = m_suchtexte.find((*kandidaten[i])->id);
+            if (it == m_suchtexte.end())
+                return false;
+            texte[i] = &*it;
+        }
+        return true;
+    };
+    if (!finden()) {
+        for (const SessionPtr* s : kandidaten)
+            m_suchtexte[(*s)->id];
+        finden();
     }
+    for (std::size_t i = 0; i < kandidaten.size(); ++i)
+        if (texte[i]->record != *kandidaten[i])
+            ++m_suchtexteBeimSuchen;
     std::vector<char> ja(kandidaten.size());
     parallelFor(kandidaten.size(), [&](std::size_t i) { ja[i] = passtMit(*texte[i], *kandidaten[i]); });
     return ja;

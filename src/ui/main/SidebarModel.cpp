@@ -170,8 +170,26 @@ std::optional<QSet<QString>> eindeutigeZeilen(const std::vector<SidebarModel::Gr
 
 } // namespace
 
+bool SidebarModel::wieGezeigt(const std::vector<Gruppe>& gruppen) const
+{
+    if (gruppen.size() != m_gruppen.size())
+        return false;
+    for (std::size_t i = 0; i < gruppen.size(); ++i)
+        if (gruppen[i].id != m_gruppen[i]->id || gruppen[i].name != m_gruppen[i]->name
+            || gruppen[i].zeilen != m_gruppen[i]->zeilen)
+            return false;
+    return true;
+}
+
 void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen, Zeilen zeilen)
 {
+    // A search that hides nothing more leaves the list as it is: one pass
+    // over the rows instead of a set of all of them.
+    if (!m_gruppen.empty() && wieGezeigt(gruppen)) {
+        if (zeilen == Zeilen::geaendert)
+            alleZeilenGeaendert();
+        return;
+    }
     const std::optional<QSet<QString>> bleiben = m_gruppen.empty() ? std::nullopt : eindeutigeZeilen(gruppen);
     if (!bleiben) {
         neuSetzen(std::move(gruppen));

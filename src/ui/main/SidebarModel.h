@@ -99,6 +99,8 @@ protected:
     void alleZeilenGeaendert();
 
 private:
+    // Whether the list shows exactly these sections and rows.
+    bool wieGezeigt(const std::vector<Gruppe>& gruppen) const;
     void neuSetzen(std::vector<Gruppe> gruppen);
     void zeileVerschieben(const QString& id, Gruppe* ziel, int position);
     // Takes out the rows not in `bleiben`, each run of neighbours at once.
