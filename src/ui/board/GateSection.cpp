@@ -6,6 +6,7 @@
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
@@ -164,6 +165,7 @@ void GateSection::baueKopf(QVBoxLayout* stapel)
     m_datum->setObjectName(QStringLiteral("zieldatum"));
     m_datum->setCalendarPopup(true);
     m_datum->setAccessibleName(tr("Zieldatum"));
+    FeldUeberschreiben::ganzUebernehmen(m_datum);
     connect(m_datum, &QDateEdit::dateChanged, this, [this](const QDate& tag) {
         setzen([&](ProjektGate& g) {
             const QTime zeit = g.zieldatum ? g.zieldatum->toDateTime().time() : Clock::now().time();

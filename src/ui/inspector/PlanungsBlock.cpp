@@ -9,6 +9,7 @@
 #include "time/Zuordnung.h"
 #include "ui/inspector/PunktListe.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/PersonDropdown.h"
@@ -121,6 +122,7 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
             [this] { m_pfad.aufgabe([](ProjektAufgabe& a) { a.faellig = Date::now(); }); });
     m_frist->setCalendarPopup(true);
     m_frist->setAccessibleName(tr("Frist"));
+    FeldUeberschreiben::ganzUebernehmen(m_frist);
     connect(m_frist, &QDateEdit::userDateChanged, this, [this](const QDate& tag) {
         m_pfad.aufgabe([&](ProjektAufgabe& a) {
             // Picking a day keeps the stored time of day.

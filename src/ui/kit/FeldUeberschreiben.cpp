@@ -17,6 +17,12 @@ void FeldUeberschreiben::anwenden(QDateTimeEdit* feld)
     feld->installEventFilter(new FeldUeberschreiben(feld));
 }
 
+void FeldUeberschreiben::ganzUebernehmen(QDateTimeEdit* feld)
+{
+    feld->setKeyboardTracking(false);
+    anwenden(feld);
+}
+
 bool FeldUeberschreiben::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_feld && event->type() == QEvent::KeyPress && m_feld->sectionCount() > 1) {

@@ -14,6 +14,9 @@ class FeldUeberschreiben : public QObject {
     Q_OBJECT
 public:
     static void anwenden(QDateTimeEdit* feld);
+    // As anwenden, and the field takes its value whole on Return or when it is
+    // left: a field that stores on change never stores a half-typed date.
+    static void ganzUebernehmen(QDateTimeEdit* feld);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/meeting/TodoRow.h"
 
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
@@ -110,6 +111,7 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     });
     connect(m_fristSetzen, &QToolButton::clicked, this, [this] { setFrist(Date::now()); });
     connect(m_fristEntfernen, &QToolButton::clicked, this, [this] { setFrist(std::nullopt); });
+    FeldUeberschreiben::ganzUebernehmen(m_datum);
     connect(m_datum, &QDateEdit::dateChanged, this, [this](QDate tag) {
         // Only the day is picked: the stored time of day stays.
         const QDateTime bisher = m_todo.fristDatum ? m_todo.fristDatum->toDateTime() : QDateTime(tag, QTime(0, 0));

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "stores/PersonStore.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -127,6 +128,7 @@ QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
         feld->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         feld->setFont(callout);
         feld->setAccessibleName(name);
+        FeldUeberschreiben::anwenden(feld);
         return feld;
     };
     QDateEdit* von = datumsFeld(tr("von"), "von");

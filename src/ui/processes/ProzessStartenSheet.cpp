@@ -4,6 +4,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/EmptyState.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -99,6 +100,7 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     m_datum->setCalendarPopup(true);
     m_datum->setDate(Clock::now().toLocalTime().date());
     m_datum->setAccessibleName(tr("Start"));
+    FeldUeberschreiben::anwenden(m_datum);
     start->addWidget(startLabel);
     start->addWidget(m_datum);
     addFussWidget(m_start);

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "model/Project.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
@@ -32,6 +33,7 @@ QDateEdit* datumsFeld(const QString& name)
     auto* feld = new QDateEdit;
     feld->setCalendarPopup(true);
     feld->setAccessibleName(name);
+    FeldUeberschreiben::ganzUebernehmen(feld);
     return feld;
 }
 

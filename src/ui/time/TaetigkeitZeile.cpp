@@ -67,8 +67,7 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     m_loeschen->setObjectName(QStringLiteral("loeschKnopf"));
     m_datum->setCalendarPopup(true);
     // A typed date is taken whole: a half-typed day would move the booking away.
-    m_datum->setKeyboardTracking(false);
-    FeldUeberschreiben::anwenden(m_datum);
+    FeldUeberschreiben::ganzUebernehmen(m_datum);
     m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_stunden->setFixedWidth(stundenBreite);
     m_stunden->setPlaceholderText(tr("Std"));

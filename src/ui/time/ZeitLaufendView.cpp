@@ -82,8 +82,7 @@ QDateTimeEdit* uhrzeitFeld(QWidget* parent)
     auto* feld = new QDateTimeEdit(parent);
     feld->setDisplayFormat(QStringLiteral("HH:mm"));
     feld->setTimeSpec(Qt::LocalTime);
-    feld->setKeyboardTracking(false);
-    FeldUeberschreiben::anwenden(feld);
+    FeldUeberschreiben::ganzUebernehmen(feld);
     return feld;
 }
 

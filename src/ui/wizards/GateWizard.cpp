@@ -4,6 +4,7 @@
 #include "model/TextMatch.h"
 #include "rules/GateCheck.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/wizards/WizardSeite.h"
 
@@ -158,6 +159,7 @@ QWidget* GateWizard::baueEntscheiden()
     m_zieldatum->setCalendarPopup(true);
     m_zieldatum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_zieldatum->setAccessibleName(tr("Neues Zieldatum"));
+    FeldUeberschreiben::ganzUebernehmen(m_zieldatum);
     verschieben->addWidget(datumLabel);
     verschieben->addWidget(m_zieldatum);
     verschieben->addStretch(1);

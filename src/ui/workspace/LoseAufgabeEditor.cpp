@@ -4,6 +4,7 @@
 #include "base/DateText.h"
 #include "base/Isoliert.h"
 #include "stores/PersonStore.h"
+#include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -136,6 +137,7 @@ QWidget* LoseAufgabeEditor::baueFormular()
     m_frist->setObjectName(QStringLiteral("fristDatum"));
     m_frist->setCalendarPopup(true);
     m_frist->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    FeldUeberschreiben::ganzUebernehmen(m_frist);
     connect(m_frist, &QDateEdit::userDateChanged, this, &LoseAufgabeEditor::tagGewaehlt);
     fristReihe->addWidget(m_fristAn);
     fristReihe->addWidget(m_frist);

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "support/Warten.h"
+#include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/sprints/AufgabenListe.h"
@@ -20,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -486,6 +489,55 @@ TEST_F(SprintSectionTest, DatePickersShowTodayAndWriteOnlyAChoice)
     karte->endeFeld()->setDate(QDate(2026, 5, 10));
     EXPECT_EQ(projekt().sprints[0].start->toDateTime(), QDateTime(QDate(2026, 5, 20), QTime(15, 0)));
     EXPECT_EQ(projekt().sprints[0].ende->toDateTime().date(), QDate(2026, 5, 10));
+}
+
+// Digits typed over a whole date field (Ctrl+A) are taken from its first part
+// on, and the date is stored once, whole, when the field is left: a half-typed
+// day is never stored on the way.
+TEST_F(SprintSectionTest, ADateTypedOverTheWholeFieldIsStoredWholeWhenLeft)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(15, 0)));
+    QUuid sprintId;
+    aendern([&](Project& p) {
+        p.sprints.push_back(sprint(u"S"_s, 1));
+        sprintId = p.sprints.back().id;
+        ProjektGate g = gate(u"G1"_s);
+        g.zieldatum = Date::fromDateTime(QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
+        p.gates = {g};
+    });
+    tab();
+    ProjectTasksView board(*projects, *personen, projektId, [](const QUuid&) {});
+    board.show();
+    QCoreApplication::processEvents();
+
+    const auto tag = [](const std::optional<Date>& d) { return d ? std::optional(d->toDateTime().date()) : std::nullopt; };
+    struct Fall {
+        const char* name;
+        std::function<QDateEdit*()> feld;
+        std::function<std::optional<QDate>()> gespeichert;
+    };
+    const std::vector<Fall> faelle = {
+        {"sprint start", [&] { return view->karte(sprintId)->startFeld(); }, [&] { return tag(projekt().sprints[0].start); }},
+        {"sprint end", [&] { return view->karte(sprintId)->endeFeld(); }, [&] { return tag(projekt().sprints[0].ende); }},
+        {"gate target", [&] { return board.findChild<QDateEdit*>(u"zieldatum"_s); },
+         [&] { return tag(projekt().gates[0].zieldatum); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDateEdit* feld = f.feld();
+        ASSERT_NE(feld, nullptr);
+        feld->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(feld->window()));
+        feld->setFocus();
+        const std::optional<QDate> vorher = f.gespeichert();
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, u"1311"_s);
+        EXPECT_EQ(f.gespeichert(), vorher) << "nothing is stored while typing";
+        QTest::keyClicks(feld, u"26"_s);
+        QTest::keyClick(feld, Qt::Key_Tab);
+        EXPECT_FALSE(f.feld()->hasFocus());
+        EXPECT_EQ(f.gespeichert(), QDate(2026, 11, 13));
+    }
 }
 
 TEST_F(SprintSectionTest, ATitleClickOpensTheTaskAndAMissingProjectShowsTheNote)
