@@ -3,11 +3,11 @@
 #include "time/ZeitTracker.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
-#include <limits>
 
 namespace kx {
 namespace {
@@ -35,8 +35,15 @@ protected:
 
     ProjectStore& store() { return *m_store; }
     const Project& gespeichert() const { return *m_store->project(projekt.id); }
-    // A fresh store over what is on disk, as after a restart (no tracker may hold the old one).
-    void neustartDesSpeichers() { m_store.emplace(); }
+    // A fresh store over what is on disk, as after a restart (no tracker may
+    // hold the old one). `zwischen` runs once the old store has gone.
+    void neustartDesSpeichers(const std::function<void()>& zwischen = {})
+    {
+        m_store.reset();
+        if (zwischen)
+            zwischen();
+        m_store.emplace();
+    }
     // The project's entries in projects.json, read by a store of its own.
     std::vector<Taetigkeit> eintraegeAufPlatte() const { return alleEintraege(*ProjectStore().project(projekt.id)); }
 
@@ -189,11 +196,13 @@ TEST_F(ZeitAbschlussTest, LockedStoreOrUnwritableRunFileRefusesTheStopAndKeepsTh
 // on disk, restores the run paused at the stop and books it on the next stop.
 TEST_F(ZeitAbschlussTest, FailedStoreWriteKeepsTheRecordAndTheRestartBooksOnce)
 {
+    // A folder where the file belongs: every write fails, also for root.
+    const QString datei = store().filePath();
+    const QString beiseite = datei + QStringLiteral(".beiseite");
     {
         ZeitTracker t(store());
-        Project kaputt = projekt;
-        kaputt.budgetPT = std::numeric_limits<double>::quiet_NaN();
-        store().update(kaputt);
+        ASSERT_TRUE(QFile::rename(datei, beiseite));
+        ASSERT_TRUE(QDir().mkpath(datei + QStringLiteral("/drin")));
         t.starte(projekt.id, projekt.name, Date::now());
         uhrAuf("2026-07-29 23:00");
         EXPECT_TRUE(t.stoppeUndBuche(Date::now(), std::nullopt).beendet);
@@ -202,7 +211,11 @@ TEST_F(ZeitAbschlussTest, FailedStoreWriteKeepsTheRecordAndTheRestartBooksOnce)
         ASSERT_TRUE(laufAufPlatte());
     }
     uhrAuf("2026-07-30 08:00");
-    neustartDesSpeichers();
+    // The program ends while the writes still fail; the file is whole again at the restart.
+    neustartDesSpeichers([&] {
+        ASSERT_TRUE(QDir(datei).removeRecursively());
+        ASSERT_TRUE(QFile::rename(beiseite, datei));
+    });
     ASSERT_TRUE(alleEintraege(gespeichert()).empty());
     ZeitTracker t(store());
     ASSERT_TRUE(t.lauf());
