@@ -258,18 +258,22 @@ TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeInTheBackgroundSoAKeyFindsT
 // started meanwhile waits for it.
 class PoolBelegt {
 public:
+    // The count is taken once: the pool's size may change meanwhile, and
+    // every job started must be let go, or the pool never ends.
     PoolBelegt()
+        : m_anzahl(QThreadPool::globalInstance()->maxThreadCount())
     {
-        for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+        for (int i = 0; i < m_anzahl; ++i)
             QThreadPool::globalInstance()->start([this] {
                 m_belegt.release();
                 m_frei.acquire();
             });
-        m_belegt.acquire(QThreadPool::globalInstance()->maxThreadCount());
+        m_belegt.acquire(m_anzahl);
     }
-    ~PoolBelegt() { m_frei.release(QThreadPool::globalInstance()->maxThreadCount()); }
+    ~PoolBelegt() { m_frei.release(m_anzahl); }
 
 private:
+    const int m_anzahl;
     QSemaphore m_belegt;
     QSemaphore m_frei;
 };
