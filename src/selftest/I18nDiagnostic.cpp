@@ -2,6 +2,8 @@
 
 #include "selftest/WoertlicheTexte.h"
 
+#include "base/SafePath.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -220,8 +222,8 @@ int run(std::ostream& out, const QStringList& args)
     // Every file counts for the building blocks, the excluded ones too.
     std::vector<QuellDatei> texte;
     for (const QString& pfad : dateien) {
-        QFile datei(pfad);
-        texte.push_back({pfad, datei.open(QIODevice::ReadOnly) ? QString::fromUtf8(datei.readAll()) : QString()});
+        // A link or a FIFO planted in the tree is not followed: regular files only.
+        texte.push_back({pfad, QString::fromUtf8(SafePath::readRegularFile(pfad).value_or(QByteArray()))});
     }
     const auto bausteine = WoertlicheTexte::bausteine(texte);
     Befunde b;
