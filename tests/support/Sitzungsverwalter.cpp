@@ -176,10 +176,12 @@ bool Sitzungsverwalter::warteBis(const std::function<bool()>& bedingung, int ms)
     while (!bedingung()) {
         if (uhr.elapsed() >= ms)
             return false;
+        // The connections polled, as they were before this turn accepts new ones.
+        const std::vector<IceConn> offen = m->verbindungen;
         std::vector<pollfd> fds;
         for (IceListenObj lauscher : m->lokal)
             fds.push_back({IceGetListenConnectionNumber(lauscher), POLLIN, 0});
-        for (IceConn ice : m->verbindungen)
+        for (IceConn ice : offen)
             fds.push_back({IceConnectionNumber(ice), POLLIN, 0});
         ::poll(fds.data(), fds.size(), 20);
         QCoreApplication::processEvents();
@@ -191,7 +193,6 @@ bool Sitzungsverwalter::warteBis(const std::function<bool()>& bedingung, int ms)
             if (IceConn ice = IceAcceptConnection(m->lokal[i], &status))
                 m->verbindungen.push_back(ice);
         }
-        const std::vector<IceConn> offen = m->verbindungen;
         for (size_t k = 0; k < offen.size(); ++k) {
             if (!(fds[lokal + k].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
