@@ -5,6 +5,7 @@
 #include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
 #include "support/BenchUmgebung.h"
+#include "planning/Aufwand.h"
 #include "planning/Auslastung.h"
 #include "planning/Feiertage.h"
 #include "support/Zahlen.h"
@@ -153,7 +154,7 @@ Arbeitspool::Auslastung naiv(const std::vector<Project>& projekte, const std::ve
             if (links.size() != 1 || !nachId.contains(links[0]))
                 continue;
             const Person& p = *nachId.value(links[0]);
-            const auto rest = a.effektiverRestaufwandPT();
+            const auto rest = Aufwand::restaufwandPT(a, pr);
             if (rest && *rest <= 0)
                 continue;
             const double pt = rest.value_or(1.0);
