@@ -54,11 +54,12 @@ public:
     // a heap's top has no room for gets a mapping of its own, which goes
     // back whole at its free (a parser, a document's text: freed below the
     // records the load keeps, it stayed for good). Once the last one ends,
-    // the pad goes back to glibc's own, and the free memory at the top of each heap
-    // the loads' threads marked goes back to the system: with the pad, a
-    // thread heap keeps up to a whole heap free for good (a sync down kept
-    // some 75 MB more). A heap made writable stays so when it gives memory
-    // back, so later growth costs no step.
+    // the pad goes back to glibc's own and the threshold to 32 MB, and the
+    // free memory at the top of each heap the loads' threads marked goes
+    // back to the system: with the pad, a thread heap keeps up to a whole
+    // heap free for good (a sync down kept some 75 MB more). A heap made
+    // writable stays so when it gives memory back, so later growth costs no
+    // step.
     // The give-back runs on the Nebenbei pool.
     class Laden {
     public:
