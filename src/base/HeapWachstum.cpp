@@ -34,10 +34,19 @@ namespace {
 // mapping from sliding up by itself; it is set to where it would slide.
 constexpr int abbildungsSchwelle = 32 * 1024 * 1024;
 
+// While a load runs, a block from this size on that a heap's top has no
+// room for gets a mapping of its own rather than the start of a fresh heap.
+// A load's large passing blocks (a parser sized for the longest element, a
+// document's text, a transfer's buffer) lay there below the records it kept
+// afterwards, where no trim of a heap's top reaches; a mapping goes back
+// whole when it is freed.
+constexpr int ladeAbbildungsSchwelle = 1024 * 1024;
+
 std::atomic<bool> amStueck = false;
 std::atomic<bool> schwelleVomBenutzer = false; // MALLOC_TRIM_THRESHOLD_ or its tunable
 // Whether a block of probeGroesse comes from a thread heap (not from a
-// mapping of its own, which a threshold the user set may make it).
+// mapping of its own, which a threshold the user set may make it): the
+// threshold is this file's to set.
 std::atomic<bool> probeImHeap = false;
 
 // The probe that finds the heap the calling thread allocates from. A small
@@ -153,6 +162,8 @@ HeapWachstum::Laden::Laden()
 #ifdef __GLIBC__
     if (amStueck)
         mallopt(M_TOP_PAD, threadHeap);
+    if (amStueck && probeImHeap)
+        mallopt(M_MMAP_THRESHOLD, ladeAbbildungsSchwelle);
 #endif
 }
 
@@ -169,6 +180,8 @@ HeapWachstum::Laden::~Laden()
             return;
 #ifdef __GLIBC__
         mallopt(M_TOP_PAD, glibcsPolster);
+        if (probeImHeap)
+            mallopt(M_MMAP_THRESHOLD, abbildungsSchwelle);
 #endif
     }
     // Nobody waits for it, and walking every heap takes a while: never on

@@ -50,12 +50,16 @@ public:
     static void fadenHeapGross();
 
     // A large load (the stores' files, a sync down): while one lives, thread
-    // heaps are made writable in one piece. Once the last one ends, the pad
-    // goes back to glibc's own, and the free memory at the top of each heap
-    // the loads' threads marked goes back to the system: with the pad, a
-    // thread heap keeps up to a whole heap free for good (a sync down kept
-    // some 75 MB more). A heap made writable stays so when it gives memory
-    // back, so later growth costs no step.
+    // heaps are made writable in one piece, and a block of 1 MB or more that
+    // a heap's top has no room for gets a mapping of its own, which goes
+    // back whole at its free (a parser, a document's text: freed below the
+    // records the load keeps, it stayed for good). Once the last one ends,
+    // the pad goes back to glibc's own and the threshold to 32 MB, and the
+    // free memory at the top of each heap the loads' threads marked goes
+    // back to the system: with the pad, a thread heap keeps up to a whole
+    // heap free for good (a sync down kept some 75 MB more). A heap made
+    // writable stays so when it gives memory back, so later growth costs no
+    // step.
     // The give-back runs on the Nebenbei pool.
     class Laden {
     public:

@@ -1,4 +1,6 @@
 #include "app/Einzelstart.h"
+#include "base/JsonCoding.h"
+#include "model/Project.h"
 
 #include "support/ProgramRun.h"
 #include "support/Sitzungsverwalter.h"
@@ -6,10 +8,12 @@
 #include "support/Warten.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,71 @@ TEST_F(Sitzungsende, ASignalEndsTheProgramWithItsHeldChangeWritten)
         endetGesichert(programm);
         QFile::remove(QDir(dataDir()).filePath(u"projects.json"_s));
     }
+}
+
+// A signal while the program still reads a long damaged projects file
+// ends it as soon as at any other time: the read stops, and the file stays
+// as it is, neither set aside nor named damaged (its end was never read).
+// The whole load is timed first in the same way, so the bound grows with a
+// busy machine.
+TEST_F(Sitzungsende, ASignalDuringALongLoadOfADamagedFileEndsTheProgramSoonAndLeavesTheFile)
+{
+    Project p;
+    p.name = u"Umbau"_s;
+    p.notes = QString(2000, u'n');
+    QByteArray datei = "[";
+    for (int i = 0; i < 60000; ++i) {
+        p.id = u"p-"_s + QString::number(i);
+        datei += *encodeJson(p) + ',';
+    }
+    datei += R"({"id":5}])"; // the last record is no project: only a whole read finds out
+    ASSERT_TRUE(QDir().mkpath(dataDir()));
+    const QString pfad = QDir(dataDir()).filePath(u"projects.json"_s);
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(datei) == datei.size());
+    }
+    const auto beiseite = [&] { return QDir(dataDir()).entryList({u"projects.beschaedigt-*.json"_s}); };
+    QProcessEnvironment umgebung = processEnvironment();
+    umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QElapsedTimer uhr;
+
+    qint64 ganz = 0;
+    {
+        QProcess programm;
+        programm.setProcessEnvironment(umgebung);
+        uhr.start();
+        programm.start(test::programPath(), QStringList());
+        ASSERT_TRUE(programm.waitForStarted(30000));
+        while (beiseite().isEmpty() && programm.state() == QProcess::Running && uhr.elapsed() < 300000)
+            QThread::msleep(20);
+        ganz = uhr.elapsed();
+        ::kill(pid_t(programm.processId()), SIGTERM);
+        ASSERT_TRUE(programm.waitForFinished(60000));
+        ASSERT_EQ(beiseite().size(), 1) << programm.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFile::remove(QDir(dataDir()).filePath(beiseite().constFirst())));
+    }
+    ASSERT_TRUE(projekte() == datei) << "a damaged file is kept where it is";
+    ASSERT_GT(ganz, 1500) << "a load too short to stop in";
+
+    QProcess programm;
+    programm.setProcessEnvironment(umgebung);
+    programm.start(test::programPath(), QStringList());
+    ASSERT_TRUE(programm.waitForStarted(30000));
+    QThread::msleep(ganz / 3);
+    ASSERT_EQ(programm.state(), QProcess::Running);
+    ASSERT_TRUE(beiseite().isEmpty()) << "the load was over before the signal";
+    uhr.restart();
+    ::kill(pid_t(programm.processId()), SIGTERM);
+    ASSERT_TRUE(programm.waitForFinished(60000));
+    const qint64 bisZumEnde = uhr.elapsed();
+    const QByteArray fehler = programm.readAllStandardError();
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler.toStdString();
+    EXPECT_EQ(programm.exitCode(), 0) << fehler.toStdString();
+    EXPECT_LT(bisZumEnde, ganz / 3) << "the whole load took " << ganz << " ms";
+    EXPECT_TRUE(beiseite().isEmpty()) << beiseite().join(u' ').toStdString();
+    EXPECT_TRUE(projekte() == datei) << "the damaged file changed";
+    EXPECT_FALSE(QFileInfo::exists(Einzelstart::sperrDatei(dataDir())));
 }
 
 // A logout on X, whichever comes first: the display may go before any

@@ -99,5 +99,22 @@ TEST(HeapWachstumTest, ALoadGivesBackWhatItsThreadsFreed)
     EXPECT_GE(zahl("danachBeschreibbarMb"), HeapWachstum::threadHeap / (1024 * 1024) - 1) << lauf.out.toStdString();
 }
 
+// A large block a load only passes through (a parser, a document's text)
+// goes back when it is freed, though the load's thread had filled its heap
+// and the records it keeps afterwards lie above the block, where no trim of
+// a heap's top reaches.
+TEST(HeapWachstumTest, ALoadsPassingBlockBelowItsRecordsGoesBack)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
+    const Lauf lauf = helper({}, {QStringLiteral("durchgang")});
+    ASSERT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+    ASSERT_TRUE(lauf.out.contains(QStringLiteral("festgelegt=ja\n"))) << lauf.out.toStdString();
+    const auto treffer = QRegularExpression(QStringLiteral("ueberDatensaetzenMb=(-?\\d+)")).match(lauf.out);
+    ASSERT_TRUE(treffer.hasMatch()) << lauf.out.toStdString();
+    // Beside 68 MB of records: their blocks' own overhead, not the 24 MB block.
+    EXPECT_LT(treffer.captured(1).toLong(), 12) << lauf.out.toStdString();
+}
+
 } // namespace
 } // namespace kx

@@ -1,4 +1,5 @@
-// With "laden", measures what a load leaves behind (see laden() below).
+// With "laden" or "durchgang", measures what a load leaves behind (see
+// laden() and durchgang() below).
 // Else sets the heap's growth when given "festlegen" (under a limit on the data
 // with "grenze"), then lets a fresh thread
 // allocate 2 MB in small blocks, as a decoding pool thread does (with
@@ -100,12 +101,51 @@ int laden()
     return 0;
 }
 
+// A load whose thread has filled most of its heap with records (small
+// blocks it keeps) when it takes a large passing block (a parser sized for
+// the longest element, a document's text), then keeps more records and
+// frees the passing block below them, as a decode does; prints how much the
+// process holds once the load has ended beyond the records.
+int durchgang()
+{
+    std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
+    const long vorher = residentMb();
+    constexpr std::size_t mb = 1 << 20;
+    constexpr std::size_t block = 4000;
+    std::vector<void*> behalten;
+    behalten.reserve(80 * mb / block);
+    std::atomic<void*> gesehen = nullptr; // so that the compiler keeps the passing block
+    const auto datensaetze = [&](std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes / block; ++i) {
+            behalten.push_back(std::malloc(block));
+            std::memset(behalten.back(), 1, block);
+        }
+    };
+    std::thread([&] {
+        const kx::HeapWachstum::Laden laden;
+        kx::HeapWachstum::fadenHeapGross();
+        datensaetze(60 * mb);
+        void* const durchgehend = std::malloc(24 * mb);
+        std::memset(durchgehend, 1, 24 * mb);
+        gesehen = durchgehend;
+        datensaetze(8 * mb);
+        std::free(durchgehend);
+    }).join();
+    kx::nebenbeiPool().waitForDone(); // the give-back
+    std::printf("ueberDatensaetzenMb=%ld\n", residentMb() - vorher - long(behalten.size() * block / mb));
+    for (void* b : behalten)
+        std::free(b);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (argument(argc, argv, "laden"))
         return laden();
+    if (argument(argc, argv, "durchgang"))
+        return durchgang();
     if (argument(argc, argv, "grenze")) {
         // A limit on the data far above what the helper needs.
         const struct rlimit grenze {rlim_t(64) << 30, rlim_t(64) << 30};
