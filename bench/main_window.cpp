@@ -1,8 +1,10 @@
 // The main window over a generated 75 MB projects.json and 2 000 stored
 // meetings with transcripts: time from process start to the first painted
 // window, to the window painted with the loaded stores, one keystroke in the
-// meetings search, and one changed task reaching its projects row. The load
-// of the stores in the same run is the baseline. Beside the wall times: the
+// meetings search, and one changed task reaching its projects row. The
+// baseline is the load of the same stores in a process of the same program,
+// the files read as the program reads them and timed from the process's
+// start as the window is; the two take turns. Beside the wall times: the
 // processor time of the UI thread and of the process until the window is
 // filled, and the window's peak memory against the size of the files.
 //
@@ -43,6 +45,7 @@
 
 #include <optional>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,9 +81,21 @@ bool datenErzeugen(const QString& ordner)
     return ok;
 }
 
-// Milliseconds since this process was started by the kernel.
+qint64 monotonNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Milliseconds since this process was started: by the measuring parent's
+// clock when it named the moment it started the process (to the
+// microsecond), else by the kernel's (to 10 ms).
 double msSeitProzessstart()
 {
+    static const qint64 gestartet = qgetenv("KX_BENCH_GESTARTET").toLongLong();
+    if (gestartet > 0)
+        return double(monotonNs() - gestartet) / 1e6;
     QFile stat(QStringLiteral("/proc/self/stat"));
     QFile uptime(QStringLiteral("/proc/uptime"));
     if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
@@ -260,17 +275,29 @@ int messen(int argc, char* argv[])
     return 0;
 }
 
-// The baseline: the three stores loaded in a fresh process, as the program loads them.
+// The baseline: the three stores loaded in a fresh process of the same
+// program, as the program loads them (each file on a thread of its own, all
+// at once, taken over on the main thread), timed from the process's start
+// as the window is: what the window takes beyond this is the UI's own cost.
 int laden(int argc, char* argv[])
 {
     kx::bench::heapWieFuerGrosseDaten();
     QCoreApplication app(argc, argv);
-    QElapsedTimer t;
-    t.start();
-    ProjectStore projekte;
-    SessionStore sessions;
-    PersonStore personen;
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const double beginn = msSeitProzessstart();
+    ProjectStore projekte(Store::Laden::spaeter);
+    SessionStore sessions(Store::Laden::spaeter);
+    PersonStore personen(Store::Laden::spaeter);
+    const std::initializer_list<Store*> alle{&projekte, &sessions, &personen};
+    for (Store* s : alle)
+        QObject::connect(s, &Store::geladen, [alle] {
+            if (std::ranges::none_of(alle, &Store::laedt))
+                QCoreApplication::quit();
+        });
+    for (Store* s : alle)
+        s->ladenImHintergrund();
+    QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
+    app.exec();
+    const double fertig = msSeitProzessstart();
     if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
         std::fprintf(stderr, "geladen %s\n", bench::speicherZeile().constData());
     // What the process keeps once the load is over (the heaps' give-back
@@ -279,16 +306,19 @@ int laden(int argc, char* argv[])
     nebenbeiPool().waitForDone();
     if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
         std::fprintf(stderr, "danach %s\n", bench::speicherZeile().constData());
-    std::printf("RESULT %s %s %s %s\n", bench::zahl(ms, 1).constData(), bench::zahl(cpu, 1).constData(),
-                bench::zahl(bench::peakMemoryMb(), 1).constData(), bench::zahl(bench::residentMemoryMb(), 1).constData());
-    return projekte.projects().empty() ? 1 : 0;
+    std::printf("RESULT %s %s %s %s %s\n", bench::zahl(fertig, 1).constData(), bench::zahl(cpu, 1).constData(),
+                bench::zahl(bench::peakMemoryMb(), 1).constData(), bench::zahl(bench::residentMemoryMb(), 1).constData(),
+                bench::zahl(fertig - beginn, 1).constData());
+    return projekte.laedt() || projekte.projects().empty() ? 1 : 0;
 }
 
 // The figures of one child process after "RESULT ".
 std::optional<QList<QByteArray>> kind(const QProcessEnvironment& env, const QString& modus)
 {
     QProcess p;
-    p.setProcessEnvironment(env);
+    QProcessEnvironment mitStart = env;
+    mitStart.insert(QStringLiteral("KX_BENCH_GESTARTET"), QString::number(monotonNs()));
+    p.setProcessEnvironment(mitStart);
     p.start(QCoreApplication::applicationFilePath(), {modus});
     p.waitForFinished(120000);
     const QByteArray aus = p.readAllStandardOutput();
@@ -335,7 +365,7 @@ int main(int argc, char* argv[])
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     std::vector<double> ladezeiten, ladenSpitze, ladenCpu, fenster, gefuellt, tippen, aufgabe, uiCpu, prozessCpu, spitze, verhaeltnis;
-    std::vector<double> tippenUi, tippenProzess, erstesZeichen, leeren, ladenBehalten, fensterBehalten;
+    std::vector<double> tippenUi, tippenProzess, erstesZeichen, leeren, ladenBehalten, fensterBehalten, ladenAbStores;
     std::vector<double> geladen, fuerProjekte, fuerBesprechungen, fuerPersonen, bisBild, suchtexte;
     // Baseline and window take turns, so both see the same load of the machine.
     for (int lauf = 0; lauf < 5; ++lauf) {
@@ -349,6 +379,7 @@ int main(int argc, char* argv[])
         aufgabe.push_back(bench::zahlLesen(w->value(2), "geänderte Aufgabe"));
         gefuellt.push_back(bench::zahlLesen(w->value(3), "Fenster mit Daten"));
         ladenCpu.push_back(bench::zahlLesen(basis->value(1), "Prozessorzeit des Ladens"));
+        ladenAbStores.push_back(bench::zahlLesen(basis->value(4), "Laden ab den Stores"));
         ladenSpitze.push_back(bench::zahlLesen(basis->value(2), "Spitzenspeicher des Ladens"));
         uiCpu.push_back(bench::zahlLesen(w->value(5), "Prozessorzeit des UI-Threads"));
         prozessCpu.push_back(bench::zahlLesen(w->value(6), "Prozessorzeit des Fensters"));
@@ -371,8 +402,10 @@ int main(int argc, char* argv[])
     const auto [wenigste, meiste] = std::ranges::minmax(verhaeltnis);
     const double l = median(ladezeiten);
     std::printf("Median aus %zu Prozessen je Messung:\n", ladezeiten.size());
-    std::printf("  Laden der Stores (Basis):            %8s ms, Prozessor %s ms\n", bench::zahl(l, 1).constData(),
-                bench::zahl(median(ladenCpu), 1).constData());
+    std::printf("  Laden der Stores (Basis):            %8s ms nach Prozessstart (je Lauf %s–%s), Prozessor %s ms\n",
+                bench::zahl(l, 1).constData(), bench::zahl(std::ranges::min(ladezeiten), 1).constData(),
+                bench::zahl(std::ranges::max(ladezeiten), 1).constData(), bench::zahl(median(ladenCpu), 1).constData());
+    std::printf("    davon ab dem Anlegen der Stores    %8s ms\n", bench::zahl(median(ladenAbStores), 1).constData());
     std::printf("  Fenster gezeigt und gezeichnet:      %8s ms nach Prozessstart (Ziel ≤ 1000)  %s × Laden\n",
                 bench::zahl(median(fenster), 1).constData(), bench::zahl(median(fenster) / l, 2).constData());
     std::printf("  Fenster mit geladenen Daten:         %8s ms nach Prozessstart  %s × Laden (Ziel ≤ 1.25; je Lauf %s–%s)\n",

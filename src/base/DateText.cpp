@@ -272,6 +272,13 @@ QString DateText::humanizedInSentence(Moment m, const QDateTime& now) const
     return humanizedText(m, now, true);
 }
 
+void DateText::humanizedVorbereiten()
+{
+    // A day neither today nor yesterday: the day and month as well as the time.
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    DateText().humanized(jetzt.addDays(-7), jetzt);
+}
+
 QString DateText::humanizedText(Moment m, const QDateTime& now, bool inSentence) const
 {
     if (!m.isValid())

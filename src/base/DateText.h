@@ -54,6 +54,10 @@ public:
     QString humanized(Moment m, const QDateTime& now) const;
     // The same inside a sentence, day words in lower case: "seit heute, 14:30".
     QString humanizedInSentence(Moment m, const QDateTime& now) const;
+    // Makes the formatters humanized() writes with, in the interface locale,
+    // ahead: making the first one reads ICU's data, some milliseconds that a
+    // first list of dates would otherwise wait for. Any thread.
+    static void humanizedVorbereiten();
     // Any ICU skeleton, arranged the way the locale arranges it ("EEEE" → Donnerstag).
     QString skeleton(Moment m, QStringView skeleton) const;
     // A pattern given letter by letter, with the locale's names ("EEEE, d. MMMM").

@@ -274,6 +274,102 @@ void einheitenMerken(std::array<quint64, 4>& einheiten, const QString& text)
     }
 }
 
+// Latin-1's capitals, as QString::toLower sees them: A–Z and À–Þ but ×;
+// their small letters lie 32 further on.
+constexpr bool grossLatin1(char16_t u)
+{
+    return char16_t(u - u'A') < 26 || (char16_t(u - 0xc0) < 31 && u != 0xd7);
+}
+
+constexpr char16_t kleinLatin1(char16_t u)
+{
+    return grossLatin1(u) ? char16_t(u + 32) : u;
+}
+
+void einheitMerken(std::array<quint64, 4>& einheiten, unsigned byte)
+{
+    einheiten[byte >> 6] |= quint64(1) << (byte & 63u);
+}
+
+// The texts of one meeting lower-cased as QString::toLower does, and the
+// units they hold then. Transcripts are nearly all Latin-1, which
+// lower-cases unit by unit: Qt's general case mapping, looked up for every
+// unit, took most of the time of making the search texts. A text that needs
+// more (a capital beyond Latin-1, a surrogate) goes to Qt's. An unchanged
+// text stays shared.
+class KleinSchreiber {
+public:
+    QString klein(const QString& text)
+    {
+        static constexpr auto gross = [] {
+            std::array<unsigned char, 256> out{};
+            for (unsigned byte = 0; byte < 256; ++byte)
+                out[byte] = grossLatin1(char16_t(byte)) ? 1 : 0;
+            return out;
+        }();
+        const char16_t* quelle = reinterpret_cast<const char16_t*>(text.utf16());
+        const qsizetype n = text.size();
+        std::array<unsigned char, 256> da{};
+        char16_t alle = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            alle |= quelle[i];
+            da[quelle[i] & 0xffu] = 1;
+        }
+        if (alle >= 0x100)
+            return einzeln(text);
+        unsigned char mitGrossen = 0;
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            m_latin1[byte] |= da[byte];
+            mitGrossen |= da[byte] & gross[byte];
+        }
+        if (!mitGrossen)
+            return text;
+        QString klein(n, Qt::Uninitialized);
+        char16_t* ziel = reinterpret_cast<char16_t*>(klein.data());
+        for (qsizetype i = 0; i < n; ++i)
+            ziel[i] = kleinLatin1(quelle[i]);
+        return klein;
+    }
+
+    std::array<quint64, 4> einheiten() const
+    {
+        std::array<quint64, 4> out = m_einheiten;
+        for (unsigned byte = 0; byte < 256; ++byte)
+            if (m_latin1[byte])
+                einheitMerken(out, kleinLatin1(char16_t(byte)));
+        return out;
+    }
+
+private:
+    // A text with units beyond Latin-1, unit by unit.
+    QString einzeln(const QString& text)
+    {
+        QString klein = text;
+        char16_t* ziel = nullptr;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text[i].unicode();
+            char16_t k = u;
+            if (u < 0x100) {
+                k = kleinLatin1(u);
+            } else if (QChar::isSurrogate(u) || u == 0x130 || QChar::toLower(char32_t(u)) != u) {
+                // İ (U+0130) lower-cases to two units, which QChar::toLower does not tell.
+                klein = text.toLower();
+                einheitenMerken(m_einheiten, klein);
+                return klein;
+            }
+            if (k != u && !ziel)
+                ziel = reinterpret_cast<char16_t*>(klein.data()); // the copy, made once
+            if (ziel)
+                ziel[i] = k;
+            einheitMerken(m_einheiten, k & 0xffu);
+        }
+        return klein;
+    }
+
+    std::array<unsigned char, 256> m_latin1{};  // units of the texts all in Latin-1, before lower-casing
+    std::array<quint64, 4> m_einheiten{};       // of the others, lower-cased
+};
+
 bool hatAlleEinheiten(const std::array<quint64, 4>& einheiten, const QString& anfrage)
 {
     std::array<quint64, 4> gesucht{};
@@ -288,14 +384,14 @@ bool hatAlleEinheiten(const std::array<quint64, 4>& einheiten, const QString& an
 
 Suchtext suchtext(const Session& session)
 {
-    Suchtext out{session.titelAnzeige().toLower(), session.notes.toLower(), {}, {}};
+    KleinSchreiber schreiber;
+    Suchtext out;
+    out.titel = schreiber.klein(session.titelAnzeige());
+    out.notiz = schreiber.klein(session.notes);
     out.segmente.reserve(session.segments.size());
     for (const Segment& s : session.segments)
-        out.segmente.push_back(s.text.toLower());
-    einheitenMerken(out.einheiten, out.titel);
-    einheitenMerken(out.einheiten, out.notiz);
-    for (const QString& s : out.segmente)
-        einheitenMerken(out.einheiten, s);
+        out.segmente.push_back(schreiber.klein(s.text));
+    out.einheiten = schreiber.einheiten();
     return out;
 }
 

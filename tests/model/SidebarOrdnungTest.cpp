@@ -141,6 +141,32 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
     EXPECT_LT(gefunden, int(std::size(sessions) * std::size(anfragen)));
 }
 
+// The search texts lower-case as QString::toLower does, every unit of the
+// basic plane and characters beyond it, each beside letters that change, and
+// note every unit they hold: a search for it still finds the meeting.
+TEST_F(SidebarOrdnungTest, SearchTextsLowerCaseEveryCharacterAsQtDoes)
+{
+    QStringList einzeln;
+    for (char32_t u = 0; u <= 0xffff; ++u)
+        einzeln << QString(QChar(char16_t(u)));
+    einzeln << QStringLiteral("\U00010400") << QStringLiteral("\U0001F600") << QStringLiteral("\U0001E900");
+    QStringList falsch;
+    for (const QString& zeichen : std::as_const(einzeln)) {
+        Session s = meeting(QStringLiteral("m"), 1, QStringLiteral("Ab") + zeichen);
+        s.notes = zeichen + QStringLiteral("Ö");
+        s.segments.push_back(Segment{0, 1, QStringLiteral("xy ") + zeichen + QStringLiteral(" É")});
+        s.segments.push_back(Segment{0, 1, zeichen});
+        const Suchtext klein = suchtext(s);
+        const QString anfrage = zeichen.toLower();
+        const bool gleich = klein.titel == s.titelAnzeige().toLower() && klein.notiz == s.notes.toLower()
+            && klein.segmente.size() == 2 && klein.segmente[0] == s.segments[0].text.toLower()
+            && klein.segmente[1] == s.segments[1].text.toLower();
+        if (!gleich || passt(s, klein, anfrage) != passt(s, anfrage))
+            falsch << QStringLiteral("U+%1").arg(zeichen.toUcs4().value(0), 4, 16, QLatin1Char('0'));
+    }
+    EXPECT_TRUE(falsch.isEmpty()) << falsch.join(u' ').toStdString();
+}
+
 // The default title is found and sorted by the words the list shows: German
 // in the German interface, English in the English one.
 TEST_F(SidebarOrdnungTest, TheDefaultTitleIsSearchedAndSortedAsShown)

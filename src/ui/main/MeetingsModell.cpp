@@ -8,6 +8,7 @@
 #include "ui/kit/Kit.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -96,6 +97,10 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     connect(&m_vorbereitenAnstoss, &QTimer::timeout, this, &MeetingsModell::vorbereiten);
     m_vorbereitenAnstoss.start();
     neuAufbauen();
+    // The first rows' dates, made while the meetings are still being read
+    // and not on the UI thread between their arrival and the first rows.
+    if (m_sessions.laedt())
+        QThreadPool::globalInstance()->start(&DateText::humanizedVorbereiten);
 }
 
 void MeetingsModell::vorbereitenVormerken(const QStringList& ids)
