@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kx {
 
 namespace {
@@ -160,9 +162,12 @@ void MenuBarView::einpassen()
     m_einpassenAusstehend = false;
     const int fensterBreite = m_nachtragen->offen() ? breiteOffen : breite;
     // The content's height at a width, asked without laying it out at that
-    // width: trying one width and then another moved every row twice.
+    // width: trying one width and then another moved every row twice. It is
+    // the height the scroll area gives it: never below its least height,
+    // which a text that wraps at its least width can make the larger one.
     const auto hoeheBei = [this](int b) {
-        return m_inhalt->hasHeightForWidth() ? m_inhalt->heightForWidth(b) : m_inhalt->sizeHint().height();
+        const int fuerBreite = m_inhalt->hasHeightForWidth() ? m_inhalt->heightForWidth(b) : m_inhalt->sizeHint().height();
+        return std::max({fuerBreite, m_inhalt->minimumSizeHint().height(), m_inhalt->minimumHeight()});
     };
     const QScreen* bildschirm = screen();
     const QRect frei = bildschirm ? bildschirm->availableGeometry() : QRect();

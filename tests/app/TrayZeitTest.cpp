@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace kx {
 namespace {
 
@@ -219,6 +221,16 @@ private:
     QWidget& m_fenster;
 };
 
+// The day's rows come in steps: the window has settled once nothing moved for a while.
+void beruhigen(QWidget& fenster)
+{
+    for (int i = 0; i < 30; ++i) {
+        FensterArbeit ruhe(fenster);
+        if (bleibt([&] { return ruhe.bewegt.isEmpty(); }, 300))
+            break;
+    }
+}
+
 // A tick of a running timer changes the clock's text: only the clock is
 // painted again and nothing moves, also where the window is taller than its
 // screen and scrolls. A clock that gains a character grows with it.
@@ -230,12 +242,7 @@ TEST_F(TrayZeit, ATickRepaintsTheClockAndLaysOutNothing)
     KontorixApp app(UserDefaults::shared());
     MenuBarView& v = fenster(app);
     ASSERT_NE(v.laufPanel(), nullptr);
-    // The day's rows come in steps: the window has settled once nothing moved for a while.
-    for (int i = 0; i < 30; ++i) {
-        FensterArbeit ruhe(v);
-        if (bleibt([&] { return ruhe.bewegt.isEmpty(); }, 300))
-            break;
-    }
+    beruhigen(v);
     auto* flaeche = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"));
     ASSERT_GT(flaeche->widget()->sizeHint().height(), v.screen()->availableGeometry().height())
         << "the window must scroll for the test";
@@ -266,6 +273,53 @@ TEST_F(TrayZeit, ATickRepaintsTheClockAndLaysOutNothing)
     EXPECT_EQ(uhr->text().size(), 7);
     EXPECT_TRUE(warteBis([&] { return uhr->width() >= uhr->sizeHint().width() && uhr->height() >= uhr->sizeHint().height(); }, 5000))
         << uhr->width() << " px for " << uhr->sizeHint().width();
+}
+
+// What of the window's content a user cannot see whole: a scroll bar where
+// the screen has room for all of it, and parts that reach under the bar or
+// past the window's side. Empty when nothing.
+std::string verdeckt(MenuBarView& v)
+{
+    std::ostringstream out;
+    auto* flaeche = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"));
+    const QWidget* sicht = flaeche->viewport();
+    if (flaeche->verticalScrollBar()->isVisible() && v.height() < v.screen()->availableGeometry().height())
+        out << "\n scrolls by " << flaeche->verticalScrollBar()->maximum() << " px in a window of " << v.height()
+            << " px on a screen of " << v.screen()->availableGeometry().height();
+    if (flaeche->widget()->width() > sicht->width())
+        out << "\n the content is " << flaeche->widget()->width() << " px wide in a view of " << sicht->width() << " px";
+    for (const QWidget* teil : flaeche->widget()->findChildren<QWidget*>()) {
+        if (!teil->isVisibleTo(flaeche->widget()) || teil->isWindow())
+            continue;
+        const int rechts = teil->mapTo(sicht, QPoint(teil->width(), 0)).x();
+        if (rechts > sicht->width())
+            out << "\n " << teil->metaObject()->className() << " \"" << teil->objectName().toStdString() << "\" ends at "
+                << rechts << " in a view of " << sicht->width() << " px";
+    }
+    return out.str();
+}
+
+// The content's least height can exceed its height for the window's width
+// (a hint that wraps at its least width): the window takes the height its
+// scroll area asks for, so where the screen has room nothing scrolls, and
+// nothing lies under a scroll bar, the recordings count beside "Aufnahme
+// starten" included. With and without a run, with the form closed and open.
+TEST_F(TrayZeit, NothingOfTheContentLiesUnderTheScrollBar)
+{
+    for (const auto& [laeuft, offen] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
+        SCOPED_TRACE((laeuft ? "running, " : "stopped, ") + std::string(offen ? "form open" : "form closed"));
+        UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, offen);
+        if (laeuft)
+            laufLiegtBereit("2026-07-29 08:50", "2026-07-29 09:49");
+        KontorixApp app(UserDefaults::shared());
+        MenuBarView& v = fenster(app);
+        ASSERT_EQ(v.laufPanel() != nullptr, laeuft);
+        ASSERT_LT(v.height(), v.screen()->availableGeometry().height()) << "the test needs a screen with room";
+        const QLabel* anzahl = v.aufnahmeZeile()->anzahl();
+        ASSERT_TRUE(anzahl->isVisible());
+        beruhigen(v);
+        EXPECT_EQ(verdeckt(v), "");
+    }
 }
 
 TEST_F(TrayZeit, CapAlertBooksAtMostTenHoursOverTwoDays)
