@@ -53,6 +53,40 @@ ZeitUmgebung umgebung(KontorixApp& app)
     return {app.projects(), app.personen(), app.sync(), app.zeit(), app.defaults()};
 }
 
+// The parts of `inhalt` that Tab reaches, in reading order: line by line
+// from the top, each line from the left. A part whose middle lies within
+// the line above belongs to it.
+QList<QWidget*> leseReihe(QWidget* inhalt)
+{
+    struct Platz {
+        QWidget* teil;
+        QRect rechteck;
+    };
+    std::vector<Platz> plaetze;
+    for (QWidget* teil : inhalt->findChildren<QWidget*>())
+        if ((teil->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !teil->focusProxy() && teil->isEnabled()
+            && teil->isVisibleTo(inhalt))
+            plaetze.push_back({teil, QRect(teil->mapTo(inhalt, QPoint(0, 0)), teil->size())});
+    std::ranges::stable_sort(plaetze, {}, [](const Platz& p) { return p.rechteck.top(); });
+    QList<QWidget*> reihe;
+    std::vector<Platz> zeile;
+    int zeilenEnde = 0;
+    const auto abschliessen = [&] {
+        std::ranges::stable_sort(zeile, {}, [](const Platz& p) { return p.rechteck.left(); });
+        for (const Platz& p : zeile)
+            reihe.append(p.teil);
+        zeile.clear();
+    };
+    for (const Platz& p : plaetze) {
+        if (!zeile.empty() && p.rechteck.center().y() > zeilenEnde)
+            abschliessen();
+        zeilenEnde = zeile.empty() ? p.rechteck.bottom() : std::max(zeilenEnde, p.rechteck.bottom());
+        zeile.push_back(p);
+    }
+    abschliessen();
+    return reihe;
+}
+
 } // namespace
 
 MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
@@ -189,6 +223,20 @@ void MenuBarView::einpassen()
         setFixedSize(soll);
     if (isVisible() && frei.isValid() && frameGeometry().bottom() > frei.bottom())
         move(x(), std::max(frei.top(), frei.bottom() + 1 - frameGeometry().height()));
+}
+
+bool MenuBarView::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> reihe = leseReihe(m_inhalt);
+    if (reihe.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    // From outside the content (the scroll area itself) Tab enters at the top, Shift+Tab at the bottom.
+    const qsizetype jetzt = reihe.indexOf(focusWidget());
+    QWidget* ziel = jetzt < 0 ? (next ? reihe.first() : reihe.last())
+                              : reihe.at((jetzt + (next ? 1 : reihe.size() - 1)) % reihe.size());
+    ziel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_flaeche->ensureWidgetVisible(ziel);
+    return true;
 }
 
 // The content changed its size: the window follows once per turn of the event loop.

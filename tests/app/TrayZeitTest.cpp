@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -319,6 +320,60 @@ TEST_F(TrayZeit, NothingOfTheContentLiesUnderTheScrollBar)
         ASSERT_TRUE(anzahl->isVisible());
         beruhigen(v);
         EXPECT_EQ(verdeckt(v), "");
+    }
+}
+
+// Where Tab goes, once round from the topmost part: the parts in the order
+// reached, each with its rectangle in the content.
+std::vector<std::pair<QWidget*, QRect>> tabRunde(MenuBarView& v)
+{
+    QWidget* inhalt = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"))->widget();
+    std::vector<std::pair<QWidget*, QRect>> runde;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        // A date field takes Tab from one of its parts to the next.
+        if (f && !runde.empty() && f == runde.back().first)
+            continue;
+        if (!f || (!runde.empty() && f == runde.front().first))
+            break;
+        // A stop outside the content (the scroll area itself) counts as one above it.
+        runde.emplace_back(f, inhalt->isAncestorOf(f) ? QRect(f->mapTo(inhalt, QPoint(0, 0)), f->size()) : QRect(0, -100, 1, 1));
+    }
+    // From the topmost part on, wherever the focus was.
+    const auto oben = std::ranges::min_element(runde, {}, [](const auto& p) { return std::pair(p.second.top(), p.second.left()); });
+    std::ranges::rotate(runde, oben);
+    return runde;
+}
+
+// Tab walks the window as it reads, from the top down, wrapping once at
+// the end: the panel of the timer, built after the rest (and again with
+// each run), comes first, not after the footer.
+TEST_F(TrayZeit, TabWalksTheWindowFromTheTopDown)
+{
+    UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, true);
+    KontorixApp app(UserDefaults::shared());
+    MenuBarView& v = fenster(app);
+    v.activateWindow();
+    for (const bool laeuft : {false, true}) {
+        SCOPED_TRACE(laeuft ? "running" : "stopped");
+        if (laeuft) {
+            v.startPanel()->waehle(projekt.id);
+            v.startPanel()->starten();
+            ASSERT_TRUE(warteBis([&] { return v.laufPanel() != nullptr; }));
+        }
+        beruhigen(v);
+        const auto runde = tabRunde(v);
+        QWidget* panel = laeuft ? static_cast<QWidget*>(v.laufPanel()) : v.startPanel();
+        ASSERT_TRUE(std::ranges::any_of(runde, [&](const auto& p) { return panel->isAncestorOf(p.first); }))
+            << "the panel's parts are reached";
+        ASSERT_TRUE(std::ranges::any_of(runde, [&](const auto& p) { return v.nachtragen()->isAncestorOf(p.first); }));
+        // Going down all the way: the round starts at the top and ends at the bottom.
+        for (std::size_t i = 0; i + 1 < runde.size(); ++i)
+            EXPECT_GE(runde[i + 1].second.center().y(), runde[i].second.top())
+                << runde[i].first->metaObject()->className() << " \"" << runde[i].first->objectName().toStdString()
+                << "\" is followed by " << runde[i + 1].first->metaObject()->className() << " \""
+                << runde[i + 1].first->objectName().toStdString() << "\" above it";
     }
 }
 
