@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace kx {
 
@@ -53,20 +54,44 @@ ZeitUmgebung umgebung(KontorixApp& app)
     return {app.projects(), app.personen(), app.sync(), app.zeit(), app.defaults()};
 }
 
+bool tabbar(const QWidget* teil)
+{
+    return (teil->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !teil->focusProxy() && teil->isEnabled();
+}
+
 // The parts of `inhalt` that Tab reaches, in reading order: line by line
-// from the top, each line from the left. A part whose middle lies within
-// the line above belongs to it.
+// from the top, each line from the left; a part whose middle lies within
+// the line above belongs to it. What scrolls inside (the list of the day)
+// is read where it stands, as one part in its own order: its rows out of
+// view would otherwise come after what lies below it.
 QList<QWidget*> leseReihe(QWidget* inhalt)
 {
     struct Platz {
-        QWidget* teil;
         QRect rechteck;
+        QList<QWidget*> teile;
     };
     std::vector<Platz> plaetze;
-    for (QWidget* teil : inhalt->findChildren<QWidget*>())
-        if ((teil->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !teil->focusProxy() && teil->isEnabled()
-            && teil->isVisibleTo(inhalt))
-            plaetze.push_back({teil, QRect(teil->mapTo(inhalt, QPoint(0, 0)), teil->size())});
+    const std::function<void(QWidget*)> sammeln = [&](QWidget* unter) {
+        for (QWidget* teil : unter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (teil->isWindow() || !teil->isVisibleTo(inhalt))
+                continue;
+            const QRect rechteck(teil->mapTo(inhalt, QPoint(0, 0)), teil->size());
+            if (auto* flaeche = qobject_cast<QAbstractScrollArea*>(teil)) {
+                QList<QWidget*> drin;
+                if (tabbar(flaeche))
+                    drin.append(flaeche);
+                if (auto* rollend = qobject_cast<QScrollArea*>(flaeche); rollend && rollend->widget())
+                    drin.append(leseReihe(rollend->widget()));
+                if (!drin.isEmpty())
+                    plaetze.push_back({rechteck, drin});
+                continue;
+            }
+            if (tabbar(teil))
+                plaetze.push_back({rechteck, {teil}});
+            sammeln(teil);
+        }
+    };
+    sammeln(inhalt);
     std::ranges::stable_sort(plaetze, {}, [](const Platz& p) { return p.rechteck.top(); });
     QList<QWidget*> reihe;
     std::vector<Platz> zeile;
@@ -74,7 +99,7 @@ QList<QWidget*> leseReihe(QWidget* inhalt)
     const auto abschliessen = [&] {
         std::ranges::stable_sort(zeile, {}, [](const Platz& p) { return p.rechteck.left(); });
         for (const Platz& p : zeile)
-            reihe.append(p.teil);
+            reihe.append(p.teile);
         zeile.clear();
     };
     for (const Platz& p : plaetze) {
@@ -235,7 +260,10 @@ bool MenuBarView::focusNextPrevChild(bool next)
     QWidget* ziel = jetzt < 0 ? (next ? reihe.first() : reihe.last())
                               : reihe.at((jetzt + (next ? 1 : reihe.size() - 1)) % reihe.size());
     ziel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    m_flaeche->ensureWidgetVisible(ziel);
+    // Into view in every area that scrolls it, the innermost first.
+    for (QWidget* w = ziel->parentWidget(); w && w != this; w = w->parentWidget())
+        if (auto* flaeche = qobject_cast<QScrollArea*>(w))
+            flaeche->ensureWidgetVisible(ziel);
     return true;
 }
 

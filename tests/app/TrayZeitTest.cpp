@@ -323,13 +323,40 @@ TEST_F(TrayZeit, NothingOfTheContentLiesUnderTheScrollBar)
     }
 }
 
+// Where a part stands, read from outside in: its place in the window's
+// content, and in every list that scrolls inside it, its place in that
+// list. Unlike the place on the screen it stays when a list scrolls.
+using Ort = std::vector<QRect>;
+Ort ortVon(QWidget* teil, QWidget* inhalt)
+{
+    if (!inhalt->isAncestorOf(teil))
+        return {QRect(0, -100, 1, 1)}; // outside the content (the window's scroll area): above it
+    Ort ort;
+    for (QWidget* w = teil->parentWidget(); w != inhalt; w = w->parentWidget())
+        if (auto* liste = qobject_cast<QScrollArea*>(w); liste && liste->widget()->isAncestorOf(teil)) {
+            ort.insert(ort.begin(), QRect(teil->mapTo(liste->widget(), QPoint(0, 0)), teil->size()));
+            teil = liste;
+        }
+    ort.insert(ort.begin(), QRect(teil->mapTo(inhalt, QPoint(0, 0)), teil->size()));
+    return ort;
+}
+
+// Whether `b` may follow `a` reading down: not above it, where they differ first.
+bool nichtDarueber(const Ort& a, const Ort& b)
+{
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return b[i].center().y() >= a[i].top();
+    return true;
+}
+
 // Where Tab goes, once round from the topmost part: the parts in the order
-// reached, each with its rectangle in the content.
-std::vector<std::pair<QWidget*, QRect>> tabRunde(MenuBarView& v)
+// reached, each with its place.
+std::vector<std::pair<QWidget*, Ort>> tabRunde(MenuBarView& v)
 {
     QWidget* inhalt = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"))->widget();
-    std::vector<std::pair<QWidget*, QRect>> runde;
-    for (int i = 0; i < 60; ++i) {
+    std::vector<std::pair<QWidget*, Ort>> runde;
+    for (int i = 0; i < 400; ++i) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Tab);
         QWidget* f = QApplication::focusWidget();
         // A date field takes Tab from one of its parts to the next.
@@ -337,21 +364,22 @@ std::vector<std::pair<QWidget*, QRect>> tabRunde(MenuBarView& v)
             continue;
         if (!f || (!runde.empty() && f == runde.front().first))
             break;
-        // A stop outside the content (the scroll area itself) counts as one above it.
-        runde.emplace_back(f, inhalt->isAncestorOf(f) ? QRect(f->mapTo(inhalt, QPoint(0, 0)), f->size()) : QRect(0, -100, 1, 1));
+        runde.emplace_back(f, ortVon(f, inhalt));
     }
     // From the topmost part on, wherever the focus was.
-    const auto oben = std::ranges::min_element(runde, {}, [](const auto& p) { return std::pair(p.second.top(), p.second.left()); });
+    const auto oben = std::ranges::min_element(runde, {}, [](const auto& p) { return std::pair(p.second[0].top(), p.second[0].left()); });
     std::ranges::rotate(runde, oben);
     return runde;
 }
 
 // Tab walks the window as it reads, from the top down, wrapping once at
 // the end: the panel of the timer, built after the rest (and again with
-// each run), comes first, not after the footer.
+// each run), comes first, not after the footer; the rows of a full day
+// come where their list stands, also those scrolled out of its view.
 TEST_F(TrayZeit, TabWalksTheWindowFromTheTopDown)
 {
     UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, true);
+    volleTagesliste();
     KontorixApp app(UserDefaults::shared());
     MenuBarView& v = fenster(app);
     v.activateWindow();
@@ -368,9 +396,12 @@ TEST_F(TrayZeit, TabWalksTheWindowFromTheTopDown)
         ASSERT_TRUE(std::ranges::any_of(runde, [&](const auto& p) { return panel->isAncestorOf(p.first); }))
             << "the panel's parts are reached";
         ASSERT_TRUE(std::ranges::any_of(runde, [&](const auto& p) { return v.nachtragen()->isAncestorOf(p.first); }));
+        QWidget* tagesliste = v.nachtragen()->findChild<QWidget*>(QStringLiteral("heute"));
+        ASSERT_TRUE(std::ranges::any_of(runde, [&](const auto& p) { return tagesliste->isAncestorOf(p.first); }))
+            << "the day's rows are reached";
         // Going down all the way: the round starts at the top and ends at the bottom.
         for (std::size_t i = 0; i + 1 < runde.size(); ++i)
-            EXPECT_GE(runde[i + 1].second.center().y(), runde[i].second.top())
+            EXPECT_TRUE(nichtDarueber(runde[i].second, runde[i + 1].second))
                 << runde[i].first->metaObject()->className() << " \"" << runde[i].first->objectName().toStdString()
                 << "\" is followed by " << runde[i + 1].first->metaObject()->className() << " \""
                 << runde[i + 1].first->objectName().toStdString() << "\" above it";
