@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace kx {
 
 namespace {
@@ -49,6 +52,64 @@ QPushButton* flach(const QString& text, Kit::Role role, QWidget* parent)
 ZeitUmgebung umgebung(KontorixApp& app)
 {
     return {app.projects(), app.personen(), app.sync(), app.zeit(), app.defaults()};
+}
+
+bool tabbar(const QWidget* teil)
+{
+    return (teil->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !teil->focusProxy() && teil->isEnabled();
+}
+
+// The parts of `inhalt` that Tab reaches, in reading order: line by line
+// from the top, each line from the left; a part whose middle lies within
+// the line above belongs to it. What scrolls inside (the list of the day)
+// is read where it stands, as one part in its own order: its rows out of
+// view would otherwise come after what lies below it.
+QList<QWidget*> leseReihe(QWidget* inhalt)
+{
+    struct Platz {
+        QRect rechteck;
+        QList<QWidget*> teile;
+    };
+    std::vector<Platz> plaetze;
+    const std::function<void(QWidget*)> sammeln = [&](QWidget* unter) {
+        for (QWidget* teil : unter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (teil->isWindow() || !teil->isVisibleTo(inhalt))
+                continue;
+            const QRect rechteck(teil->mapTo(inhalt, QPoint(0, 0)), teil->size());
+            if (auto* flaeche = qobject_cast<QAbstractScrollArea*>(teil)) {
+                QList<QWidget*> drin;
+                if (tabbar(flaeche))
+                    drin.append(flaeche);
+                if (auto* rollend = qobject_cast<QScrollArea*>(flaeche); rollend && rollend->widget())
+                    drin.append(leseReihe(rollend->widget()));
+                if (!drin.isEmpty())
+                    plaetze.push_back({rechteck, drin});
+                continue;
+            }
+            if (tabbar(teil))
+                plaetze.push_back({rechteck, {teil}});
+            sammeln(teil);
+        }
+    };
+    sammeln(inhalt);
+    std::ranges::stable_sort(plaetze, {}, [](const Platz& p) { return p.rechteck.top(); });
+    QList<QWidget*> reihe;
+    std::vector<Platz> zeile;
+    int zeilenEnde = 0;
+    const auto abschliessen = [&] {
+        std::ranges::stable_sort(zeile, {}, [](const Platz& p) { return p.rechteck.left(); });
+        for (const Platz& p : zeile)
+            reihe.append(p.teile);
+        zeile.clear();
+    };
+    for (const Platz& p : plaetze) {
+        if (!zeile.empty() && p.rechteck.center().y() > zeilenEnde)
+            abschliessen();
+        zeilenEnde = zeile.empty() ? p.rechteck.bottom() : std::max(zeilenEnde, p.rechteck.bottom());
+        zeile.push_back(p);
+    }
+    abschliessen();
+    return reihe;
 }
 
 } // namespace
@@ -160,9 +221,12 @@ void MenuBarView::einpassen()
     m_einpassenAusstehend = false;
     const int fensterBreite = m_nachtragen->offen() ? breiteOffen : breite;
     // The content's height at a width, asked without laying it out at that
-    // width: trying one width and then another moved every row twice.
+    // width: trying one width and then another moved every row twice. It is
+    // the height the scroll area gives it: never below its least height,
+    // which a text that wraps at its least width can make the larger one.
     const auto hoeheBei = [this](int b) {
-        return m_inhalt->hasHeightForWidth() ? m_inhalt->heightForWidth(b) : m_inhalt->sizeHint().height();
+        const int fuerBreite = m_inhalt->hasHeightForWidth() ? m_inhalt->heightForWidth(b) : m_inhalt->sizeHint().height();
+        return std::max({fuerBreite, m_inhalt->minimumSizeHint().height(), m_inhalt->minimumHeight()});
     };
     const QScreen* bildschirm = screen();
     const QRect frei = bildschirm ? bildschirm->availableGeometry() : QRect();
@@ -184,6 +248,23 @@ void MenuBarView::einpassen()
         setFixedSize(soll);
     if (isVisible() && frei.isValid() && frameGeometry().bottom() > frei.bottom())
         move(x(), std::max(frei.top(), frei.bottom() + 1 - frameGeometry().height()));
+}
+
+bool MenuBarView::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> reihe = leseReihe(m_inhalt);
+    if (reihe.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    // From outside the content (the scroll area itself) Tab enters at the top, Shift+Tab at the bottom.
+    const qsizetype jetzt = reihe.indexOf(focusWidget());
+    QWidget* ziel = jetzt < 0 ? (next ? reihe.first() : reihe.last())
+                              : reihe.at((jetzt + (next ? 1 : reihe.size() - 1)) % reihe.size());
+    ziel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Into view in every area that scrolls it, the innermost first.
+    for (QWidget* w = ziel->parentWidget(); w && w != this; w = w->parentWidget())
+        if (auto* flaeche = qobject_cast<QScrollArea*>(w))
+            flaeche->ensureWidgetVisible(ziel);
+    return true;
 }
 
 // The content changed its size: the window follows once per turn of the event loop.

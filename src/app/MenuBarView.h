@@ -56,6 +56,10 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab walks the window as it reads, line by line from the top: the
+    // timer's panel is built anew with every run and its rows with every
+    // change of the projects, so the order they were made in is no guide.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void zeitPanelZeigen();

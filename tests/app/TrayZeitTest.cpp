@@ -26,9 +26,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace kx {
 namespace {
@@ -219,6 +222,16 @@ private:
     QWidget& m_fenster;
 };
 
+// The day's rows come in steps: the window has settled once nothing moved for a while.
+void beruhigen(QWidget& fenster)
+{
+    for (int i = 0; i < 30; ++i) {
+        FensterArbeit ruhe(fenster);
+        if (bleibt([&] { return ruhe.bewegt.isEmpty(); }, 300))
+            break;
+    }
+}
+
 // A tick of a running timer changes the clock's text: only the clock is
 // painted again and nothing moves, also where the window is taller than its
 // screen and scrolls. A clock that gains a character grows with it.
@@ -230,12 +243,7 @@ TEST_F(TrayZeit, ATickRepaintsTheClockAndLaysOutNothing)
     KontorixApp app(UserDefaults::shared());
     MenuBarView& v = fenster(app);
     ASSERT_NE(v.laufPanel(), nullptr);
-    // The day's rows come in steps: the window has settled once nothing moved for a while.
-    for (int i = 0; i < 30; ++i) {
-        FensterArbeit ruhe(v);
-        if (bleibt([&] { return ruhe.bewegt.isEmpty(); }, 300))
-            break;
-    }
+    beruhigen(v);
     auto* flaeche = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"));
     ASSERT_GT(flaeche->widget()->sizeHint().height(), v.screen()->availableGeometry().height())
         << "the window must scroll for the test";
@@ -266,6 +274,138 @@ TEST_F(TrayZeit, ATickRepaintsTheClockAndLaysOutNothing)
     EXPECT_EQ(uhr->text().size(), 7);
     EXPECT_TRUE(warteBis([&] { return uhr->width() >= uhr->sizeHint().width() && uhr->height() >= uhr->sizeHint().height(); }, 5000))
         << uhr->width() << " px for " << uhr->sizeHint().width();
+}
+
+// What of the window's content a user cannot see whole: a scroll bar where
+// the screen has room for all of it, and parts that reach under the bar or
+// past the window's side. Empty when nothing.
+std::string verdeckt(MenuBarView& v)
+{
+    std::ostringstream out;
+    auto* flaeche = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"));
+    const QWidget* sicht = flaeche->viewport();
+    if (flaeche->verticalScrollBar()->isVisible() && v.height() < v.screen()->availableGeometry().height())
+        out << "\n scrolls by " << flaeche->verticalScrollBar()->maximum() << " px in a window of " << v.height()
+            << " px on a screen of " << v.screen()->availableGeometry().height();
+    if (flaeche->widget()->width() > sicht->width())
+        out << "\n the content is " << flaeche->widget()->width() << " px wide in a view of " << sicht->width() << " px";
+    for (const QWidget* teil : flaeche->widget()->findChildren<QWidget*>()) {
+        if (!teil->isVisibleTo(flaeche->widget()) || teil->isWindow())
+            continue;
+        const int rechts = teil->mapTo(sicht, QPoint(teil->width(), 0)).x();
+        if (rechts > sicht->width())
+            out << "\n " << teil->metaObject()->className() << " \"" << teil->objectName().toStdString() << "\" ends at "
+                << rechts << " in a view of " << sicht->width() << " px";
+    }
+    return out.str();
+}
+
+// The content's least height can exceed its height for the window's width
+// (a hint that wraps at its least width): the window takes the height its
+// scroll area asks for, so where the screen has room nothing scrolls, and
+// nothing lies under a scroll bar, the recordings count beside "Aufnahme
+// starten" included. With and without a run, with the form closed and open.
+TEST_F(TrayZeit, NothingOfTheContentLiesUnderTheScrollBar)
+{
+    for (const auto& [laeuft, offen] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
+        SCOPED_TRACE((laeuft ? "running, " : "stopped, ") + std::string(offen ? "form open" : "form closed"));
+        UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, offen);
+        if (laeuft)
+            laufLiegtBereit("2026-07-29 08:50", "2026-07-29 09:49");
+        KontorixApp app(UserDefaults::shared());
+        MenuBarView& v = fenster(app);
+        ASSERT_EQ(v.laufPanel() != nullptr, laeuft);
+        ASSERT_LT(v.height(), v.screen()->availableGeometry().height()) << "the test needs a screen with room";
+        const QLabel* anzahl = v.aufnahmeZeile()->anzahl();
+        ASSERT_TRUE(anzahl->isVisible());
+        beruhigen(v);
+        EXPECT_EQ(verdeckt(v), "");
+    }
+}
+
+// Where a part stands, read from outside in: its place in the window's
+// content, and in every list that scrolls inside it, its place in that
+// list. Unlike the place on the screen it stays when a list scrolls.
+using Ort = std::vector<QRect>;
+Ort ortVon(QWidget* teil, QWidget* inhalt)
+{
+    if (!inhalt->isAncestorOf(teil))
+        return {QRect(0, -100, 1, 1)}; // outside the content (the window's scroll area): above it
+    Ort ort;
+    for (QWidget* w = teil->parentWidget(); w != inhalt; w = w->parentWidget())
+        if (auto* liste = qobject_cast<QScrollArea*>(w); liste && liste->widget()->isAncestorOf(teil)) {
+            ort.insert(ort.begin(), QRect(teil->mapTo(liste->widget(), QPoint(0, 0)), teil->size()));
+            teil = liste;
+        }
+    ort.insert(ort.begin(), QRect(teil->mapTo(inhalt, QPoint(0, 0)), teil->size()));
+    return ort;
+}
+
+// Whether `b` may follow `a` reading down: not above it, where they differ first.
+bool nichtDarueber(const Ort& a, const Ort& b)
+{
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return b[i].center().y() >= a[i].top();
+    return true;
+}
+
+// Where Tab goes, once round from the topmost part: the parts in the order
+// reached, each with its place.
+std::vector<std::pair<QWidget*, Ort>> tabRunde(MenuBarView& v)
+{
+    QWidget* inhalt = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"))->widget();
+    std::vector<std::pair<QWidget*, Ort>> runde;
+    for (int i = 0; i < 400; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        // A date field takes Tab from one of its parts to the next.
+        if (f && !runde.empty() && f == runde.back().first)
+            continue;
+        if (!f || (!runde.empty() && f == runde.front().first))
+            break;
+        runde.emplace_back(f, ortVon(f, inhalt));
+    }
+    // From the topmost part on, wherever the focus was.
+    const auto oben = std::ranges::min_element(runde, {}, [](const auto& p) { return std::pair(p.second[0].top(), p.second[0].left()); });
+    std::ranges::rotate(runde, oben);
+    return runde;
+}
+
+// Tab walks the window as it reads, from the top down, wrapping once at
+// the end: the panel of the timer, built after the rest (and again with
+// each run), comes first, not after the footer; the rows of a full day
+// come where their list stands, also those scrolled out of its view.
+TEST_F(TrayZeit, TabWalksTheWindowFromTheTopDown)
+{
+    UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, true);
+    volleTagesliste();
+    KontorixApp app(UserDefaults::shared());
+    MenuBarView& v = fenster(app);
+    v.activateWindow();
+    for (const bool laeuft : {false, true}) {
+        SCOPED_TRACE(laeuft ? "running" : "stopped");
+        if (laeuft) {
+            v.startPanel()->waehle(projekt.id);
+            v.startPanel()->starten();
+            ASSERT_TRUE(warteBis([&] { return v.laufPanel() != nullptr; }));
+        }
+        beruhigen(v);
+        const auto runde = tabRunde(v);
+        QWidget* panel = laeuft ? static_cast<QWidget*>(v.laufPanel()) : v.startPanel();
+        ASSERT_TRUE(std::ranges::any_of(runde, [&](const auto& p) { return panel->isAncestorOf(p.first); }))
+            << "the panel's parts are reached";
+        ASSERT_TRUE(std::ranges::any_of(runde, [&](const auto& p) { return v.nachtragen()->isAncestorOf(p.first); }));
+        QWidget* tagesliste = v.nachtragen()->findChild<QWidget*>(QStringLiteral("heute"));
+        ASSERT_TRUE(std::ranges::any_of(runde, [&](const auto& p) { return tagesliste->isAncestorOf(p.first); }))
+            << "the day's rows are reached";
+        // Going down all the way: the round starts at the top and ends at the bottom.
+        for (std::size_t i = 0; i + 1 < runde.size(); ++i)
+            EXPECT_TRUE(nichtDarueber(runde[i].second, runde[i + 1].second))
+                << runde[i].first->metaObject()->className() << " \"" << runde[i].first->objectName().toStdString()
+                << "\" is followed by " << runde[i + 1].first->metaObject()->className() << " \""
+                << runde[i + 1].first->objectName().toStdString() << "\" above it";
+    }
 }
 
 TEST_F(TrayZeit, CapAlertBooksAtMostTenHoursOverTwoDays)

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QIcon>
 #include <QMenu>
+#include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
@@ -142,6 +143,29 @@ TEST(KitPopups, AClosedComboBoxEndsAChoiceWithoutRoomWithAnEllipsis)
                 rechts = std::max(rechts, x);
     ASSERT_GE(rechts, feld.left()) << "no text drawn";
     EXPECT_LT(rechts, feld.right() - 1) << "the text runs into the field's edge";
+}
+
+// A flat button has no panel to show its focus on: reached with Tab it
+// shows the focus frame, and loses it with the focus.
+TEST(KitStilFokus, AFlatButtonReachedWithTabShowsItsFocus)
+{
+    MitKitStil stil;
+    QWidget fenster;
+    auto* vorher = new QPushButton(QStringLiteral("Vorher"), &fenster);
+    auto* flach = new QPushButton(QStringLiteral("Fenster anzeigen"), &fenster);
+    flach->setFlat(true);
+    flach->move(0, 40);
+    fenster.resize(300, 100);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    vorher->setFocus(Qt::OtherFocusReason);
+    const QImage ohne = flach->grab().toImage();
+    QTest::keyClick(vorher, Qt::Key_Tab);
+    ASSERT_TRUE(flach->hasFocus());
+    EXPECT_NE(flach->grab().toImage(), ohne) << "no mark of the focus";
+    QTest::keyClick(flach, Qt::Key_Backtab);
+    ASSERT_TRUE(vorher->hasFocus());
+    EXPECT_EQ(flach->grab().toImage(), ohne);
 }
 
 } // namespace

@@ -167,6 +167,8 @@ QColor textFarbe(QLabel* label)
     return dunkelste;
 }
 
+// Without audio a row is disabled but its time and its text stay readable:
+// drawn nearer the kit's secondary colour than the style's disabled grey.
 TEST_F(TranscriptViewTest, RowsWithoutAudioStayDisabledButReadable)
 {
     SessionDetail& s = oeffne(segmente(3));
@@ -174,24 +176,44 @@ TEST_F(TranscriptViewTest, RowsWithoutAudioStayDisabledButReadable)
     ASSERT_FALSE(rows.isEmpty());
     SegmentRow* row = rows.first();
     EXPECT_FALSE(row->isEnabled()) << "no audio: nothing to play from";
-    auto* text = row->findChildren<QLabel*>().last();
-    ASSERT_EQ(text->text(), u"Satz 0 des Gesprächs"_s);
-    // A colour as drawn on the label's background.
-    const auto gemalt = [&](const QColor& c) {
-        const QColor grund = text->palette().color(QPalette::Window);
-        const auto mix = [&](double g, double f) { return g * (1 - c.alphaF()) + f * c.alphaF(); };
-        return QColor::fromRgbF(float(mix(grund.redF(), c.redF())), float(mix(grund.greenF(), c.greenF())),
-                                float(mix(grund.blueF(), c.blueF())));
-    };
+    const QList<QLabel*> labels = row->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    ASSERT_EQ(labels.first()->text(), u"00:00"_s);
+    ASSERT_EQ(labels.last()->text(), u"Satz 0 des Gesprächs"_s);
     QPalette aktiv = row->palette();
     aktiv.setCurrentColorGroup(QPalette::Active);
-    const QColor zweit = gemalt(Kit::colour(Kit::Role::secondary, aktiv));
-    const QColor grau = gemalt(aktiv.color(QPalette::Disabled, QPalette::WindowText));
-    ASSERT_GT(std::abs(zweit.lightness() - grau.lightness()), 10) << "the two colours must differ to tell them apart";
-    const int gezeichnet = textFarbe(text).lightness();
-    EXPECT_LT(std::abs(gezeichnet - zweit.lightness()), std::abs(gezeichnet - grau.lightness()))
-        << textFarbe(text).name().toStdString() << ": nearer the disabled " << grau.name().toStdString() << " than the secondary "
-        << zweit.name().toStdString();
+    for (QLabel* label : labels) {
+        // A colour as drawn on the label's background.
+        const auto gemalt = [&](const QColor& c) {
+            const QColor grund = label->palette().color(QPalette::Window);
+            const auto mix = [&](double g, double f) { return g * (1 - c.alphaF()) + f * c.alphaF(); };
+            return QColor::fromRgbF(float(mix(grund.redF(), c.redF())), float(mix(grund.greenF(), c.greenF())),
+                                    float(mix(grund.blueF(), c.blueF())));
+        };
+        const QColor zweit = gemalt(Kit::colour(Kit::Role::secondary, aktiv));
+        const QColor grau = gemalt(aktiv.color(QPalette::Disabled, QPalette::WindowText));
+        ASSERT_GT(std::abs(zweit.lightness() - grau.lightness()), 10) << "the two colours must differ to tell them apart";
+        const int gezeichnet = textFarbe(label).lightness();
+        EXPECT_LT(std::abs(gezeichnet - zweit.lightness()), std::abs(gezeichnet - grau.lightness()))
+            << label->text().toStdString() << " in " << textFarbe(label).name().toStdString() << ": nearer the disabled "
+            << grau.name().toStdString() << " than the secondary " << zweit.name().toStdString();
+    }
+}
+
+// The time of the row being played is drawn in the accent colour, and in
+// the secondary one again when playback moves on.
+TEST(SegmentRowFarbe, TheTimeOfTheCurrentRowIsAccented)
+{
+    SegmentRow row({.start = 62.0, .end = 64.0, .text = u"Zwei Sätze später"_s});
+    auto* zeit = row.findChildren<QLabel*>().first();
+    ASSERT_EQ(zeit->text(), u"01:02"_s);
+    const QColor akzent = Kit::colour(Kit::Role::accent, row.palette());
+    const auto blau = [](const QColor& c) { return c.blue() - c.red(); };
+    ASSERT_GT(blau(akzent), 60) << "the test tells the accent by its blue";
+    row.setAktuell(true);
+    EXPECT_GT(blau(textFarbe(zeit)), blau(akzent) / 2) << textFarbe(zeit).name().toStdString();
+    row.setAktuell(false);
+    EXPECT_LT(blau(textFarbe(zeit)), blau(akzent) / 4) << textFarbe(zeit).name().toStdString();
 }
 
 TEST_F(TranscriptViewTest, RecordingCardShowsTheLiveLevelsWhileRecording)

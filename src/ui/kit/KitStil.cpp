@@ -276,6 +276,20 @@ void KitStil::kalenderPlatzieren(QWidget* kalender)
 
 void KitStil::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    if (element == CE_PushButton) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // A flat button draws no panel, and the style shows its focus only
+        // on the panel: reached with the keyboard it gets the focus frame
+        // the kit's other controls show.
+        const auto* knopf = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const State tastatur = State_HasFocus | State_KeyboardFocusChange;
+        if (knopf && (knopf->features & QStyleOptionButton::Flat) && (knopf->state & tastatur) == tastatur) {
+            QStyleOptionFocusRect fokus;
+            fokus.QStyleOption::operator=(*knopf);
+            proxy()->drawPrimitive(PE_FrameFocusRect, &fokus, painter, widget);
+        }
+        return;
+    }
     const auto* box = element == CE_ComboBoxLabel ? qstyleoption_cast<const QStyleOptionComboBox*>(option) : nullptr;
     if (!box || box->editable) {
         QProxyStyle::drawControl(element, option, painter, widget);

@@ -15,7 +15,8 @@ namespace kx {
 // the screen's available area, above the field where there is no room below.
 // The list a combo box opens: as wide as its widest entry, so no entry is cut;
 // the closed box ends a choice it has no room for with "…" instead of cutting
-// through its last letter.
+// through its last letter. A flat button reached with the keyboard shows the
+// focus frame, which the style draws only on a button's panel.
 class KitStil : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;

@@ -288,16 +288,19 @@ void SegmentRow::faerben()
     QPalette aktiv = palette();
     aktiv.setCurrentColorGroup(QPalette::Active);
     const QColor zweit = Kit::colour(Kit::Role::secondary, aktiv);
-    QPalette p = aktiv;
-    p.setColor(QPalette::WindowText, m_aktuell ? Kit::colour(Kit::Role::accent, aktiv) : zweit);
-    m_zeit->setPalette(p);
-    // Without audio the row is disabled, but its text must stay readable:
-    // secondary, not the style's disabled grey.
-    QPalette text = palette();
-    // A label in a button draws in the button's text role.
-    for (const auto rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        text.setColor(QPalette::Disabled, rolle, zweit);
-    m_text->setPalette(text);
+    // A label in a button draws in the button's text role; the time keeps
+    // its colour in every state, the text only turns secondary without audio:
+    // readable, not the style's disabled grey.
+    const auto faerbe = [](QLabel* label, std::initializer_list<QPalette::ColorGroup> gruppen, const QColor& farbe) {
+        QPalette p = label->palette();
+        for (const auto gruppe : gruppen)
+            for (const auto rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                p.setColor(gruppe, rolle, farbe);
+        label->setPalette(p);
+    };
+    faerbe(m_zeit, {QPalette::Active, QPalette::Inactive, QPalette::Disabled},
+           m_aktuell ? Kit::colour(Kit::Role::accent, aktiv) : zweit);
+    faerbe(m_text, {QPalette::Disabled}, zweit);
     update();
 }
 

@@ -388,8 +388,12 @@ void PersonDetail::folgen()
     }
     m_stapel->setCurrentIndex(1);
     const auto feld = [](QLineEdit* f, const QString& wert) {
-        if (f->text() != wert)
-            f->setText(wert);
+        if (f->text() == wert)
+            return;
+        f->setText(wert);
+        // A field nobody types in shows a long address from its start, not its end.
+        if (!f->hasFocus())
+            f->setCursorPosition(0);
     };
     feld(m_name, p->name);
     feld(m_email, p->email);

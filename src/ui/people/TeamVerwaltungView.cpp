@@ -180,11 +180,13 @@ QWidget* TeamVerwaltungView::machKarte(const QString& schluessel)
     k->name->setPlaceholderText(tr("Team-Name"));
     k->name->setAccessibleName(tr("Team-Name"));
     k->name->setMaximumWidth(220);
+    // The name takes the free room of its row first: in a narrow column a
+    // name as long as "Softwareentwicklung" shows whole.
     eins->addWidget(k->name, 1);
     k->anzahl = kleinerText(QString(), Kit::Text::caption, Kit::Role::secondary, k);
     k->anzahl->setObjectName(QStringLiteral("anzahl"));
     eins->addWidget(k->anzahl);
-    eins->addStretch(1);
+    eins->addStretch(0);
     auto* weg = new QToolButton(k);
     weg->setObjectName(QStringLiteral("loeschen"));
     weg->setAutoRaise(true);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -287,6 +288,13 @@ void ZeitProjektRow::paintEvent(QPaintEvent*)
     p.setBrush(m_gewaehlt ? Kit::withAlpha(Kit::colour(Kit::Role::accent, palette()), 0.16)
                           : Kit::withAlpha(Kit::colour(Kit::Role::gray, palette()), 0.14));
     p.drawRoundedRect(QRectF(rect()), 7, 7);
+    // Reached with Tab, the row shows it: Space chooses it.
+    if (hasFocus()) {
+        QStyleOptionFocusRect fokus;
+        fokus.initFrom(this);
+        fokus.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fokus, &p, this);
+    }
 }
 
 void ZeitProjektRow::mouseReleaseEvent(QMouseEvent* event)

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -218,6 +219,30 @@ TEST_F(KatalogeTest, TeamsAreCreatedNumberedAndListTheirMembersByName)
     EXPECT_EQ(personen->teams()[0].leadPersonId, pool[0].id);
     EXPECT_EQ(lead(pmo)->currentIndex(), -1);
     EXPECT_EQ(poolAufPlatte().teams[0].leadPersonId, pool[0].id);
+}
+
+// In a column as narrow as the smallest window leaves, a team's name field
+// takes the room of its row before the space beside it, up to its widest:
+// a long name shows whole.
+TEST_F(KatalogeTest, ATeamsNameShowsWholeInANarrowColumn)
+{
+    TeamVerwaltungView teams(*personen, true);
+    teil<QLineEdit>(teams, "neu")->setText(u"Softwareentwicklung"_s);
+    teil<QPushButton>(teams, "anlegen")->click();
+    for (const int breite : {400, 1000}) {
+        teams.resize(breite, 400);
+        teams.show();
+        QCoreApplication::processEvents();
+        auto* name = teil<QLineEdit>(*karten(teams)[0], "name");
+        // The field's room for text, as the line edit lays it out: its contents less two pixels a side.
+        QStyleOptionFrame feld;
+        feld.initFrom(name);
+        feld.lineWidth = name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &feld, name);
+        const int textBreite = name->style()->subElementRect(QStyle::SE_LineEditContents, &feld, name).width() - 4
+                               - name->textMargins().left() - name->textMargins().right();
+        EXPECT_GE(textBreite, name->fontMetrics().horizontalAdvance(name->text()) + 2)
+            << "at " << breite << " px: a field of " << name->width() << " px";
+    }
 }
 
 TEST_F(KatalogeTest, DeletingATeamAsksAndKeepsItsMembersInThePool)

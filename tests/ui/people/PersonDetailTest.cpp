@@ -54,6 +54,8 @@ TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorCha
     EXPECT_FALSE(e->zeigtPlatzhalter());
     EXPECT_TRUE(kind<QLabel>(e, "nummer")->isHidden()) << "no badge before the store has numbered the person";
 
+    // The field shows the name from its start; the user goes behind it to type on.
+    QTest::keyClick(kind<QLineEdit>(e, "name"), Qt::Key_End);
     QTest::keyClicks(kind<QLineEdit>(e, "name"), u" L"_s);
     QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(ada.id).name, u"Ada L"_s) << "saved at each keystroke";
@@ -73,6 +75,32 @@ TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorCha
     EXPECT_EQ(platte->telefon, u"+49 30 1"_s);
     EXPECT_EQ(platte->notizen, u"Statik"_s);
     EXPECT_EQ(kind<QLineEdit>(e, "telefon")->text(), u"+49 30 1"_s) << "the field follows the store";
+}
+
+// A long address in a narrow editor shows its start, also when another
+// screen changes it; the field being typed in keeps its cursor.
+TEST_F(PersonDetailTest, ALongAddressShowsItsStart)
+{
+    Person ada = person(u"Ada"_s);
+    ada.email = u"ada.lovelace@analytische-maschinen-gesellschaft.example"_s;
+    personen->setPersonen({ada});
+    auto e = editor(ada.id);
+    e->resize(420, 600);
+    auto* email = kind<QLineEdit>(e, "email");
+    QCoreApplication::processEvents();
+    ASSERT_LT(email->width(), email->fontMetrics().horizontalAdvance(email->text())) << "the test needs a field too narrow";
+    EXPECT_EQ(email->cursorPosition(), 0);
+
+    personen->aendern(ada.id, [](Person& p) { p.email = u"ada.byron@analytische-maschinen-gesellschaft.example"_s; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(email->text(), u"ada.byron@analytische-maschinen-gesellschaft.example"_s);
+    EXPECT_EQ(email->cursorPosition(), 0) << "changed elsewhere";
+
+    email->setFocus();
+    email->end(false);
+    QTest::keyClicks(email, u"x"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(email->cursorPosition(), email->text().size()) << "typing goes on where it was";
 }
 
 TEST_F(PersonDetailTest, NumberFieldsReadAndShowTheGermanFormat)

@@ -77,6 +77,7 @@ TEST_F(PersonenBereichTest, TheSelectedPersonOpensItsEditorUntilASyncRemovesTheP
 
     // Typing keeps the editor in front all along: hidden for a moment, its field would lose the focus.
     QSignalSpy wechsel(window->detailStapel(), &QStackedWidget::currentChanged);
+    QTest::keyClick(kind<QLineEdit>(editor, "name"), Qt::Key_End); // behind the name shown from its start
     QTest::keyClicks(kind<QLineEdit>(editor, "name"), u" L"_s);
     EXPECT_EQ(window->detailStapel()->currentWidget(), editor);
     EXPECT_TRUE(wechsel.isEmpty());

@@ -5,6 +5,7 @@
 #include "ui/time/ZeitStartView.h"
 #include "ui/kit/ZeilenListe.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +43,26 @@ protected:
         return out;
     }
 };
+
+// A project row takes Tab and Space: reached with Tab it shows its focus,
+// and loses the mark again with the focus.
+TEST_F(StartPanelTest, ARowReachedWithTabShowsIt)
+{
+    projekteAnlegen(2);
+    ZeitStartView v(umgebung());
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ZeitProjektRow* erste = zeilen(v).front();
+    ZeitProjektRow* zweite = zeilen(v).back();
+    const QImage ohne = zweite->grab().toImage();
+    erste->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(erste, Qt::Key_Tab);
+    ASSERT_TRUE(zweite->hasFocus());
+    EXPECT_NE(zweite->grab().toImage(), ohne) << "no mark of the focus";
+    QTest::keyClick(zweite, Qt::Key_Backtab);
+    ASSERT_TRUE(erste->hasFocus());
+    EXPECT_EQ(zweite->grab().toImage(), ohne);
+}
 
 TEST_F(StartPanelTest, FiveProjectsListedWithoutSearchSixWithSearchAndNewestFirst)
 {
