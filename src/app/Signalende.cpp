@@ -1,10 +1,15 @@
 #include "app/Signalende.h"
 
+#include "base/Prozessende.h"
+
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +21,9 @@ namespace {
 constexpr int signale[] = {SIGTERM, SIGHUP, SIGINT};
 
 int pipeFds[2] = {-1, -1};
+// The same signal for a thread of its own, which stops long reads at once:
+// the event loop may be busy, or not yet running, when the signal comes.
+int wachFds[2] = {-1, -1};
 unsigned fristSekunden = 0;
 volatile sig_atomic_t ersterSignal = 0;
 
@@ -29,6 +37,8 @@ void beimSignal(int signal)
     const int gesichert = errno;
     const char zeichen = char(signal);
     (void)!::write(pipeFds[1], &zeichen, 1);
+    if (wachFds[1] >= 0)
+        (void)!::write(wachFds[1], &zeichen, 1);
     errno = gesichert;
 }
 
@@ -47,6 +57,17 @@ void setzen(int signal, void (*handler)(int))
     ::sigaction(signal, &aktion, nullptr);
 }
 
+// Waits for a signal's byte; the write end closed ends it without one.
+void wachen(int fd)
+{
+    char zeichen = 0;
+    ssize_t n = 0;
+    while ((n = ::read(fd, &zeichen, 1)) < 0 && errno == EINTR) {
+    }
+    if (n == 1)
+        Prozessende::anfordern();
+}
+
 } // namespace
 
 Signalende::Signalende(std::chrono::seconds frist, QObject* parent) : QObject(parent)
@@ -61,6 +82,15 @@ Signalende::Signalende(std::chrono::seconds frist, QObject* parent) : QObject(pa
         if (::read(pipeFds[0], &zeichen, 1) == 1)
             Q_EMIT beendenGewuenscht(int(zeichen));
     });
+    if (::pipe2(wachFds, O_CLOEXEC) == 0) {
+        try {
+            m_waechter = std::thread(wachen, wachFds[0]);
+        } catch (const std::system_error&) { // no thread: the reads stop when their stores go
+            ::close(wachFds[0]);
+            ::close(wachFds[1]);
+            wachFds[0] = wachFds[1] = -1;
+        }
+    }
     setzen(SIGALRM, fristAbgelaufen);
     for (const int signal : signale)
         setzen(signal, beimSignal);
@@ -78,6 +108,12 @@ Signalende::~Signalende()
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     pipeFds[0] = pipeFds[1] = -1;
+    if (m_waechter.joinable()) {
+        const int schreiben = std::exchange(wachFds[1], -1);
+        ::close(schreiben);
+        m_waechter.join();
+        ::close(std::exchange(wachFds[0], -1));
+    }
 }
 
 } // namespace kx

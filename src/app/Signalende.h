@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -13,7 +14,8 @@ namespace kx {
 // handler only writes the signal into a pipe that the loop reads. A second
 // signal ends the process at once, and so does the first when the orderly
 // end takes longer than `frist` (a save that hangs), as the signal alone
-// would have.
+// would have. Long reads stop at the signal itself (Prozessende), on a
+// thread that waits for it.
 class Signalende : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ Q_SIGNALS:
 
 private:
     QSocketNotifier* m_melder = nullptr;
+    std::thread m_waechter;
 };
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #include "stores/Store.h"
 
 #include "base/HeapWachstum.h"
+#include "base/Prozessende.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -16,6 +17,7 @@ namespace kx {
 Store::Store(StoreFileSpec layout, Laden laden, QObject* parent)
     : QObject(parent)
     , m_file(std::move(layout))
+    , m_haltBeimEnde(Prozessende::token(), HaltAnfordern{&m_halt})
 {
     connect(&m_file.writer(), &StoreWriter::failureChanged, this, &Store::speicherFehlerChanged);
     // The writer flushes itself on quit; a held state must go with it.
@@ -97,6 +99,10 @@ Store::Uebernahme Store::speicherFehlt()
 
 void Store::uebernehmen(const Uebernahme& uebernahme)
 {
+    // A stopped read holds nothing whole: the store stays unloaded, and so
+    // nothing of it is written over the file.
+    if (m_halt.stop_requested())
+        return;
     try {
         uebernahme();
     } catch (const std::bad_alloc&) {

@@ -132,7 +132,8 @@ protected:
     void ladenBeimStart(Laden laden);
 
     const StoreFile& file() const { return m_file; }
-    // Stopped when the store goes: a read still running ends without its result.
+    // Stopped when the store goes or the process is to end: a read still
+    // running ends without its result, and nothing of it is taken over.
     std::stop_token halt() const { return m_halt.get_token(); }
     // True while a Buendel is open: applyFromSync() saves with saveLater().
     bool gebuendelt() const { return m_buendel > 0; }
@@ -170,6 +171,12 @@ private:
     std::optional<QString> m_abgelehnt;
     QFuture<Uebernahme> m_lesen;
     std::stop_source m_halt;
+    // A signal to end the process stops a read at once.
+    struct HaltAnfordern {
+        std::stop_source* halt;
+        void operator()() const { halt->request_stop(); }
+    };
+    std::stop_callback<HaltAnfordern> m_haltBeimEnde;
     bool m_liest = false;
 };
 

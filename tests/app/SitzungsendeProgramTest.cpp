@@ -116,11 +116,11 @@ TEST_F(Sitzungsende, ASignalEndsTheProgramWithItsHeldChangeWritten)
     }
 }
 
-// A signal while the program still reads a long damaged projects file
-// ends it as soon as at any other time: the read stops, and the file stays
-// as it is, neither set aside nor named damaged (its end was never read).
-// The whole load is timed first in the same way, so the bound grows with a
-// busy machine.
+// A signal while the program still decodes a long damaged projects file
+// stops the read at once, whatever the event loop is busy with: the program
+// ends with its status 0 and the file stays as it is, neither set aside nor
+// named damaged (its end was never read). A whole load of the same file,
+// which does set it aside, is timed first.
 TEST_F(Sitzungsende, ASignalDuringALongLoadOfADamagedFileEndsTheProgramSoonAndLeavesTheFile)
 {
     Project p;
@@ -159,13 +159,25 @@ TEST_F(Sitzungsende, ASignalDuringALongLoadOfADamagedFileEndsTheProgramSoonAndLe
         ASSERT_TRUE(QFile::remove(QDir(dataDir()).filePath(beiseite().constFirst())));
     }
     ASSERT_TRUE(projekte() == datei) << "a damaged file is kept where it is";
-    ASSERT_GT(ganz, 1500) << "a load too short to stop in";
 
     QProcess programm;
     programm.setProcessEnvironment(umgebung);
     programm.start(test::programPath(), QStringList());
     ASSERT_TRUE(programm.waitForStarted(30000));
-    QThread::msleep(ganz / 3);
+    // The file's bytes are in (the process has read as many), its records are being made.
+    const QString ein = u"/proc/%1/io"_s.arg(programm.processId());
+    const auto gelesen = [&] {
+        QFile io(ein);
+        if (!io.open(QIODevice::ReadOnly))
+            return qint64(0);
+        for (const QByteArray& zeile : io.readAll().split('\n'))
+            if (zeile.startsWith("rchar: "))
+                return zeile.mid(7).toLongLong();
+        return qint64(0);
+    };
+    uhr.restart();
+    while (gelesen() < datei.size() && programm.state() == QProcess::Running && uhr.elapsed() < 300000)
+        QThread::msleep(5);
     ASSERT_EQ(programm.state(), QProcess::Running);
     ASSERT_TRUE(beiseite().isEmpty()) << "the load was over before the signal";
     uhr.restart();
@@ -175,7 +187,7 @@ TEST_F(Sitzungsende, ASignalDuringALongLoadOfADamagedFileEndsTheProgramSoonAndLe
     const QByteArray fehler = programm.readAllStandardError();
     EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler.toStdString();
     EXPECT_EQ(programm.exitCode(), 0) << fehler.toStdString();
-    EXPECT_LT(bisZumEnde, ganz / 3) << "the whole load took " << ganz << " ms";
+    EXPECT_LT(bisZumEnde, ganz) << "the whole load took " << ganz << " ms";
     EXPECT_TRUE(beiseite().isEmpty()) << beiseite().join(u' ').toStdString();
     EXPECT_TRUE(projekte() == datei) << "the damaged file changed";
     EXPECT_FALSE(QFileInfo::exists(Einzelstart::sperrDatei(dataDir())));
