@@ -419,8 +419,11 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zei
 QList<QByteArray> frischerProzess(const QStringList& argumente)
 {
     QProcess kind;
-    kind.setProgram(QCoreApplication::applicationFilePath());
-    kind.setArguments(argumente);
+    // KX_BENCH_KIND_VOR runs the child under a tool, e.g. "valgrind --tool=callgrind".
+    QStringList vor = qEnvironmentVariable("KX_BENCH_KIND_VOR").split(u' ', Qt::SkipEmptyParts);
+    vor.append(QCoreApplication::applicationFilePath());
+    kind.setProgram(vor.takeFirst());
+    kind.setArguments(vor + argumente);
     kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     kind.start();
     if (!kind.waitForFinished(600000) || kind.exitStatus() != QProcess::NormalExit || kind.exitCode() != 0)
