@@ -4,7 +4,8 @@
 // must make only the five list requests. The baseline is the bare transfer
 // of the same documents, one request each, through the server client alone,
 // against a second server in the same run; each first sync may take at most
-// 1.2 times its direction's baseline. The servers run in processes of their
+// 1.2 times its direction's baseline; the reads four at a time, as the sync
+// makes them, are printed beside. The servers run in processes of their
 // own, as a real server does, so that the main thread does only what the
 // program's UI thread would do and the servers' work is not the program's;
 // each run also reports the main thread's CPU time and the longest
