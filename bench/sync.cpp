@@ -383,13 +383,15 @@ QCoro::Task<> rohHochladen(kx::ServerClient client, Dokumente projekte, Dokument
     zeiten->hochCpu = prozessCpuMs() - cpu;
 }
 
-// The documents from the n-th on, every `schritt`-th, read one after another.
-QCoro::Task<> rohStrang(kx::ServerClient client, QStringList projekte, QStringList sessions, qsizetype n, qsizetype schritt)
+// The documents from the n-th on, every `schritt`-th, read one after
+// another; the lists outlive the strand.
+QCoro::Task<> rohStrang(kx::ServerClient client, const QStringList* projekte, const QStringList* sessions, qsizetype n,
+                        qsizetype schritt)
 {
-    for (qsizetype i = n; i < projekte.size(); i += schritt)
-        co_await client.projektLesen(projekte[i]);
-    for (qsizetype i = n; i < sessions.size(); i += schritt)
-        co_await client.sessionLesen(sessions[i]);
+    for (qsizetype i = n; i < projekte->size(); i += schritt)
+        co_await client.projektLesen((*projekte)[i]);
+    for (qsizetype i = n; i < sessions->size(); i += schritt)
+        co_await client.sessionLesen((*sessions)[i]);
 }
 
 // Every listed document read back, as the bare read of a sync down: one
@@ -397,10 +399,13 @@ QCoro::Task<> rohStrang(kx::ServerClient client, QStringList projekte, QStringLi
 // lists are asked for before the clock starts.
 QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zeiten)
 {
+    // Named, not temporaries inside the awaited expressions.
+    const std::vector<kx::ServerClient::ProjektInfo> projektListe = co_await client.projekteListe();
+    const std::vector<kx::ServerClient::SessionInfo> sessionListe = co_await client.sessionsListe();
     QStringList projekte, sessions;
-    for (const auto& info : co_await client.projekteListe())
+    for (const auto& info : projektListe)
         projekte.append(info.id);
-    for (const auto& info : co_await client.sessionsListe())
+    for (const auto& info : sessionListe)
         sessions.append(info.id);
     QElapsedTimer t;
     t.start();
@@ -408,7 +413,7 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zei
     const qint64 hauptCpu = threadCpuNs();
     std::vector<QCoro::Task<>> straenge; // each starts at once
     for (int n = 0; n < gleichzeitig; ++n)
-        straenge.push_back(rohStrang(client, projekte, sessions, n, gleichzeitig));
+        straenge.push_back(rohStrang(client, &projekte, &sessions, n, gleichzeitig));
     for (auto& strang : straenge)
         co_await strang;
     zeiten->runter = t.elapsed();
@@ -420,7 +425,7 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zei
 QList<QByteArray> frischerProzess(const QStringList& argumente)
 {
     QProcess kind;
-    // KX_BENCH_KIND_VOR runs the child under a tool, e.g. "valgrind --tool=callgrind".
+    // KX_BENCH_KIND_VOR runs the child under a tool, e.g. "perf record -o kind.data".
     QStringList vor = qEnvironmentVariable("KX_BENCH_KIND_VOR").split(u' ', Qt::SkipEmptyParts);
     vor.append(QCoreApplication::applicationFilePath());
     kind.setProgram(vor.takeFirst());
