@@ -4,7 +4,8 @@
 // must make only the five list requests. The baseline is the bare transfer
 // of the same documents, one request each, through the server client alone,
 // against a second server in the same run; each first sync may take at most
-// 1.2 times its direction's baseline. The servers run in processes of their
+// 1.2 times its direction's baseline; the reads four at a time, as the sync
+// makes them, are printed beside. The servers run in processes of their
 // own, as a real server does, so that the main thread does only what the
 // program's UI thread would do and the servers' work is not the program's;
 // each run also reports the main thread's CPU time and the longest
@@ -16,6 +17,13 @@
 // thread's processor time and time spent waiting for a processor, and how
 // often each store file was written. With --mal N it takes N times the
 // documents (the bound holds at 1 and 4 times the data alike).
+//
+// The sync down and the bare reads it is measured against each run in a
+// fresh process of their own (this program, started with --runter or
+// --roh-lesen): in the process that made and uploaded the first
+// workstation's records, the main heap held some hundred thousand free
+// pieces of them, and every allocation of the UI thread paid for sorting
+// them, more the more data had gone before.
 #include "base/Ortszeit.h"
 #include "base/Clock.h"
 #include "support/BenchUmgebung.h"
@@ -305,20 +313,21 @@ struct Arbeitsplatz {
         const qint64 sessionsVorher = sessions->writer().finishedCount();
         Lauf lauf;
         Stretchmessung stretch;
+        // Read from /proc outside the timed window: it is the bench's work.
+        const auto faedenVorher = kx::bench::Faeden::jetzt();
         QElapsedTimer t;
         t.start();
         lauf.vonS = double(t.msecsSinceReference()) / 1000.0;
         const qint64 cpu = threadCpuNs();
         const qint64 prozess = prozessCpuMs();
-        const auto faedenVorher = kx::bench::Faeden::jetzt();
         stretch.start();
         kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
         lauf.strecke = stretch.stop();
-        lauf.faeden = kx::bench::Faeden::jetzt().zeile(faedenVorher);
         lauf.prozessCpuMs = prozessCpuMs() - prozess;
         lauf.cpuMs = (threadCpuNs() - cpu) / 1000000;
         lauf.ms = t.elapsed();
         lauf.bisS = lauf.vonS + double(lauf.ms) / 1000.0;
+        lauf.faeden = kx::bench::Faeden::jetzt().zeile(faedenVorher);
         projekte->flush();
         sessions->flush();
         lauf.gespeichertMs = t.elapsed();
@@ -358,30 +367,87 @@ struct Rohzeiten {
     qint64 hochCpu = 0; // of the whole process, servers included
     qint64 runterCpu = 0;
     qint64 runterHauptCpu = 0; // of the main thread alone
+    qint64 runterGleichzeitig = 0; // the reads four at a time, as the sync makes them
 };
 
-QCoro::Task<> rohUebertragen(kx::ServerClient client, Dokumente projekte, Dokumente sessions, Rohzeiten* zeiten)
+QCoro::Task<> rohHochladen(kx::ServerClient client, Dokumente projekte, Dokumente sessions, Rohzeiten* zeiten)
 {
     QElapsedTimer t;
     t.start();
-    qint64 cpu = prozessCpuMs();
+    const qint64 cpu = prozessCpuMs();
     for (const auto& [id, json] : projekte)
         co_await client.projektAnlegen(id, json);
     for (const auto& [id, json] : sessions)
         co_await client.sessionAnlegen(id, json);
-    zeiten->hoch = t.restart();
+    zeiten->hoch = t.elapsed();
     zeiten->hochCpu = prozessCpuMs() - cpu;
-    cpu = prozessCpuMs();
+}
+
+// The documents from the n-th on, every `schritt`-th, read one after
+// another; the lists outlive the strand.
+QCoro::Task<> rohStrang(kx::ServerClient client, const QStringList* projekte, const QStringList* sessions, qsizetype n,
+                        qsizetype schritt)
+{
+    for (qsizetype i = n; i < projekte->size(); i += schritt)
+        co_await client.projektLesen((*projekte)[i]);
+    for (qsizetype i = n; i < sessions->size(); i += schritt)
+        co_await client.sessionLesen((*sessions)[i]);
+}
+
+// Every listed document read back, as the bare read of a sync down: one
+// after another, or `gleichzeitig` at a time as the sync reads them; the
+// lists are asked for before the clock starts.
+QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zeiten)
+{
+    // Named, not temporaries inside the awaited expressions.
+    const std::vector<kx::ServerClient::ProjektInfo> projektListe = co_await client.projekteListe();
+    const std::vector<kx::ServerClient::SessionInfo> sessionListe = co_await client.sessionsListe();
+    QStringList projekte, sessions;
+    for (const auto& info : projektListe)
+        projekte.append(info.id);
+    for (const auto& info : sessionListe)
+        sessions.append(info.id);
+    QElapsedTimer t;
+    t.start();
+    const qint64 cpu = prozessCpuMs();
     const qint64 hauptCpu = threadCpuNs();
-    for (const auto& [id, json] : projekte)
-        co_await client.projektLesen(id);
-    for (const auto& [id, json] : sessions)
-        co_await client.sessionLesen(id);
+    std::vector<QCoro::Task<>> straenge; // each starts at once
+    for (int n = 0; n < gleichzeitig; ++n)
+        straenge.push_back(rohStrang(client, &projekte, &sessions, n, gleichzeitig));
+    for (auto& strang : straenge)
+        co_await strang;
     zeiten->runter = t.elapsed();
     zeiten->runterCpu = prozessCpuMs() - cpu;
     zeiten->runterHauptCpu = (threadCpuNs() - hauptCpu) / 1000000;
 }
 
+// This program with the arguments in a fresh process: its output lines.
+QList<QByteArray> frischerProzess(const QStringList& argumente)
+{
+    QProcess kind;
+    // KX_BENCH_KIND_VOR runs the child under a tool, e.g. "perf record -o kind.data".
+    QStringList vor = qEnvironmentVariable("KX_BENCH_KIND_VOR").split(u' ', Qt::SkipEmptyParts);
+    vor.append(QCoreApplication::applicationFilePath());
+    kind.setProgram(vor.takeFirst());
+    kind.setArguments(vor + argumente);
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start();
+    if (!kind.waitForFinished(600000) || kind.exitStatus() != QProcess::NormalExit || kind.exitCode() != 0)
+        qFatal("Der Messprozess %s endete nicht wie erwartet.", qPrintable(argumente.value(0)));
+    return kind.readAllStandardOutput().split('\n');
+}
+
+// The line of a child's output that starts with the word, without it.
+QByteArray kindZeile(const QList<QByteArray>& zeilen, const QByteArray& wort)
+{
+    for (const QByteArray& z : zeilen)
+        if (z.startsWith(wort + ' '))
+            return z.mid(wort.size() + 1);
+    qFatal("Dem Messprozess fehlt die Zeile %s.", wort.constData());
+}
+
+// The bare transfer against a second server: the uploads from here, the
+// reads from a fresh process (--roh-lesen).
 Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& sessions)
 {
     ServerProzess server;
@@ -392,9 +458,93 @@ Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& se
     for (const auto& sitzung : sessions.sessions())
         s.emplace_back(sitzung.id, kx::SyncDokumente::sessionJSON(sitzung));
     Rohzeiten zeiten;
-    const auto client = kx::ServerClient::erstellen(server.url, server.token);
-    kx::test::warte(rohUebertragen(*client, std::move(p), std::move(s), &zeiten), 120000);
+    {
+        const auto client = kx::ServerClient::erstellen(server.url, server.token);
+        kx::test::warte(rohHochladen(*client, std::move(p), std::move(s), &zeiten), 120000);
+    }
+    const QList<QByteArray> werte =
+        kindZeile(frischerProzess({QStringLiteral("--roh-lesen"), server.url, server.token}), "roh").split(' ');
+    zeiten.runter = werte.value(0).toLongLong();
+    zeiten.runterCpu = werte.value(1).toLongLong();
+    zeiten.runterHauptCpu = werte.value(2).toLongLong();
+    zeiten.runterGleichzeitig = kindZeile(frischerProzess({QStringLiteral("--roh-lesen"), server.url, server.token, QStringLiteral("4")}), "roh")
+                                    .split(' ')
+                                    .value(0)
+                                    .toLongLong();
     return zeiten;
+}
+
+// The child of rohMessen: argumente are the server's address and token.
+int rohLesenKind(const QStringList& argumente)
+{
+    Rohzeiten zeiten;
+    const auto client = kx::ServerClient::erstellen(argumente.value(0), argumente.value(1));
+    kx::test::warte(rohLesen(*client, std::max(1, argumente.value(2).toInt()), &zeiten), 120000);
+    std::printf("roh %lld %lld %lld\n", static_cast<long long>(zeiten.runter), static_cast<long long>(zeiten.runterCpu),
+                static_cast<long long>(zeiten.runterHauptCpu));
+    return 0;
+}
+
+kx::ServerKonto kontoFuer(const QString& url, const QString& tenant, const QString& token)
+{
+    return {url, tenant, QStringLiteral("anna"), token, QStringLiteral("Anna"), QStringLiteral("u1"), true, true};
+}
+
+// What the second workstation's first sync down gave, measured in a fresh process.
+struct Runter {
+    Arbeitsplatz::Lauf lauf;
+    std::size_t projekte = 0;
+    std::size_t sessions = 0;
+    double behaltenMb = 0;
+    double spitzeMb = 0;
+};
+
+// The child that syncs the second workstation down: argumente are its
+// folder and the server's address, tenant and token.
+int runterKind(const QStringList& argumente)
+{
+    Arbeitsplatz b(argumente.value(0));
+    b.engine->setKonto(kontoFuer(argumente.value(1), argumente.value(2), argumente.value(3)));
+    const Arbeitsplatz::Lauf l = b.sync();
+    // What the process keeps once the sync down is over (the heaps'
+    // give-back runs on the Nebenbei pool).
+    kx::nebenbeiPool().waitForDone();
+    std::printf("lauf %lld %lld %lld %lld %lld %lld %.6f %lld %lld %lld %.6f %.6f\n", static_cast<long long>(l.ms),
+                static_cast<long long>(l.cpuMs), static_cast<long long>(l.prozessCpuMs), static_cast<long long>(l.strecke.wandMs),
+                static_cast<long long>(l.strecke.cpuMs), static_cast<long long>(l.strecke.zeitgeberMs), l.strecke.endeS,
+                static_cast<long long>(l.gespeichertMs), static_cast<long long>(l.projekteGeschrieben),
+                static_cast<long long>(l.sessionsGeschrieben), l.vonS, l.bisS);
+    std::printf("faeden %s\n", l.faeden.constData());
+    std::printf("bestand %zu %zu %.3f %.3f\n", b.projekte->projects().size(), b.sessions->sessions().size(),
+                kx::bench::residentMemoryMb(), kx::bench::peakMemoryMb());
+    return 0;
+}
+
+Runter runterMessen(const QString& ordner, const ServerProzess& server)
+{
+    const QList<QByteArray> zeilen =
+        frischerProzess({QStringLiteral("--runter"), ordner, server.url, server.tenant, server.token});
+    const QList<QByteArray> w = kindZeile(zeilen, "lauf").split(' ');
+    const QList<QByteArray> bestand = kindZeile(zeilen, "bestand").split(' ');
+    Runter r;
+    r.lauf.ms = w.value(0).toLongLong();
+    r.lauf.cpuMs = w.value(1).toLongLong();
+    r.lauf.prozessCpuMs = w.value(2).toLongLong();
+    r.lauf.strecke.wandMs = w.value(3).toLongLong();
+    r.lauf.strecke.cpuMs = w.value(4).toLongLong();
+    r.lauf.strecke.zeitgeberMs = w.value(5).toLongLong();
+    r.lauf.strecke.endeS = w.value(6).toDouble();
+    r.lauf.gespeichertMs = w.value(7).toLongLong();
+    r.lauf.projekteGeschrieben = w.value(8).toLongLong();
+    r.lauf.sessionsGeschrieben = w.value(9).toLongLong();
+    r.lauf.vonS = w.value(10).toDouble();
+    r.lauf.bisS = w.value(11).toDouble();
+    r.lauf.faeden = kindZeile(zeilen, "faeden");
+    r.projekte = std::size_t(bestand.value(0).toULongLong());
+    r.sessions = std::size_t(bestand.value(1).toULongLong());
+    r.behaltenMb = bestand.value(2).toDouble();
+    r.spitzeMb = bestand.value(3).toDouble();
+    return r;
 }
 
 // The decoding share of taking in the projects: each server answer read and
@@ -460,11 +610,18 @@ int main(int argc, char* argv[])
     // first workstation.
     kx::Ortszeit::festlegen();
     kx::bench::heapWieFuerGrosseDaten();
+    const bool kind = argc > 1 && (qstrcmp(argv[1], "--runter") == 0 || qstrcmp(argv[1], "--roh-lesen") == 0);
+    // A child keeps its parent's folders.
     QTemporaryDir wurzel;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (wurzel.path() + u'/' + QLatin1String(name)).toUtf8());
+    if (!kind)
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, (wurzel.path() + u'/' + QLatin1String(name)).toUtf8());
     QCoreApplication app(argc, argv);
     const QStringList argumente = app.arguments();
+    if (argumente.value(1) == QLatin1String("--runter"))
+        return runterKind(argumente.mid(2));
+    if (argumente.value(1) == QLatin1String("--roh-lesen"))
+        return rohLesenKind(argumente.mid(2));
     if (const qsizetype i = argumente.indexOf(QStringLiteral("--mal")); i >= 0) {
         const int mal = i + 1 < argumente.size() ? kx::bench::anzahlLesen(argumente[i + 1].toUtf8(), "--mal") : 0;
         if (mal < 1) {
@@ -478,8 +635,7 @@ int main(int argc, char* argv[])
         return dekodierenMessen();
 
     ServerProzess server;
-    const kx::ServerKonto konto{server.url, server.tenant, QStringLiteral("anna"), server.token,
-                                QStringLiteral("Anna"), QStringLiteral("u1"), true, true};
+    const kx::ServerKonto konto = kontoFuer(server.url, server.tenant, server.token);
 
     Arbeitsplatz a(wurzel.path() + QStringLiteral("/a"));
     a.engine->setKonto(konto);
@@ -500,17 +656,15 @@ int main(int argc, char* argv[])
     const Arbeitsplatz::Lauf hoch = a.sync();
     const QString hochStatus = a.engine->status();
 
-    Arbeitsplatz b(wurzel.path() + QStringLiteral("/b"));
-    b.engine->setKonto(konto);
-    const Arbeitsplatz::Lauf runter = b.sync();
-    // What the process keeps once the sync down is over (the heaps' give-back
-    // runs on the Nebenbei pool); both workstations' records are in it.
-    kx::nebenbeiPool().waitForDone();
-    const double behalten = kx::bench::residentMemoryMb();
-    const bool vollstaendig = b.projekte->projects().size() == std::size_t(projektAnzahl)
-        && b.sessions->sessions().size() == std::size_t(sessionAnzahl);
-
+    // The bare reads first, then the sync down, each in a fresh process.
     const Rohzeiten roh = rohMessen(*a.projekte, *a.sessions);
+    const QString ordnerB = wurzel.path() + QStringLiteral("/b");
+    const Runter down = runterMessen(ordnerB, server);
+    const Arbeitsplatz::Lauf& runter = down.lauf;
+    const bool vollstaendig = down.projekte == std::size_t(projektAnzahl) && down.sessions == std::size_t(sessionAnzahl);
+    // The second workstation again, here, as the child left it on the disk.
+    Arbeitsplatz b(ordnerB);
+    b.engine->setKonto(konto);
     const auto zeile = [](const char* was, const Arbeitsplatz::Lauf& lauf, qint64 basis, qint64 basisCpu) {
         std::printf("%s: %lld ms, Basis (nur Übertragung) %lld ms — Sync/Basis %s (Grenze %s); "
                     "Prozess %lld ms CPU (Basis %lld ms); "
@@ -531,11 +685,13 @@ int main(int argc, char* argv[])
     zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());
     zeile("Erster Sync, alles übernehmen", runter, roh.runter, roh.runterCpu);
-    std::printf("  Basis: Hauptthread %lld ms CPU\n", static_cast<long long>(roh.runterHauptCpu));
-    std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(b.projekte->projects().size()),
-                static_cast<long long>(b.sessions->sessions().size()));
-    std::printf("  danach behalten (VmRSS): %s MB, Spitze bis dahin %s MB\n", kx::bench::zahl(behalten, 1).constData(),
-                kx::bench::zahl(kx::bench::peakMemoryMb(), 1).constData());
+    std::printf("  Basis: Hauptthread %lld ms CPU; vier Lesungen gleichzeitig %lld ms (Sync/diese %s)\n",
+                static_cast<long long>(roh.runterHauptCpu), static_cast<long long>(roh.runterGleichzeitig),
+                kx::bench::zahl(verhaeltnis(runter.ms, roh.runterGleichzeitig), 2).constData());
+    std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(down.projekte),
+                static_cast<long long>(down.sessions));
+    std::printf("  danach behalten (VmRSS, eigener Prozess): %s MB, Spitze %s MB\n", kx::bench::zahl(down.behaltenMb, 1).constData(),
+                kx::bench::zahl(down.spitzeMb, 1).constData());
 
     server.befehl("loeschen");
     const qint64 ruhig = b.sync().ms;
@@ -562,7 +718,7 @@ int main(int argc, char* argv[])
     rahmen("übernehmen", runter, roh.runter);
     if (!vollstaendig)
         gruende.append(QStringLiteral("nur %1 von %2 Projekten und %3 von %4 Besprechungen übernommen")
-                           .arg(b.projekte->projects().size()).arg(projektAnzahl).arg(b.sessions->sessions().size()).arg(sessionAnzahl));
+                           .arg(down.projekte).arg(projektAnzahl).arg(down.sessions).arg(sessionAnzahl));
     if (anfragen != nurListen)
         gruende.append(QStringLiteral("Sync ohne Änderung stellte andere Anfragen als die fünf Listen"));
     if (hochStatus != QLatin1String("Synchron"))

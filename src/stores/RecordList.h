@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -25,7 +26,9 @@ public:
     using Ptr = std::shared_ptr<const T>;
 
 private:
-    using Slots = std::vector<Ptr>;
+    // A deque: records taken in one by one go to the front (a sync down, new
+    // records), and a vector would move every slot for each of them.
+    using Slots = std::deque<Ptr>;
 
 public:
     class const_iterator {
@@ -62,7 +65,6 @@ public:
     RecordList() = default;
     explicit RecordList(std::vector<T> records)
     {
-        m_slots.reserve(records.size());
         for (auto& r : records)
             m_slots.push_back(std::make_shared<const T>(std::move(r)));
     }
