@@ -14,6 +14,7 @@
 #include "ui/main/AufgabenController.h"
 #include "ui/main/DetailStapel.h"
 #include "ui/meeting/WachsFeld.h"
+#include "ui/workspace/ChipReihe.h"
 #include "ui/workspace/LoseAufgabeEditor.h"
 #include "ui/workspace/LoseAufgabenModell.h"
 #include "ui/workspace/LoseZeile.h"
@@ -37,6 +38,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 namespace kx {
 namespace {
@@ -529,6 +531,59 @@ TEST_F(DailyTodoViewTest, ALongProjectNameIsCutInItsChip)
     // The title comes first: the name gets a third of the row, a short title shows whole.
     EXPECT_LE(chip->width(), zeile->width() / 3);
     EXPECT_EQ(test::kind<GekuerzteZeile>(zeile, "titelText")->text(), t.titel);
+}
+
+// In the smallest window the chips of both kinds of row step under a title
+// of usual length, which shows whole in either language; in a wider window
+// they stay beside it. Either way each row holds what it shows, above the next.
+TEST_F(DailyTodoViewTest, AtTheLeastWindowSizeTheChipsGiveTheTitleItsRoom)
+{
+    const QString titel = QStringLiteral("Angebot Brückenlager prüfen");
+    LoseAufgabe a = todo(titel, AufgabenKontext::akquise, dtJetzt.addDays(3));
+    a.aufwandPT = 0.25;
+    personen->setLoseAufgaben({a, todo(QStringLiteral("Reisekosten"), AufgabenKontext::admin, dtJetzt.addDays(5))});
+    personen->save();
+    Project p = projects->create(QStringLiteral("Ersatzneubau Brücke Lindenstraße"));
+    ProjektAufgabe t;
+    t.id = QUuid::createUuid();
+    t.titel = titel;
+    t.faellig = Date::fromDateTime(dtJetzt.addDays(2));
+    p.aufgaben = {t};
+    projects->update(p);
+
+    for (const bool englisch : {false, true}) {
+        std::optional<test::Englisch> sprache;
+        if (englisch)
+            sprache.emplace();
+        MainWindow& w = fenster();
+        w.show();
+        const struct {
+            QSize groesse;
+            bool darunter;
+        } faelle[] = {{w.minimumSize(), true}, {{1024, 700}, false}, {{1600, 1000}, false}};
+        for (const auto& fall : faelle) {
+            w.resize(fall.groesse);
+            ASSERT_TRUE(test::warteBis([&] { return w.size() == fall.groesse; }));
+            w.showArea(SidebarMode::aufgaben);
+            w.setAufgabenFilter(TodoFilter::zeit(A::offen));
+            QTest::qWait(30);
+            DailyTodoView* v = w.aufgaben().tagesliste();
+            ASSERT_NE(v, nullptr);
+            const std::string wo = (englisch ? "English at " : "German at ") + std::to_string(fall.groesse.width()) + "×"
+                                   + std::to_string(fall.groesse.height());
+            for (QWidget* zeile : {static_cast<QWidget*>(loseZeile(*v, 0)), static_cast<QWidget*>(projektZeile(*v, 0))}) {
+                ASSERT_NE(zeile, nullptr) << wo;
+                const std::string art = zeile->metaObject()->className();
+                EXPECT_EQ(test::kind<GekuerzteZeile>(zeile, "titelText")->text().toStdString(), titel.toStdString()) << art << ", " << wo;
+                const auto* chips = test::kind<ChipReihe>(zeile, "chipReihe");
+                EXPECT_EQ(chips->darunter(), fall.darunter) << art << ", " << wo;
+                EXPECT_TRUE(zeile->rect().contains(QRect(chips->mapTo(zeile, QPoint(0, 0)), chips->size())))
+                    << art << ", " << wo;
+            }
+            EXPECT_LE(loseZeile(*v, 0)->geometry().bottom(), loseZeile(*v, 1)->geometry().top()) << wo;
+        }
+        window.reset();
+    }
 }
 
 TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)

@@ -6,6 +6,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/workspace/AufwandText.h"
+#include "ui/workspace/ChipReihe.h"
 #include "ui/workspace/KontextFarbe.h"
 
 #include <QHBoxLayout>
@@ -44,22 +45,16 @@ LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
     connect(m_haken, &QToolButton::clicked, this, [this] { Q_EMIT abhaken(m_id); });
     m_reihe->addWidget(m_haken);
 
-    auto* block = new QVBoxLayout;
-    block->setSpacing(Kit::space::tiny);
+    m_block = new QVBoxLayout;
+    m_block->setSpacing(Kit::space::tiny);
     m_titel->setFont(Kit::font(Kit::Text::callout, font()));
     m_notiz->setTextFormat(Qt::PlainText);
     m_notiz->setFont(Kit::font(Kit::Text::caption, font()));
     m_notiz->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Kit::setTextRole(m_notiz, Kit::Role::secondary);
-    block->addWidget(m_titel);
-    block->addWidget(m_notiz);
-    m_reihe->addLayout(block, 1);
-
-    m_kontext->setInsets(6, 1);
-    m_reihe->addWidget(m_kontext);
-    m_aufwand->setFont(Kit::monospaced(Kit::font(Kit::Text::caption2, font())));
-    Kit::setTextRole(m_aufwand, Kit::Role::secondary);
-    m_reihe->addWidget(m_aufwand);
+    m_block->addWidget(m_titel);
+    m_block->addWidget(m_notiz);
+    m_reihe->addLayout(m_block, 1);
 
     m_menuKnopf->setAutoRaise(true);
     m_menuKnopf->setCursor(Qt::ArrowCursor);
@@ -69,6 +64,13 @@ LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
     connect(m_menuKnopf, &QToolButton::clicked, this,
             [this] { menu()->popup(m_menuKnopf->mapToGlobal(QPoint(0, m_menuKnopf->height()))); });
     m_reihe->addWidget(m_menuKnopf);
+
+    m_chips = new ChipReihe(m_reihe, m_menuKnopf, m_block, this);
+    m_kontext->setInsets(6, 1);
+    m_chips->chips()->addWidget(m_kontext);
+    m_aufwand->setFont(Kit::monospaced(Kit::font(Kit::Text::caption2, font())));
+    Kit::setTextRole(m_aufwand, Kit::Role::secondary);
+    m_chips->chips()->addWidget(m_aufwand);
 
     setAufgabe(aufgabe);
 }
@@ -99,11 +101,23 @@ void LoseZeile::setAufgabe(const LoseAufgabe& a)
     if (a.faellig) {
         m_frist = new FristChip(a.faellig->toDateTime(), this);
         m_frist->setObjectName(QStringLiteral("fristChip"));
-        m_reihe->insertWidget(m_reihe->indexOf(m_aufwand), m_frist);
+        m_chips->chips()->insertWidget(m_chips->chips()->indexOf(m_aufwand), m_frist);
     }
     const bool mitAufwand = a.aufwandPT && *a.aufwandPT > 0;
     m_aufwand->setText(mitAufwand ? tr("%1 PT").arg(AufwandText::zeigen(*a.aufwandPT)) : QString());
     m_aufwand->setVisible(mitAufwand);
+    chipsAnordnen();
+}
+
+void LoseZeile::chipsAnordnen()
+{
+    // What the row takes with the chips beside a title shown whole (as far
+    // as the title asks for room at all).
+    const int luecke = m_reihe->spacing();
+    const QMargins rand = m_reihe->contentsMargins();
+    const int nebeneinander = rand.left() + m_haken->sizeHint().width() + luecke + m_titel->sizeHint().width() + luecke
+                              + m_chips->sizeHint().width() + luecke + m_menuKnopf->sizeHint().width() + rand.right();
+    m_chips->anordnen(nebeneinander > width());
 }
 
 QMenu* LoseZeile::menu()
@@ -132,6 +146,7 @@ void LoseZeile::notizKuerzen()
 void LoseZeile::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    chipsAnordnen();
     notizKuerzen();
 }
 

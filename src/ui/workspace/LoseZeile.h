@@ -5,20 +5,22 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
 
 namespace kx {
 
-class GekuerzteZeile;
-
+class ChipReihe;
 class FristChip;
+class GekuerzteZeile;
 class Kapsel;
 
 // The row of one loose to-do on the daily list: tick, title and one line of
-// description, context capsule, due date, effort and the row menu. A click
-// anywhere else on the row opens the to-do.
+// description, context capsule, due date, effort and the row menu; in a
+// narrow list the chips go under the description. A click anywhere else on
+// the row opens the to-do.
 class LoseZeile : public QWidget {
     Q_OBJECT
 public:
@@ -44,11 +46,13 @@ protected:
 
 private:
     void notizKuerzen();
+    void chipsAnordnen();
 
     QUuid m_id;
     QString m_notizVoll;
     bool m_gedrueckt = false;
     QHBoxLayout* m_reihe;
+    QVBoxLayout* m_block = nullptr;
     QToolButton* m_haken;
     GekuerzteZeile* m_titel;
     QLabel* m_notiz;
@@ -56,6 +60,7 @@ private:
     FristChip* m_frist = nullptr;
     QLabel* m_aufwand;
     QToolButton* m_menuKnopf;
+    ChipReihe* m_chips = nullptr;
     QMenu* m_menu = nullptr;
 };
 

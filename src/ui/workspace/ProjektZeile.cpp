@@ -5,12 +5,14 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/workspace/ChipReihe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -34,8 +36,15 @@ ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* p
     m_reihe->addWidget(m_status);
     m_titel->setFont(Kit::font(Kit::Text::callout, font()));
     m_titel->setMinimumWidth(60);
-    m_reihe->addWidget(m_titel, 1);
-    m_reihe->addSpacing(Kit::space::row);
+    m_block = new QVBoxLayout;
+    m_block->setSpacing(Kit::space::tiny);
+    m_block->addWidget(m_titel);
+    m_reihe->addLayout(m_block, 1);
+    m_chevron->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), Kit::symbol::small,
+                                      Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF()));
+    m_reihe->addWidget(m_chevron);
+
+    m_chips = new ChipReihe(m_reihe, m_chevron, m_block, this);
     m_projekt->setInsets(6, 1);
     m_projekt->setInteraktiv(true);
     m_projekt->setCursor(Qt::ArrowCursor);
@@ -44,10 +53,7 @@ ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* p
     // A long project name is cut, so the row never gets wider than the list.
     m_projekt->setKuerzbar(true);
     connect(m_projekt, &Kapsel::clicked, this, [this] { Q_EMIT projektOeffnen(m_zeile.projektId); });
-    m_reihe->addWidget(m_projekt);
-    m_chevron->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), Kit::symbol::small,
-                                      Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF()));
-    m_reihe->addWidget(m_chevron);
+    m_chips->chips()->addWidget(m_projekt);
     setZeile(zeile);
 }
 
@@ -64,16 +70,33 @@ void ProjektZeile::setZeile(const ProjektAufgabenModell::Zeile& zeile)
     if (zeile.faellig) {
         m_frist = new FristChip(zeile.faellig->toDateTime(), this);
         m_frist->setObjectName(QStringLiteral("fristChip"));
-        m_reihe->insertWidget(m_reihe->indexOf(m_chevron), m_frist);
+        m_chips->chips()->addWidget(m_frist);
     }
+    chipsAnordnen();
+}
+
+void ProjektZeile::chipsAnordnen()
+{
+    // The task's title comes first: beside it a long project name gets a
+    // third of the row and ends in "…", however short the title is.
+    const int anteil = std::max(m_projekt->minimumSizeHint().width(), width() / projektAnteil);
+    // What the row takes with the chips beside a title shown whole (as far
+    // as the title asks for room at all).
+    const int luecke = m_reihe->spacing();
+    const QMargins rand = m_reihe->contentsMargins();
+    const int chips = std::min(m_projekt->sizeHint().width(), anteil) + (m_frist ? luecke + m_frist->sizeHint().width() : 0);
+    const int nebeneinander = rand.left() + m_status->sizeHint().width() + luecke + m_titel->sizeHint().width() + luecke
+                              + chips + luecke + m_chevron->sizeHint().width() + rand.right();
+    const bool darunter = nebeneinander > width();
+    // Under the title the name has the line to itself.
+    m_projekt->setMaximumWidth(darunter ? QWIDGETSIZE_MAX : anteil);
+    m_chips->anordnen(darunter);
 }
 
 void ProjektZeile::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The task's title comes first: a long project name gets a third of the
-    // row and ends in "…", however short the title is.
-    m_projekt->setMaximumWidth(std::max(m_projekt->minimumSizeHint().width(), width() / projektAnteil));
+    chipsAnordnen();
 }
 
 void ProjektZeile::paintEvent(QPaintEvent*)

@@ -6,17 +6,19 @@
 
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace kx {
 
+class ChipReihe;
 class FristChip;
 class GekuerzteZeile;
 class Kapsel;
 class StatusKapsel;
 
 // The row of one open project task on the daily list: status, title, the
-// project chip (jumps to the project) and the due date. A click anywhere
-// else opens the task.
+// project chip (jumps to the project) and the due date; in a narrow list the
+// chips go under the title. A click anywhere else opens the task.
 class ProjektZeile : public QWidget {
     Q_OBJECT
 public:
@@ -37,17 +39,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void chipsAnordnen();
+
     // The share of the row a project name may take at most.
     static constexpr int projektAnteil = 3;
 
     ProjektAufgabenModell::Zeile m_zeile;
     bool m_gedrueckt = false;
     QHBoxLayout* m_reihe;
+    QVBoxLayout* m_block = nullptr;
     StatusKapsel* m_status;
     GekuerzteZeile* m_titel;
     Kapsel* m_projekt;
     FristChip* m_frist = nullptr;
     QLabel* m_chevron;
+    ChipReihe* m_chips = nullptr;
 };
 
 } // namespace kx
