@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,4 +131,32 @@ TEST(DesignBlocks, TileChipsAndLights)
 
     EXPECT_EQ(Arbeitspool::uiLabel(Arbeitspool::Ampel::gruen), "im Plan");
     EXPECT_EQ(Arbeitspool::uiLabel(Arbeitspool::Ampel::grau), "nicht bewertbar");
+}
+
+// A disabled chip keeps its title readable on its own fill: the secondary
+// text colour of an enabled chip, not a faded disabled grey that nearly
+// vanishes in the tint.
+TEST(AktionsChipTest, ADisabledChipReadsInTheSecondaryTextColour)
+{
+    AktionsChip chip(QStringLiteral("KI-Orchestrierung"), QStringLiteral("brain.filled.head.profile"), Kit::Role::accent);
+    chip.setEnabled(false);
+    chip.resize(chip.sizeHint());
+    const QImage bild = chip.grab().toImage();
+    const QColor grund = bild.pixelColor(4, bild.height() / 2);
+    QColor text = grund;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (const QColor c = bild.pixelColor(x, y); c.lightness() < text.lightness())
+                text = c;
+    const auto gemalt = [&grund](const QColor& c) {
+        const auto mix = [&c](float g, float f) { return g * (1 - c.alphaF()) + f * c.alphaF(); };
+        return QColor::fromRgbF(mix(grund.redF(), c.redF()), mix(grund.greenF(), c.greenF()), mix(grund.blueF(), c.blueF()));
+    };
+    QPalette aktiv = chip.palette();
+    aktiv.setCurrentColorGroup(QPalette::Active);
+    const int zweit = gemalt(Kit::colour(Kit::Role::secondary, aktiv)).lightness();
+    const int grau = gemalt(Kit::colour(Kit::Role::tertiary, chip.palette())).lightness();
+    ASSERT_GT(std::abs(zweit - grau), 10) << "the two colours must differ to tell them apart";
+    EXPECT_LT(std::abs(text.lightness() - zweit), std::abs(text.lightness() - grau))
+        << text.name().toStdString() << " on " << grund.name().toStdString();
 }

@@ -172,7 +172,12 @@ void Kapsel::paintEvent(QPaintEvent*)
         painter.drawPath(shape);
     }
 
-    const QColor disabled = Kit::colour(Kit::Role::tertiary, palette());
+    // A disabled widget's palette reads its disabled group, whose text grey
+    // faded once more would all but vanish in the fill: the secondary colour
+    // of the enabled group stays readable and still differs from the tint.
+    QPalette aktiv = palette();
+    aktiv.setCurrentColorGroup(QPalette::Active);
+    const QColor disabled = Kit::colour(Kit::Role::secondary, aktiv);
     int x = m_insets.left();
     const int fehlt = m_kuerzbar ? std::max(0, sizeHint().width() - width()) : 0;
     for (const Teil& teil : m_teile) {

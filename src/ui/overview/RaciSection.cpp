@@ -64,13 +64,15 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::small);
 
-    auto* kopf = new QHBoxLayout;
-    kopf->addWidget(UebersichtKit::symbolText(QStringLiteral("tablecells"), tr("RACI"), Kit::Text::title3, Kit::Role::primary, true), 1);
-    // The buttons wrap under one another in a narrow column.
-    auto* knoepfe = new QWidget;
-    auto* fluss = new FlowLayout(knoepfe, Kit::space::medium);
+    // The buttons break below the title where the column is narrow, as in the
+    // Governance header above, so the title stays on their first line.
+    auto* kopf = new QWidget(this);
+    auto* fluss = new FlowLayout(kopf, Kit::space::medium);
     fluss->setContentsMargins({});
-    kopf->addWidget(knoepfe);
+    fluss->setZeileFuellen(true);
+    QWidget* titel = UebersichtKit::symbolText(QStringLiteral("tablecells"), tr("RACI"), Kit::Text::title3, Kit::Role::primary, true);
+    titel->setObjectName(QStringLiteral("raciTitel"));
+    fluss->addWidget(titel);
     if (KI::aktiv()) {
         m_konsolidieren = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.merge")), tr("Konsolidieren (KI)"));
         m_konsolidieren->setObjectName(QStringLiteral("raciKonsolidieren"));
@@ -92,7 +94,7 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     QPushButton* vorlage = UebersichtKit::vorlageKnopf();
     connect(vorlage, &QPushButton::clicked, this, &RaciSection::vorlageAnwenden);
     fluss->addWidget(vorlage);
-    stapel->addLayout(kopf);
+    stapel->addWidget(kopf);
     m_exportFehler = FehlerZeile::neu(QStringLiteral("exportFehler"));
     stapel->addWidget(m_exportFehler);
     stapel->addWidget(UebersichtKit::text(tr("R = Responsible (führt aus) · A = Accountable (verantwortlich, genau eine Person) · "

@@ -97,37 +97,42 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
     v->setContentsMargins(Kit::margins(Kit::space::panel));
     v->setSpacing(Kit::space::large);
 
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(Kit::space::medium);
+    // The controls break below the title where the column is narrow, so the
+    // title stays on their first line.
+    auto* kopfZeile = new QWidget(this);
+    auto* kopf = new FlowLayout(kopfZeile, Kit::space::medium);
+    kopf->setContentsMargins({});
+    kopf->setZeileFuellen(true);
+    auto* titelPaar = new QWidget(kopfZeile);
+    auto* paar = new QHBoxLayout(titelPaar);
+    paar->setContentsMargins({});
+    paar->setSpacing(Kit::space::medium);
     auto* symbol = new QLabel(this);
     symbol->setPixmap(symbolPixmap(QStringLiteral("tray.full"), Kit::symbolPixels(15), Kit::colour(Kit::Role::primary, palette()),
                                    devicePixelRatioF()));
     auto* titel = Kit::textLabel(tr("Arbeitspool"), Kit::Text::title3, this);
     titel->setFont(Kit::bold(titel->font()));
     titel->setWordWrap(false);
-    kopf->addWidget(symbol);
-    kopf->addWidget(titel);
-    kopf->addStretch(1);
-    // The controls wrap under one another in a narrow column.
-    auto* steuerung = new QWidget(this);
-    auto* knoepfe = new FlowLayout(steuerung, Kit::space::medium);
-    knoepfe->setContentsMargins({});
+    titel->setObjectName(QStringLiteral("arbeitspoolTitel"));
+    paar->addWidget(symbol);
+    paar->addWidget(titel);
+    paar->addStretch(1);
+    kopf->addWidget(titelPaar);
     m_logChip->setObjectName(QStringLiteral("rueckmeldungenChip"));
     m_schalter->setObjectName(QStringLiteral("planungSchalter"));
     m_schalter->setToolTip(tr("Aktiviert Arbeitspool, Kritikalitäts-Ampeln, Rückmeldungen und Prüfaufgaben für dieses Projekt."));
     if (m_kiChip) {
         m_kiChip->setObjectName(QStringLiteral("kiOrchestrierung"));
         m_kiChip->setToolTip(tr("Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."));
-        knoepfe->addWidget(m_kiChip);
+        kopf->addWidget(m_kiChip);
         connect(m_kiChip, &AktionsChip::clicked, this, [this] {
             if (m_aktionen.onOrchestrierung)
                 m_aktionen.onOrchestrierung();
         });
     }
-    knoepfe->addWidget(m_logChip);
-    knoepfe->addWidget(m_schalter);
-    kopf->addWidget(steuerung);
-    v->addLayout(kopf);
+    kopf->addWidget(m_logChip);
+    kopf->addWidget(m_schalter);
+    v->addWidget(kopfZeile);
     v->addWidget(m_aus);
 
     auto* inhalt = new QVBoxLayout(m_inhalt);

@@ -247,6 +247,29 @@ TEST_F(RaciSectionTest, EmptyMatrixOffersOnlyAddingAndTheTemplateTwiceAddsOnce)
     EXPECT_TRUE(teil<QToolButton>(s, "exportMenue")->isEnabled());
 }
 
+TEST_F(RaciSectionTest, HeaderKeepsTheTitleOnTheButtonsFirstLineAtEveryWidth)
+{
+    RaciSection& s = zeigenRaci(projekt([](Project&) {}));
+    QLabel* titel = nullptr;
+    for (QLabel* l : s.findChildren<QLabel*>())
+        if (l->text() == u"RACI"_s)
+            titel = l;
+    ASSERT_NE(titel, nullptr);
+    const QList<QWidget*> knoepfe{s.findChild<QPushButton*>(u"raciKonsolidieren"_s), s.findChild<QToolButton*>(u"exportMenue"_s),
+                                  s.findChild<QPushButton*>(u"standardVorlage"_s)};
+    ASSERT_FALSE(knoepfe.contains(nullptr));
+    const auto mitte = [&s](const QWidget* w) { return w->mapTo(&s, w->rect().center()).y(); };
+    for (const int breite : {1100, 330}) {
+        SCOPED_TRACE(breite);
+        s.resize(breite, 800);
+        QCoreApplication::processEvents();
+        // The first button shares the title's line; a wrapped header does not centre the title beside two lines.
+        EXPECT_NEAR(mitte(titel), mitte(knoepfe.first()), 2);
+        for (const QWidget* k : knoepfe)
+            EXPECT_LE(k->mapTo(&s, QPoint(k->width(), 0)).x(), breite) << k->objectName().toStdString();
+    }
+}
+
 TEST_F(RaciSectionTest, PickingPersonsAppendsNamesAndTakesAPoolPersonInOnce)
 {
     const Beteiligter eva{.id = QUuid::createUuid(), .name = u"Eva"_s};

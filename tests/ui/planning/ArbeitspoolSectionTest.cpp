@@ -514,6 +514,29 @@ TEST_F(ArbeitspoolSectionTest, ANarrowRowShortensTheNameBeforeTheTitle)
     }
 }
 
+TEST_F(ArbeitspoolSectionTest, HeaderKeepsTheTitleOnTheControlsFirstLineAtEveryWidth)
+{
+    ArbeitspoolSection& s = zeige(planungsProjekt().id);
+    QLabel* titel = nullptr;
+    for (QLabel* l : s.findChildren<QLabel*>())
+        if (l->text() == u"Arbeitspool"_s)
+            titel = l;
+    ASSERT_NE(titel, nullptr);
+    const QList<QWidget*> steuerung{kind<AktionsChip>(s, "kiOrchestrierung"), kind<QWidget>(s, "rueckmeldungenChip"),
+                                    kind<QWidget>(s, "planungSchalter")};
+    ASSERT_FALSE(steuerung.contains(nullptr));
+    const auto mitte = [&s](const QWidget* w) { return w->mapTo(&s, w->rect().center()).y(); };
+    for (const int breite : {1200, 420}) {
+        SCOPED_TRACE(breite);
+        s.resize(breite, 900);
+        QCoreApplication::processEvents();
+        // A wrapped header does not centre the title beside two lines of controls.
+        EXPECT_NEAR(mitte(titel), mitte(steuerung.first()), 2);
+        for (const QWidget* w : steuerung)
+            EXPECT_LE(w->mapTo(&s, QPoint(w->width(), 0)).x(), breite) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(ArbeitspoolSectionTest, ReviewTaskIsAcceptedOrRejectedFromItsRow)
 {
     enum class Weg { klick, menuTaste, shiftF10 };
