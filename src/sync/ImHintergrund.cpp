@@ -8,7 +8,7 @@ QThreadPool* dekodierFaden()
 {
     static QThreadPool pool;
     static const bool eingerichtet = [] {
-        pool.setMaxThreadCount(1);
+        pool.setMaxThreadCount(2);
         pool.setObjectName(QStringLiteral("Sync-Dekodierer"));
         return true;
     }();

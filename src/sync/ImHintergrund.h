@@ -102,9 +102,10 @@ QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>
     return ergebnis;
 }
 
-// The one thread that decodes the server's documents into records. Decoding
-// is mostly small allocations; measure against the pool with
-// bench/sync --dekodieren before giving it more threads.
+// The two threads that decode the server's documents into records. Decoding
+// is mostly small allocations into fresh memory; a second thread made a
+// first sync down a third faster at the same peak, four no faster than two
+// (bench/sync, bench/README.md).
 QThreadPool* dekodierFaden();
 
 // Awaits the work and moves its value out. Awaiting the future itself hands

@@ -222,7 +222,7 @@ private:
         Antwort antwort = co_await request(std::move(pfad), GET);
         // The answer's wrapping is read on the pool (it allocates little, so
         // several at once do not queue at the heap); the document is decoded
-        // on the one decoding thread, which takes it straight from the pool:
+        // on a decoding thread, which takes it straight from the pool:
         // this thread wakes once, for the decoded document.
         auto arbeit = genommen(nacheinanderImHintergrund(
             QThreadPool::globalInstance(),

@@ -125,9 +125,10 @@ TEST_F(SyncClientTest, AReadWakesThisThreadForTheAnswerAndTheDecodedDocumentOnly
     EXPECT_LE(kaputt.anzahl(), 2);
 }
 
-// Decoding is mostly small allocations from the one heap all threads share:
-// documents arriving together are decoded one after another, off this thread.
-TEST_F(SyncClientTest, ReadsUnderWayTogetherAreDecodedOneAtATime)
+// Decoding is mostly small allocations into fresh memory: documents arriving
+// together are decoded two at a time at most, off this thread, so that a
+// sync down neither waits for one thread nor spreads over every core.
+TEST_F(SyncClientTest, ReadsUnderWayTogetherAreDecodedTwoAtATimeAtMost)
 {
     server->vorgabe({.methode = GET, .pfad = QStringLiteral("projekte/p\\d"), .status = 200, .body = R"({"version":5,"json":"{}"})"});
     std::atomic<int> jetzt = 0;
@@ -149,7 +150,8 @@ TEST_F(SyncClientTest, ReadsUnderWayTogetherAreDecodedOneAtATime)
     for (auto& lesung : lesungen)
         EXPECT_EQ(warte(std::move(lesung)), 5);
     EXPECT_EQ(server->anfragen().size(), 4U);
-    EXPECT_EQ(hoechstens, 1);
+    EXPECT_GE(hoechstens, 1);
+    EXPECT_LE(hoechstens, 2);
     EXPECT_FALSE(hier);
 }
 
