@@ -166,6 +166,11 @@ TEST_F(Sitzungsende, ASignalDuringALongLoadOfADamagedFileEndsTheProgramSoonAndLe
     ASSERT_TRUE(programm.waitForStarted(30000));
     // The file's bytes are in (the process has read as many), its records are being made.
     const QString ein = u"/proc/%1/io"_s.arg(programm.processId());
+    if (!QFile(ein).open(QIODevice::ReadOnly)) {
+        programm.kill();
+        programm.waitForFinished();
+        GTEST_SKIP() << "this kernel counts no reads per process";
+    }
     const auto gelesen = [&] {
         QFile io(ein);
         if (!io.open(QIODevice::ReadOnly))
