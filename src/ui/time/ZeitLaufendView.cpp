@@ -97,6 +97,14 @@ void uhrzeitZeigen(QDateTimeEdit* feld, const Zeitlogik::Bereich& bereich, Date 
 
 } // namespace
 
+ZeitLaufendView::~ZeitLaufendView()
+{
+    // The panel going takes the focus from a time field, which then ends its
+    // edit: that must not reach a panel already half gone.
+    m_startFeld->disconnect(this);
+    m_endeFeld->disconnect(this);
+}
+
 ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     : QWidget(parent)
     , m_u(umgebung)

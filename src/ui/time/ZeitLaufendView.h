@@ -33,6 +33,7 @@ public:
     static constexpr int aufgabenMax = 25;
 
     explicit ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent = nullptr);
+    ~ZeitLaufendView() override;
 
     // "59:59", "1:00:00"
     static QString dauerText(double sekunden);
