@@ -205,11 +205,36 @@ TEST_P(SchmalesFensterTest, EveryAreaAndPageShowsWholeWithData)
     for (int i = 0; i < 6; ++i)
         s.segments.push_back({.start = i * 4.0, .end = i * 4.0 + 3.5, .text = u"Die Lager am Widerlager Nord werden nächste Woche geprüft."_s});
     sessions->add(s);
+    // An analysed one with long names: its to-do rows are the widest part of a meeting's page.
+    Session analysiert = s;
+    analysiert.id = u"analysiert"_s;
+    analysiert.title = u"Lenkungskreis Kundenportal Relaunch mit Fachbereichsleitungen"_s;
+    analysiert.status = SessionStatus::analyzed;
+    analysiert.projectId = u"demo-kpr"_s;
+    Analysis a;
+    a.titel = analysiert.title;
+    a.summary = u"Die Freigabe der Schnittstellenbeschreibung verschiebt sich um eine Woche."_s;
+    a.teilnehmer = {u"Tobias Wendel-Hagenbeck"_s, u"Nora Silberstein"_s};
+    a.themen = {{.titel = u"Schnittstellenbeschreibung Kundenstammdatenübernahme"_s,
+                 .punkte = {u"Feldzuordnung der Altdaten noch offen"_s},
+                 .ergebnis = u"Freigabe nächste Woche"_s,
+                 .zeitmarke = u"01:30"_s}};
+    a.entscheidungen = {u"Die Migration läuft in zwei Wellen."_s};
+    a.todos = {{.id = QUuid::createUuid(), .aufgabe = u"Feldzuordnung der Kundenstammdaten mit dem Fachbereich abstimmen"_s,
+                .owner = u"Tobias Wendel-Hagenbeck"_s, .frist = u"Ende nächster Woche"_s, .zeitmarke = u"02:00"_s},
+               {.id = QUuid::createUuid(), .aufgabe = u"Abnahmekriterien dokumentieren"_s, .owner = u"Nora Silberstein"_s,
+                .fristDatum = Date::fromDateTime(QDateTime(QDate(2026, 12, 11), QTime(0, 0))), .zeitmarke = u"03:10"_s}};
+    a.offeneFragen = {u"Wer übernimmt die Datenbereinigung der Bestandskundinnen und Bestandskunden?"_s};
+    a.empfehlungen = {u"Fachbereichsleitungen früh in die Abnahme einbinden"_s};
+    analysiert.analysis = a;
+    sessions->add(analysiert);
     MainWindow& w = fensterIn();
     w.showArea(SidebarMode::meetings);
     pruefeSeite(&w, "Transkripte, none chosen");
-    w.selectMeeting(s.id);
-    pruefeSeite(&w, "Transkripte · " + s.title.toStdString());
+    for (const Session* m : {&s, &analysiert}) {
+        w.selectMeeting(m->id);
+        pruefeSeite(&w, "Transkripte · " + m->title.toStdString());
+    }
     w.showArea(SidebarMode::projects);
     w.selectProject(projects->projects().front().id);
     pruefeSeite(&w, "Projekte · " + projects->projects().front().name.toStdString());
