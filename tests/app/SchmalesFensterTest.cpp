@@ -11,6 +11,7 @@
 #include "support/AppFixture.h"
 #include "support/Sprache.h"
 #include "support/Warten.h"
+#include "ui/kit/EmptyState.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/main/PlanungModell.h"
 #include "ui/settings/SettingsView.h"
@@ -252,6 +253,31 @@ TEST_P(SchmalesFensterTest, EveryAreaAndPageShowsWholeWithData)
                                          PlanungBereich::teams, PlanungBereich::prozesse, PlanungBereich::hilfe}) {
         w.setPlanungBereich(bereich);
         pruefeSeite(&w, "Planung · " + rawValue(bereich).toStdString());
+    }
+}
+
+// An empty list's note in the short strip below the recording card: its
+// title and text in view from the first line on, nothing to scroll.
+TEST_P(SchmalesFensterTest, AnEmptyListsNoteShowsWholeBelowTheRecordingCard)
+{
+    stores();
+    MainWindow& w = fensterIn();
+    w.showArea(SidebarMode::meetings);
+    QTest::qWait(30);
+    auto* leer = w.findChild<EmptyState*>(u"meetingsLeer"_s);
+    ASSERT_TRUE(leer);
+    ASSERT_TRUE(test::warteBis([&] { return leer->isVisible(); }));
+    auto* flaeche = w.findChild<QScrollArea*>(u"meetingsLeerFlaeche"_s);
+    ASSERT_TRUE(flaeche);
+    QTest::qWait(30);
+    EXPECT_FALSE(flaeche->verticalScrollBar()->isVisible())
+        << "the note needs " << leer->minimumSizeHint().height() << " px of " << flaeche->viewport()->height();
+    for (const QLabel* l : leer->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        const QRect imBlick(l->mapTo(flaeche->viewport(), QPoint()), l->size());
+        EXPECT_TRUE(flaeche->viewport()->rect().contains(imBlick))
+            << benannt(l) << " lies at " << imBlick.y() << "–" << imBlick.bottom() << " of " << flaeche->viewport()->height();
     }
 }
 
