@@ -7,6 +7,7 @@
 #include "sync/SyncEngine.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTimer>
 
 #include <coroutine>
@@ -181,7 +182,8 @@ QString SyncLauf::statusZeile() const
 
 QString SyncLauf::zitiert(const QString& name)
 {
-    return u'„' + isoliert(name) + u'“';
+    // The default locale is the interface's: „…“ in German, “…” in English.
+    return QLocale().quoteString(isoliert(name));
 }
 
 } // namespace kx

@@ -49,7 +49,7 @@ public:
     QString statusZeile() const;
     bool hatFehler() const { return !m_fehler.isEmpty(); }
 
-    // A name as the status lines quote it.
+    // A name as the status lines quote it, in the interface language's quotes.
     static QString zitiert(const QString& name);
 
 private:
