@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -80,7 +81,9 @@ Date innerhalb(Date d, const Zeitlogik::Bereich& bereich)
 QDateTimeEdit* uhrzeitFeld(QWidget* parent)
 {
     auto* feld = new QDateTimeEdit(parent);
-    feld->setDisplayFormat(QStringLiteral("HH:mm"));
+    // The interface language's short time, as every time text of the program:
+    // "22:29" in German, "10:29 PM" in English.
+    feld->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
     feld->setTimeSpec(Qt::LocalTime);
     FeldUeberschreiben::ganzUebernehmen(feld);
     return feld;

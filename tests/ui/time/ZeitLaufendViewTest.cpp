@@ -5,6 +5,7 @@
 #include "ui/time/ZeitAnsichtFixture.h"
 #include "ui/time/ZeitHinweis.h"
 #include "ui/time/ZeitLaufendView.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kx {
 namespace {
@@ -203,6 +206,39 @@ TEST_F(LaufPanelTest, ATypedStartIsTakenWholeAndNoRefreshResetsItWhileTyped)
     QTest::keyClick(feld, Qt::Key_Up);
     EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit("2026-07-29 08:16"));
     EXPECT_EQ(feld->text(), QStringLiteral("08:16"));
+}
+
+// The start field and the "since" beside it write a time alike in each
+// language, and a time typed in English's form is taken.
+TEST_F(LaufPanelTest, TheStartFieldAndItsSinceWriteTheTimeAlikeInEachLanguage)
+{
+    struct Fall {
+        bool englisch;
+        const char* getippt;
+        const char* gespeichert;
+    };
+    for (const Fall& f : {Fall{false, "2340", "2026-07-29 23:40"}, Fall{true, "1140pm", "2026-07-29 23:40"},
+                          Fall{true, "0915am", "2026-07-29 09:15"}}) {
+        std::optional<Englisch> englisch;
+        if (f.englisch)
+            englisch.emplace();
+        laufSeit("2026-07-29 22:29", "2026-07-29 23:59");
+        ZeitLaufendView v(umgebung());
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        kind<QToolButton>(v, "korrekturKnopf")->click();
+        auto* feld = kind<QDateTimeEdit>(v, "startFeld");
+        const auto seit = [&] { return kind<QLabel>(v, "seitLabel")->text().replace(QChar(0x202F), u' '); };
+        const auto gezeigt = [&] { return feld->text().replace(QChar(0x202F), u' '); };
+        EXPECT_EQ(gezeigt(), f.englisch ? "10:29 PM" : "22:29");
+        EXPECT_TRUE(seit().endsWith(gezeigt())) << seit().toStdString() << " beside " << gezeigt().toStdString();
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
+        QTest::keyClick(feld, Qt::Key_Return);
+        EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit(f.gespeichert)) << f.getippt;
+        EXPECT_TRUE(seit().endsWith(gezeigt())) << seit().toStdString() << " beside " << gezeigt().toStdString();
+    }
 }
 
 TEST_F(LaufPanelTest, TaskListDropsTopicsAndAcceptedOnesPutsOwnFirstAndStopsAt25)
