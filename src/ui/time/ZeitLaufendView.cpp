@@ -252,7 +252,8 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     felderStapel->setContentsMargins(Kit::margins(Kit::space::large));
     felderStapel->setSpacing(Kit::space::row);
     felderStapel->addWidget(feldZeile(tr("Aufgabe"), m_aufgabe, felder));
-    felderStapel->addWidget(feldZeile(tr("Notiz"), m_notiz, felder));
+    // A text field takes the whole row: its placeholder is never cut beside free room.
+    felderStapel->addWidget(feldZeile(tr("Notiz"), m_notiz, felder, {}));
     felderStapel->addWidget(feldZeile(tr("Abrechnung"), abrechnung, felder));
 
     auto* stapel = new QVBoxLayout(this);
@@ -329,7 +330,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     aufbauen();
 }
 
-QWidget* ZeitLaufendView::feldZeile(const QString& titel, QWidget* inhalt, QWidget* parent)
+QWidget* ZeitLaufendView::feldZeile(const QString& titel, QWidget* inhalt, QWidget* parent, Qt::Alignment ausrichtung)
 {
     auto* zeile = new QWidget(parent);
     auto* layout = new QHBoxLayout(zeile);
@@ -341,7 +342,7 @@ QWidget* ZeitLaufendView::feldZeile(const QString& titel, QWidget* inhalt, QWidg
     label->setFixedWidth(titelSpalte);
     layout->addWidget(label);
     inhalt->setParent(zeile);
-    layout->addWidget(inhalt, 1, Qt::AlignLeft);
+    layout->addWidget(inhalt, 1, ausrichtung);
     return zeile;
 }
 

@@ -241,6 +241,27 @@ TEST_F(LaufPanelTest, TheStartFieldAndItsSinceWriteTheTimeAlikeInEachLanguage)
     }
 }
 
+// The note field takes its row, so its placeholder shows whole where there is room.
+TEST_F(LaufPanelTest, TheNoteFieldTakesItsRowAndShowsItsPlaceholderWhole)
+{
+    for (const bool englisch : {false, true}) {
+        std::optional<Englisch> sprache;
+        if (englisch)
+            sprache.emplace();
+        starteUm("2026-07-29 09:00");
+        ZeitLaufendView v(umgebung());
+        v.setFixedWidth(312);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        auto* notiz = kind<QLineEdit>(v, "notizFeld");
+        const QWidget* zeile = notiz->parentWidget();
+        EXPECT_EQ(notiz->geometry().right(), zeile->contentsRect().right()) << "English: " << englisch;
+        EXPECT_LT(notiz->fontMetrics().horizontalAdvance(notiz->placeholderText()), notiz->width() - 16)
+            << notiz->placeholderText().toStdString() << " in " << notiz->width() << " px";
+        zeit->verwerfen();
+    }
+}
+
 TEST_F(LaufPanelTest, TaskListDropsTopicsAndAcceptedOnesPutsOwnFirstAndStopsAt25)
 {
     const Person ich = anmelden();
