@@ -1428,6 +1428,13 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>Speichermangel</name>
+    <message>
+        <source>Kontorix wird beendet: Der Arbeitsspeicher reicht nicht. Die Dateien bleiben, wie sie zuletzt gespeichert wurden. Bitte schließe andere Programme und starte Kontorix neu.</source>
+        <translation>Kontorix is quitting: there is not enough memory. The files stay as they were last saved. Please close other programs and start Kontorix again.</translation>
+    </message>
+</context>
+<context>
     <name>SprachEinstellung</name>
     <message>
         <source>Systemsprache</source>
