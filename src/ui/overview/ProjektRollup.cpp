@@ -289,7 +289,7 @@ ProjektRollup::ProjektRollup(UebersichtUmgebung umgebung, QWidget* parent)
 
     Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { folgen(); });
     connect(&m_u.personen, &PersonStore::poolChanged, m_poolNachzug, &Nachzug::anstossen);
-    connect(new Tageswechsel(this), &Tageswechsel::neuerTag, m_poolNachzug, &Nachzug::anstossen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, m_poolNachzug, &Nachzug::anstossen);
     folgen();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/time/ZeitNachtragenView.h"
 
+#include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -210,6 +212,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     connect(&m_u.projekte, &Store::speicherFehlerChanged, this, &ZeitNachtragenView::speicherStandZeigen);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &ZeitNachtragenView::aufbauen);
     connect(&m_u.sync, &SyncEngine::kontoChanged, this, &ZeitNachtragenView::aufbauen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &ZeitNachtragenView::neuerTag);
     erscheinen();
     aufbauen();
 }
@@ -238,6 +241,18 @@ Taetigkeit ZeitNachtragenView::leererEntwurf() const
     t.erstelltAm = t.datum;
     t.personId = m_u.meinePersonId();
     return t;
+}
+
+void ZeitNachtragenView::neuerTag()
+{
+    // A draft still on the day that just ended is for the new day, as a fresh
+    // form's is; a day the user chose further back stays.
+    const QDate heute = Clock::now().toLocalTime().date();
+    if (m_entwurf.datum.toDateTime().toLocalTime().date() == heute.addDays(-1)) {
+        m_entwurf.datum = Date::now();
+        m_entwurfsZeile->aktualisieren();
+    }
+    aufbauen();
 }
 
 void ZeitNachtragenView::erscheinen()
