@@ -586,6 +586,25 @@
     </message>
 </context>
 <context>
+    <name>KonfliktSicherung</name>
+    <message>
+        <source>%1 ist kein Ordner</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>Ordner %1 lässt sich nicht anlegen</source>
+        <translation>Folder %1 cannot be created</translation>
+    </message>
+    <message>
+        <source>Datei nicht geschrieben</source>
+        <translation>File not written</translation>
+    </message>
+    <message>
+        <source>Projekt nicht kodierbar</source>
+        <translation>Project cannot be encoded</translation>
+    </message>
+</context>
+<context>
     <name>LLMSettingsStore</name>
     <message>
         <source>Der Datenordner %1 kann nicht angelegt werden.</source>
@@ -1570,12 +1589,12 @@ Quit anyway?</translation>
         </translation>
     </message>
     <message>
-        <source>Entwürfe: Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier</source>
-        <translation>Drafts: conflict — your version could not be backed up (%1) and therefore stays here</translation>
-    </message>
-    <message>
         <source>Entwürfe: Stand vom Server übernommen, dein Stand gesichert (%1)</source>
         <translation>Drafts: server version taken, your version saved (%1)</translation>
+    </message>
+    <message>
+        <source>Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier</source>
+        <translation>conflict — your version could not be backed up (%1) and therefore stays here</translation>
     </message>
 </context>
 <context>

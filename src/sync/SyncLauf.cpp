@@ -169,6 +169,11 @@ void SyncLauf::fehler(const QString& praefix, std::exception_ptr e)
     fehler(praefix + fehlerMeldung(e));
 }
 
+void SyncLauf::nichtGesichert(const QString& praefix, const QString& grund)
+{
+    fehler(praefix + tr("Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier").arg(grund));
+}
+
 QString SyncLauf::statusZeile() const
 {
     const QString trenner = QStringLiteral(" · ");
