@@ -14,6 +14,7 @@
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "stores/ProjectStore.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -124,11 +125,18 @@ int grossMessen()
         ganz.notes += QChar(u'a' + (n++ % 26));
         store.update(ganz);
     }, &updateCpu);
+    // The check every change passes before the store takes it, alone on the
+    // same record: what a change costs without it is the edit less this.
+    double pruefungCpu = 0;
+    bool pruefungHaelt = true;
+    const double pruefung = messen([&] { pruefungHaelt = !schreibFehler(ganz) && pruefungHaelt; }, &pruefungCpu);
     store.flush();
     const auto gelesen = decodeJson<std::vector<Project>>(readFile(Paths::projectsFile()));
     const bool angekommen = gelesen && std::ranges::any_of(*gelesen, [&](const Project& p) {
         return p.id == gross.id && p.notes == ganz.notes;
     });
+    if (!pruefungHaelt)
+        return bench::nichtGemessen("store", "die Prüfung lehnte ein schreibbares Projekt ab");
     if (store.speicherFehler() || !angekommen) {
         std::fprintf(stderr, "Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
         return 1;
@@ -141,6 +149,10 @@ int grossMessen()
                 bench::zahl(taste, 2).constData(), bench::zahl(tasteCpu, 2).constData(), bench::zahl(taste / kopie, 2).constData());
     std::printf("  update() des ganzen Projekts:    %6s ms (Ziel <= 16), UI-Thread-Prozessor %s ms, %s × Kopie\n",
                 bench::zahl(update, 2).constData(), bench::zahl(updateCpu, 2).constData(), bench::zahl(update / kopie, 2).constData());
+    const double ohne = taste - pruefung;
+    std::printf("  Prüfung, ob es schreibbar ist:   %6s ms (Ziel <= 0.2), UI-Thread-Prozessor %s ms; %s × der Änderung ohne sie (%s ms)\n",
+                bench::zahl(pruefung, 3).constData(), bench::zahl(pruefungCpu, 3).constData(), bench::zahl(pruefung / ohne, 3).constData(),
+                bench::zahl(ohne, 2).constData());
     return 0;
 }
 
