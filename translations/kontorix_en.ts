@@ -645,6 +645,13 @@
     </message>
 </context>
 <context>
+    <name>NetzTransfer</name>
+    <message>
+        <source>Die Antwort ist beschädigt oder wird beim Entpacken zu groß.</source>
+        <translation>The answer is damaged or grows too large when unpacked.</translation>
+    </message>
+</context>
+<context>
     <name>PLDialogInhalt</name>
     <message>
         <source>Sonstige</source>
