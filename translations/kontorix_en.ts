@@ -7151,6 +7151,10 @@ Quit anyway?</translation>
             <numerusform>%n tasks</numerusform>
         </translation>
     </message>
+    <message>
+        <source>aus Subtasks</source>
+        <translation>from sub-tasks</translation>
+    </message>
 </context>
 <context>
     <name>kx::PlanungsChips</name>
@@ -10887,6 +10891,10 @@ Quit anyway?</translation>
     <message>
         <source>Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.</source>
         <translation>The project “%1” no longer exists — %2 h were not booked.</translation>
+    </message>
+    <message>
+        <source>gestern</source>
+        <translation>yesterday</translation>
     </message>
 </context>
 <context>

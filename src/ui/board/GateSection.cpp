@@ -6,7 +6,8 @@
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
 #include "ui/kit/AktionsChip.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
@@ -161,11 +162,10 @@ void GateSection::baueKopf(QVBoxLayout* stapel)
     m_datumSetzen->setToolTip(tr("Zieldatum setzen"));
     connect(m_datumSetzen, &QToolButton::clicked, this,
             [this] { setzen([](ProjektGate& g) { g.zieldatum = Date::now(); }); });
-    m_datum = new QDateEdit;
+    m_datum = new DatumFeld(Uebernahme::ganz);
     m_datum->setObjectName(QStringLiteral("zieldatum"));
     m_datum->setCalendarPopup(true);
     m_datum->setAccessibleName(tr("Zieldatum"));
-    FeldUeberschreiben::ganzUebernehmen(m_datum);
     connect(m_datum, &QDateEdit::dateChanged, this, [this](const QDate& tag) {
         setzen([&](ProjektGate& g) {
             const QTime zeit = g.zieldatum ? g.zieldatum->toDateTime().time() : Clock::now().time();
@@ -330,16 +330,13 @@ void GateSection::kopfFolgen(const Project& projekt, const ProjektGate& gate, co
                                  : gate.freigegeben ? tr("Gate freigegeben") : tr("Gate offen"));
     m_code->setText(gate.nummer >= 1 ? QStringLiteral("%1-G%2").arg(projekt.kuerzel).arg(gate.nummer) : QString());
     m_code->setVisible(gate.nummer >= 1);
-    if (m_name->text() != gate.name)
-        m_name->setText(gate.name);
+    Eingabeschutz::zeige(m_name, gate.name);
     m_zaehler->setText(Board::zaehler(eintraege));
     iconSetzen(m_datumSetzen, getoentesBild(QStringLiteral("calendar.badge.plus"), Kit::Role::accent, this));
     m_datumSetzen->setVisible(!gate.zieldatum);
     m_datum->setVisible(bool(gate.zieldatum));
-    if (gate.zieldatum) {
-        const QSignalBlocker still(m_datum);
-        m_datum->setDate(gate.zieldatum->toDateTime().date());
-    }
+    if (gate.zieldatum)
+        m_datum->zeigen(gate.zieldatum->toDateTime().date());
     m_loeschen->setWas(gate.name);
     // Removing a gate is a structure decision like its release.
     m_loeschen->setEnabled(darf);

@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QPixmap>
 
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -15,6 +14,7 @@ class QVBoxLayout;
 
 namespace kx {
 
+class DatumFeld;
 class EintragListe;
 class LoeschKnopf;
 class ZahlFeld;
@@ -70,7 +70,7 @@ private:
     QLineEdit* m_name;
     QLabel* m_zaehler;
     QToolButton* m_datumSetzen;
-    QDateEdit* m_datum;
+    DatumFeld* m_datum;
     LoeschKnopf* m_loeschen = nullptr;
     QHBoxLayout* m_kopf;
     QWidget* m_kopfUnten;

@@ -151,8 +151,10 @@ void ProjectTasksView::folgen()
     gatesFolgen(mitGates ? p : nullptr, geaendert);
     // Typing right after "add" names the new gate instead of pressing the chip again.
     if (const QUuid neu = std::exchange(m_neuesGate, {}); !neu.isNull())
-        if (auto* karte = static_cast<GateSection*>(m_gateKarten->zeigen(neu.toString(QUuid::WithoutBraces))))
+        if (auto* karte = static_cast<GateSection*>(m_gateKarten->zeigen(neu.toString(QUuid::WithoutBraces)))) {
             karte->nameFeld()->setFocus(Qt::OtherFocusReason);
+            karte->nameFeld()->end(false); // after the number the name is typed
+        }
     m_ohneGate->setVisible(mitGates && !Board::ohneGate(*p).empty());
     m_ohneGate->folgen(mitGates ? p : nullptr);
     m_artBereich->setVisible(!mitGates);

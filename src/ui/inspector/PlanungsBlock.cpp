@@ -9,7 +9,8 @@
 #include "time/Zuordnung.h"
 #include "ui/inspector/PunktListe.h"
 #include "ui/kit/AktionsChip.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/PersonDropdown.h"
@@ -85,7 +86,7 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
     , m_zugewiesen(new PersonDropdown({}, this))
     , m_verantwortlich(new PersonDropdown({}, this))
     , m_fristSetzen(new AktionsChip(tr("setzen"), QStringLiteral("calendar.badge.plus"), Kit::Role::accent, false, this))
-    , m_frist(new QDateEdit(this))
+    , m_frist(new DatumFeld(Uebernahme::ganz, this))
     , m_fristLoeschen(new QToolButton(this))
     , m_budget(zahlFeld(tr("PT"), 60, this))
     , m_storyPoints(zahlFeld(tr("SP"), 52, this))
@@ -122,7 +123,6 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
             [this] { m_pfad.aufgabe([](ProjektAufgabe& a) { a.faellig = Date::now(); }); });
     m_frist->setCalendarPopup(true);
     m_frist->setAccessibleName(tr("Frist"));
-    FeldUeberschreiben::ganzUebernehmen(m_frist);
     connect(m_frist, &QDateEdit::userDateChanged, this, [this](const QDate& tag) {
         m_pfad.aufgabe([&](ProjektAufgabe& a) {
             // Picking a day keeps the stored time of day.
@@ -277,11 +277,7 @@ void PlanungsBlock::zeigen(const Project* project, const ProjektAufgabe& aufgabe
     if (aufgabe.storyPoints)
         m_spPT->setText(QStringLiteral("= ") + ZahlText::fest(R::storyPointsPT(project, *aufgabe.storyPoints), 1) + tr(" PT"));
     aufwandZeigen(project, aufgabe);
-    if (m_kategorie->text() != aufgabe.kategorie) {
-        const int cursor = m_kategorie->cursorPosition();
-        m_kategorie->setText(aufgabe.kategorie);
-        m_kategorie->setCursorPosition(std::min(cursor, int(aufgabe.kategorie.size())));
-    }
+    Eingabeschutz::zeige(m_kategorie, aufgabe.kategorie);
     if (s.kategorie) {
         // Whether any category exists at all; the list itself is gathered when the menu opens.
         bool irgendeine = false;
@@ -349,26 +345,25 @@ void PlanungsBlock::fristZeigen(const ProjektAufgabe& aufgabe)
     m_fristSetzen->setVisible(!aufgabe.faellig);
     m_frist->setVisible(aufgabe.faellig.has_value());
     m_fristLoeschen->setVisible(aufgabe.faellig.has_value());
-    if (aufgabe.faellig) {
-        const QDate tag = aufgabe.faellig->toDateTime().date();
-        if (m_frist->date() != tag) {
-            const QSignalBlocker still(m_frist);
-            m_frist->setDate(tag);
-        }
-    }
+    if (aufgabe.faellig)
+        m_frist->zeigen(aufgabe.faellig->toDateTime().date());
 }
 
 void PlanungsBlock::aufwandZeigen(const Project* project, const ProjektAufgabe& aufgabe)
 {
     m_aufwand->setWert(aufgabe.aufwandPT);
-    const bool gebucht = !aufgabe.taetigkeiten.empty();
-    m_rest->setVisible(!gebucht);
-    m_restPT->setVisible(!gebucht);
-    m_restWert->setVisible(gebucht);
-    m_restAus->setVisible(gebucht);
-    if (gebucht)
+    // Sub-tasks, else bookings, decide the remaining effort; the typed one
+    // counts only without both, so the field shows only then.
+    const bool ausSubtasks = !aufgabe.subtasks.empty();
+    const bool berechnet = ausSubtasks || !aufgabe.taetigkeiten.empty();
+    m_rest->setVisible(!berechnet);
+    m_restPT->setVisible(!berechnet);
+    m_restWert->setVisible(berechnet);
+    m_restAus->setVisible(berechnet);
+    if (berechnet) {
         m_restWert->setText(Aufwand::ptText(R::restaufwand(project, aufgabe)));
-    else
+        m_restAus->setText(ausSubtasks ? tr("aus Subtasks") : tr("aus Tätigkeiten"));
+    } else
         m_rest->setWert(aufgabe.restaufwandPT);
 }
 
@@ -454,7 +449,11 @@ void PlanungsBlock::fuellen(QMenu* menu)
     const QString haken = QStringLiteral("checkmark");
     if (menu == m_kategorieMenu) {
         for (const QString& k : R::vorhandeneKategorien(m_pfad.store().projects()))
-            setzen(menu->addAction(Kit::woertlich(k)), [k](ProjektAufgabe& a) { a.kategorie = k; });
+            connect(menu->addAction(Kit::woertlich(k)), &QAction::triggered, this, [this, k] {
+                // The field may have the keyboard, where a refresh would wait.
+                m_kategorie->setText(k);
+                m_pfad.aufgabe([&](ProjektAufgabe& a) { a.kategorie = k; });
+            });
     } else if (menu == m_sprintMenu) {
         setzen(eintrag(menu, tr("Product-Backlog"), !aufgabe->sprintId ? haken : QStringLiteral("tray.full")),
                [](ProjektAufgabe& a) { a.sprintId.reset(); });

@@ -2,13 +2,13 @@
 
 #include "model/InspektorRegeln.h"
 #include "ui/inspector/InspektorPfad.h"
+#include "ui/kit/DatumFeld.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -45,14 +45,15 @@ public:
     PersonDropdown* zugewiesen() const { return m_zugewiesen; }
     PersonDropdown* verantwortlich() const { return m_verantwortlich; }
     AktionsChip* fristSetzen() const { return m_fristSetzen; }
-    QDateEdit* frist() const { return m_frist; }
+    DatumFeld* frist() const { return m_frist; }
     QToolButton* fristLoeschen() const { return m_fristLoeschen; }
     ZahlFeld* budget() const { return m_budget; }
     ZahlFeld* storyPoints() const { return m_storyPoints; }
     QLabel* storyPointsPT() const { return m_spPT; }
     ZahlFeld* aufwand() const { return m_aufwand; }
     ZahlFeld* rest() const { return m_rest; }
-    QLabel* restAusTaetigkeiten() const { return m_restWert; }
+    QLabel* restWert() const { return m_restWert; }
+    QLabel* restHerkunft() const { return m_restAus; }
     QLineEdit* kategorie() const { return m_kategorie; }
     QToolButton* kategorieKnopf() const { return m_kategorieKnopf; }
     AuswahlKapsel* sprint() const { return m_sprint; }
@@ -89,7 +90,7 @@ private:
     PersonDropdown* m_zugewiesen;
     PersonDropdown* m_verantwortlich;
     AktionsChip* m_fristSetzen;
-    QDateEdit* m_frist;
+    DatumFeld* m_frist;
     QToolButton* m_fristLoeschen;
     ZahlFeld* m_budget;
     ZahlFeld* m_storyPoints;

@@ -1,5 +1,7 @@
 #include "ui/kit/ZahlFeld.h"
 
+#include "ui/kit/Eingabeschutz.h"
+
 #include <QLocale>
 
 
@@ -35,15 +37,13 @@ ZahlFeld::Eingabe ZahlFeld::lesen(const QString& text, int nachkomma, const QLoc
 void ZahlFeld::setWert(const std::optional<double>& wert)
 {
     m_wert = wert;
-    if (!hasFocus())
-        anzeigen();
+    Eingabeschutz::auffrischen(this, [this] { anzeigen(); });
 }
 
 void ZahlFeld::setGruppiert(bool gruppiert)
 {
     m_gruppiert = gruppiert;
-    if (!hasFocus())
-        anzeigen();
+    Eingabeschutz::auffrischen(this, [this] { anzeigen(); });
 }
 
 void ZahlFeld::anzeigen()
@@ -55,12 +55,14 @@ void ZahlFeld::anzeigen()
 
 void ZahlFeld::festlegen()
 {
+    // Left untouched, the field stores nothing: what it shows may be older than a refresh held back.
     const Eingabe e = lesen(text(), m_nachkomma, locale());
-    if (e.gueltig && e.wert != m_wert) {
+    if (Eingabeschutz::getippt(this) && e.gueltig && e.wert != m_wert) {
         m_wert = e.wert;
         Q_EMIT festgelegt(e.wert);
     }
     anzeigen();
+    Eingabeschutz::gespeichert(this);
 }
 
 } // namespace kx

@@ -17,7 +17,7 @@ public:
     // nachkomma: the most fraction digits shown; 0 reads whole numbers only.
     ZahlFeld(int nachkomma, const QString& platzhalter, QWidget* parent = nullptr);
 
-    // Shows the stored value; left alone while the user is typing in it.
+    // Shows the stored value; left alone while the user is in it (Eingabeschutz).
     void setWert(const std::optional<double>& wert);
     const std::optional<double>& wert() const { return m_wert; }
     // Shows the locale's digit grouping (1.500,5); reading accepts it either way.

@@ -11,6 +11,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Beobachter.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerzterKnopf.h"
 #include "ui/kit/Kit.h"
@@ -339,10 +340,7 @@ void SessionDetail::projektFolgen()
 
 void SessionDetail::titelZeigen(const Session& s)
 {
-    if (!m_titel->hasFocus() && m_titel->text() != s.titelAnzeige()) {
-        m_titel->setText(s.titelAnzeige());
-        m_titel->setCursorPosition(0); // a long title shows its beginning
-    }
+    Eingabeschutz::zeige(m_titel, s.titelAnzeige());
 }
 
 void SessionDetail::notizenZeigen(const Session& s)

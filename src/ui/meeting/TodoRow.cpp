@@ -1,6 +1,6 @@
 #include "ui/meeting/TodoRow.h"
 
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
@@ -40,7 +40,7 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
                           todo.done ? tr("Wieder öffnen") : tr("Erledigt"), this))
     , m_text(new WachsFeld(tr("Aufgabe"), 8, this))
     , m_fristSetzen(new QToolButton(this))
-    , m_datum(new QDateEdit(this))
+    , m_datum(new DatumFeld(Uebernahme::ganz, this))
     , m_fristEntfernen(symbolKnopf(QStringLiteral("xmark.circle.fill"), tr("Frist entfernen"), this))
     // Deadline, owner and time mark wrap rather than widen the page in a narrow window.
     , m_unterzeile(new UmbruchText(this))
@@ -79,7 +79,7 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     m_datum->setFont(klein);
     m_datum->setAccessibleName(tr("Frist"));
     if (todo.fristDatum)
-        m_datum->setDate(todo.fristDatum->toDateTime().date());
+        m_datum->zeigen(todo.fristDatum->toDateTime().date());
     m_fristSetzen->setVisible(!todo.fristDatum);
     m_datum->setVisible(todo.fristDatum.has_value());
     m_fristEntfernen->setVisible(todo.fristDatum.has_value());
@@ -113,7 +113,6 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     });
     connect(m_fristSetzen, &QToolButton::clicked, this, [this] { setFrist(Date::now()); });
     connect(m_fristEntfernen, &QToolButton::clicked, this, [this] { setFrist(std::nullopt); });
-    FeldUeberschreiben::ganzUebernehmen(m_datum);
     connect(m_datum, &QDateEdit::dateChanged, this, [this](QDate tag) {
         // Only the day is picked: the stored time of day stays.
         const QDateTime bisher = m_todo.fristDatum ? m_todo.fristDatum->toDateTime() : QDateTime(tag, QTime(0, 0));
@@ -150,11 +149,8 @@ void TodoRow::folgen(const Todo& todo)
     m_todo = todo;
     m_text->folgen(todo.aufgabe);
     static_cast<LoeschKnopf*>(m_loeschen)->setWas(todo.aufgabe);
-    if (todo.fristDatum && m_datum->date() != todo.fristDatum->toDateTime().date()) {
-        // Showing the stored day is no pick of the user's: nothing is written back.
-        const QSignalBlocker still(m_datum);
-        m_datum->setDate(todo.fristDatum->toDateTime().date());
-    }
+    if (todo.fristDatum)
+        m_datum->zeigen(todo.fristDatum->toDateTime().date());
     unterzeileZeigen();
 }
 

@@ -6,12 +6,13 @@
 
 #include <QWidget>
 
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
 namespace kx {
+
+class DatumFeld;
 
 class PersonHinweisButton;
 class PersonStore;
@@ -53,7 +54,7 @@ private:
     QToolButton* m_haken;
     WachsFeld* m_text;
     QToolButton* m_fristSetzen;
-    QDateEdit* m_datum;
+    DatumFeld* m_datum;
     QToolButton* m_fristEntfernen;
     QLabel* m_unterzeile;
     QToolButton* m_uebernehmen;

@@ -1,5 +1,7 @@
 #include "ui/meeting/WachsFeld.h"
 
+#include "ui/kit/Eingabeschutz.h"
+
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -24,18 +26,18 @@ WachsFeld::WachsFeld(const QString& platzhalter, int maxZeilen, QWidget* parent)
     document()->setDocumentMargin(2);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         updateGeometry();
-        if (!m_setzt)
-            Q_EMIT bearbeitet(toPlainText());
+        Q_EMIT bearbeitet(toPlainText());
     });
 }
 
 void WachsFeld::folgen(const QString& text)
 {
-    if (hasFocus() || toPlainText() == text)
-        return;
-    m_setzt = true;
-    setPlainText(text);
-    m_setzt = false;
+    Eingabeschutz::auffrischen(this, [this, text] {
+        if (toPlainText() == text)
+            return;
+        setPlainText(text);
+        updateGeometry();
+    });
 }
 
 int WachsFeld::zeilenBei(int breite) const

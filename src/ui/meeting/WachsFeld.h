@@ -29,7 +29,6 @@ Q_SIGNALS:
 
 private:
     int m_maxZeilen;
-    bool m_setzt = false;
 };
 
 } // namespace kx

@@ -5,6 +5,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/AbrechnungsChip.h"
@@ -199,8 +200,7 @@ void AbrechnungsartenManagerView::zeigeZeile(QWidget* zeile, const QString& schl
     auto* stilllegen = zeile->findChild<QToolButton*>(QStringLiteral("stilllegen"));
     auto* loeschen = zeile->findChild<QToolButton*>(QStringLiteral("loeschen"));
 
-    if (name->text() != art.anzeigeName() && !name->hasFocus())
-        name->setText(art.anzeigeName());
+    Eingabeschutz::zeige(name, art.anzeigeName());
     chip->setFakturierbar(art.fakturierbar);
     hinweis_->setText(hinweis(anzahl, projekte(m_projekte, art.id)));
     setzeSymbol(stilllegen, art.stillgelegt ? QStringLiteral("eye.slash") : QStringLiteral("eye"),

@@ -2,7 +2,8 @@
 
 #include "base/Clock.h"
 #include "stores/PersonStore.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -122,17 +123,16 @@ QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
     row->addWidget(art);
 
     const auto datumsFeld = [&](const QString& name, const char* objekt) {
-        auto* feld = new QDateEdit(zeile);
+        auto* feld = new DatumFeld(Uebernahme::ganz, zeile);
         feld->setObjectName(QString::fromLatin1(objekt));
         feld->setCalendarPopup(true);
         feld->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         feld->setFont(callout);
         feld->setAccessibleName(name);
-        FeldUeberschreiben::anwenden(feld);
         return feld;
     };
-    QDateEdit* von = datumsFeld(tr("von"), "von");
-    QDateEdit* bis = datumsFeld(tr("bis"), "bis");
+    DatumFeld* von = datumsFeld(tr("von"), "von");
+    DatumFeld* bis = datumsFeld(tr("bis"), "bis");
     auto* strich = new QLabel(QStringLiteral("–"), zeile);
     Kit::setTextRole(strich, Kit::Role::secondary);
     row->addWidget(gruppe({von, strich, bis}, Kit::space::medium));
@@ -160,14 +160,10 @@ QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
         const auto gewaehlt = Verfuegbarkeit::Art(art->itemData(index).toInt());
         aendern(id, [gewaehlt](Verfuegbarkeit& e) { e.art = gewaehlt; });
     });
-    for (QDateEdit* feld : {von, bis}) {
+    // A typed date commits on Return or when the field is left; a day picked in the calendar at once.
+    for (DatumFeld* feld : {von, bis}) {
         const bool istVon = feld == von;
-        // Typing a date commits when the field is left; a day picked in the calendar at once.
-        connect(feld, &QDateEdit::editingFinished, this, [this, id, feld, istVon] { datumFestlegen(id, feld, istVon); });
-        connect(feld, &QDateEdit::dateChanged, this, [this, id, feld, istVon] {
-            if (!feld->hasFocus() || feld->calendarWidget()->isVisible())
-                datumFestlegen(id, feld, istVon);
-        });
+        connect(feld, &QDateEdit::dateChanged, this, [this, id, istVon](const QDate& tag) { datumFestlegen(id, tag, istVon); });
     }
     connect(prozent, &ZahlFeld::festgelegt, this, [this, id](const std::optional<double>& wert) {
         if (wert) // an emptied field keeps the stored share
@@ -182,20 +178,14 @@ void PersonAbwesenheitenSection::zeigeWerte(QWidget* zeile, const QString& schlu
 {
     const Verfuegbarkeit& v = m_eintraege[std::size_t(m_stellen.value(schluessel))];
     auto* art = zeile->findChild<QComboBox*>(QStringLiteral("art"));
-    auto* von = zeile->findChild<QDateEdit*>(QStringLiteral("von"));
-    auto* bis = zeile->findChild<QDateEdit*>(QStringLiteral("bis"));
-    const QSignalBlocker a(art), vb(von), bb(bis);
-    art->setCurrentIndex(art->findData(int(v.art)));
-    if (!von->hasFocus())
-        von->setDate(v.von.toDateTime().date());
-    if (!bis->hasFocus())
-        bis->setDate(v.bis.toDateTime().date());
+    Eingabeschutz::zeige(art, art->findData(int(v.art)));
+    zeile->findChild<DatumFeld*>(QStringLiteral("von"))->zeigen(v.von.toDateTime().date());
+    zeile->findChild<DatumFeld*>(QStringLiteral("bis"))->zeigen(v.bis.toDateTime().date());
     zeile->findChild<ZahlFeld*>(QStringLiteral("prozent"))->setWert(double(v.prozent));
 }
 
-void PersonAbwesenheitenSection::datumFestlegen(const QUuid& id, QDateEdit* feld, bool von)
+void PersonAbwesenheitenSection::datumFestlegen(const QUuid& id, const QDate& tag, bool von)
 {
-    const QDate tag = feld->date();
     aendern(id, [tag, von](Verfuegbarkeit& e) { tagSetzen(e, tag, von); });
 }
 

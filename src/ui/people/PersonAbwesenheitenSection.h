@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class QDateEdit;
+class QDate;
 class QLabel;
 
 namespace kx {
@@ -40,7 +40,7 @@ public:
 private:
     QWidget* machZeile(const QString& schluessel);
     void zeigeWerte(QWidget* zeile, const QString& schluessel);
-    void datumFestlegen(const QUuid& id, QDateEdit* feld, bool von);
+    void datumFestlegen(const QUuid& id, const QDate& tag, bool von);
 
     PersonStore& m_personen;
     QUuid m_personId;

@@ -5,6 +5,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
@@ -387,17 +388,9 @@ void PersonDetail::folgen()
         return;
     }
     m_stapel->setCurrentIndex(1);
-    const auto feld = [](QLineEdit* f, const QString& wert) {
-        if (f->text() == wert)
-            return;
-        f->setText(wert);
-        // A field nobody types in shows a long address from its start, not its end.
-        if (!f->hasFocus())
-            f->setCursorPosition(0);
-    };
-    feld(m_name, p->name);
-    feld(m_email, p->email);
-    feld(m_telefon, p->telefon);
+    Eingabeschutz::zeige(m_name, p->name);
+    Eingabeschutz::zeige(m_email, p->email);
+    Eingabeschutz::zeige(m_telefon, p->telefon);
     m_mailLink->setText(p->email);
     m_telefonLink->setText(p->telefon);
     m_nummer->setText(QStringLiteral("MA-") + QString::number(p->nummer));
@@ -415,14 +408,8 @@ void PersonDetail::folgen()
     m_budget->setWert(p->budgetProWoche);
 
     zeigeTeams(*p);
-    {
-        const QSignalBlocker b(m_region);
-        m_region->setCurrentIndex(m_region->findData(p->regionCode));
-    }
-    if (m_notizen->toPlainText() != p->notizen) {
-        const QSignalBlocker b(m_notizen);
-        m_notizen->setPlainText(p->notizen);
-    }
+    Eingabeschutz::zeige(m_region, m_region->findData(p->regionCode));
+    Eingabeschutz::zeige(m_notizen, p->notizen);
     zeigeProjekte();
 }
 

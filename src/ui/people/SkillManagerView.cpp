@@ -3,6 +3,7 @@
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -123,8 +124,7 @@ void SkillManagerView::zeigen(QWidget* zeile, const QString& schluessel)
 {
     const Skill& skill = m_skills[std::size_t(m_stellen.value(schluessel))];
     auto* name = zeile->findChild<QLineEdit*>(QStringLiteral("name"));
-    if (name->text() != skill.name && !name->hasFocus())
-        name->setText(skill.name);
+    Eingabeschutz::zeige(name, skill.name);
     zeile->findChild<QLabel*>(QStringLiteral("anzahl"))->setText(tr("%n Personen", nullptr, int(traeger(m_personen, skill.id))));
     zeile->findChild<LoeschKnopf*>(QStringLiteral("loeschen"))->setWas(skill.name);
 }

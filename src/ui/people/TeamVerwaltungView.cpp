@@ -4,6 +4,7 @@
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/GekuerzteZeile.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -233,11 +234,7 @@ void TeamVerwaltungView::zeigeKarte(QWidget* karte, const QString& schluessel)
 
     k->nummer->setText(QStringLiteral("T-") + QString::number(team.nummer));
     k->nummer->setVisible(team.nummer >= 1);
-    if (k->name->text() != team.name && !k->name->hasFocus()) {
-        k->name->setText(team.name);
-        // A name wider than its field shows its start, not its end.
-        k->name->setCursorPosition(0);
-    }
+    Eingabeschutz::zeige(k->name, team.name);
     const std::vector<Person> mitglieder = TeamVerwaltungView::mitglieder(m_personen, team.id);
     k->anzahl->setText(tr("· %n Mitglieder", nullptr, int(mitglieder.size())));
 

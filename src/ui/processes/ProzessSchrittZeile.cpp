@@ -1,6 +1,7 @@
 #include "ui/processes/ProzessSchrittZeile.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QCheckBox>
@@ -23,13 +24,9 @@ QLineEdit* schrittFeld(const QString& name, QWidget* parent)
     return feld;
 }
 
-// Leaves a field the user is typing in as it is: cursor and input method stay.
 void setzeText(QLineEdit* feld, const QString& text)
 {
-    if (!feld->hasFocus() && feld->text() != text) {
-        feld->setText(text);
-        feld->setCursorPosition(0); // the start of a long text, not its end
-    }
+    Eingabeschutz::zeige(feld, text);
 }
 
 } // namespace

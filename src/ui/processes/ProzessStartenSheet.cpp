@@ -4,7 +4,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/EmptyState.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -64,7 +64,7 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     , m_leer(new EmptyState(m_leerSeite))
     , m_laden(new QPushButton(tr("Standardvorlagen laden"), m_leerSeite))
     , m_start(new QWidget(this))
-    , m_datum(new QDateEdit(m_start))
+    , m_datum(new DatumFeld(Uebernahme::jeAenderung, m_start))
     , m_abbrechen(addAbbrechen())
     , m_starten(addBestaetigen(tr("Starten")))
 {
@@ -100,7 +100,6 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     m_datum->setCalendarPopup(true);
     m_datum->setDate(Clock::now().toLocalTime().date());
     m_datum->setAccessibleName(tr("Start"));
-    FeldUeberschreiben::anwenden(m_datum);
     start->addWidget(startLabel);
     start->addWidget(m_datum);
     addFussWidget(m_start);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/DatumFeld.h"
 #include "ui/kit/SheetFrame.h"
 
 #include <QHash>
@@ -8,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-class QDateEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -63,7 +63,7 @@ private:
     EmptyState* m_leer;
     QPushButton* m_laden;
     QWidget* m_start;
-    QDateEdit* m_datum;
+    DatumFeld* m_datum;
     QPushButton* m_abbrechen;
     QPushButton* m_starten;
 };

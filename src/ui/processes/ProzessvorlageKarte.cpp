@@ -2,6 +2,7 @@
 
 #include "stores/PersonStore.h"
 #include "ui/kit/GekuerztesFeld.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -184,16 +185,14 @@ void ProzessvorlageKarte::zeigen(const Prozessvorlage& vorlage)
     m_nummer->setText(QStringLiteral("PV-") + QString::number(vorlage.nummer));
     m_nummer->setVisible(vorlage.nummer >= 1);
     m_symbol->setPixmap(kartenSymbol(ProzessKategorieText::symbol(vorlage.kategorie), this));
-    if (!m_name->hasFocus() && m_name->text() != vorlage.name) {
-        m_name->setText(vorlage.name);
-        m_name->setCursorPosition(0);
-    }
-    m_kategorie->setCurrentIndex(m_kategorie->findData(int(vorlage.kategorie)));
+    Eingabeschutz::zeige(m_name, vorlage.name);
+    Eingabeschutz::zeige(m_kategorie, m_kategorie->findData(int(vorlage.kategorie)));
     m_anzahl->setText(tr("%n Schritte", nullptr, int(vorlage.schritte.size())));
-    if (!m_beschreibung->hasFocus() && m_beschreibung->toPlainText() != vorlage.beschreibung) {
-        const QSignalBlocker sperre(m_beschreibung);
-        m_beschreibung->setPlainText(vorlage.beschreibung);
-    }
+    Eingabeschutz::auffrischen(m_beschreibung, [this, text = vorlage.beschreibung] {
+        if (m_beschreibung->toPlainText() != text)
+            m_beschreibung->setPlainText(text);
+        passeHoeheAn(m_beschreibung);
+    });
     passeHoeheAn(m_beschreibung);
     zeigeSchritte(vorlage);
 }

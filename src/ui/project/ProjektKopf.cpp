@@ -9,6 +9,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/project/ProjectDetail.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/project/TextAbgleich.h"
 
 #include <QHBoxLayout>
@@ -96,13 +97,13 @@ void ProjektKopf::folgen()
 {
     const Project& p = m_screen.current();
     // The field takes the stored name when shown first and at every change of
-    // it, also while the user types; otherwise the typed text stays.
+    // it, but never while the user is in it; otherwise the typed text stays.
     if (!m_nameGesetzt || p.name != m_gezeigterName) {
         m_nameGesetzt = true;
         m_gezeigterName = p.name;
-        TextAbgleich::zeige(m_name, p.name);
+        Eingabeschutz::zeige(m_name, p.name);
     }
-    TextAbgleich::zeige(m_kuerzel, p.kuerzel);
+    Eingabeschutz::zeige(m_kuerzel, p.kuerzel);
     const QString zeile = tr("Projekt · %n Meetings · seit %1", nullptr, int(m_screen.meetings().size()))
                               .arg(DateText().humanizedInSentence(p.createdAt, Clock::now()));
     if (m_zeile->text() != zeile)

@@ -6,7 +6,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/project/Abschnittstitel.h"
 #include "ui/project/ProjectDetail.h"
-#include "ui/project/TextAbgleich.h"
+#include "ui/kit/Eingabeschutz.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -47,7 +47,7 @@ ProjektNotizen::ProjektNotizen(ProjectDetail& screen, QWidget* parent)
 
 void ProjektNotizen::folgen()
 {
-    TextAbgleich::zeige(m_editor, m_screen.current().notes);
+    Eingabeschutz::zeige(m_editor, m_screen.current().notes);
 }
 
 void ProjektNotizen::geaendert()

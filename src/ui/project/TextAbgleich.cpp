@@ -1,7 +1,6 @@
 #include "ui/project/TextAbgleich.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace kx::TextAbgleich {
 
@@ -14,12 +13,6 @@ void zeige(QLineEdit* feld, const QString& text)
     // A field filled while nobody types in it shows its text from the start.
     if (ersteFuellung)
         feld->setCursorPosition(0);
-}
-
-void zeige(QPlainTextEdit* feld, const QString& text)
-{
-    if (feld->toPlainText() != text)
-        feld->setPlainText(text);
 }
 
 } // namespace kx::TextAbgleich

@@ -3,16 +3,15 @@
 #include <QString>
 
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace kx {
 
-// Bound text fields take a stored value only when it differs from what
-// they show, so the echo of the user's own edit keeps cursor and undo.
+// A field shows the stored value after the user's own edit only when it
+// differs from what it shows, so the echo keeps cursor and undo. A refresh
+// from a store goes through Eingabeschutz instead.
 namespace TextAbgleich {
 
 void zeige(QLineEdit* feld, const QString& text);
-void zeige(QPlainTextEdit* feld, const QString& text);
 
 } // namespace TextAbgleich
 } // namespace kx

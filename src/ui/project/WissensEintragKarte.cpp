@@ -5,7 +5,7 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/project/TextAbgleich.h"
+#include "ui/kit/Eingabeschutz.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,7 +139,7 @@ void WissensEintragKarte::folgen(const WissensEintrag& eintrag)
     m_eintrag = eintrag;
     for (Feld f : {&WissensEintrag::name, &WissensEintrag::url, &WissensEintrag::umgebung,
                    &WissensEintrag::zugangshinweis, &WissensEintrag::notiz})
-        TextAbgleich::zeige(feld(f), eintrag.*f);
+        Eingabeschutz::zeige(feld(f), eintrag.*f);
     anzeigen();
 }
 

@@ -3,7 +3,8 @@
 #include "base/Clock.h"
 #include "model/Project.h"
 #include "ui/kit/AktionsChip.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
@@ -28,29 +29,18 @@ QString symbolFuer(bool abgeschlossen)
     return abgeschlossen ? QStringLiteral("checkmark.seal") : QStringLiteral("arrow.triangle.2.circlepath");
 }
 
-QDateEdit* datumsFeld(const QString& name)
+DatumFeld* datumsFeld(const QString& name)
 {
-    auto* feld = new QDateEdit;
+    auto* feld = new DatumFeld(Uebernahme::ganz);
     feld->setCalendarPopup(true);
     feld->setAccessibleName(name);
-    FeldUeberschreiben::ganzUebernehmen(feld);
     return feld;
 }
 
-// While a date is unset the picker shows today; setting it from the store never writes.
-void datumZeigen(QDateEdit* feld, const std::optional<Date>& datum)
+// While a date is unset the picker shows today.
+void datumZeigen(DatumFeld* feld, const std::optional<Date>& datum)
 {
-    const QDate tag = datum ? datum->toDateTime().date() : Clock::now().date();
-    if (feld->date() == tag)
-        return;
-    const QSignalBlocker still(feld);
-    feld->setDate(tag);
-}
-
-void textZeigen(QLineEdit* feld, const QString& text)
-{
-    if (feld->text() != text && !feld->hasFocus())
-        feld->setText(text);
+    feld->zeigen(datum ? datum->toDateTime().date() : Clock::now().date());
 }
 
 } // namespace
@@ -180,8 +170,8 @@ void SprintKarte::datumSchreiben(bool start, const QDate& tag)
 void SprintKarte::folgen(const Project& p, const Sprint& s)
 {
     setTitel(SprintPlanung::anzeigeName(s));
-    textZeigen(m_name, s.name);
-    textZeigen(m_ziel, s.ziel);
+    Eingabeschutz::zeige(m_name, s.name);
+    Eingabeschutz::zeige(m_ziel, s.ziel);
     datumZeigen(m_start, s.start);
     datumZeigen(m_ende, s.ende);
     loeschKnopfFuer(s.name);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/kit/DatumFeld.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/sprints/SprintAktionen.h"
 
 #include <QUuid>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -32,8 +32,8 @@ public:
 
     QLineEdit* nameFeld() const { return m_name; }
     QLineEdit* zielFeld() const { return m_ziel; }
-    QDateEdit* startFeld() const { return m_start; }
-    QDateEdit* endeFeld() const { return m_ende; }
+    DatumFeld* startFeld() const { return m_start; }
+    DatumFeld* endeFeld() const { return m_ende; }
     AktionsChip* schliessenChip() const { return m_schliessen; }
     LoeschKnopf* loeschKnopf() const { return m_loeschen; }
     // "Umfang", "Erledigt" and "Aufgaben" as shown.
@@ -52,8 +52,8 @@ private:
     QUuid m_id;
     bool m_abgeschlossen;
     QLineEdit* m_name = nullptr;
-    QDateEdit* m_start = nullptr;
-    QDateEdit* m_ende = nullptr;
+    DatumFeld* m_start = nullptr;
+    DatumFeld* m_ende = nullptr;
     AktionsChip* m_schliessen = nullptr;
     LoeschKnopf* m_loeschen = nullptr;
     QLineEdit* m_ziel = nullptr;

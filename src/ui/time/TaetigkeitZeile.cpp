@@ -1,7 +1,8 @@
 #include "ui/time/TaetigkeitZeile.h"
 
 #include "base/DateText.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "base/ZahlText.h"
 #include "ui/kit/Kapsel.h"
@@ -50,7 +51,7 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     , m_angebot(std::move(angebot))
     , m_onLoeschen(std::move(onLoeschen))
     , m_onAnhang(std::move(onAnhang))
-    , m_datum(new QDateEdit(this))
+    , m_datum(new DatumFeld(Uebernahme::ganz, this))
     , m_stunden(new QLineEdit(this))
     , m_person(new QToolButton(this))
     , m_personMenu(new QMenu(this))
@@ -66,8 +67,6 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     m_notiz->setObjectName(QStringLiteral("notizFeld"));
     m_loeschen->setObjectName(QStringLiteral("loeschKnopf"));
     m_datum->setCalendarPopup(true);
-    // A typed date is taken whole: a half-typed day would move the booking away.
-    FeldUeberschreiben::ganzUebernehmen(m_datum);
     m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_stunden->setFixedWidth(stundenBreite);
     m_stunden->setPlaceholderText(tr("Std"));
@@ -165,13 +164,14 @@ void TaetigkeitZeile::aktualisieren()
 {
     const Taetigkeit t = m_t.lesen();
     m_zeigt = true;
-    const QDate tag = t.datum.toDateTime().date();
-    if (m_datum->date() != tag && !m_datum->hasFocus())
-        m_datum->setDate(tag);
-    if (!m_stunden->hasFocus())
-        m_stunden->setText(stundenText(t.stunden, QLocale()));
-    if (m_notiz->toPlainText() != t.notiz)
-        m_notiz->setPlainText(t.notiz);
+    m_datum->zeigen(t.datum.toDateTime().date());
+    Eingabeschutz::zeige(m_stunden, stundenText(t.stunden, QLocale()));
+    Eingabeschutz::auffrischen(m_notiz, [this, notiz = t.notiz] {
+        if (m_notiz->toPlainText() == notiz)
+            return;
+        m_notiz->setPlainText(notiz);
+        notizHoeheAnpassen();
+    });
     m_zeigt = false;
     m_person->setText(Kit::woertlich(personText()));
     fuellePersonMenu(t);
@@ -187,11 +187,13 @@ QString TaetigkeitZeile::stundenText(double stunden, const QLocale& locale)
 void TaetigkeitZeile::stundenUebernehmen()
 {
     // An empty field, like text that is no number, keeps the hours.
+    // A field left untouched stores nothing: it may show hours a sync has replaced meanwhile.
     const std::optional<double> wert = ZahlText::lesen(m_stunden->text()).wert;
-    if (wert && *wert != m_t.lesen().stunden)
+    if (wert && Eingabeschutz::getippt(m_stunden) && *wert != m_t.lesen().stunden)
         aendere([&](Taetigkeit& e) { e.stunden = *wert; });
     else
         m_stunden->setText(stundenText(m_t.lesen().stunden, QLocale()));
+    Eingabeschutz::gespeichert(m_stunden);
 }
 
 void TaetigkeitZeile::aendere(const std::function<void(Taetigkeit&)>& aenderung)

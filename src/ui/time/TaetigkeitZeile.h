@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -19,6 +18,7 @@ class QToolButton;
 
 namespace kx {
 
+class DatumFeld;
 class Kapsel;
 
 // The editable row of one time booking: date, hours, person, billing and
@@ -79,7 +79,7 @@ private:
     Angebot m_angebot;
     std::function<void()> m_onLoeschen;
     std::function<void()> m_onAnhang;
-    QDateEdit* m_datum;
+    DatumFeld* m_datum;
     QLineEdit* m_stunden;
     QToolButton* m_person;
     QMenu* m_personMenu;

@@ -8,7 +8,8 @@
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
 #include "time/Zeitbuchung.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/time/ZeitSymbol.h"
@@ -75,27 +76,65 @@ Date innerhalb(Date d, const Zeitlogik::Bereich& bereich)
     return std::clamp(d, bereich.von, bereich.bis);
 }
 
+// The fields show hours and minutes only, and a range may span midnight: a
+// time typed is taken on the day of the range where it lies nearest to the
+// value so far ("23:40" just before a start at 00:10 is the day before),
+// else held inside the range.
+Date amRechtenTag(const QTime& uhrzeit, const Zeitlogik::Bereich& bereich, Date bisher)
+{
+    std::optional<Date> best;
+    const auto abstand = [&](Date d) { return std::abs(d.toDateTime().msecsTo(bisher.toDateTime())); };
+    const QDate letzter = bereich.bis.toDateTime().toLocalTime().date();
+    for (QDate tag = bereich.von.toDateTime().toLocalTime().date(); tag <= letzter; tag = tag.addDays(1)) {
+        const Date kandidat = Date::fromDateTime(QDateTime(tag, uhrzeit));
+        if (bereich.enthaelt(kandidat) && (!best || abstand(kandidat) < abstand(*best)))
+            best = kandidat;
+    }
+    return best ? *best : innerhalb(Date::fromDateTime(QDateTime(bisher.toDateTime().toLocalTime().date(), uhrzeit)), bereich);
+}
+
+// The day of a start that is not today: "gestern", else day and month.
+QString startTagText(Date start, const QDateTime& jetzt)
+{
+    const QDate tag = start.toDateTime().toLocalTime().date();
+    if (tag == jetzt.date())
+        return {};
+    if (tag == jetzt.date().addDays(-1))
+        return ZeitLaufendView::tr("gestern");
+    return DateText().dayMonth(start);
+}
+
 // Typed digits are taken when the field is left or Return is pressed, not
 // digit by digit ("1" of "1311" is one o'clock); arrows and paging take at
 // once. Digits typed over the whole time replace it.
-QDateTimeEdit* uhrzeitFeld(QWidget* parent)
+ZeitpunktFeld* uhrzeitFeld(QWidget* parent)
 {
-    auto* feld = new QDateTimeEdit(parent);
+    auto* feld = new ZeitpunktFeld(Uebernahme::ganz, parent);
     // The interface language's short time, as every time text of the program:
     // "22:29" in German, "10:29 PM" in English.
     feld->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
     feld->setTimeSpec(Qt::LocalTime);
-    FeldUeberschreiben::ganzUebernehmen(feld);
     return feld;
 }
 
-// A field being typed in keeps what is typed; a refresh sets only the others.
-void uhrzeitZeigen(QDateTimeEdit* feld, const Zeitlogik::Bereich& bereich, Date wert, bool auchBearbeitet)
+// A field being typed in keeps what is typed; a refresh sets only the others,
+// and the field the user just took a value from.
+void uhrzeitZeigen(ZeitpunktFeld* feld, const Zeitlogik::Bereich& bereich, Date wert, bool auchBearbeitet)
 {
-    if (feld->hasFocus() && !auchBearbeitet)
-        return;
-    feld->setDateTimeRange(bereich.von.toDateTime(), bereich.bis.toDateTime());
-    feld->setDateTime(wert.toDateTime());
+    // The field's own range stays on the value's day: one of hours and
+    // minutes alone cannot step or be typed across midnight (Qt would hold it
+    // at the range's end); amRechtenTag takes a time onto the other day.
+    const QDateTime tag = wert.toDateTime().toLocalTime();
+    const QDateTime von = std::max(bereich.von.toDateTime().toLocalTime(), tag.date().startOfDay());
+    const QDateTime bis = std::min(bereich.bis.toDateTime().toLocalTime(), tag.date().endOfDay());
+    const auto setzen = [feld, von, bis, tag] {
+        feld->setDateTimeRange(von, bis);
+        feld->setDateTime(tag);
+    };
+    if (auchBearbeitet)
+        setzen();
+    else
+        Eingabeschutz::auffrischen(feld, setzen);
 }
 
 } // namespace
@@ -126,6 +165,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     , m_endeZeile(nullptr)
     , m_startFeld(uhrzeitFeld(m_korrektur))
     , m_endeFeld(uhrzeitFeld(m_korrektur))
+    , m_startTag(new QLabel(m_korrektur))
     , m_summe(new QLabel(m_korrektur))
     , m_aufgabe(new QComboBox(this))
     , m_notiz(new QLineEdit(this))
@@ -202,7 +242,16 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     Kit::setTextRole(hinweisText, Kit::Role::tertiary);
     m_summe->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(m_summe, Kit::Role::secondary);
-    m_startZeile = feldZeile(tr("Begonnen um"), m_startFeld, m_korrektur);
+    auto* start = new QWidget(m_korrektur);
+    auto* startReihe = new QHBoxLayout(start);
+    startReihe->setContentsMargins(0, 0, 0, 0);
+    startReihe->setSpacing(Kit::space::small);
+    startReihe->addWidget(m_startFeld);
+    m_startTag->setObjectName(QStringLiteral("startTag"));
+    m_startTag->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(m_startTag, Kit::Role::secondary);
+    startReihe->addWidget(m_startTag);
+    m_startZeile = feldZeile(tr("Begonnen um"), start, m_korrektur);
     m_startZeile->setObjectName(QStringLiteral("startZeile"));
     m_endeZeile = new QWidget(m_korrektur);
     m_endeZeile->setObjectName(QStringLiteral("endeZeile"));
@@ -284,16 +333,18 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
         if (m_zeigt)
             return;
         const Date jetzt = Date::now();
-        if (const auto bereich = m_u.zeit.startGrenzen(jetzt))
-            m_u.zeit.korrigiereStart(innerhalb(Date::fromDateTime(wann), *bereich), jetzt);
+        const auto& lauf = m_u.zeit.lauf();
+        if (const auto bereich = m_u.zeit.startGrenzen(jetzt); bereich && lauf)
+            m_u.zeit.korrigiereStart(amRechtenTag(wann.time(), *bereich, lauf->start(jetzt)), jetzt);
         korrekturZeigen(true);
     });
     connect(m_endeFeld, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& wann) {
         if (m_zeigt)
             return;
         const Date jetzt = Date::now();
-        if (const auto bereich = m_u.zeit.endeGrenzen(jetzt))
-            m_u.zeit.korrigiereLetztesEnde(innerhalb(Date::fromDateTime(wann), *bereich), jetzt);
+        const auto& lauf = m_u.zeit.lauf();
+        if (const auto bereich = m_u.zeit.endeGrenzen(jetzt); bereich && lauf && !lauf->abschnitte.empty())
+            m_u.zeit.korrigiereLetztesEnde(amRechtenTag(wann.time(), *bereich, lauf->abschnitte.back().bis.value_or(jetzt)), jetzt);
         korrekturZeigen(true);
     });
     // Left unchanged, a field shows again what the run holds.
@@ -408,11 +459,26 @@ void ZeitLaufendView::aufbauen()
 
 void ZeitLaufendView::aufgabenZeigen(const Project* projekt)
 {
-    const QSignalBlocker sperre(m_aufgabe);
-    m_aufgabe->clear();
-    m_aufgabe->addItem(tr("noch offen"), QUuid());
+    m_aufgaben = {{tr("noch offen"), QUuid()}};
     for (const ProjektAufgabe* a : meineAufgaben(projekt, m_u.meinePerson()))
-        m_aufgabe->addItem(a->titel, a->id);
+        m_aufgaben.push_back({a->titel, a->id});
+}
+
+// The list and the choice go together: an open list is neither refilled nor moved.
+void ZeitLaufendView::aufgabeWaehlen(const QUuid& id)
+{
+    Eingabeschutz::auffrischen(m_aufgabe, [this, id] {
+        bool gleich = m_aufgabe->count() == int(m_aufgaben.size());
+        for (int i = 0; gleich && i < m_aufgabe->count(); ++i)
+            gleich = m_aufgabe->itemText(i) == m_aufgaben[std::size_t(i)].first
+                     && m_aufgabe->itemData(i).toUuid() == m_aufgaben[std::size_t(i)].second;
+        if (!gleich) {
+            m_aufgabe->clear();
+            for (const auto& [titel, aufgabeId] : m_aufgaben)
+                m_aufgabe->addItem(titel, aufgabeId);
+        }
+        m_aufgabe->setCurrentIndex(std::max(0, m_aufgabe->findData(id)));
+    });
 }
 
 void ZeitLaufendView::laufZeigen()
@@ -434,13 +500,17 @@ void ZeitLaufendView::laufZeigen()
     m_pausenBadge->setVisible(pausiert);
     m_projekt->setText(projekt ? projekt->name : lauf ? lauf->projektName : QString());
     const Date jetzt = Date::now();
-    m_seit->setText(tr("· seit ") + (lauf ? DateText().shortTime(lauf->start(jetzt)) : QStringLiteral("—")));
+    QString seit = QStringLiteral("—");
+    if (lauf) {
+        const Date beginn = lauf->start(jetzt);
+        const QDateTime hier = jetzt.toDateTime().toLocalTime();
+        seit = startTagText(beginn, hier).isEmpty() ? DateText().shortTime(beginn)
+                                                    : DateText().humanizedInSentence(beginn, hier);
+    }
+    m_seit->setText(tr("· seit ") + seit);
 
-    const int index = m_aufgabe->findData(lauf && lauf->aufgabeId ? *lauf->aufgabeId : QUuid());
-    m_aufgabe->setCurrentIndex(std::max(0, index));
-    const QString notiz = lauf ? lauf->notiz : QString();
-    if (m_notiz->text() != notiz)
-        m_notiz->setText(notiz);
+    aufgabeWaehlen(lauf && lauf->aufgabeId ? *lauf->aufgabeId : QUuid());
+    Eingabeschutz::zeige(m_notiz, lauf ? lauf->notiz : QString());
     abrechnungZeigen(projekt);
     hinweisZeigen(projekt);
     m_zeigt = false;
@@ -504,8 +574,13 @@ void ZeitLaufendView::korrekturZeigen(bool auchBearbeitet)
     m_endeZeile->setVisible(ende.has_value());
     const auto& lauf = m_u.zeit.lauf();
     m_zeigt = true;
-    if (start)
-        uhrzeitZeigen(m_startFeld, *start, lauf ? lauf->start(jetzt) : jetzt, auchBearbeitet);
+    if (start) {
+        const Date beginn = lauf ? lauf->start(jetzt) : jetzt;
+        uhrzeitZeigen(m_startFeld, *start, beginn, auchBearbeitet);
+        const QString tag = startTagText(beginn, jetzt.toDateTime().toLocalTime());
+        m_startTag->setText(tag);
+        m_startTag->setVisible(!tag.isEmpty());
+    }
     if (ende) {
         const bool offen = !lauf || lauf->abschnitte.empty() || !lauf->abschnitte.back().bis;
         uhrzeitZeigen(m_endeFeld, *ende, offen ? jetzt : *lauf->abschnitte.back().bis, auchBearbeitet);

@@ -10,7 +10,7 @@
 
 class QButtonGroup;
 class QComboBox;
-class QDateTimeEdit;
+
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,6 +22,7 @@ namespace kx {
 class Kapsel;
 class PulsPunkt;
 class ZeitHinweis;
+class ZeitpunktFeld;
 
 // The panel of a run: the worked time as it grows, pause and continue,
 // stop and book, discard; task, note and billing of the run, and the
@@ -63,6 +64,7 @@ private:
     // The start and end fields; one being typed in only when the user's own entry asks.
     void korrekturZeigen(bool auchBearbeitet = false);
     void aufgabenZeigen(const Project* projekt);
+    void aufgabeWaehlen(const QUuid& id);
     void abrechnungZeigen(const Project* projekt);
     void hinweisZeigen(const Project* projekt);
     const Project* laufendesProjekt() const;
@@ -83,10 +85,12 @@ private:
     QWidget* m_korrektur;
     QWidget* m_startZeile;
     QWidget* m_endeZeile;
-    QDateTimeEdit* m_startFeld;
-    QDateTimeEdit* m_endeFeld;
+    ZeitpunktFeld* m_startFeld;
+    ZeitpunktFeld* m_endeFeld;
+    QLabel* m_startTag; // the start's day where it is not today
     QLabel* m_summe;
     QComboBox* m_aufgabe;
+    std::vector<std::pair<QString, QUuid>> m_aufgaben; // what the task list offers
     QLineEdit* m_notiz;
     QWidget* m_segmente;
     QButtonGroup* m_segmentGruppe;

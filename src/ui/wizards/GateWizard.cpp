@@ -4,7 +4,7 @@
 #include "model/TextMatch.h"
 #include "rules/GateCheck.h"
 #include "stores/ProjectStore.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/wizards/WizardSeite.h"
 
@@ -155,11 +155,11 @@ QWidget* GateWizard::baueEntscheiden()
     QLabel* datumLabel = Kit::textLabel(tr("Neues Zieldatum"), Kit::Text::callout, m_verschieben);
     datumLabel->setWordWrap(false);
     Kit::setTextRole(datumLabel, Kit::Role::secondary);
-    m_zieldatum = new QDateEdit(m_eingabe.neuesZieldatum.toDateTime().date(), m_verschieben);
+    m_zieldatum = new DatumFeld(Uebernahme::ganz, m_verschieben);
+    m_zieldatum->setDate(m_eingabe.neuesZieldatum.toDateTime().date());
     m_zieldatum->setCalendarPopup(true);
     m_zieldatum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_zieldatum->setAccessibleName(tr("Neues Zieldatum"));
-    FeldUeberschreiben::ganzUebernehmen(m_zieldatum);
     verschieben->addWidget(datumLabel);
     verschieben->addWidget(m_zieldatum);
     verschieben->addStretch(1);

@@ -11,12 +11,12 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace kx {
 
+class DatumFeld;
 class ProjectStore;
 
 // Closing one stage gate in three steps: Prüfen (the gate check and the
@@ -59,7 +59,7 @@ private:
     QWidget* m_bedingt = nullptr;
     QLineEdit* m_auflage = nullptr;
     QWidget* m_verschieben = nullptr;
-    QDateEdit* m_zieldatum = nullptr;
+    DatumFeld* m_zieldatum = nullptr;
     WizardPlatz* m_entscheidHinweis = nullptr;
     QPlainTextEdit* m_protokoll = nullptr;
     WizardPlatz* m_wirkung = nullptr;

@@ -4,7 +4,8 @@
 #include "base/DateText.h"
 #include "base/Isoliert.h"
 #include "stores/PersonStore.h"
-#include "ui/kit/FeldUeberschreiben.h"
+#include "ui/kit/DatumFeld.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -133,11 +134,10 @@ QWidget* LoseAufgabeEditor::baueFormular()
                            : std::nullopt;
         });
     });
-    m_frist = new QDateEdit(frist);
+    m_frist = new DatumFeld(Uebernahme::ganz, frist);
     m_frist->setObjectName(QStringLiteral("fristDatum"));
     m_frist->setCalendarPopup(true);
     m_frist->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    FeldUeberschreiben::ganzUebernehmen(m_frist);
     connect(m_frist, &QDateEdit::userDateChanged, this, &LoseAufgabeEditor::tagGewaehlt);
     fristReihe->addWidget(m_fristAn);
     fristReihe->addWidget(m_frist);
@@ -223,35 +223,32 @@ void LoseAufgabeEditor::zeigen()
     m_formular->setVisible(a != nullptr);
     if (!a)
         return;
-    if (!m_titel->hasFocus() && m_titel->text() != a->titel)
-        m_titel->setText(a->titel);
-    m_kontext->setCurrentIndex(m_kontext->findData(enumQString(a->kontext)));
+    Eingabeschutz::zeige(m_titel, a->titel);
+    Eingabeschutz::zeige(m_kontext, m_kontext->findData(enumQString(a->kontext)));
     personenZeigen(*a);
-    {
-        const QSignalBlocker stumm(m_frist);
-        m_fristAn->setChecked(a->faellig.has_value());
-        m_frist->setVisible(a->faellig.has_value());
-        m_frist->setDate((a->faellig ? a->faellig->toDateTime() : Clock::now().toLocalTime()).date());
-    }
-    if (!m_aufwand->hasFocus())
-        aufwandZeigen(*a);
+    Eingabeschutz::zeige(m_fristAn, a->faellig.has_value());
+    m_frist->setVisible(a->faellig.has_value());
+    m_frist->zeigen((a->faellig ? a->faellig->toDateTime() : Clock::now().toLocalTime()).date());
+    Eingabeschutz::auffrischen(m_aufwand, [this, aufwand = a->aufwandPT] { aufwandZeigen(aufwand); });
     m_beschreibung->folgen(a->notiz);
     verlaufZeigen(*a);
 }
 
 void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
 {
-    m_verantwortlich->clear();
-    m_verantwortlich->addItem(tr("— niemand —"));
-    for (const Person& p : m_personen.personen())
-        m_verantwortlich->addItem(p.name, p.id);
-    // An id that names no pool person stays stored; the picker then shows no entry.
-    m_verantwortlich->setCurrentIndex(a.verantwortlichId ? m_verantwortlich->findData(*a.verantwortlichId) : 0);
+    Eingabeschutz::auffrischen(m_verantwortlich, [this, id = a.verantwortlichId] {
+        m_verantwortlich->clear();
+        m_verantwortlich->addItem(tr("— niemand —"));
+        for (const Person& p : m_personen.personen())
+            m_verantwortlich->addItem(p.name, p.id);
+        // An id that names no pool person stays stored; the picker then shows no entry.
+        m_verantwortlich->setCurrentIndex(id ? m_verantwortlich->findData(*id) : 0);
+    });
 }
 
-void LoseAufgabeEditor::aufwandZeigen(const LoseAufgabe& a)
+void LoseAufgabeEditor::aufwandZeigen(const std::optional<double>& aufwandPT)
 {
-    m_aufwand->setText(a.aufwandPT ? AufwandText::zeigen(*a.aufwandPT) : QString());
+    m_aufwand->setText(aufwandPT ? AufwandText::zeigen(*aufwandPT) : QString());
     m_aufwand->setStyleSheet({});
     m_aufwand->setToolTip({});
 }
@@ -271,11 +268,13 @@ void LoseAufgabeEditor::aufwandGetippt(const QString& text)
 void LoseAufgabeEditor::aufwandUebernehmen()
 {
     // Only a finite number (or nothing) is stored; the field then shows what is stored.
+    // A field left untouched stores nothing: it may show a value a sync has replaced meanwhile.
     const AufwandText::Eingabe eingabe = AufwandText::lesen(m_aufwand->text());
-    if (eingabe.gueltig)
+    if (eingabe.gueltig && Eingabeschutz::getippt(m_aufwand))
         schreiben([&](LoseAufgabe& a) { a.aufwandPT = eingabe.wert; });
     if (const LoseAufgabe* a = aufgabe())
-        aufwandZeigen(*a);
+        aufwandZeigen(a->aufwandPT);
+    Eingabeschutz::gespeichert(m_aufwand);
 }
 
 void LoseAufgabeEditor::tagGewaehlt(const QDate& tag)

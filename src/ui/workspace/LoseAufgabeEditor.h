@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -17,6 +16,7 @@ class QVBoxLayout;
 
 namespace kx {
 
+class DatumFeld;
 class PersonStore;
 class ZeilenListe;
 class WachsFeld;
@@ -63,7 +63,7 @@ private:
     QWidget* machVerlaufZeile(const QString& schluessel);
     void verlaufZeileZeigen(QWidget* zeile, const QString& schluessel);
     void personenZeigen(const LoseAufgabe& a);
-    void aufwandZeigen(const LoseAufgabe& a);
+    void aufwandZeigen(const std::optional<double>& aufwandPT);
     void aufwandGetippt(const QString& text);
     void aufwandUebernehmen();
     void schreiben(const std::function<void(LoseAufgabe&)>& aenderung);
@@ -77,7 +77,7 @@ private:
     QComboBox* m_kontext = nullptr;
     QComboBox* m_verantwortlich = nullptr;
     QCheckBox* m_fristAn = nullptr;
-    QDateEdit* m_frist = nullptr;
+    DatumFeld* m_frist = nullptr;
     QLineEdit* m_aufwand = nullptr;
     WachsFeld* m_beschreibung = nullptr;
     WachsFeld* m_eintrag = nullptr;

@@ -305,7 +305,7 @@ TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
     });
     QCoreApplication::processEvents();
     EXPECT_TRUE(i.planung()->rest()->isHidden());
-    EXPECT_EQ(i.planung()->restAusTaetigkeiten()->text(), QStringLiteral("1,5 PT"));
+    EXPECT_EQ(i.planung()->restWert()->text(), QStringLiteral("1,5 PT"));
     EXPECT_EQ(i.planung()->aufwand()->text(), QStringLiteral("3"));
 }
 
@@ -337,7 +337,7 @@ TEST_F(AufgabenInspektorTest, ANarrowEffortRowNeverLeavesTheSlashAtALineEnd)
                     x->taetigkeiten.push_back(Taetigkeit{.id = QUuid::createUuid(), .stunden = 12});
                 return true;
             });
-            QWidget* rest = gebucht ? static_cast<QWidget*>(planung->restAusTaetigkeiten()) : planung->rest();
+            QWidget* rest = gebucht ? static_cast<QWidget*>(planung->restWert()) : planung->rest();
             for (const int breite : {200, 220, 240, 280, 420}) {
                 SCOPED_TRACE(testing::Message() << text.toStdString() << ", booked " << gebucht << ", " << breite << " px");
                 i.resize(breite, 900);

@@ -56,6 +56,7 @@ TEST_F(RestaufwandTest, BoardPoolAndInspectorShowOneRemainingEffort)
         std::vector<double> stunden;
         QString erwartet; // as the Board and the pools write it
         QString inspektor; // the same figure, where the inspector shows it as text
+        std::vector<std::optional<double>> subtasks = {}; // the rest of each open sub-task
     };
     const std::vector<Fall> faelle = {
         {"booked against the estimate", 3.0, 2.0, {4}, u"2,5 PT"_s, u"2,5 PT"_s},
@@ -63,6 +64,8 @@ TEST_F(RestaufwandTest, BoardPoolAndInspectorShowOneRemainingEffort)
         {"booked without estimate: the typed rest", std::nullopt, 2.0, {4}, u"2,0 PT"_s, u"2,0 PT"_s},
         {"written with one decimal", 3.0, std::nullopt, {1.5}, u"2,8 PT"_s, u"2,8 PT"_s},
         {"booked past the estimate", 1.0, 2.0, {12}, {}, u"0,0 PT"_s},
+        // Sub-tasks decide over the typed rest (one without its own counts half a day).
+        {"open sub-tasks", 3.0, 2.0, {}, u"1,5 PT"_s, u"1,5 PT"_s, {1.0, std::nullopt}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -78,6 +81,8 @@ TEST_F(RestaufwandTest, BoardPoolAndInspectorShowOneRemainingEffort)
             t.stunden = h;
             a.taetigkeiten.push_back(t);
         }
+        for (const std::optional<double>& rest : f.subtasks)
+            a.subtasks.push_back(SubAufgabe{.id = QUuid::createUuid(), .restaufwandPT = rest});
         projects->aendern(p.id, [&](Project& x) { x.aufgaben = {a}; });
         p = *projects->project(p.id);
 
@@ -95,8 +100,12 @@ TEST_F(RestaufwandTest, BoardPoolAndInspectorShowOneRemainingEffort)
         QCoreApplication::processEvents();
         auto* inspektor = s.findChild<AufgabenInspektor*>();
         ASSERT_TRUE(inspektor);
-        QLabel* wert = inspektor->planung()->restAusTaetigkeiten();
+        QLabel* wert = inspektor->planung()->restWert();
         EXPECT_EQ(wert->isVisibleTo(inspektor) ? wert->text() : QString(), f.inspektor);
+        EXPECT_EQ(inspektor->planung()->rest()->isVisibleTo(inspektor), f.inspektor.isEmpty())
+            << "a typed rest that counts for nothing is not offered";
+        if (!f.subtasks.empty())
+            EXPECT_EQ(inspektor->planung()->restHerkunft()->text(), u"aus Subtasks"_s);
         screen.reset();
     }
 }

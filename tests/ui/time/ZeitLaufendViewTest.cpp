@@ -262,6 +262,43 @@ TEST_F(LaufPanelTest, TheNoteFieldTakesItsRowAndShowsItsPlaceholderWhole)
     }
 }
 
+// A run begun before midnight shows its real start with its day, and a time
+// typed in its start range is taken on the day it falls in that range.
+TEST_F(LaufPanelTest, AStartBeforeMidnightShowsItsDayAndTakesATypedTimeOnIt)
+{
+    laufSeit("2026-07-28 23:30", "2026-07-29 00:30");
+    ZeitLaufendView v(umgebung());
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    kind<QToolButton>(v, "korrekturKnopf")->click();
+    auto* feld = kind<QDateTimeEdit>(v, "startFeld");
+    EXPECT_EQ(feld->text(), QStringLiteral("23:30"));
+    EXPECT_EQ(kind<QLabel>(v, "startTag")->text(), QStringLiteral("gestern"));
+    EXPECT_FALSE(kind<QLabel>(v, "startTag")->isHidden());
+    EXPECT_EQ(kind<QLabel>(v, "seitLabel")->text(), "· seit gestern, 23:30");
+
+    struct Fall {
+        const char* getippt;
+        const char* start;
+    };
+    // Once the start moved past midnight, the day before is out of its range.
+    for (const Fall& f : {Fall{"2340", "2026-07-28 23:40"}, Fall{"2200", "2026-07-28 22:00"},
+                          Fall{"0010", "2026-07-29 00:10"}, Fall{"0500", "2026-07-29 00:30"}}) {
+        SCOPED_TRACE(f.getippt);
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
+        QTest::keyClick(feld, Qt::Key_Return);
+        EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit(f.start));
+    }
+    // Begun today, the field needs no day.
+    feld->clearFocus();
+    ASSERT_TRUE(zeit->korrigiereStart(ortszeit("2026-07-29 00:05"), Date::now()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(feld->text(), QStringLiteral("00:05"));
+    EXPECT_TRUE(kind<QLabel>(v, "startTag")->isHidden());
+}
+
 TEST_F(LaufPanelTest, TaskListDropsTopicsAndAcceptedOnesPutsOwnFirstAndStopsAt25)
 {
     const Person ich = anmelden();

@@ -1,0 +1,247 @@
+#include "base/Clock.h"
+#include "support/AppFixture.h"
+#include "support/Warten.h"
+#include "ui/board/ProjectTasksView.h"
+#include "ui/inspector/AufgabenInspektor.h"
+#include "ui/inspector/PlanungsBlock.h"
+#include "ui/kit/ZahlFeld.h"
+#include "ui/workspace/LoseAufgabeEditor.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A sync that arrives while the user types in a field: the field keeps what
+// is typed, and that is stored when the field is left, over the sync's older
+// value of the same field; the rest of the sync stays.
+class TippenBeimSyncTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+        stores();
+        Project p = projects->create(u"Neubau"_s);
+        ProjektGate g;
+        g.id = QUuid::createUuid();
+        g.name = u"Rohbau"_s;
+        g.zieldatum = Date::fromDateTime(QDateTime(QDate(2027, 1, 10), QTime(9, 0)));
+        g.budgetPT = 4;
+        p.gates = {g};
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = u"Statik"_s;
+        a.faellig = Date::fromDateTime(QDateTime(QDate(2027, 1, 12), QTime(9, 0)));
+        a.aufwandPT = 3;
+        p.aufgaben = {a};
+        projects->update(p);
+        projektId = p.id;
+        aufgabeId = a.id;
+
+        LoseAufgabe todo = LoseAufgabe::neu();
+        todo.titel = u"Angebot"_s;
+        todo.faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 23), QTime(8, 0)));
+        todo.aufwandPT = 1;
+        personen->setLoseAufgaben({todo});
+        personen->save();
+        todoId = todo.id;
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        AppFixture::TearDown();
+    }
+
+    const Project& projekt() const { return *projects->project(projektId); }
+    const ProjektGate& gate() const { return projekt().gates.front(); }
+    const ProjektAufgabe& aufgabe() const { return projekt().aufgaben.front(); }
+    const LoseAufgabe& todo() const { return personen->loseAufgaben().front(); }
+
+    // What the server sends: the state before the typing, with a rename and
+    // dates of its own.
+    std::function<void()> projektSync()
+    {
+        Project vomServer = projekt();
+        vomServer.gates.front().name = u"Rohbau per Sync"_s;
+        vomServer.gates.front().zieldatum = Date::fromDateTime(QDateTime(QDate(2027, 1, 16), QTime(9, 0)));
+        vomServer.aufgaben.front().titel = u"Statik per Sync"_s;
+        vomServer.aufgaben.front().faellig = Date::fromDateTime(QDateTime(QDate(2027, 1, 14), QTime(9, 0)));
+        return [this, vomServer] { projects->applyFromSync(vomServer); };
+    }
+    std::function<void()> poolSync()
+    {
+        PersonStore::Datei vomServer = personen->datei();
+        vomServer.loseAufgaben.front().titel = u"Angebot per Sync"_s;
+        vomServer.loseAufgaben.front().faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 22), QTime(8, 0)));
+        return [this, vomServer] { personen->uebernimm(vomServer, 7); };
+    }
+
+    QString projektId;
+    QUuid aufgabeId;
+    QUuid todoId;
+};
+
+QDate tag(const std::optional<Date>& d)
+{
+    return d ? d->toDateTime().date() : QDate();
+}
+
+TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThroughASync)
+{
+    ProjectTasksView board(*projects, *personen, projektId, [](const QUuid&) {});
+    AufgabenInspektor inspektor({*projects, *personen, *sync, *sessions, [](const QString&) {}, [](const QUrl&) {}},
+                                projektId, aufgabeId, [] {});
+    inspektor.resize(420, 900);
+    LoseAufgabeEditor editor(todoId, *personen);
+    const auto feld = [](QWidget& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); };
+
+    struct Fall {
+        const char* name;
+        QWidget* feld;
+        std::function<void(QWidget*)> tippen;
+        bool projektSync; // else the people pool's
+        std::function<bool()> gespeichert;
+        // Whether the sync's own change stays: the rename of another field.
+        std::function<bool()> syncBleibt;
+    };
+    const auto ganzTippen = [](const QString& text) {
+        return [text](QWidget* f) {
+            QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            // Typed by a person: the screens follow each key before the next.
+            for (const QChar c : text) {
+                QTest::keyClicks(f, QString(c));
+                QTest::qWait(5);
+            }
+        };
+    };
+    const auto taste = [](Qt::Key k) {
+        return [k](QWidget* f) {
+            QTest::keyClick(f, k);
+            QTest::qWait(5);
+        };
+    };
+    const auto gateUmbenannt = [this] { return gate().name == u"Rohbau per Sync"_s; };
+    const auto aufgabeUmbenannt = [this] { return aufgabe().titel == u"Statik per Sync"_s; };
+    const auto todoUmbenannt = [this] { return todo().titel == u"Angebot per Sync"_s; };
+    PlanungsBlock* planung = inspektor.planung();
+    const std::vector<Fall> faelle = {
+        {"gate target date", feld(board, "zieldatum"), ganzTippen(u"1901"_s), true,
+         [&] { return tag(gate().zieldatum) == QDate(2027, 1, 19); }, gateUmbenannt},
+        {"gate name", feld(board, "gateName"), ganzTippen(u"Ausbau"_s), true, [&] { return gate().name == u"Ausbau"_s; },
+         aufgabeUmbenannt},
+        {"gate budget", feld(board, "gateBudget"), ganzTippen(u"12"_s), true, [&] { return gate().budgetPT == 12.0; },
+         gateUmbenannt},
+        {"task due date", planung->frist(), ganzTippen(u"2001"_s), true,
+         [&] { return tag(aufgabe().faellig) == QDate(2027, 1, 20); }, gateUmbenannt},
+        {"task category", planung->kategorie(), ganzTippen(u"Review"_s), true,
+         [&] { return aufgabe().kategorie == u"Review"_s; }, gateUmbenannt},
+        {"task effort", planung->aufwand(), ganzTippen(u"5"_s), true, [&] { return aufgabe().aufwandPT == 5.0; },
+         gateUmbenannt},
+        {"task remaining effort", planung->rest(), ganzTippen(u"2"_s), true,
+         [&] { return aufgabe().restaufwandPT == 2.0; }, gateUmbenannt},
+        {"to-do due date", feld(editor, "fristDatum"), ganzTippen(u"2612"_s), false,
+         [&] { return tag(todo().faellig) == QDate(2026, 12, 26); }, todoUmbenannt},
+        {"to-do title", feld(editor, "titelFeld"), ganzTippen(u"Rechnung"_s), false,
+         [&] { return todo().titel == u"Rechnung"_s; }, [] { return true; }},
+        {"to-do effort", feld(editor, "aufwandFeld"), ganzTippen(u"4"_s), false, [&] { return todo().aufwandPT == 4.0; },
+         todoUmbenannt},
+        {"to-do description", feld(editor, "beschreibungFeld"), ganzTippen(u"Worum"_s), false,
+         [&] { return todo().notiz == u"Worum"_s; }, todoUmbenannt},
+        {"to-do context", feld(editor, "kontextAuswahl"), taste(Qt::Key_Down), false,
+         [&] { return todo().kontext == AufgabenKontext::akquise; }, todoUmbenannt},
+        {"to-do due switch", feld(editor, "fristSchalter"), taste(Qt::Key_Space), false,
+         [&] { return !todo().faellig; }, todoUmbenannt},
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{&board, &inspektor, &editor})
+        w->show();
+    QCoreApplication::processEvents();
+
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(f.feld, nullptr);
+        ASSERT_TRUE(f.feld->isVisible());
+        f.feld->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.feld->window()));
+        f.feld->setFocus();
+        ASSERT_TRUE(warteBis([&] { return f.feld->hasFocus(); }));
+        const std::function<void()> sync = f.projektSync ? projektSync() : poolSync();
+        f.tippen(f.feld);
+        const QString getippt = f.feld->property("text").toString();
+
+        sync();
+        QTest::qWait(20); // the screens follow their stores once per turn
+        EXPECT_TRUE(f.feld->hasFocus());
+        if (!getippt.isEmpty())
+            EXPECT_EQ(f.feld->property("text").toString(), getippt) << "the sync leaves the field being typed in alone";
+
+        QTest::keyClick(f.feld, Qt::Key_Tab);
+        EXPECT_TRUE(warteBis([&] { return f.gespeichert(); }, 2000)) << "what was typed is stored when the field is left";
+        EXPECT_TRUE(f.syncBleibt()) << "the sync's own change stays";
+        QTest::qWait(20);
+        EXPECT_TRUE(f.gespeichert()) << "and stays stored";
+    }
+}
+
+// A field the user only passes through stores nothing: the value a sync
+// brought meanwhile is shown when the field is left, not overwritten by the
+// older one it showed.
+TEST_F(TippenBeimSyncTest, AFieldLeftUntouchedShowsTheSyncsValueAndStoresNothing)
+{
+    ProjectTasksView board(*projects, *personen, projektId, [](const QUuid&) {});
+    board.show();
+    LoseAufgabeEditor editor(todoId, *personen);
+    editor.show();
+    QCoreApplication::processEvents();
+
+    struct Fall {
+        const char* name;
+        QWidget* feld;
+        std::function<void()> sync;
+        std::function<bool()> syncGespeichert;
+        QString gezeigt;
+    };
+    Project anders = projekt();
+    anders.gates.front().zieldatum = Date::fromDateTime(QDateTime(QDate(2027, 2, 3), QTime(9, 0)));
+    anders.gates.front().budgetPT = 7;
+    PersonStore::Datei pool = personen->datei();
+    pool.loseAufgaben.front().aufwandPT = 6;
+    pool.loseAufgaben.front().titel = u"Angebot per Sync"_s;
+    const std::vector<Fall> faelle = {
+        {"gate target date", board.findChild<QWidget*>(u"zieldatum"_s), [&] { projects->applyFromSync(anders); },
+         [&] { return tag(gate().zieldatum) == QDate(2027, 2, 3); }, u"03.02.27"_s},
+        {"gate budget", board.findChild<QWidget*>(u"gateBudget"_s), [&] { projects->applyFromSync(anders); },
+         [&] { return gate().budgetPT == 7.0; }, u"7"_s},
+        {"to-do effort", editor.findChild<QWidget*>(u"aufwandFeld"_s), [&] { personen->uebernimm(pool, 7); },
+         [&] { return todo().aufwandPT == 6.0; }, u"6"_s},
+        {"to-do title", editor.findChild<QWidget*>(u"titelFeld"_s), [&] { personen->uebernimm(pool, 8); },
+         [&] { return todo().titel == u"Angebot per Sync"_s; }, u"Angebot per Sync"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(f.feld, nullptr);
+        f.feld->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.feld->window()));
+        f.feld->setFocus();
+        ASSERT_TRUE(warteBis([&] { return f.feld->hasFocus(); }));
+        f.sync();
+        QTest::qWait(20);
+        f.feld->clearFocus(); // Tab would only step to a date's next part
+
+        EXPECT_TRUE(warteBis([&] { return f.feld->property("text").toString() == f.gezeigt; }, 2000))
+            << f.feld->property("text").toString().toStdString();
+        EXPECT_TRUE(f.syncGespeichert());
+    }
+}
+
+} // namespace
+} // namespace kx::test
