@@ -1,6 +1,5 @@
 #include "ui/sprints/AufgabenListe.h"
 
-#include "base/Tageswechsel.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/sprints/SprintAufgabenModell.h"
@@ -21,8 +20,6 @@ AufgabenListe::AufgabenListe(AufgabenDelegate* delegate, Aktionen aktionen, QWid
     m_delegate->setParent(this);
     setModel(m_modell);
     setItemDelegate(m_delegate);
-    // The cards paint a due date red by today's date.
-    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, viewport(), qOverload<>(&QWidget::update));
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -640,6 +640,12 @@ protected:
                                           .notiz = u"Abendschicht"_s});
                 break;
             }
+        ProjektDokument d;
+        d.id = QUuid::createUuid();
+        d.name = u"Abendnotiz.txt"_s;
+        d.text = u"Gerüst steht."_s;
+        d.addedAt = Date::fromDateTime(QDateTime(abend, QTime(22, 15)));
+        p.dokumente.push_back(d);
         projects->applyFromSync(p);
         // Tasks due the evening's day and the next, in both projects the rows open.
         for (const QString& id : {projektId, sprintProjektId}) {

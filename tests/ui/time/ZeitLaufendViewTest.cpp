@@ -121,6 +121,34 @@ TEST_F(LaufPanelTest, PauseAndContinueWithPauseMinutesAndTheSmallerClockFromOneH
     EXPECT_EQ(kind<QLabel>(v, "summe")->text(), "ergibt 1:00 h gearbeitet");
 }
 
+// The clock is held at the width of its text while the time ticks: when the
+// text gains a digit in the same font (ten minutes, ten hours) the clock
+// widens with it rather than cut the new digit off.
+TEST_F(LaufPanelTest, TheClockWidensWhenItsTextGainsADigit)
+{
+    struct Fall {
+        const char* start;
+        const char* vorher;
+        const char* nachher;
+    };
+    for (const Fall& f : {Fall{"2026-07-29 09:50", "9:59", "10:00"}, Fall{"2026-07-29 00:00", "9:59:59", "10:00:00"}}) {
+        SCOPED_TRACE(f.nachher);
+        laufSeit(f.start, "2026-07-29 09:59");
+        ZeitLaufendView v(umgebung());
+        v.show();
+        auto* uhr = kind<QLabel>(v, "dauer");
+        sekundenSpaeter(59);
+        ASSERT_EQ(uhr->text(), f.vorher);
+        const int schriftVorher = uhr->font().pixelSize();
+        sekundenSpaeter(1);
+        ASSERT_EQ(uhr->text(), f.nachher);
+        EXPECT_EQ(uhr->font().pixelSize(), schriftVorher) << "the same font, one digit more";
+        const int noetig = QFontMetrics(uhr->font()).horizontalAdvance(uhr->text());
+        EXPECT_GE(uhr->maximumWidth(), noetig);
+        EXPECT_GE(uhr->contentsRect().width(), noetig);
+    }
+}
+
 TEST_F(LaufPanelTest, AutomaticPausesNameTheirReason)
 {
     // Sleep nobody announced: the clock jumps between two ticks.
