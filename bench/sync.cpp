@@ -436,7 +436,7 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zei
     const qint64 cpu = prozessCpuMs();
     const qint64 hauptCpu = threadCpuNs();
     std::vector<QCoro::Task<>> straenge; // each starts at once
-    std::vector<Behalten> behalten(std::size_t(gleichzeitig));
+    std::vector<Behalten> behalten(static_cast<std::size_t>(gleichzeitig));
     for (int n = 0; n < gleichzeitig; ++n)
         straenge.push_back(rohStrang(client, &projekte, &sessions, n, gleichzeitig, &behalten[std::size_t(n)]));
     for (auto& strang : straenge)
@@ -638,6 +638,8 @@ int main(int argc, char* argv[])
     }
     if (argumente.contains(QStringLiteral("--dekodieren")))
         return dekodierenMessen();
+    projektAnzahl = kx::bench::kurzOder(projektAnzahl, 10);
+    sessionAnzahl = kx::bench::kurzOder(sessionAnzahl, 20);
 
     ServerProzess server;
     const kx::ServerKonto konto = kontoFuer(server.url, server.tenant, server.token);

@@ -1,7 +1,5 @@
 #include "support/Zeitmessung.h"
 
-#include "support/BenchUmgebung.h"
-
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -21,7 +19,6 @@ namespace kx::bench {
 double medianMs(int runs, const std::function<void()>& work, const std::function<void()>& tidy)
 {
     std::vector<double> times;
-    runs = kurzOder(runs, std::min(runs, 2));
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();

@@ -187,7 +187,11 @@ template<CodedEnum E> struct JsonCodec<E> {
             return std::nullopt;
         return enumFromText<E>(*s);
     }
-    static void write(JsonWriter& w, E e) { w.string(enumText(e)); }
+    static void write(JsonWriter& w, E e)
+    {
+        if (!w.prueftNur()) // the table is not searched for a check
+            w.string(enumText(e));
+    }
 };
 
 // Arrays read strictly here: one unreadable element makes the whole array
