@@ -46,7 +46,6 @@ public:
     PersonDropdown* verantwortlich() const { return m_verantwortlich; }
     AktionsChip* fristSetzen() const { return m_fristSetzen; }
     QDateEdit* frist() const { return m_frist; }
-    QToolButton* fristLoeschen() const { return m_fristLoeschen; }
     ZahlFeld* budget() const { return m_budget; }
     ZahlFeld* storyPoints() const { return m_storyPoints; }
     QLabel* storyPointsPT() const { return m_spPT; }
@@ -54,7 +53,6 @@ public:
     ZahlFeld* rest() const { return m_rest; }
     QLabel* restAusTaetigkeiten() const { return m_restWert; }
     QLineEdit* kategorie() const { return m_kategorie; }
-    QToolButton* kategorieKnopf() const { return m_kategorieKnopf; }
     AuswahlKapsel* sprint() const { return m_sprint; }
     AuswahlKapsel* skills() const { return m_skills; }
     AuswahlKapsel* abhaengigkeiten() const { return m_abh; }
