@@ -2036,13 +2036,6 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::AmpelFarbe</name>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
-    </message>
-</context>
-<context>
     <name>kx::AnalysisEditor</name>
     <message>
         <source>editierbar</source>
@@ -2440,13 +2433,6 @@ Quit anyway?</translation>
     <message>
         <source>Aufnahme pausieren</source>
         <translation>Pause recording</translation>
-    </message>
-</context>
-<context>
-    <name>kx::Aufwand</name>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -3298,26 +3284,6 @@ Quit anyway?</translation>
         <source>Status wechseln (nur erlaubte Übergänge)</source>
         <translation>Change status (allowed transitions only)</translation>
     </message>
-    <message>
-        <source>Prüfaufgabe</source>
-        <translation>Review task</translation>
-    </message>
-    <message>
-        <source>Mit Notizen</source>
-        <translation>Has notes</translation>
-    </message>
-    <message>
-        <source>Milestone</source>
-        <translation>Milestone</translation>
-    </message>
-    <message>
-        <source>Topic</source>
-        <translation>Topic</translation>
-    </message>
-    <message>
-        <source>Termin</source>
-        <translation>Appointment</translation>
-    </message>
 </context>
 <context>
     <name>kx::EintragListe</name>
@@ -3339,6 +3305,26 @@ Quit anyway?</translation>
     <message>
         <source>Klick öffnet den Aufgaben-Inspektor</source>
         <translation>Click opens the task inspector</translation>
+    </message>
+    <message>
+        <source>Prüfaufgabe</source>
+        <translation>Review task</translation>
+    </message>
+    <message>
+        <source>Mit Notizen</source>
+        <translation>Has notes</translation>
+    </message>
+    <message>
+        <source>Milestone</source>
+        <translation>Milestone</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>Topic</translation>
+    </message>
+    <message>
+        <source>Termin</source>
+        <translation>Appointment</translation>
     </message>
 </context>
 <context>
@@ -5013,10 +4999,6 @@ Quit anyway?</translation>
     <message>
         <source>Abhaken</source>
         <translation>Tick off</translation>
-    </message>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -7076,10 +7058,6 @@ Quit anyway?</translation>
         <translation>Effort (PD) / remaining</translation>
     </message>
     <message>
-        <source> PT</source>
-        <translation> PD</translation>
-    </message>
-    <message>
         <source>Backlog</source>
         <translation>Backlog</translation>
     </message>
@@ -8412,10 +8390,6 @@ Quit anyway?</translation>
 <context>
     <name>kx::Raster</name>
     <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
-    </message>
-    <message>
         <source>KW %1</source>
         <translation>CW %1</translation>
     </message>
@@ -9635,8 +9609,8 @@ Quit anyway?</translation>
         <translation>within range</translation>
     </message>
     <message>
-        <source>%1 PT · %2 % — %3</source>
-        <translation>%1 PD · %2 % — %3</translation>
+        <source>%1 PT · %2 — %3</source>
+        <translation>%1 PD · %2 — %3</translation>
     </message>
     <message>
         <source>%1 PT geplant, keine Kapazität</source>
@@ -9651,12 +9625,12 @@ Quit anyway?</translation>
         <translation> · whole week absent/public holiday</translation>
     </message>
     <message>
-        <source> · nur %1 % verfügbar</source>
-        <translation> · only %1 % available</translation>
+        <source> · nur %1 verfügbar</source>
+        <translation> · only %1 available</translation>
     </message>
     <message>
-        <source>Team: %1/%2 PT · %3 % Auslastung</source>
-        <translation>Team: %1/%2 PD · %3 % utilisation</translation>
+        <source>Team: %1/%2 PT · %3 Auslastung</source>
+        <translation>Team: %1/%2 PD · %3 utilisation</translation>
     </message>
     <message>
         <source>%1 PT geplant · Netto-Kapazität %2 PT</source>
@@ -9914,10 +9888,6 @@ Quit anyway?</translation>
     <message>
         <source>Rest</source>
         <translation>Remaining</translation>
-    </message>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -10688,6 +10658,13 @@ Quit anyway?</translation>
     <message>
         <source>Im Projekt nicht gespeichert — %1</source>
         <translation>Not saved in the project — %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZahlText</name>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
