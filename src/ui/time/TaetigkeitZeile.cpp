@@ -169,7 +169,7 @@ void TaetigkeitZeile::aktualisieren()
     if (m_datum->date() != tag && !m_datum->hasFocus())
         m_datum->setDate(tag);
     if (!m_stunden->hasFocus())
-        m_stunden->setText(stundenText(t.stunden, QLocale()));
+        m_stunden->setText(ZahlText::kurz(t.stunden));
     if (m_notiz->toPlainText() != t.notiz)
         m_notiz->setPlainText(t.notiz);
     m_zeigt = false;
@@ -179,11 +179,6 @@ void TaetigkeitZeile::aktualisieren()
     notizHoeheAnpassen();
 }
 
-QString TaetigkeitZeile::stundenText(double stunden, const QLocale& locale)
-{
-    return ZahlText::kurz(stunden, locale);
-}
-
 void TaetigkeitZeile::stundenUebernehmen()
 {
     // An empty field, like text that is no number, keeps the hours.
@@ -191,7 +186,7 @@ void TaetigkeitZeile::stundenUebernehmen()
     if (wert && *wert != m_t.lesen().stunden)
         aendere([&](Taetigkeit& e) { e.stunden = *wert; });
     else
-        m_stunden->setText(stundenText(m_t.lesen().stunden, QLocale()));
+        m_stunden->setText(ZahlText::kurz(m_t.lesen().stunden));
 }
 
 void TaetigkeitZeile::aendere(const std::function<void(Taetigkeit&)>& aenderung)
@@ -285,7 +280,7 @@ void TaetigkeitZeile::fuelleAbrechnung(const Taetigkeit& t)
 QString TaetigkeitZeile::loeschNachricht() const
 {
     const Taetigkeit t = m_t.lesen();
-    return ZahlText::fest(t.stunden, 2) + tr(" h vom ") + DateText().abbreviatedDate(t.datum) + tr(" werden gelöscht.");
+    return ZahlText::stunden(t.stunden) + tr(" h vom ") + DateText().abbreviatedDate(t.datum) + tr(" werden gelöscht.");
 }
 
 void TaetigkeitZeile::fragen()

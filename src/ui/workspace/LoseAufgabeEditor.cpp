@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Isoliert.h"
+#include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/FeldUeberschreiben.h"
 #include "ui/kit/Kit.h"
@@ -10,7 +11,6 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/meeting/WachsFeld.h"
-#include "ui/workspace/AufwandText.h"
 #include "ui/workspace/Leerzeichen.h"
 
 #include <QCheckBox>
@@ -251,14 +251,14 @@ void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
 
 void LoseAufgabeEditor::aufwandZeigen(const LoseAufgabe& a)
 {
-    m_aufwand->setText(a.aufwandPT ? AufwandText::zeigen(*a.aufwandPT) : QString());
+    m_aufwand->setText(a.aufwandPT ? ZahlText::kurz(*a.aufwandPT) : QString());
     m_aufwand->setStyleSheet({});
     m_aufwand->setToolTip({});
 }
 
 void LoseAufgabeEditor::aufwandGetippt(const QString& text)
 {
-    if (AufwandText::lesen(text).gueltig) {
+    if (ZahlText::lesen(text).gueltig) {
         m_aufwand->setStyleSheet({});
         m_aufwand->setToolTip({});
         return;
@@ -271,7 +271,7 @@ void LoseAufgabeEditor::aufwandGetippt(const QString& text)
 void LoseAufgabeEditor::aufwandUebernehmen()
 {
     // Only a finite number (or nothing) is stored; the field then shows what is stored.
-    const AufwandText::Eingabe eingabe = AufwandText::lesen(m_aufwand->text());
+    const ZahlText::Eingabe eingabe = ZahlText::lesen(m_aufwand->text());
     if (eingabe.gueltig)
         schreiben([&](LoseAufgabe& a) { a.aufwandPT = eingabe.wert; });
     if (const LoseAufgabe* a = aufgabe())
