@@ -32,7 +32,7 @@ QString fest(double wert, int stellen, const QLocale& locale)
 
 QString stunden(double stunden)
 {
-    return kurz(stunden, 2);
+    return fest(stunden, 2);
 }
 
 QString pt(double pt)

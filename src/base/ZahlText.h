@@ -21,8 +21,8 @@ QString fest(double wert, int stellen, const QLocale& locale = QLocale());
 
 // The figures of each kind, one writing each, in the interface language.
 // Hours and person-days give the number alone, since the sentence around
-// it places the unit: hours to the quarter hour a booking holds ("7,25",
-// "1,5", "3"), person-days with one decimal ("12,5", "2,0").
+// it places the unit: hours with two decimals, the quarter hour a booking
+// holds ("7,25", "3,00"), person-days with one decimal ("12,5", "2,0").
 QString stunden(double stunden);
 QString pt(double pt);
 // A figure of person-days standing alone: "12,5 PT".

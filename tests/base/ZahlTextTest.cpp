@@ -131,8 +131,8 @@ TEST_F(ZahlTextTest, TypedNumbersTakeGroupSeparatorsOnlyWhereTheLocalePutsThem)
 TEST_F(ZahlTextTest, EachKindHasItsOneWriting)
 {
     EXPECT_EQ(ZahlText::stunden(7.25), QStringLiteral("7,25"));
-    EXPECT_EQ(ZahlText::stunden(3.0), QStringLiteral("3"));
-    EXPECT_EQ(ZahlText::stunden(1500.5), QStringLiteral("1500,5"));
+    EXPECT_EQ(ZahlText::stunden(3.0), QStringLiteral("3,00"));
+    EXPECT_EQ(ZahlText::stunden(1500.5), QStringLiteral("1500,50"));
     EXPECT_EQ(ZahlText::pt(2.0), QStringLiteral("2,0"));
     EXPECT_EQ(ZahlText::pt(2.84), QStringLiteral("2,8"));
     EXPECT_EQ(ZahlText::personentage(12.5), QStringLiteral("12,5 PT"));

@@ -66,7 +66,7 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
 {
     summenZeigen(project, aufgabe);
     m_trenner->setVisible(!aufgabe.taetigkeiten.empty());
-    m_stundenProTag->setText(tr("Std/Tag: ") + ZahlText::fest(R::stundenProTag(project), 1)
+    m_stundenProTag->setText(tr("Std/Tag: ") + ZahlText::stunden(R::stundenProTag(project))
                              + tr(" — Summe der Stunden ergibt die genutzten PT."));
 
     const auto& alle = m_personen.abrechnungsarten();
