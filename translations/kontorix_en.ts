@@ -2069,13 +2069,6 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::AmpelFarbe</name>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
-    </message>
-</context>
-<context>
     <name>kx::AnalysisEditor</name>
     <message>
         <source>editierbar</source>
@@ -2473,13 +2466,6 @@ Quit anyway?</translation>
     <message>
         <source>Aufnahme pausieren</source>
         <translation>Pause recording</translation>
-    </message>
-</context>
-<context>
-    <name>kx::Aufwand</name>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -3331,26 +3317,6 @@ Quit anyway?</translation>
         <source>Status wechseln (nur erlaubte Übergänge)</source>
         <translation>Change status (allowed transitions only)</translation>
     </message>
-    <message>
-        <source>Prüfaufgabe</source>
-        <translation>Review task</translation>
-    </message>
-    <message>
-        <source>Mit Notizen</source>
-        <translation>Has notes</translation>
-    </message>
-    <message>
-        <source>Milestone</source>
-        <translation>Milestone</translation>
-    </message>
-    <message>
-        <source>Topic</source>
-        <translation>Topic</translation>
-    </message>
-    <message>
-        <source>Termin</source>
-        <translation>Appointment</translation>
-    </message>
 </context>
 <context>
     <name>kx::EintragListe</name>
@@ -3372,6 +3338,26 @@ Quit anyway?</translation>
     <message>
         <source>Klick öffnet den Aufgaben-Inspektor</source>
         <translation>Click opens the task inspector</translation>
+    </message>
+    <message>
+        <source>Prüfaufgabe</source>
+        <translation>Review task</translation>
+    </message>
+    <message>
+        <source>Mit Notizen</source>
+        <translation>Has notes</translation>
+    </message>
+    <message>
+        <source>Milestone</source>
+        <translation>Milestone</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>Topic</translation>
+    </message>
+    <message>
+        <source>Termin</source>
+        <translation>Appointment</translation>
     </message>
 </context>
 <context>
@@ -5046,10 +5032,6 @@ Quit anyway?</translation>
     <message>
         <source>Abhaken</source>
         <translation>Tick off</translation>
-    </message>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -7109,10 +7091,6 @@ Quit anyway?</translation>
         <translation>Effort (PD) / remaining</translation>
     </message>
     <message>
-        <source> PT</source>
-        <translation> PD</translation>
-    </message>
-    <message>
         <source>Backlog</source>
         <translation>Backlog</translation>
     </message>
@@ -8449,10 +8427,6 @@ Quit anyway?</translation>
 <context>
     <name>kx::Raster</name>
     <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
-    </message>
-    <message>
         <source>KW %1</source>
         <translation>CW %1</translation>
     </message>
@@ -9672,8 +9646,8 @@ Quit anyway?</translation>
         <translation>within range</translation>
     </message>
     <message>
-        <source>%1 PT · %2 % — %3</source>
-        <translation>%1 PD · %2 % — %3</translation>
+        <source>%1 PT · %2 — %3</source>
+        <translation>%1 PD · %2 — %3</translation>
     </message>
     <message>
         <source>%1 PT geplant, keine Kapazität</source>
@@ -9688,12 +9662,12 @@ Quit anyway?</translation>
         <translation> · whole week absent/public holiday</translation>
     </message>
     <message>
-        <source> · nur %1 % verfügbar</source>
-        <translation> · only %1 % available</translation>
+        <source> · nur %1 verfügbar</source>
+        <translation> · only %1 available</translation>
     </message>
     <message>
-        <source>Team: %1/%2 PT · %3 % Auslastung</source>
-        <translation>Team: %1/%2 PD · %3 % utilisation</translation>
+        <source>Team: %1/%2 PT · %3 Auslastung</source>
+        <translation>Team: %1/%2 PD · %3 utilisation</translation>
     </message>
     <message>
         <source>%1 PT geplant · Netto-Kapazität %2 PT</source>
@@ -9951,10 +9925,6 @@ Quit anyway?</translation>
     <message>
         <source>Rest</source>
         <translation>Remaining</translation>
-    </message>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -10725,6 +10695,13 @@ Quit anyway?</translation>
     <message>
         <source>Im Projekt nicht gespeichert — %1</source>
         <translation>Not saved in the project — %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZahlText</name>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
     </message>
 </context>
 <context>

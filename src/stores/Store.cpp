@@ -16,7 +16,7 @@
 namespace kx {
 
 Store::Store(StoreFileSpec layout, Laden laden, QObject* parent)
-    : QObject(parent)
+    : SpeicherStelle(parent)
     , m_file(std::move(layout))
     , m_haltBeimEnde(Prozessende::token(), HaltAnfordern{&m_halt})
 {

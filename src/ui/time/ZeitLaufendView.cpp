@@ -552,7 +552,7 @@ void ZeitLaufendView::hinweisZeigen(const Project* projekt)
     const double offen = projekt ? Zeitbuchung::offeneStunden(*projekt) : 0.0;
     if (offen > 0)
         m_hinweis->setzen(QStringLiteral("tray.full"),
-                          tr("Im Eingang dieses Projekts warten bereits ") + ZahlText::fest(offen, 1)
+                          tr("Im Eingang dieses Projekts warten bereits ") + ZahlText::stunden(offen)
                               + tr(" h ohne Aufgabe — sie zählen noch nicht in die Planung."),
                           true);
     else
@@ -626,7 +626,7 @@ QString ZeitLaufendView::abschlussMeldung(const ZeitTracker::Abschluss& abschlus
     if (!abschluss.ungebucht)
         return abschluss.meldung;
     return tr("Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.")
-        .arg(isoliert(abschluss.ungebucht->projektName), ZahlText::fest(abschluss.ungebucht->stunden, 2));
+        .arg(isoliert(abschluss.ungebucht->projektName), ZahlText::stunden(abschluss.ungebucht->stunden));
 }
 
 void ZeitLaufendView::stoppen()

@@ -318,7 +318,7 @@ void ZeitNachtragenView::aufbauen()
     double summe = 0.0;
     for (const auto& b : zeilen)
         summe += b.taetigkeit.stunden;
-    m_summe->setText(summe > 0 ? tr("heute %1 h").arg(ZahlText::fest(summe, 2)) : QString());
+    m_summe->setText(summe > 0 ? tr("heute %1 h").arg(ZahlText::stunden(summe)) : QString());
     m_summe->setVisible(summe > 0);
     m_chevron->setPixmap(symbolPixmap(m_offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
                                       Kit::symbolPixels(9), Kit::colour(Kit::Role::secondary, palette()),

@@ -42,7 +42,7 @@ constexpr int nachweisTitelBreite = 190;
 
 QString stundenH(double stunden)
 {
-    return ZahlText::fest(stunden, 2) + QStringLiteral(" h");
+    return ZahlText::stunden(stunden) + QStringLiteral(" h");
 }
 
 QLabel* nachweisText(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent)
