@@ -34,6 +34,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -131,7 +132,11 @@ int zeigen(int argc, char* argv[])
     };
     const auto einstellen = [&](bool aktiv, const QString& schluessel) {
         KI::aktivDefault.write(UserDefaults::shared(), aktiv);
-        LLMEinstellungen::shared().speichern({ProviderPreset::openai, server.baseURL(), QStringLiteral("m"), schluessel});
+        QString fehler;
+        if (!LLMEinstellungen::shared().speichern({ProviderPreset::openai, server.baseURL(), QStringLiteral("m"), schluessel}, &fehler)) {
+            std::fprintf(stderr, "LLM-Einstellungen nicht gespeichert: %s\n", qPrintable(fehler));
+            std::exit(1);
+        }
     };
 
     einstellen(false, QStringLiteral("k"));

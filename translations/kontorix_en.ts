@@ -1362,6 +1362,13 @@
     </message>
 </context>
 <context>
+    <name>ServerKontoStore</name>
+    <message>
+        <source>Ordner %1 lässt sich nicht anlegen</source>
+        <translation>Folder %1 cannot be created</translation>
+    </message>
+</context>
+<context>
     <name>SidebarOrdnung</name>
     <message>
         <source>Neu / ohne Projekt</source>
@@ -1516,6 +1523,10 @@ Quit anyway?</translation>
     <message>
         <source>%1 konnte nicht geladen werden: Der Arbeitsspeicher reicht nicht. Die Datei bleibt unverändert; Bearbeitung gesperrt, bis Kontorix mit mehr freiem Speicher neu gestartet ist.</source>
         <translation>%1 could not be loaded: there is not enough memory. The file stays unchanged; editing is locked until Kontorix is restarted with more free memory.</translation>
+    </message>
+    <message>
+        <source>keine Kopie möglich</source>
+        <translation>no copy possible</translation>
     </message>
 </context>
 <context>
@@ -9766,6 +9777,14 @@ Quit anyway?</translation>
     <message>
         <source>Deine nicht gesendeten Änderungen ließen sich nicht sichern (%1); der Stand hier bleibt.</source>
         <translation>Your changes not yet sent could not be backed up (%1); the version here stays.</translation>
+    </message>
+    <message>
+        <source>Anmeldung nicht gespeichert (%1): nach einem Neustart bist du abgemeldet</source>
+        <translation>Sign-in not saved (%1): after a restart you are signed out</translation>
+    </message>
+    <message>
+        <source>Abmeldung nicht gespeichert (%1): nach einem Neustart bist du wieder angemeldet</source>
+        <translation>Sign-out not saved (%1): after a restart you are signed in again</translation>
     </message>
 </context>
 <context>

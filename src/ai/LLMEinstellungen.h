@@ -29,7 +29,7 @@ public:
 
     // Saves through the store (a German reason in fehler on failure) and
     // announces the new state.
-    bool speichern(const LLMConfig& config, QString* fehler = nullptr);
+    [[nodiscard]] bool speichern(const LLMConfig& config, QString* fehler = nullptr);
 
     // Moves a key from the legacy secret store into the key file, once per
     // process and without waiting for the secret service: the answer comes

@@ -23,7 +23,7 @@ LLMConfig load();
 // a German reason in error, when the key or model holds a control character
 // (then nothing is written) or the key could not be written (the user
 // defaults are written then).
-bool save(const LLMConfig& config, QString* error = nullptr);
+[[nodiscard]] bool save(const LLMConfig& config, QString* error = nullptr);
 
 // The key from `llm.key`, trimmed, or empty text. (A key of the legacy
 // secret store comes in once at start: LLMEinstellungen.)
@@ -36,7 +36,7 @@ QString loadKey();
 void altenSchluesselUmziehen(QObject* kontext, std::function<void(bool verschoben)> fertig);
 // Replaces `llm.key` atomically, owner-only from its first byte. An empty
 // key leaves an empty file. False, with a German reason in error, on failure.
-bool saveKey(const QString& key, QString* error = nullptr);
+[[nodiscard]] bool saveKey(const QString& key, QString* error = nullptr);
 // The address of `llm.key`.
 QString keyFile();
 

@@ -41,21 +41,21 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Each step answers false once any step has failed.
-    bool write(QByteArrayView bytes);
+    [[nodiscard]] bool write(QByteArrayView bytes);
     // A second descriptor of the new file, open for reading too, that stays
     // open once the file is in place; -1 after a failure or finish().
     int duplicateHandle() const;
     // Syncs what was written to the disk; the target is still untouched.
-    bool finish();
+    [[nodiscard]] bool finish();
     // Finishes, then puts the new file in the target's place.
-    bool commit(Target target = Target::replace);
+    [[nodiscard]] bool commit(Target target = Target::replace);
 
     bool failed() const { return m_errno != 0; }
     // The German reason of the first failure ("Kein Speicherplatz mehr auf dem Datenträger").
     QString reason() const;
 
     // Writes bytes as a whole file; false with the German reason.
-    static bool write(const QString& path, const QByteArray& bytes, Access access, QString* reason = nullptr,
+    [[nodiscard]] static bool write(const QString& path, const QByteArray& bytes, Access access, QString* reason = nullptr,
                       Target target = Target::replace);
 
     // True for a name this writer gives its temporary files, by the mark

@@ -17,7 +17,7 @@ public:
     // Reads `size` bytes of the open file from its start; none, with the
     // German reason, when the file ends early or a read fails. Throws
     // std::bad_alloc when there is no memory for them.
-    static std::optional<FileImage> read(int fd, qint64 size, QString* error = nullptr);
+    [[nodiscard]] static std::optional<FileImage> read(int fd, qint64 size, QString* error = nullptr);
 
     FileImage() = default;
     FileImage(FileImage&& other) noexcept;

@@ -29,7 +29,7 @@ QString childPath(const QString& dir, QStringView relative);
 // user, uid in its name) under $XDG_RUNTIME_DIR, else under the temp
 // folder; created when missing. Empty, with a reason in error, when it
 // cannot be made or when what is there is not private to this user.
-QString privateTempDir(QString* error = nullptr);
+[[nodiscard]] QString privateTempDir(QString* error = nullptr);
 
 // A relative $XDG_RUNTIME_DIR names no runtime folder (the XDG rule): it is
 // removed from the environment, so that no library makes its runtime
@@ -40,7 +40,7 @@ void relativenLaufzeitordnerVerwerfen();
 // renamed over path) with mode 0600 from the moment the file is created.
 // The folder must exist. False, with a reason in error, on failure; path is
 // then untouched.
-bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+[[nodiscard]] bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 enum class Links { folgen, verweigern };
 
@@ -49,7 +49,7 @@ enum class Links { folgen, verweigern };
 // Anything else there (a folder, a FIFO, a device) is not read at all, so
 // that opening it can neither block nor read without end. Nothing, with a
 // reason in error, when the path holds no regular file or reading fails.
-std::optional<QByteArray> readRegularFile(const QString& path, QString* error = nullptr, qint64 maxBytes = -1,
+[[nodiscard]] std::optional<QByteArray> readRegularFile(const QString& path, QString* error = nullptr, qint64 maxBytes = -1,
                                           Links links = Links::folgen);
 
 } // namespace kx::SafePath

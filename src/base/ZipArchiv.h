@@ -36,8 +36,8 @@ public:
     // The archive of a file or of bytes in memory. Nothing when the zip module
     // cannot be loaded (`fehler` says why, in German) or the data is no ZIP
     // archive (`fehler` stays empty).
-    static std::unique_ptr<ZipArchiv> ausDatei(const QString& pfad, QString* fehler = nullptr);
-    static std::unique_ptr<ZipArchiv> ausDaten(const QByteArray& daten, QString* fehler = nullptr);
+    [[nodiscard]] static std::unique_ptr<ZipArchiv> ausDatei(const QString& pfad, QString* fehler = nullptr);
+    [[nodiscard]] static std::unique_ptr<ZipArchiv> ausDaten(const QByteArray& daten, QString* fehler = nullptr);
 
     virtual ~ZipArchiv() = default;
 

@@ -17,10 +17,10 @@ constexpr qsizetype maxZeichen = 50'000; // user-perceived characters
 // have no reader and give nothing. Only a regular file is read (a FIFO
 // or a device gives nothing at once), and only up to a bound; when it
 // cannot be read, fehler gets the reason.
-std::optional<QString> extract(const QString& pfad, QString* fehler = nullptr);
+[[nodiscard]] std::optional<QString> extract(const QString& pfad, QString* fehler = nullptr);
 // The same from the file's whole content already in hand (the name gives
 // its type, the same bounds apply); the file is never opened.
-std::optional<QString> extract(const QString& pfad, const QByteArray& inhalt);
+[[nodiscard]] std::optional<QString> extract(const QString& pfad, const QByteArray& inhalt);
 
 // The text cut to its first maxZeichen characters with the marker
 // "\n…[gekürzt]"; unchanged when it is not longer.

@@ -23,6 +23,6 @@ constexpr qint64 maxElemente = 5'000'000;
 // archive of more than maxEintraege entries is not read. Nothing when the
 // bytes are no Word package, or when the zip module cannot be loaded:
 // `fehler` then says why. A damaged package gives the text read before the damage.
-std::optional<QString> text(const QByteArray& docx, QString* fehler = nullptr);
+[[nodiscard]] std::optional<QString> text(const QByteArray& docx, QString* fehler = nullptr);
 
 } // namespace kx::DocxText

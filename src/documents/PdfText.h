@@ -10,7 +10,7 @@ namespace kx::PdfText {
 // The text of every page of a PDF file's bytes, pages separated by line
 // feeds. Nothing when the file does not open, is locked or holds no text,
 // or when the PDF module cannot be loaded: `fehler` then says why.
-std::optional<QString> text(const QByteArray& pdf, QString* fehler = nullptr);
+[[nodiscard]] std::optional<QString> text(const QByteArray& pdf, QString* fehler = nullptr);
 
 // The PDF module (poppler and its image and crypto libraries), loaded on
 // the first PDF read. Its entry fills `text` with the pages' text and

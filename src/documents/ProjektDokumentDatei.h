@@ -17,7 +17,7 @@ constexpr qint64 maxEingebettet = 10LL * 1024 * 1024;
 // reference with its size and without text (it is never read whole), an
 // unreadable one without size (and the reason in fehler). Only a regular
 // file is read: a FIFO or a device ends at once. Safe on any thread.
-ProjektDokument ausDatei(const QString& pfad, QString* fehler = nullptr);
+[[nodiscard]] ProjektDokument ausDatei(const QString& pfad, QString* fehler = nullptr);
 
 // A readable file of the document: the embedded bytes written into the
 // folder "anhaenge" of the user's private temporary folder (0700), named

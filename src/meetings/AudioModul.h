@@ -25,7 +25,7 @@ public:
 
     // The loaded module, loaded on the first call; nothing and the German
     // reason in `fehler` when it does not load.
-    static AudioModul* laden(QString* fehler);
+    [[nodiscard]] static AudioModul* laden(QString* fehler);
 
     virtual ~AudioModul() = default;
 

@@ -30,8 +30,9 @@ constexpr int systemBlockFrames = 1024;
 
 void notizSchreiben(const QString& dir, const char* name, const QString& text)
 {
-    // A note that cannot be written is no reason to lose the recording.
-    AtomicFile::write(QDir(dir).filePath(QString::fromLatin1(name)), text.toUtf8(), AtomicFile::Access::standard);
+    // A note that cannot be written is no reason to lose the recording, and
+    // what it records reaches the screen through the recorder's signals.
+    (void)AtomicFile::write(QDir(dir).filePath(QString::fromLatin1(name)), text.toUtf8(), AtomicFile::Access::standard);
 }
 
 } // namespace

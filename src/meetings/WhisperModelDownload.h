@@ -21,9 +21,9 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
 
 // Whether a model file looks whole: the ggml magic number at its start and
 // at least the size of a header with vocabulary. `grund` says what is wrong.
-bool siehtAusWieModell(const QString& pfad, QString* grund = nullptr);
+[[nodiscard]] bool siehtAusWieModell(const QString& pfad, QString* grund = nullptr);
 // The same for the first bytes and the size of a file.
-bool siehtAusWieModell(const QByteArray& anfang, qint64 groesse, QString* grund = nullptr);
+[[nodiscard]] bool siehtAusWieModell(const QByteArray& anfang, qint64 groesse, QString* grund = nullptr);
 // Smaller than every real model; an error page or a cut header is below it.
 constexpr qint64 mindestGroesse = 1 << 20;
 

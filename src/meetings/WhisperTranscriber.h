@@ -41,10 +41,10 @@ public:
     // The check behind programm(), for a setting being typed: an entered path
     // must be an executable file; empty means whisper-cli (or whisper-cpp)
     // on PATH. `grund` says what is wrong.
-    static std::optional<QString> programmPruefen(const QString& eingestellt, QString* grund = nullptr);
+    [[nodiscard]] static std::optional<QString> programmPruefen(const QString& eingestellt, QString* grund = nullptr);
     // The models' base address of a setting: empty means the default; else
     // an http or https address with a host and without a password in it.
-    static std::optional<QUrl> adressePruefen(const QString& eingestellt, QString* grund = nullptr);
+    [[nodiscard]] static std::optional<QUrl> adressePruefen(const QString& eingestellt, QString* grund = nullptr);
     static QString standardModellAdresse();
     static QString modelsFolder();
     QString modellDatei() const;

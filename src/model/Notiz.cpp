@@ -208,6 +208,16 @@ Notiz* notizIn(Project& projekt, const QUuid& notizId)
     return it == projekt.notizen.end() ? nullptr : &*it;
 }
 
+// A draft that differs from its released note in what the user may set
+// besides the text (title, origin, project, author) or holds minutes the
+// note lacks was worked on after the move: it is no leftover copy.
+bool gleicheAngaben(const Notiz& entwurf, const Notiz& freigegeben)
+{
+    return entwurf.titel == freigegeben.titel && entwurf.herkunft == freigegeben.herkunft
+        && entwurf.projektId == freigegeben.projektId && entwurf.autorId == freigegeben.autorId
+        && (!entwurf.protokoll || entwurf.protokoll == freigegeben.protokoll);
+}
+
 } // namespace
 
 bool notizNeueFassung(Project& projekt, const QUuid& notizId, const QString& text, std::optional<QUuid> autorId)
@@ -255,7 +265,8 @@ bool notizDoppelteAufloesen(std::vector<Notiz>& entwuerfe, const std::function<c
     for (Notiz& d : entwuerfe) {
         const Notiz* n = freigegeben(d.id);
         const QString text = d.aktuelleFassung().text;
-        const bool kopieDerFreigabe = n && std::ranges::any_of(n->fassungen, [&](const NotizFassung& f) { return f.text == text; });
+        const bool kopieDerFreigabe = n && gleicheAngaben(d, *n)
+            && std::ranges::any_of(n->fassungen, [&](const NotizFassung& f) { return f.text == text; });
         const bool kopieDesEntwurfs = std::ranges::find(behalten, d) != behalten.end();
         if (kopieDerFreigabe || kopieDesEntwurfs) {
             geaendert = true;

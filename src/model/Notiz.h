@@ -93,8 +93,9 @@ void notizHerausnehmen(Project& projekt, const QUuid& notizId);
 // Drafts that share their id with a released note (looked up by id) or with
 // an earlier draft: a move between the drafts and a project cut short
 // between the two files. A draft whose text is one of the released note's
-// versions, or that equals the earlier draft, is a leftover copy and goes;
-// any other keeps its text under a new id, so no two records share an id
+// versions and whose other fields the user sets are the note's, or that
+// equals the earlier draft, is a leftover copy and goes; any other keeps
+// what it holds under a new id, so no two records share an id
 // and nothing typed is lost. True when the drafts changed.
 bool notizDoppelteAufloesen(std::vector<Notiz>& entwuerfe, const std::function<const Notiz*(const QUuid&)>& freigegeben);
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace kx::SchreibprobeDiagnostic {
@@ -83,7 +84,11 @@ QStringList bericht(const QString& programm)
 void runAndExit(const QString& berichtPfad)
 {
     const QStringList zeilen = bericht(Installation::laufenderProgrammOrdner());
-    AtomicFile::write(berichtPfad, zeilen.join(u'\n').toUtf8(), AtomicFile::Access::standard);
+    QString grund;
+    if (!AtomicFile::write(berichtPfad, zeilen.join(u'\n').toUtf8(), AtomicFile::Access::standard, &grund)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(berichtPfad), qPrintable(grund));
+        std::exit(1);
+    }
     std::exit(0);
 }
 

@@ -53,7 +53,7 @@ public:
     // Lets `bereinigung` rework all drafts at once; saves when it answers true.
     void bereinigen(const std::function<bool(std::vector<Notiz>&)>& bereinigung);
     // The file image as JSON text for the upload; none (with the reason) when it cannot be encoded.
-    std::optional<QString> json(QString* reason = nullptr) const;
+    [[nodiscard]] std::optional<QString> json(QString* reason = nullptr) const;
     // Takes the server's document (all its drafts) under the given version;
     // a document that does not decode changes nothing.
     void uebernimm(const QString& json, qint64 version);

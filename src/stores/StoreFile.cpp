@@ -254,16 +254,17 @@ std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout)
     // what the damaged file still holds.
     const QString aside = stem(layout.fileName) + QLatin1String(".beschaedigt-")
         + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json");
-    setAside(layout, inDirectory(layout, aside)); // a failure is still named below
-    if (layout.lockOnFailure)
-        return layout.damagedText.arg(aside);
-    return std::nullopt;
+    const bool beiseite = setAside(layout, inDirectory(layout, aside));
+    if (!layout.lockOnFailure)
+        return std::nullopt;
+    // Without its copy the file still stays in place, and saving is locked.
+    return layout.damagedText.arg(beiseite ? aside : QCoreApplication::translate("StoreFile", "keine Kopie möglich"));
 }
 
-void StoreFile::setAside(const StoreFileSpec& layout, const QString& target)
+bool StoreFile::setAside(const StoreFileSpec& layout, const QString& target)
 {
     if (QFileInfo::exists(target))
-        return; // an earlier one of the same second stays as it is
+        return true; // an earlier one of the same second stays as it is
     const QString file = inDirectory(layout, layout.fileName);
     if (!layout.lockOnFailure) {
         // Nothing locks, so the file's own name is the next write's anyway:
@@ -272,14 +273,14 @@ void StoreFile::setAside(const StoreFileSpec& layout, const QString& target)
         if (::rename(QFile::encodeName(file).constData(), name.constData()) == 0) {
             if (layout.privateFile)
                 ::chmod(name.constData(), 0600);
-            return;
+            return true;
         }
     }
     // A locked store's damaged file stays in its place, so every start finds
     // it and keeps the lock; the copy is a snapshot that nothing changes.
     // A file beyond the size bound never gets here.
-    if (const auto bytes = SafePath::readRegularFile(file))
-        AtomicFile::write(target, *bytes, access(layout));
+    const auto bytes = SafePath::readRegularFile(file);
+    return bytes && AtomicFile::write(target, *bytes, access(layout));
 }
 
 QString StoreFile::memoryFailureText(const StoreFileSpec& layout)
@@ -339,8 +340,9 @@ QString StoreFile::writeStoreFile(const StoreFileSpec& layout, const JsonPieces&
     QString error;
     const auto fill = [&](AtomicFile& out) {
         for (const auto& piece : pieces)
-            out.write(piece);
-        return !out.failed();
+            if (!out.write(piece))
+                return false;
+        return true;
     };
     if (!writeFile(layout, fill, &error, check))
         return saveFailureText(layout, error);

@@ -165,10 +165,10 @@ public:
     // reason in error, when fill or the write fails; the file and its backup
     // then stay as they were, and a file that does not decode never becomes
     // the backup. On success `written` is the new file, held open.
-    static bool writeFile(const StoreFileSpec& layout, const RecordFileMap::Filler& fill, QString* error,
+    [[nodiscard]] static bool writeFile(const StoreFileSpec& layout, const RecordFileMap::Filler& fill, QString* error,
                           StoreBackupCheck check = {}, std::shared_ptr<StoreFileSource>* written = nullptr);
     // The same for a text in pieces, answering an empty text or the failure text of saveFailureText().
-    static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces, StoreBackupCheck check = {});
+    [[nodiscard]] static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces, StoreBackupCheck check = {});
     static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
 
     // The largest store file that is read: reading takes about as much
@@ -221,7 +221,8 @@ private:
     static std::optional<QString> backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler);
     static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size);
     static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
-    static void setAside(const StoreFileSpec& layout, const QString& target);
+    // False when the file could be neither moved nor copied there.
+    [[nodiscard]] static bool setAside(const StoreFileSpec& layout, const QString& target);
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;

@@ -34,7 +34,7 @@ public:
     // The open file still has the size and time it had: nobody wrote to it since.
     bool unchanged() const;
     // Exactly length bytes at offset; false when the file ends early or the read fails.
-    bool read(qint64 offset, qint64 length, QByteArray& into) const;
+    [[nodiscard]] bool read(qint64 offset, qint64 length, QByteArray& into) const;
 
 private:
     int m_fd = -1;

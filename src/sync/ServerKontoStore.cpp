@@ -1,9 +1,15 @@
 #include "sync/ServerKontoStore.h"
 
 #include "base/SafePath.h"
+#include "base/SystemFehler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace kx::ServerKontoStore {
 
@@ -12,18 +18,22 @@ QString file(const QString& datenOrdner)
     return QDir(datenOrdner).filePath(QStringLiteral("server.json"));
 }
 
-void save(const ServerKonto& konto, const QString& datenOrdner)
+std::optional<QString> save(const ServerKonto& konto, const QString& datenOrdner)
 {
-    QDir().mkpath(datenOrdner);
-    const auto bytes = encodeJson(konto);
-    if (!bytes)
-        return;
-    SafePath::writePrivateFileAtomically(file(datenOrdner), *bytes);
+    if (!QDir().mkpath(datenOrdner))
+        return QCoreApplication::translate("ServerKontoStore", "Ordner %1 lässt sich nicht anlegen").arg(datenOrdner);
+    QString grund;
+    const auto bytes = encodeJson(konto, &grund);
+    if (!bytes || !SafePath::writePrivateFileAtomically(file(datenOrdner), *bytes, &grund))
+        return grund;
+    return std::nullopt;
 }
 
-void clear(const QString& datenOrdner)
+std::optional<QString> clear(const QString& datenOrdner)
 {
-    QFile::remove(file(datenOrdner));
+    if (::unlink(QFile::encodeName(file(datenOrdner)).constData()) == 0 || errno == ENOENT)
+        return std::nullopt;
+    return systemFehlerText(errno);
 }
 
 std::optional<ServerKonto> laden(const QString& datenOrdner)

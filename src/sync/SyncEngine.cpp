@@ -37,14 +37,17 @@ SyncEngine::SyncEngine(const QString& datenOrdner, QObject* parent)
 
 void SyncEngine::setKonto(const std::optional<ServerKonto>& konto)
 {
-    if (konto)
-        ServerKontoStore::save(*konto, m_datenOrdner);
-    else
-        ServerKontoStore::clear(m_datenOrdner);
+    const std::optional<QString> fehler = konto ? ServerKontoStore::save(*konto, m_datenOrdner) : ServerKontoStore::clear(m_datenOrdner);
     UserDefaults::shared().setBool(QStringLiteral("hatteServerKonto"), konto.has_value());
     m_konto = konto;
     Q_EMIT kontoChanged();
-    setStatus(QString());
+    // The account holds in memory either way; what the next start finds differs.
+    if (!fehler)
+        setStatus(QString());
+    else if (konto)
+        setStatus(tr("Anmeldung nicht gespeichert (%1): nach einem Neustart bist du abgemeldet").arg(*fehler));
+    else
+        setStatus(tr("Abmeldung nicht gespeichert (%1): nach einem Neustart bist du wieder angemeldet").arg(*fehler));
     m_lastSync.reset();
     Q_EMIT lastSyncChanged();
 }

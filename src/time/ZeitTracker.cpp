@@ -342,7 +342,9 @@ void ZeitTracker::sichernImHintergrund()
         schreibe(*m_lauf);
         return;
     }
-    m_schreiber.start([bytes = *bytes, pfad = datei()] { AtomicFile::write(pfad, bytes, AtomicFile::Access::standard); });
+    // A periodic write that fails is made again at the next period; the run
+    // lives on in memory, and every change of it saves at once (sichern).
+    m_schreiber.start([bytes = *bytes, pfad = datei()] { (void)AtomicFile::write(pfad, bytes, AtomicFile::Access::standard); });
 }
 
 bool ZeitTracker::schreibe(const Lauf& lauf)

@@ -20,13 +20,13 @@ struct Schluesselpaar {
 // says why (German) and stays untouched otherwise.
 
 // A new key pair; none when the random source fails.
-std::optional<Schluesselpaar> erzeugen(QString* fehler = nullptr);
+[[nodiscard]] std::optional<Schluesselpaar> erzeugen(QString* fehler = nullptr);
 // The public half of a private key; none for a key of the wrong length.
-std::optional<QByteArray> oeffentlichAus(const QByteArray& privat, QString* fehler = nullptr);
+[[nodiscard]] std::optional<QByteArray> oeffentlichAus(const QByteArray& privat, QString* fehler = nullptr);
 // The 64-byte signature of the bytes; none when the key is unusable.
-std::optional<QByteArray> unterschreiben(const QByteArray& privat, const QByteArray& daten, QString* fehler = nullptr);
+[[nodiscard]] std::optional<QByteArray> unterschreiben(const QByteArray& privat, const QByteArray& daten, QString* fehler = nullptr);
 // Whether the signature of the bytes verifies under the raw public key.
-bool pruefen(const QByteArray& oeffentlich, const QByteArray& signatur, const QByteArray& daten, QString* fehler = nullptr);
+[[nodiscard]] bool pruefen(const QByteArray& oeffentlich, const QByteArray& signatur, const QByteArray& daten, QString* fehler = nullptr);
 
 // Strict standard Base64 (with padding; no blanks or other characters);
 // none when the text is not exactly that.

@@ -37,7 +37,7 @@ QString installierteFassung(const std::optional<QString>& kurz, const std::optio
 
 // Release checks. None of them throws.
 // False, and the German reason in `fehler`, when the signature module does not load.
-bool signaturGueltig(const QByteArray& manifest, const QString& signaturBase64,
+[[nodiscard]] bool signaturGueltig(const QByteArray& manifest, const QString& signaturBase64,
                      const std::optional<QString>& schluesselBase64 = std::nullopt, QString* fehler = nullptr);
 bool istNeuer(const QString& kandidat, const QString& als);
 QString sha256(const QByteArray& bytes);
@@ -114,7 +114,7 @@ void einspielen(const QString& neu, const QString& build);
 QString bereitstellen(const QString& programm, const QString& build);
 
 // A copy of a folder tree with its mode bits; links are copied as links.
-bool ordnerKopieren(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
+[[nodiscard]] bool ordnerKopieren(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
 // Removes a file, a link (never what it points at) or a folder tree.
 void entfernen(const QString& pfad);
 

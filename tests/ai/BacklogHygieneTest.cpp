@@ -160,7 +160,7 @@ TEST_F(BacklogHygieneTest, CheckAsksTheLLMOnlyWithOpenItems)
     test::LLMTestServer server;
     Config::forgetFileEnv();
     LLMNetz::setZeitlimit(std::chrono::milliseconds(3000));
-    LLMSettingsStore::save({ProviderPreset::custom, server.baseURL() + u"/v1"_s, u"m"_s, u"sk"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::custom, server.baseURL() + u"/v1"_s, u"m"_s, u"sk"_s}));
 
     Project fertig;
     fertig.aufgaben = {aufgabe(u"Alt"_s, Art::task, Status::abgenommen)};

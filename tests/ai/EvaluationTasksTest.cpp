@@ -285,7 +285,7 @@ using kx::test::fehlerVon;
 // OpenAI without a key is not configured: no task of the family sends anything.
 TEST_F(EvaluationTasks, WithoutConfigurationNoTaskSendsAnything)
 {
-    LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()}));
     antworten({u"{}"_s});
     const Project p = vollesProjekt();
     const std::optional<AIError> fehler[] = {

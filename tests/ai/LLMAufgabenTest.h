@@ -40,8 +40,11 @@ protected:
         openAI();
     }
 
-    void openAI() { LLMSettingsStore::save({ProviderPreset::openai, server.baseURL() + QStringLiteral("/v1"), QStringLiteral("m"), QStringLiteral("k")}); }
-    void anthropic() { LLMSettingsStore::save({ProviderPreset::anthropic, server.baseURL(), QStringLiteral("m"), QStringLiteral("k")}); }
+    void openAI()
+    {
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server.baseURL() + QStringLiteral("/v1"), QStringLiteral("m"), QStringLiteral("k")}));
+    }
+    void anthropic() { EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::anthropic, server.baseURL(), QStringLiteral("m"), QStringLiteral("k")})); }
 
     // The next answer, in the configured wire format.
     void antwort(const QString& text, bool anthropisch = false)

@@ -45,7 +45,7 @@ protected:
         IsolatedTest::SetUp();
         kx::test::ohneKIUmgebung();
         LLMNetz::setZeitlimit(std::chrono::milliseconds(3000));
-        LLMSettingsStore::save({ProviderPreset::custom, server.baseURL() + u"/v1"_s, u"test-modell"_s, u"sk"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::custom, server.baseURL() + u"/v1"_s, u"test-modell"_s, u"sk"_s}));
     }
     void TearDown() override
     {
@@ -356,7 +356,7 @@ TEST_F(LLMBoardTasks, BacklogCheckSendsItemsDoneReferenceAndKnownPairs)
 
 TEST_F(LLMBoardTasks, WithoutProviderNothingIsSent)
 {
-    LLMSettingsStore::save({ProviderPreset::custom, QString(), QString(), QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::custom, QString(), QString(), QString()}));
     const auto e = fehlerVon<AIError>(LLMClient().orchestrate({.heute = Date::now()}));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->art(), AIError::Art::notConfigured);

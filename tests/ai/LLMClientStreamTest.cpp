@@ -48,7 +48,7 @@ protected:
 
     void einrichten(ProviderPreset provider, const QString& model, const QString& key, const QString& pfad = u"/v1"_s)
     {
-        LLMSettingsStore::save({provider, server.baseURL() + pfad, model, key});
+        EXPECT_TRUE(LLMSettingsStore::save({provider, server.baseURL() + pfad, model, key}));
     }
 
     QString fragen(LLMClient client = LLMClient())
@@ -188,7 +188,7 @@ TEST_F(LLMStreams, ProbeWithoutAVerdictKeepsTheReSend)
     LLMNetz::setZeitlimit(std::chrono::milliseconds(20'000));
     for (const auto art : {LLMTestServer::Probe::schliessen, LLMTestServer::Probe::schweigen}) {
         LLMTestServer neu;
-        LLMSettingsStore::save({ProviderPreset::openai, neu.baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, neu.baseURL() + u"/v1"_s, u"m"_s, u"k"_s}));
         neu.setProbe(art);
         LLMTestServer::Antwort weg;
         weg.abbrechen = true;
@@ -219,7 +219,7 @@ TEST_F(LLMStreams, AnswerThatIsNotHttpEndsAtOnceWithoutReSend)
     };
     for (const Fall& f : faelle) {
         LLMTestServer neu;
-        LLMSettingsStore::save({f.provider, neu.baseURL() + u"/v1"_s, u"m"_s, u"sk-geheim"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({f.provider, neu.baseURL() + u"/v1"_s, u"m"_s, u"sk-geheim"_s}));
         LLMTestServer::Antwort fremd;
         fremd.roh = f.roh;
         neu.antworten({fremd, LLMTestServer::openAI(u"nie"_s)});
@@ -250,7 +250,7 @@ TEST_F(LLMStreams, NoProbeThroughAProxy)
     proxy.antworten({fremd});
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy.port()));
     const auto zuruecksetzen = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy()); });
-    LLMSettingsStore::save({ProviderPreset::openai, u"http://0.0.0.0:%1/v1"_s.arg(server.port()), u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, u"http://0.0.0.0:%1/v1"_s.arg(server.port()), u"m"_s, u"k"_s}));
     const auto e = fehler<LLMTransferFehler>();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code(), LLMTransferFehler::Code::networkConnectionLost);
@@ -279,7 +279,7 @@ TEST_F(LLMStreams, ATaskSendsAtMostTwoRequests)
     };
     for (const Fall& f : faelle) {
         LLMTestServer neu;
-        LLMSettingsStore::save({f.provider, neu.baseURL(), u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({f.provider, neu.baseURL(), u"m"_s, u"k"_s}));
         neu.antworten({f.antwort, f.antwort, f.antwort, f.antwort, f.antwort, LLMTestServer::openAI(u"nie"_s)});
         try {
             warte(LLMClient().searchAnswer({.question = frage, .context = kontext}));
@@ -392,7 +392,7 @@ TEST_F(LLMStreams, AnEndlessAnswerStopsAtTheBoundInEveryFraming)
         SCOPED_TRACE(fall.was);
         const test::QtMeldungen meldungen;
         test::EndlosServer endlos(fall.rahmen, fall.form);
-        LLMSettingsStore::save({ProviderPreset::openai, endlos.adresse(u"/v1"_s).toString(), u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, endlos.adresse(u"/v1"_s).toString(), u"m"_s, u"k"_s}));
         QElapsedTimer uhr;
         uhr.start();
         const auto e = fehler<LLMTransferFehler>();
@@ -446,7 +446,7 @@ TEST_F(LLMStreams, RedirectsAreNotFollowed)
     for (const int status : {301, 302, 307, 308}) {
         for (const ProviderPreset provider : {ProviderPreset::openai, ProviderPreset::anthropic}) {
             LLMTestServer quelle;
-            LLMSettingsStore::save({provider, quelle.baseURL() + u"/v1"_s, u"m"_s, u"sk-geheim"_s});
+            EXPECT_TRUE(LLMSettingsStore::save({provider, quelle.baseURL() + u"/v1"_s, u"m"_s, u"sk-geheim"_s}));
             quelle.antworten({LLMTestServer::weiterleitung(status, ziel.baseURL() + u"/v1/fremd"_s)});
             const auto e = fehler<AIError>();
             ASSERT_TRUE(e) << status;
@@ -471,7 +471,7 @@ TEST_F(LLMStreams, HttpErrorsFailAtOnceWithoutReSendAndWithoutQtWarnings)
     const auto zuruecksetzen = qScopeGuard([vorher] { qInstallMessageHandler(vorher); });
     for (const int status : {401, 429, 500}) {
         LLMTestServer neu;
-        LLMSettingsStore::save({ProviderPreset::openai, neu.baseURL(), u"m"_s, u"sk-geheim"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, neu.baseURL(), u"m"_s, u"sk-geheim"_s}));
         neu.antworten({LLMTestServer::fehler(status), LLMTestServer::openAI(u"nie"_s)});
         const auto e = fehler<AIError>();
         ASSERT_TRUE(e) << status;
@@ -513,7 +513,7 @@ TEST_F(LLMStreams, RefusedConnectionIsReSentOnceThenReported)
         LLMTestServer weg;
         frei = weg.port();
     }
-    LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(frei), u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(frei), u"m"_s, u"k"_s}));
     const auto e = fehler<LLMTransferFehler>();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code(), LLMTransferFehler::Code::cannotConnectToHost);
@@ -528,7 +528,7 @@ TEST_F(LLMStreams, ReSendOutlivesTheClientThatStartedIt)
         LLMTestServer weg;
         frei = weg.port();
     }
-    LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(frei), u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(frei), u"m"_s, u"k"_s}));
     auto lauf = [] {
         auto task = LLMClient(LLMAbbruch()).searchAnswer({.question = u"Frage"_s, .context = u"Kontext"_s});
         volatile char ueberschreiben[4096]; // reuse the stack the client stood on
@@ -543,7 +543,7 @@ TEST_F(LLMStreams, ReSendOutlivesTheClientThatStartedIt)
 
 TEST_F(LLMStreams, NotConfiguredSendsNothing)
 {
-    LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()}));
     const auto e = fehler<AIError>();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->art(), AIError::Art::notConfigured);
@@ -608,7 +608,7 @@ TEST_F(LLMStreams, CancelStopsTheTransferAndIsNotReSent)
 
 TEST_F(LLMStreams, BaseAddressThatFormsNoRequestAddressIsReported)
 {
-    LLMSettingsStore::save({ProviderPreset::custom, u"gateway ohne schema"_s, u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::custom, u"gateway ohne schema"_s, u"m"_s, u"k"_s}));
     const auto e = fehler<LLMTransferFehler>();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code(), LLMTransferFehler::Code::badURL);

@@ -106,7 +106,7 @@ TEST_F(LLMSettings, SavedProviderWinsAndAbsentValuesFallBackToThePreset)
     // Saved as empty text the address stays empty and the provider is not configured.
     defaults().setString(u"llmBaseURL"_s, QString());
     defaults().setString(u"llmModel"_s, QString());
-    LLMSettingsStore::saveKey(u"sk-1"_s);
+    EXPECT_TRUE(LLMSettingsStore::saveKey(u"sk-1"_s));
     const LLMConfig c = LLMSettingsStore::load();
     EXPECT_EQ(c, (LLMConfig{ProviderPreset::openai, QString(), QString(), u"sk-1"_s}));
     EXPECT_FALSE(c.isConfigured());
@@ -115,7 +115,7 @@ TEST_F(LLMSettings, SavedProviderWinsAndAbsentValuesFallBackToThePreset)
 TEST_F(LLMSettings, SaveWritesDefaultsAndTheKeyAndLoadReadsThemBack)
 {
     const LLMConfig gespeichert{ProviderPreset::custom, u"http://gw.local/v1/"_s, u"m"_s, u"geheim"_s};
-    LLMSettingsStore::save(gespeichert);
+    EXPECT_TRUE(LLMSettingsStore::save(gespeichert));
     EXPECT_EQ(defaults().stringValue(u"llmProvider"_s), u"custom"_s);
     EXPECT_EQ(LLMSettingsStore::load(), gespeichert);
 }
@@ -173,8 +173,8 @@ TEST_F(LLMSettings, HomeEnvFileIsReadOnlyWithoutADataFolderFile)
 
 TEST_F(LLMSettings, KeyFileIsTrimmedOwnerOnlyAndReplacedWhole)
 {
-    LLMSettingsStore::saveKey(u"sk-erst-ein-langer-schluessel"_s);
-    LLMSettingsStore::saveKey(u"sk-2\n"_s);
+    EXPECT_TRUE(LLMSettingsStore::saveKey(u"sk-erst-ein-langer-schluessel"_s));
+    EXPECT_TRUE(LLMSettingsStore::saveKey(u"sk-2\n"_s));
     EXPECT_EQ(lesen(LLMSettingsStore::keyFile()), "sk-2\n");
     EXPECT_EQ(modus(LLMSettingsStore::keyFile()), 0600u);
     EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-2"_s);
@@ -187,7 +187,7 @@ TEST_F(LLMSettings, KeyFileIsTrimmedOwnerOnlyAndReplacedWhole)
 TEST_F(LLMSettings, LegacyKeyMovesIntoTheKeyFileThroughTheEventLoop)
 {
     bund.eintraege[u"llmApiKey"_s] = u"sk-alt"_s;
-    LLMSettingsStore::saveKey(u" \n\t"_s); // only white space counts as no key
+    EXPECT_TRUE(LLMSettingsStore::saveKey(u" \n\t"_s)); // only white space counts as no key
     EXPECT_EQ(LLMSettingsStore::loadKey(), QString()); // a plain load never asks the secret store
 
     std::optional<bool> verschoben;
@@ -272,7 +272,7 @@ TEST_F(LLMSettings, ObservedSettingsAnnounceEveryChange)
 
     // A new key alone is announced as well.
     meldungen = 0;
-    LLMSettingsStore::saveKey(u"sk-2"_s);
+    EXPECT_TRUE(LLMSettingsStore::saveKey(u"sk-2"_s));
     EXPECT_EQ(meldungen, 1);
     EXPECT_EQ(einstellungen.config().apiKey, u"sk-2"_s);
 

@@ -21,7 +21,7 @@ protected:
     {
         IsolatedTest::SetUp();
         kx::test::ohneKIUmgebung();
-        LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), QStringLiteral("m"), QStringLiteral("k")});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), QStringLiteral("m"), QStringLiteral("k")}));
     }
 
     // The next answers, each streamed whole.

@@ -183,7 +183,7 @@ TEST_F(MeetingAnalyse, EveryMeetingTaskRunsInTheFrame)
     };
     for (const auto& [name, aufruf] : aufgaben) {
         SCOPED_TRACE(name);
-        LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()}));
         const auto anzahl = server.anfragen().size();
         auto e = fehlerVon<AIError>(aufruf());
         ASSERT_TRUE(e);

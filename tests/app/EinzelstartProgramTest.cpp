@@ -222,10 +222,13 @@ TEST_F(EinzelstartProgram, TheHolderClearsLeftoversOfKilledWritesAndNoFileOfTheU
         const pid_t kind = ::fork();
         if (kind == 0) {
             AtomicFile datei(daten.filePath(QString::fromLatin1(ziel)));
-            datei.write("halb");
+            if (!datei.write("halb"))
+                ::_exit(1);
             ::kill(::getpid(), SIGKILL);
         }
-        ::waitpid(kind, nullptr, 0);
+        int status = 0;
+        ::waitpid(kind, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << ziel << ": the child's write failed";
     }
     const QStringList vorher = alle();
     ASSERT_EQ(vorher.size(), nurNutzer.size() + 5) << vorher.join(u' ').toStdString();

@@ -151,7 +151,7 @@ protected:
     }
     void llmEinrichten(LLMTestServer& server)
     {
-        LLMSettingsStore::save({ProviderPreset::openai, server.baseURL() + u"/v1"_s, u"m"_s, u"sk-test"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server.baseURL() + u"/v1"_s, u"m"_s, u"sk-test"_s}));
     }
     bool frageAbwarten() const
     {
@@ -363,7 +363,7 @@ TEST_F(SearchViewTest, QuestionsWithoutHitsOrWithAFailingServiceShowTheirMessage
     EXPECT_EQ(s.hits().size(), 3u) << "the hits stay";
 
     // Without a provider the client's configuration message is shown.
-    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()}));
     fragenKnopf(s)->click();
     ASSERT_TRUE(frageAbwarten());
     EXPECT_TRUE(fehlerZeile(s)->text().startsWith(u"KI-Antwort fehlgeschlagen: "_s));

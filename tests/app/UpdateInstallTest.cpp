@@ -195,7 +195,7 @@ TEST_F(UpdateInstall, CheckWithoutAccountKeyOrServer)
     // The feed comes from the account's address; nothing there yet is a 404.
     ServerKonto konto;
     konto.url = QStringLiteral("  ") + freigabe.host.adresse(QStringLiteral("/")).toString() + QStringLiteral("  ");
-    ServerKontoStore::save(konto, Paths::dataFolder());
+    EXPECT_EQ(ServerKontoStore::save(konto, Paths::dataFolder()), std::nullopt);
     EXPECT_EQ(Updater::feedAdresse(), freigabe.feed());
     Updater::Quelle mitKonto = freigabe.quelle();
     mitKonto.feed = Updater::feedAdresse();

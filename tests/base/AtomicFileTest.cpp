@@ -228,11 +228,13 @@ TEST_F(AtomicFileTest, LeftoversOfKilledWritesGoAndNothingElse)
         const pid_t child = ::fork();
         if (child == 0) {
             AtomicFile file(target);
-            file.write("halb");
+            if (!file.write("halb"))
+                ::_exit(1);
             ::kill(::getpid(), SIGKILL);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child's write failed";
     };
     const auto plain = [](const QString& p) {
         QFile f(p);
@@ -257,6 +259,7 @@ TEST_F(AtomicFileTest, LeftoversOfKilledWritesGoAndNothingElse)
         QStringLiteral(".htaccess.BACKUP"),
         QStringLiteral(".Lebenslauf.Final1"),
         QStringLiteral(".Angebot.Final2"),
+        QStringLiteral(".Projektplanung-Entwurf.Final2"), // as long as the writer's names: only the mark tells
         QStringLiteral(".budget.xlsx.Q3Plan"),
         QStringLiteral(".Protokoll2024"),
         QStringLiteral(".kontorix.lock.rmlock"),

@@ -506,3 +506,44 @@ TEST_F(ProjectNotizenTest, AReleasedDraftComesFirstAndOpenAndLeavesWithItsOpenSu
     EXPECT_EQ(p.vorschlaege[0].zustand, VZ::quelleZurueckgezogen);
     EXPECT_EQ(p.vorschlaege[1].zustand, VZ::offen) << "another note's suggestion stays";
 }
+
+// A move between the drafts and a project cut short leaves the note in
+// both files. The draft is a leftover copy only when it holds nothing the
+// released note lacks; anything typed into it keeps it, under a new id.
+TEST_F(ProjectNotizenTest, ADraftBesideItsReleasedNoteGoesOnlyWhenItHoldsNothingOfItsOwn)
+{
+    Notiz freigegeben = wirkungsNotiz(NZ::offen, "Gerüst später");
+    freigegeben.titel = "Gerüst";
+    freigegeben.autorId = autorInA;
+    freigegeben.protokoll = ProtokollDoc{.titel = "Jour fixe"};
+    freigegeben.fassungen.push_back(NotizFassung{QUuid::createUuid(), 2, "Gerüst nächste Woche", Date{763599700}, autorTom});
+    Notiz kopie = freigegeben;
+    kopie.zustand = NZ::entwurf;
+
+    const std::vector<std::pair<const char*, std::function<void(Notiz&)>>> faelle = {
+        {"copy of the release", [](Notiz&) {}},
+        {"an earlier version's text", [](Notiz& d) { d.fassungen.pop_back(); }},
+        {"no minutes of its own", [](Notiz& d) { d.protokoll.reset(); }},
+        {"own text", [](Notiz& d) { d.setzeEntwurfstext("Gerüst erst im Mai"); }},
+        {"typed title", [](Notiz& d) { d.titel = "Mein getippter Titel"; }},
+        {"other origin", [](Notiz& d) { d.herkunft = Notiz::Herkunft::telefonat; }},
+        {"other project", [](Notiz& d) { d.projektId = "q"; }},
+        {"other author", [](Notiz& d) { d.autorId = autorTom; }},
+        {"minutes of its own", [](Notiz& d) { d.protokoll = ProtokollDoc{.titel = "Baubesprechung"}; }},
+    };
+    for (std::size_t i = 0; i < faelle.size(); ++i) {
+        const auto& [was, aendern] = faelle[i];
+        Notiz entwurf = kopie;
+        aendern(entwurf);
+        std::vector<Notiz> entwuerfe{entwurf};
+        EXPECT_TRUE(notizDoppelteAufloesen(entwuerfe, [&](const QUuid& id) { return id == freigegeben.id ? &freigegeben : nullptr; }))
+            << was;
+        const bool bleibt = i >= 3;
+        ASSERT_EQ(entwuerfe.size(), bleibt ? 1u : 0u) << was;
+        if (!bleibt)
+            continue;
+        EXPECT_NE(entwuerfe[0].id, freigegeben.id) << was;
+        entwuerfe[0].id = entwurf.id;
+        EXPECT_EQ(entwuerfe[0], entwurf) << was;
+    }
+}

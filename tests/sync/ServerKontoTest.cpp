@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 #include "sync/ServerClient.h"
 #include "sync/ServerKontoStore.h"
+#include "sync/SyncEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ protected:
 TEST_F(ServerKontoTest, SavedAccountReadsBackOwnerOnlyAndCreatesTheFolder)
 {
     ASSERT_FALSE(QDir(dataDir()).exists());
-    ServerKontoStore::save(beispiel(), dataDir());
+    EXPECT_EQ(ServerKontoStore::save(beispiel(), dataDir()), std::nullopt);
     EXPECT_EQ(ServerKontoStore::laden(dataDir()), beispiel());
     EXPECT_EQ(modus(), 0600u);
     EXPECT_EQ(datei(), dataDir() + QStringLiteral("/server.json"));
@@ -46,7 +47,7 @@ TEST_F(ServerKontoTest, AWiderFileIsOwnerOnlyAfterTheSave)
 {
     schreibe("{}");
     QFile::setPermissions(datei(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    ServerKontoStore::save(beispiel(), dataDir());
+    EXPECT_EQ(ServerKontoStore::save(beispiel(), dataDir()), std::nullopt);
     EXPECT_EQ(modus(), 0600u);
 }
 
@@ -75,16 +76,31 @@ TEST_F(ServerKontoTest, AFifoAtTheAccountPathIsNoAccountAndDoesNotBlock)
 
 TEST_F(ServerKontoTest, ClearRemovesTheFileAndToleratesItsAbsence)
 {
-    ServerKontoStore::clear(dataDir());
-    ServerKontoStore::save(beispiel(), dataDir());
-    ServerKontoStore::clear(dataDir());
+    EXPECT_EQ(ServerKontoStore::clear(dataDir()), std::nullopt);
+    EXPECT_EQ(ServerKontoStore::save(beispiel(), dataDir()), std::nullopt);
+    EXPECT_EQ(ServerKontoStore::clear(dataDir()), std::nullopt);
     EXPECT_FALSE(QFile::exists(datei()));
     EXPECT_FALSE(ServerKontoStore::laden(dataDir()));
 }
 
+// A folder where server.json belongs: neither writing nor removing works,
+// and signing in or out says what the next start will find.
+TEST_F(ServerKontoTest, AnAccountFileThatCannotBeWrittenOrRemovedIsReported)
+{
+    ASSERT_TRUE(QDir().mkpath(datei() + QStringLiteral("/drin")));
+    EXPECT_NE(ServerKontoStore::save(beispiel(), dataDir()), std::nullopt);
+    EXPECT_NE(ServerKontoStore::clear(dataDir()), std::nullopt);
+
+    SyncEngine engine(dataDir(), nullptr);
+    engine.setKonto(beispiel());
+    EXPECT_TRUE(engine.status().startsWith(QStringLiteral("Anmeldung nicht gespeichert ("))) << engine.status().toStdString();
+    engine.setKonto(std::nullopt);
+    EXPECT_TRUE(engine.status().startsWith(QStringLiteral("Abmeldung nicht gespeichert ("))) << engine.status().toStdString();
+}
+
 TEST_F(ServerKontoTest, StoredUrlKeepsWhatWasTypedWhileRequestsGetTheScheme)
 {
-    ServerKontoStore::save(beispiel(), dataDir());
+    EXPECT_EQ(ServerKontoStore::save(beispiel(), dataDir()), std::nullopt);
     const auto konto = ServerKontoStore::laden(dataDir());
     ASSERT_TRUE(konto);
     EXPECT_EQ(konto->url, QStringLiteral("sync.example"));

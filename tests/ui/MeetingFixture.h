@@ -37,8 +37,8 @@ protected:
     {
         test::ohneKIUmgebung();
         server = std::make_unique<test::LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + QStringLiteral("/v1"), QStringLiteral("m"),
-                                QStringLiteral("k")});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + QStringLiteral("/v1"), QStringLiteral("m"),
+                                            QStringLiteral("k")}));
     }
 
     // Made after the settings they read at the start.

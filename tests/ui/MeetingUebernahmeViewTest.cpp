@@ -100,7 +100,7 @@ protected:
         kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         server = std::make_unique<test::LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s}));
         sessions = std::make_unique<SessionStore>();
         projects = std::make_unique<ProjectStore>();
     }
@@ -444,7 +444,7 @@ TEST_F(MeetingUebernahmeViewTest, SearchButtonFollowsTasksAiSwitchAndConfigurati
     EXPECT_TRUE(v.rueckmeldungen().empty());
     EXPECT_FALSE(server->anfragen().back().body.contains("[0]"));
 
-    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()}));
     MeetingUebernahmeView& ohneZugang = oeffne();
     EXPECT_FALSE(test::kind<QPushButton>(ohneZugang, "suchKnopf")->isEnabled());
     EXPECT_EQ(test::kind<QPushButton>(ohneZugang, "suchKnopf")->toolTip(),

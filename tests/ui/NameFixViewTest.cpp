@@ -64,7 +64,7 @@ protected:
 
     void konfigurieren(bool mitSchluessel)
     {
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, mitSchluessel ? u"k"_s : QString()});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, mitSchluessel ? u"k"_s : QString()}));
     }
 
     // A project "Nordbau" with two participants and the given stored corrections.

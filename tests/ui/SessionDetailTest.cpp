@@ -313,7 +313,7 @@ TEST_F(SessionDetailTest, NameFixEntryFollowsSegmentsAISwitchAndConfigurationAnd
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->isEnabled());
     EXPECT_NE(a->toolTip(), hinweis);
-    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()}));
     a = eintrag(s);
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->isEnabled());
@@ -322,7 +322,7 @@ TEST_F(SessionDetailTest, NameFixEntryFollowsSegmentsAISwitchAndConfigurationAnd
     EXPECT_EQ(eintrag(s), nullptr);
 
     KI::aktivDefault.write(UserDefaults::shared(), true);
-    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s}));
     eintrag(s)->trigger();
     auto* sheet = s.findChild<NameFixView*>();
     ASSERT_NE(sheet, nullptr);

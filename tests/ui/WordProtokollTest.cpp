@@ -189,7 +189,7 @@ TEST_F(WordProtokollTest, WordEntriesFollowCachedMinutesAndTheAISettings)
         if (f.zwischengespeichert)
             s.protokoll = ProtokollDoc{};
         KI::aktivDefault.write(UserDefaults::shared(), f.ki);
-        LLMSettingsStore::save({ProviderPreset::openai, f.konfiguriert ? server->baseURL() + u"/v1"_s : QString(), u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, f.konfiguriert ? server->baseURL() + u"/v1"_s : QString(), u"m"_s, u"k"_s}));
         oeffne(s);
         EXPECT_EQ(wordEintraege(), f.erwartet) << f.zwischengespeichert << f.ki << f.konfiguriert;
         EXPECT_EQ(aktionen(*seite).wordExportAktion() != nullptr, !f.erwartet.isEmpty());

@@ -75,7 +75,7 @@ void wartenAuf(const QString& pfad, QObject* kontext, std::function<void(const E
 
 // A new, private folder "kontx-drop-<UUID>" in the temporary folder; empty,
 // with a reason in fehler, when it cannot be made.
-QString neuerOrdner(QString* fehler);
+[[nodiscard]] QString neuerOrdner(QString* fehler);
 
 // The offered name as a file name: control characters dropped, the last
 // path component only, cut to 255 bytes keeping its extension; `ersatz`

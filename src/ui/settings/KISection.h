@@ -24,7 +24,7 @@ public:
     void laden();
     // Writes the provider fields, trimmed of blanks and tabs. False, with a
     // German reason, when the key could not be stored.
-    bool speichern(QString* fehler);
+    [[nodiscard]] bool speichern(QString* fehler);
 
     ProviderPreset provider() const { return m_provider; }
 

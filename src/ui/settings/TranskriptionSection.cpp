@@ -151,8 +151,7 @@ void TranskriptionSection::folgeDefaults(const QString& key)
         if (!m_programm->hasFocus())
             m_programm->setText(wert);
         QString grund;
-        WhisperTranscriber::programmPruefen(wert, &grund);
-        zeige(m_programmHinweis, grund);
+        zeige(m_programmHinweis, WhisperTranscriber::programmPruefen(wert, &grund) ? QString() : grund);
     } else if (key == adresseKey) {
         if (!m_adresse->hasFocus())
             m_adresse->setText(m_defaults.stringValue(adresseKey));

@@ -30,8 +30,7 @@ QString schreibeProtokoll(const ProtokollDoc& protokoll, const Date& datum, cons
         return QCoreApplication::translate("kx::NotizLauf", "Ordner %1 lässt sich nicht anlegen.")
             .arg(QFileInfo(pfad).absolutePath());
     QString grund;
-    AtomicFile::write(pfad, bytes, AtomicFile::Access::standard, &grund);
-    return grund;
+    return AtomicFile::write(pfad, bytes, AtomicFile::Access::standard, &grund) ? QString() : grund;
 }
 
 } // namespace

@@ -40,7 +40,7 @@ public:
     // A draft into its project: the project is written first, the draft
     // leaves the drafts once a write of the projects file has succeeded (the
     // first one, or a later one after a failure). False when the project is gone.
-    bool insProjekt(const Notiz& entwurf);
+    [[nodiscard]] bool insProjekt(const Notiz& entwurf);
     // A released note back into the drafts: the drafts are written first,
     // then the note leaves the project and takes its open suggestions with
     // it, again once a write of the drafts has succeeded.

@@ -650,8 +650,8 @@ TEST_F(ArbeitspoolSectionTest, AIControlsFollowTheSwitchAndTheProvider)
         log->close();
     }
 
-    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()});
-    LLMSettingsStore::saveKey(QString());
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()}));
+    EXPECT_TRUE(LLMSettingsStore::saveKey(QString()));
     {
         ArbeitspoolSection& s = zeige(p.id);
         EXPECT_TRUE(kind<AktionsChip>(s, "kiOrchestrierung")->isVisible());

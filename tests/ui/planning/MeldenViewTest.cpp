@@ -305,7 +305,7 @@ TEST_F(MeldenViewTest, FailedClassificationShowsTheGermanErrorAndCanBeRepeated)
     klassifiziere(u"warte"_s);
     const QString http = *blatt->fehler();
     // Without a provider the not-configured error is shown, nothing is sent.
-    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()}));
     const qsizetype anfragen = server->anfragen().size();
     klassifiziere(u"warte"_s);
     ASSERT_TRUE(blatt->fehler());

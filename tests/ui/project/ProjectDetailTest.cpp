@@ -889,7 +889,7 @@ TEST_F(ProjectDetailTest, TheFeedToggleSitsOnADiscOfItsOwn)
 
 TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
 {
-    LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:9/v1"_s, u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:9/v1"_s, u"m"_s, u"k"_s}));
     Project p = projects->create(u"Neubau"_s);
     p.raci = {{.id = QUuid::createUuid(), .aufgabe = u"Konzept"_s}};
     PLVorschlag v;

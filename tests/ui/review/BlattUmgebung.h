@@ -27,8 +27,8 @@ protected:
         kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         server = std::make_unique<LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + QStringLiteral("/v1"), QStringLiteral("m"),
-                                QStringLiteral("k")});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + QStringLiteral("/v1"), QStringLiteral("m"),
+                                            QStringLiteral("k")}));
         projects = std::make_unique<ProjectStore>();
         personen = std::make_unique<PersonStore>();
     }

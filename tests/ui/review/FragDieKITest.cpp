@@ -36,7 +36,7 @@ protected:
         kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(10, 0)));
         server = std::make_unique<test::LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s}));
         projects = std::make_unique<ProjectStore>();
         personen = std::make_unique<PersonStore>();
         sessions = std::make_unique<SessionStore>();
@@ -118,7 +118,7 @@ TEST_F(FragDieKITest, ARefusedConnectionEndsInTheFailureLine)
     ASSERT_TRUE(frei.listen(QHostAddress::LocalHost, 0));
     const quint16 port = frei.serverPort();
     frei.close();
-    LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(port), u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(port), u"m"_s, u"k"_s}));
 
     ASSERT_TRUE(frage(u"Woraus ist die Fassade?"_s));
     ASSERT_TRUE(box->frageFehler());
@@ -126,7 +126,7 @@ TEST_F(FragDieKITest, ARefusedConnectionEndsInTheFailureLine)
     EXPECT_FALSE(box->antwort());
     EXPECT_FALSE(box->frageLaeuft());
     // The box takes the next question afterwards.
-    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s}));
     server->antworten({test::LLMTestServer::openAI(u"Klinker."_s)});
     ASSERT_TRUE(frage(u"Woraus ist die Fassade?"_s));
     EXPECT_EQ(box->antwort(), u"Klinker."_s);
@@ -189,7 +189,7 @@ TEST_F(FragDieKITest, FailureShowsTheGermanReasonAndNoAnswer)
     EXPECT_FALSE(box->frageLaeuft());
 
     // A provider removed meanwhile fails with the not-configured message.
-    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, u"k"_s}));
     panel->frage()->folgen();
     QSignalSpy fertig(box, &FragDieKI::frageBeendet);
     box->fragen();
@@ -213,7 +213,7 @@ TEST_F(FragDieKITest, SwitchingAIOffHidesTheInputButKeepsTheAnswer)
 
 TEST_F(FragDieKITest, WithoutProviderTheHintReplacesTheInput)
 {
-    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()}));
     FragDieKI ohne(projektId, *projects, *sessions);
     ohne.show();
     EXPECT_FALSE(ohne.frageFeld()->isVisible());

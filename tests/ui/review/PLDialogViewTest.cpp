@@ -76,7 +76,7 @@ protected:
         kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         server = std::make_unique<test::LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s}));
         store = std::make_unique<ProjectStore>();
         Project p = store->create(u"Neubau Nord"_s);
         projektId = p.id;
@@ -695,8 +695,8 @@ TEST_F(PLDialogViewTest, BacklogCheckButtonFollowsTheAISwitchAndTheProviderAcces
     KI::aktivDefault.write(UserDefaults::shared(), true);
     EXPECT_TRUE(v.pruefKnopf()->isVisible());
 
-    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()});
-    LLMSettingsStore::saveKey(QString());
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()}));
+    EXPECT_TRUE(LLMSettingsStore::saveKey(QString()));
     v.hide();
     v.show();
     EXPECT_TRUE(v.pruefKnopf()->isVisible());

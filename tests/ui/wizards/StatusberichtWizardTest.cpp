@@ -32,7 +32,7 @@ protected:
         WizardUmgebung::SetUp();
         kx::test::ohneKIUmgebung();
         server = std::make_unique<test::LLMTestServer>();
-        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s}));
         sessions = std::make_unique<SessionStore>();
         ModalQuestion::reset();
         Project p;
@@ -239,7 +239,7 @@ TEST_F(StatusberichtWizardTest, AIButtonFollowsTheSwitchAndTheProvider)
 {
     auto w = amEntwurf();
     EXPECT_TRUE(w->kiKnopf()->toolTip().isEmpty());
-    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, u"k"_s});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, u"k"_s}));
     ASSERT_TRUE(test::warteBis([&] { return !w->kiKnopf()->isEnabled(); }, 5000));
     EXPECT_TRUE(w->kiKnopf()->isVisibleTo(w.get()));
     EXPECT_EQ(w->kiKnopf()->toolTip(), u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s);

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 namespace kx::test {
 namespace {
 
@@ -383,17 +385,34 @@ TEST_F(NotizenViewTest, ReleaseWritesTheProjectBeforeTheDrafts)
     EXPECT_EQ(benutzer->entwuerfe().front().id, zweite.id);
 }
 
-// A folder where the projects file belongs makes every write of it fail.
-class ProjekteGesperrt {
+// A folder where a store's file belongs makes every write of it fail.
+class Gesperrt {
 public:
-    ProjekteGesperrt()
+    explicit Gesperrt(QString pfad) : m_pfad(std::move(pfad))
     {
-        QFile::remove(Paths::projectsFile());
-        EXPECT_TRUE(QDir().mkpath(Paths::projectsFile() + u"/drin"_s));
+        QFile::remove(m_pfad);
+        EXPECT_TRUE(QDir().mkpath(m_pfad + u"/drin"_s));
     }
-    ~ProjekteGesperrt() { frei(); }
-    void frei() { QDir(Paths::projectsFile()).removeRecursively(); }
+    ~Gesperrt() { frei(); }
+    void frei() { QDir(m_pfad).removeRecursively(); }
+
+private:
+    QString m_pfad;
 };
+
+class ProjekteGesperrt : public Gesperrt {
+public:
+    ProjekteGesperrt() : Gesperrt(Paths::projectsFile()) {}
+};
+
+// Runs the step, then waits until the store's next write has ended and its ending was heard.
+void mitSchreibvorgang(const StoreWriter& writer, const std::function<void()>& schritt)
+{
+    QSignalSpy geschrieben(&writer, &StoreWriter::written);
+    schritt();
+    EXPECT_TRUE(warteBis([&] { return geschrieben.count() > 0; }, 10000));
+    QCoreApplication::processEvents();
+}
 
 bool inDatei(const QString& pfad, const QUuid& id)
 {
@@ -455,6 +474,54 @@ TEST_F(NotizenViewTest, WithdrawingANoteWhoseReleaseIsOpenLeavesOneDraft)
     EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1);
     EXPECT_FALSE(inDatei(Paths::projectsFile(), n.id));
     EXPECT_TRUE(inDatei(BenutzerStore::file(), n.id));
+}
+
+// The draft goes only once the projects file holds the note: not after a
+// failed write, nor after a later one that fails too.
+TEST_F(NotizenViewTest, AReleasedDraftStaysWhileEveryWriteOfTheProjectsFails)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz n = notiz(p.id, u"Gerüst später"_s);
+    benutzer->anlegen(n);
+    benutzer->flush();
+    projects->flush();
+    ProjekteGesperrt gesperrt;
+
+    mitSchreibvorgang(projects->writer(), [&] { ASSERT_TRUE(lauf->insProjekt(n)); });
+    for (int weitere = 0; weitere < 2; ++weitere) {
+        ASSERT_TRUE(projects->speicherFehler());
+        mitSchreibvorgang(projects->writer(), [&] { projects->aendern(p.id, [&](Project& x) { x.notes = QString::number(weitere); }); });
+        benutzer->flush();
+        EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1) << weitere;
+        EXPECT_TRUE(inDatei(BenutzerStore::file(), n.id)) << weitere;
+    }
+}
+
+// A withdrawal waits for the drafts file to hold the note before it takes
+// the note out of the project. Released again meanwhile, the note belongs to
+// the project: the withdrawal's late second half must leave it there.
+TEST_F(NotizenViewTest, AWithdrawalsLateSecondHalfLeavesANoteReleasedAgainMeanwhile)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz n = freigeben(p.id, u"Gerüst später"_s);
+    projects->flush();
+    benutzer->flush();
+    Gesperrt entwuerfeGesperrt(BenutzerStore::file());
+
+    mitSchreibvorgang(benutzer->writer(), [&] { lauf->inEntwuerfe(p.id, n); });
+    ASSERT_TRUE(benutzer->speicherFehler());
+    ASSERT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1);
+    const Notiz entwurf = *std::ranges::find(benutzer->entwuerfe(), n.id, &Notiz::id);
+    ASSERT_TRUE(lauf->insProjekt(entwurf));
+    ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().empty(); }, 10000));
+
+    entwuerfeGesperrt.frei();
+    benutzer->anlegen(notiz(p.id, u"Anderes"_s));
+    ASSERT_TRUE(warteBis([&] { return !benutzer->speicherFehler(); }, 10000));
+    QCoreApplication::processEvents();
+    projects->flush();
+    EXPECT_GE(std::ranges::count(gespeichert(p.id).notizen, n.id, &Notiz::id), 1);
+    EXPECT_TRUE(inDatei(Paths::projectsFile(), n.id));
 }
 
 // What a quit left in both files (a move cut short) is settled when the
@@ -633,7 +700,7 @@ TEST_F(NotizenViewTest, ActionsFollowTheAISwitchAndTheProvider)
     KI::aktivDefault.write(UserDefaults::shared(), true);
 
     // No provider: evaluation off; stored minutes can still be opened.
-    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()});
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()}));
     projects->aendern(p.id, [](Project& x) { x.notizen.front().protokoll = ProtokollDoc{.titel = u"T"_s}; });
     EXPECT_FALSE(knopf(n.id, "auswerten")->isEnabled());
     EXPECT_EQ(knopf(n.id, "auswerten")->toolTip(),
