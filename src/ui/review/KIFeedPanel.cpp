@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "planning/Arbeitspool.h"
 #include "stores/PersonStore.h"
@@ -117,6 +118,10 @@ KIFeedPanel::KIFeedPanel(QString projectId, ProjectStore& projects, PersonStore&
     connect(&sessions, &Store::recordsInserted, this, meetings);
     connect(&sessions, &Store::recordsRemoved, this, meetings);
     connect(&sessions, &Store::geladen, m_nachzug, &Nachzug::anstossen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
+        m_tag = Clock::now().toLocalTime().date();
+        m_nachzug->anstossen();
+    });
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == KI::aktivDefault.key)
             m_nachzug->anstossen();
@@ -181,7 +186,7 @@ void KIFeedPanel::zeigeKopf(const Project* projekt)
 
 KIFeedPanel::Grundlage KIFeedPanel::grundlage() const
 {
-    Grundlage g{.projekt = m_projects.geteilt(m_projectId), .ki = KI::aktiv(), .tag = Clock::now().toLocalTime().date()};
+    Grundlage g{.projekt = m_projects.geteilt(m_projectId), .ki = KI::aktiv(), .tag = m_tag};
     if (!g.projekt)
         return g;
     g.team = Arbeitspool::internesTeam(*g.projekt, m_personen.personen());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "model/Person.h"
 #include "model/Project.h"
 #include "model/Skill.h"
@@ -76,7 +77,7 @@ private:
         std::vector<Skill> skills;
         std::vector<std::pair<QString, QString>> meetings; // id, title
         bool ki = false;
-        QDate tag; // the deadlines weigh against it
+        QDate tag; // the day told last: the deadlines weigh against it
         bool operator==(const Grundlage&) const = default;
     };
     Grundlage grundlage() const;
@@ -107,6 +108,7 @@ private:
     FragDieKI* m_frage;
     QPointer<OrchestrierungView> m_orchestrierung;
     Nachzug* m_nachzug;
+    QDate m_tag = Clock::now().toLocalTime().date();
     std::optional<Grundlage> m_grundlage;
 };
 
