@@ -1,5 +1,6 @@
 #include "selftest/I18nDiagnostic.h"
 
+#include "selftest/QuellText.h"
 #include "selftest/WoertlicheTexte.h"
 
 #include "base/SafePath.h"
@@ -28,8 +29,6 @@ const QStringList nichtUI{
     QStringLiteral("Docx"),           QStringLiteral("Export"),    QStringLiteral("DemoSeed"),
     QStringLiteral("Feiertage"),
 };
-
-const QString marker = QStringLiteral("i18n: wörtlich");
 
 // One C++ string literal on one line; escapes kept as written.
 const QString literal = QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re");
@@ -114,7 +113,8 @@ struct Befunde {
 
 void scanne(const QuellDatei& datei, const QString& name, const WoertlicheTexte::Bausteine& bausteine, Befunde& b)
 {
-    const QString& text = datei.text;
+    // A call written in a comment is no call; the lines stay where they are.
+    const QString text = QuellText::ohneKommentare(datei.text);
     // Texts handed to the translation: tr("…"), translate("Kontext", "…") and
     // the QT_TR_NOOP/QT_TRANSLATE_NOOP marks; literals that follow each other
     // (also across lines) are one text, as the compiler joins them.
@@ -136,20 +136,10 @@ void scanne(const QuellDatei& datei, const QString& name, const WoertlicheTexte:
     for (auto it = translateAufruf.globalMatch(text); it.hasNext();)
         nimm(it.next().captured(2));
 
-    // A German sentence that reaches a widget or a kit block without tr().
-    static const QRegularExpression direkt(QStringLiteral(R"re((?<![\w])()re") + WoertlicheTexte::elemente().join(u'|')
-                                           + QStringLiteral(R"re()\(\s*(?:QStringLiteral\(\s*)?)re") + literal);
-    for (auto it = direkt.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString t = m.captured(2);
-        const qsizetype anfang = std::max<qsizetype>(0, m.capturedStart() - 220);
-        if (!wortTest(t) || QStringView(text).mid(anfang, m.capturedStart() - anfang).contains(marker))
-            continue;
-        b.woertlich.append(name + u':' + QString::number(zeileVon(text, m.capturedStart())) + QStringLiteral("  ")
-                           + m.captured(1) + QStringLiteral("(") + t.left(40) + QStringLiteral("…) — ohne tr()"));
-    }
-    // The same reached by a detour: through the program's own building
-    // blocks, or kept in a QString that is drawn later.
+    // A German sentence that reaches a widget without tr(), in any part of
+    // the argument (both branches of a condition, u"…"_s), or by a detour:
+    // through the program's own building blocks, or kept in a QString that
+    // is drawn later.
     const WoertlicheTexte::Befunde umweg = WoertlicheTexte::pruefen(datei, name, bausteine);
     b.woertlich += umweg.aufrufe;
     b.zustaende += umweg.zustaende;
@@ -203,7 +193,8 @@ int run(std::ostream& out, const QStringList& args)
 {
     const QString ordner = args.value(0, QStringLiteral("src"));
     QStringList dateien;
-    for (QDirIterator it(ordner, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    // Links are not followed: a file or folder linked in from outside is not this tree's.
+    for (QDirIterator it(ordner, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories); it.hasNext();) {
         const QString pfad = it.next();
         if (pfad.endsWith(QStringLiteral(".cpp")) || pfad.endsWith(QStringLiteral(".h")))
             dateien.append(pfad);

@@ -27,15 +27,15 @@ bool namenszeichen(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-// A text with a German word, not a name of the program: markup, addresses,
-// commands in backticks, symbol names ("checkmark.seal") and keys
-// ("whisperModellAdresse") are not read as words.
+// A text with a German word, not a name of the program: markup and its
+// entities ("&nbsp;"), addresses, commands in backticks, symbol names
+// ("checkmark.seal") and keys ("whisperModellAdresse") are not read as words.
 bool deutsch(QString text)
 {
     static const QRegularExpression wort(u"[a-zäöüß]{4,}"_s);
     static const QRegularExpression symbol(u"^[a-z0-9._:/-]*$"_s);
     static const QRegularExpression schluessel(u"^[A-Za-z0-9_]*[a-z][A-Z][A-Za-z0-9_]*$"_s);
-    static const QRegularExpression nichtGelesen(uR"(<[^<>]*>|\b[a-z]+://\S*|`[^`]*`)"_s);
+    static const QRegularExpression nichtGelesen(uR"(<[^<>]*>|&[A-Za-z]+;|&#[0-9]+;|\b[a-z]+://\S*|`[^`]*`)"_s);
     text.remove(nichtGelesen);
     return wort.match(text).hasMatch() && !symbol.match(text).hasMatch() && !schluessel.match(text).hasMatch();
 }
@@ -331,18 +331,14 @@ QStringList bausteinAufrufe(const Quelle& q, const QString& name, const Baustein
 {
     QStringList befunde;
     for (const Aufruf& a : q.aufrufe) {
-        if (elemente().contains(a.name) || !bausteine.contains(a.name) || markiert(q.text, a.auf))
+        if ((!elemente().contains(a.name) && !bausteine.contains(a.name)) || markiert(q.text, a.auf))
             continue;
-        for (const Bereich& b : gezeigteArgumente(q, a, bausteine)) {
-            const auto erstes = std::ranges::lower_bound(q.literale, b.first, {}, &Literal::auf);
-            const auto it = std::find_if(erstes, q.literale.end(), [&](const Literal& l) {
-                return l.auf >= b.second || (!l.uebersetzt && deutsch(l.inhalt));
-            });
-            if (it == q.literale.end() || it->auf >= b.second)
-                continue;
-            befunde.append(ort(name, zeilen, a.auf) + a.name + u'(' + it->inhalt.left(40) + u"…) — ohne tr()"_s);
-            break;
-        }
+        // Every German literal of a drawn argument: both branches of a condition are shown.
+        for (const Bereich& b : gezeigteArgumente(q, a, bausteine))
+            for (auto it = std::ranges::lower_bound(q.literale, b.first, {}, &Literal::auf);
+                 it != q.literale.end() && it->auf < b.second; ++it)
+                if (!it->uebersetzt && deutsch(it->inhalt))
+                    befunde.append(ort(name, zeilen, a.auf) + a.name + u'(' + it->inhalt.left(40) + u"…) — ohne tr()"_s);
     }
     return befunde;
 }

@@ -11,9 +11,9 @@
 
 namespace kx::WoertlicheTexte {
 
-// German sentences that reach the screen without tr() by a detour the
-// direct check of a call does not see: kept in a QString first, or handed to
-// one of the program's own functions that puts its argument into a label.
+// German sentences that reach the screen without tr(): handed to a widget
+// call anywhere in its argument, kept in a QString first, or handed to one
+// of the program's own functions that puts its argument into a label.
 
 // The widget calls that draw their first argument as it stands.
 const QStringList& elemente();
@@ -34,7 +34,7 @@ using Bausteine = QHash<QString, std::vector<Baustein>>; // by name
 Bausteine bausteine(const std::vector<QuellDatei>& dateien);
 
 struct Befunde {
-    // A German literal without tr() handed to a building block:
+    // A German literal without tr() handed to a widget call or a building block:
     // "Datei.cpp:12  zeile(Ein deutscher Satz…) — ohne tr()".
     QStringList aufrufe;
     // A QString variable, or a function answering a QString, that holds a

@@ -425,7 +425,7 @@ TEST_F(LLMStreams, AGzipBombEndsWithAGermanReasonWithoutReSend)
         SCOPED_TRACE(int(rahmen));
         const test::QtMeldungen meldungen;
         test::EndlosServer endlos(rahmen, {.gzip = true});
-        LLMSettingsStore::save({ProviderPreset::openai, endlos.adresse(u"/v1"_s).toString(), u"m"_s, u"k"_s});
+        EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, endlos.adresse(u"/v1"_s).toString(), u"m"_s, u"k"_s}));
         QElapsedTimer uhr;
         uhr.start();
         const auto endlosFehler = fehler<LLMTransferFehler>();

@@ -402,6 +402,56 @@ TEST_F(QuellScanTest, TranslationScanLeavesTranslatedKeysAndForeignHelpersAlone)
     EXPECT_FALSE(lauf.out.contains(u"WÖRTLICH"_s)) << lauf.out.toStdString();
 }
 
+// German texts in every part of a widget's argument are found; a tr() in a
+// comment is no text, and a file linked in from outside the tree is not read.
+TEST_F(QuellScanTest, TranslationScanReadsEveryBranchAndOnlyTheTreesCode)
+{
+    const QString wurzel = env().root() + u"/checkout"_s;
+    schreibe(wurzel + u"/translations/kontorix_en.ts"_s, "<?xml version=\"1.0\"?>\n<TS version=\"2.1\" language=\"en\"></TS>\n");
+    schreibe(wurzel + u"/src/ui/Seite.cpp"_s,
+             "void Seite::baue(bool ok)\n{\n"
+             "    l->setText(ok ? QStringLiteral(\"Alles gespeichert\") : QStringLiteral(\"Speichern fehlgeschlagen\"));\n" // 3
+             "    l->setText(u\"Bitte später erneut versuchen\"_s);\n"                                                     // 4
+             "    // Früher stand hier tr(\"Ein alter Text im Kommentar\").\n"
+             "    /* l->setToolTip(QStringLiteral(\"Auskommentierter Hinweis\")); */\n"
+             "}\n");
+    schreibe(env().root() + u"/draussen/Fremd.cpp"_s, "void f()\n{\n    l->setText(QStringLiteral(\"Fremder Satz von draussen\"));\n}\n");
+    ASSERT_TRUE(QFile::link(env().root() + u"/draussen/Fremd.cpp"_s, wurzel + u"/src/Verlinkt.cpp"_s));
+    ASSERT_TRUE(QFile::link(env().root() + u"/draussen"_s, wurzel + u"/src/verlinkt"_s));
+    const Lauf lauf = laufe([&](std::ostream& out) { return I18nDiagnostic::run(out, {wurzel + u"/src"_s}); });
+    EXPECT_EQ(lauf.exitCode, 1);
+    EXPECT_TRUE(lauf.out.contains(u"WÖRTLICH — deutscher Satz ohne tr() an einem Bedienelement: 3\n"
+                                  "  ✗ Seite.cpp:3  setText(Alles gespeichert…) — ohne tr()\n"
+                                  "  ✗ Seite.cpp:3  setText(Speichern fehlgeschlagen…) — ohne tr()\n"
+                                  "  ✗ Seite.cpp:4  setText(Bitte später erneut versuchen…) — ohne tr()\n"_s))
+        << lauf.out.toStdString();
+    for (const QString& nie : {u"Ein alter Text"_s, u"Auskommentierter"_s, u"Fremder Satz"_s, u"FEHLT"_s})
+        EXPECT_FALSE(lauf.out.contains(nie)) << nie.toStdString() << "\n" << lauf.out.toStdString();
+}
+
+// A label builder handed on through another: found whichever of the two the
+// scan meets first in the tree.
+TEST_F(QuellScanTest, TranslationScanFollowsABuilderThroughAnotherInEitherOrder)
+{
+    struct Fall {
+        const char* aussen;
+        const char* innen;
+    };
+    for (const Fall& f : {Fall{"a/Aussen", "b/Innen"}, Fall{"b/Aussen", "a/Innen"}}) {
+        const QString wurzel = env().root() + u"/checkout-"_s + QString::fromLatin1(f.aussen).left(1);
+        schreibe(wurzel + u"/translations/kontorix_en.ts"_s, "<?xml version=\"1.0\"?>\n<TS version=\"2.1\" language=\"en\"></TS>\n");
+        schreibe(wurzel + u"/src/ui/"_s + QString::fromLatin1(f.innen) + u".cpp"_s,
+                 "QLabel* innenZeile(const QString& text)\n{\n    return new QLabel(text);\n}\n");
+        schreibe(wurzel + u"/src/ui/"_s + QString::fromLatin1(f.aussen) + u".cpp"_s,
+                 "QWidget* aussenZeile(const QString& titel)\n{\n    return innenZeile(titel);\n}\n");
+        schreibe(wurzel + u"/src/ui/Seite.cpp"_s, "void Seite::baue()\n{\n    spalte->addWidget(aussenZeile(QStringLiteral(\"Ein deutscher Satz hier\")));\n}\n");
+        const Lauf lauf = laufe([&](std::ostream& out) { return I18nDiagnostic::run(out, {wurzel + u"/src"_s}); });
+        EXPECT_EQ(lauf.exitCode, 1) << f.aussen;
+        EXPECT_TRUE(lauf.out.contains(u"  ✗ Seite.cpp:3  aussenZeile(Ein deutscher Satz hier…) — ohne tr()\n"_s))
+            << f.aussen << "\n" << lauf.out.toStdString();
+    }
+}
+
 TEST_F(QuellScanTest, TranslationScanOverAHostileTreeEndsInTime)
 {
     const QString wurzel = env().root() + u"/checkout"_s;

@@ -182,5 +182,41 @@ TEST_F(PersonHinweisButtonTest, EditorPutsHintsBesideListEntriesAndOwners)
     EXPECT_FALSE(test::kind<PersonHinweisButton>(editor(seite)->todoRows()[0], "personHinweis")->isHidden()) << "Eva Lindner of the pool";
 }
 
+// A to-do's caption stays one line where the page has room, its person hint
+// beside its end; in a narrow page it wraps rather than widening the row.
+TEST_F(PersonHinweisButtonTest, ATodosCaptionIsOneLineWhereThereIsRoomAndWrapsWhereNot)
+{
+    SessionStore sessions;
+    ProjectStore projects;
+    RecordingController controller;
+    Project p = projects.create(u"Neubau Nord"_s);
+    p.beteiligte = {eva};
+    projects.update(p);
+    Session s;
+    s.id = u"20260305-143000"_s;
+    s.status = SessionStatus::analyzed;
+    s.projectId = p.id;
+    s.analysis = Analysis{};
+    s.analysis->todos = {Todo{.id = QUuid::createUuid(), .aufgabe = u"Frist setzen"_s, .owner = u"Eva Lindner"_s,
+                              .frist = u"Ende nächster Woche"_s, .zeitmarke = u"02:00"_s}};
+    sessions.add(s);
+    SessionDetail seite(s, sessions, projects, *personen, controller);
+    seite.resize(1400, 900);
+    seite.show();
+    folgenLassen();
+    TodoRow* row = editor(seite)->todoRows().front();
+    auto* unterzeile = test::kind<QLabel>(row, "unterzeileLabel");
+    auto* hinweis = test::kind<PersonHinweisButton>(row, "personHinweis");
+    const int zeile = unterzeile->fontMetrics().lineSpacing();
+    EXPECT_LT(unterzeile->heightForWidth(unterzeile->width()), 2 * zeile) << unterzeile->text().toStdString() << " at " << unterzeile->width() << " px";
+    EXPECT_LT(hinweis->x() - unterzeile->geometry().right(), 16);
+
+    seite.resize(560, 900);
+    folgenLassen();
+    EXPECT_GE(unterzeile->heightForWidth(unterzeile->width()), 2 * zeile) << "wrapped at " << unterzeile->width() << " px";
+    EXPECT_GE(unterzeile->height(), unterzeile->heightForWidth(unterzeile->width()));
+    EXPECT_LE(row->minimumSizeHint().width(), row->width());
+}
+
 } // namespace
 } // namespace kx

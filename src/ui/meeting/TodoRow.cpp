@@ -93,7 +93,7 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     unten->addWidget(m_fristSetzen);
     unten->addWidget(m_datum);
     unten->addWidget(m_fristEntfernen);
-    unten->addWidget(m_unterzeile);
+    unten->addWidget(m_unterzeile, 1);
     unten->addStretch(1);
     auto* mitte = new QVBoxLayout;
     mitte->setSpacing(Kit::space::tiny);
@@ -158,6 +158,11 @@ void TodoRow::unterzeileZeigen()
 {
     m_unterzeile->setText(unterzeile(m_todo));
     m_unterzeile->setVisible(!m_unterzeile->text().isEmpty());
+    // As wide as its one line where there is room: a wrapped label asks for
+    // less, and the person hint stays beside its end.
+    const QMargins rand = m_unterzeile->contentsMargins();
+    const int eineZeile = m_unterzeile->fontMetrics().size(Qt::TextSingleLine, m_unterzeile->text()).width();
+    m_unterzeile->setMaximumWidth(eineZeile + rand.left() + rand.right() + 2 * m_unterzeile->margin() + 2);
 }
 
 void TodoRow::imGespeicherten(const std::function<void(Analysis&)>& change) const
