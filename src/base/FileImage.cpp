@@ -26,7 +26,7 @@ void setError(QString* error, int err)
 
 } // namespace
 
-std::optional<FileImage> FileImage::read(int fd, qint64 size, QString* error)
+std::optional<FileImage> FileImage::read(int fd, qint64 size, QString* error, std::stop_token halt)
 {
     FileImage image;
     if (size <= 0)
@@ -58,8 +58,13 @@ std::optional<FileImage> FileImage::read(int fd, qint64 size, QString* error)
     image.m_pages->unread = std::make_unique<std::atomic<qsizetype>[]>(size_t(pages));
     for (qsizetype page = 0; page < pages; ++page)
         image.m_pages->unread[page] = std::min(hugePage, qsizetype(size) - page * hugePage);
+    // In pieces, so that a stop ends a read of a huge file soon: one read of
+    // the system is not interrupted by it.
     while (image.m_size < size) {
-        const ssize_t n = ::pread(fd, image.m_data + image.m_size, size_t(size - image.m_size), off_t(image.m_size));
+        if (halt.stop_requested())
+            return std::nullopt;
+        const qint64 rest = std::min(size - image.m_size, piece);
+        const ssize_t n = ::pread(fd, image.m_data + image.m_size, size_t(rest), off_t(image.m_size));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace kx {
 
@@ -16,8 +17,13 @@ class FileImage {
 public:
     // Reads `size` bytes of the open file from its start; none, with the
     // German reason, when the file ends early or a read fails. Throws
-    // std::bad_alloc when there is no memory for them.
-    [[nodiscard]] static std::optional<FileImage> read(int fd, qint64 size, QString* error = nullptr);
+    // std::bad_alloc when there is no memory for them. A stop asked for
+    // through `halt` ends the read after the piece under way (a few MB),
+    // with none and no reason.
+    [[nodiscard]] static std::optional<FileImage> read(int fd, qint64 size, QString* error = nullptr,
+                                                       std::stop_token halt = {});
+    // The most one read of the system takes.
+    static constexpr qint64 piece = qint64(4) << 20;
 
     FileImage() = default;
     FileImage(FileImage&& other) noexcept;

@@ -169,7 +169,8 @@ QString StoreFile::backupPath() const
     return inDirectory(m_spec, backupName(m_spec));
 }
 
-std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler)
+std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler,
+                                                 std::stop_token halt)
 {
     const QString file = inDirectory(layout, layout.fileName);
     const QByteArray name = QFile::encodeName(file);
@@ -187,11 +188,11 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
     }
     std::optional<FileImage> image;
     if (regular)
-        image = FileImage::read(fd, qint64(st.st_size));
+        image = FileImage::read(fd, qint64(st.st_size), nullptr, halt);
     if (!image) {
         if (fd >= 0)
             ::close(fd);
-        if (layout.lockOnFailure)
+        if (layout.lockOnFailure && !halt.stop_requested()) // a stopped read knows nothing of the file
             ladeFehler = layout.unreadableText;
         return std::nullopt;
     }

@@ -188,13 +188,13 @@ private:
     template<class Image> static StoreFileRead<Image> readWhole(const StoreFileSpec& layout, std::stop_token halt)
     {
         StoreFileRead<Image> out;
-        auto opened = open(layout, out.ladeFehler);
+        auto opened = open(layout, out.ladeFehler, halt);
+        if (halt.stop_requested())
+            return StoreFileRead<Image>();
         if (!opened) {
             out.sicherung = backupAfter(layout, out.ladeFehler);
             return out;
         }
-        if (halt.stop_requested())
-            return StoreFileRead<Image>();
         JsonElementWatch watch;
         watch.halt = halt;
         if constexpr (IsJsonArrayDocument<Image>) {
@@ -217,7 +217,7 @@ private:
         FileImage image;
         std::shared_ptr<StoreFileSource> source; // none unless the name itself held the file and it stayed as read
     };
-    static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler);
+    static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler, std::stop_token halt);
     static std::optional<QString> backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler);
     static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size);
     static std::optional<QString> keepDamaged(const StoreFileSpec& layout);

@@ -2,6 +2,7 @@
 #include "stores/RecordList.h"
 #include "stores/StoreFile.h"
 #include "StoreTestFiles.h"
+#include "support/StopNachDenErstenBytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -295,6 +296,24 @@ TEST_F(StoreFileTest, FileAboveTheSizeBoundIsRefusedUnreadAndUncopied)
         for (const QString& name : QDir(folder()).entryList(QDir::Files))
             EXPECT_LT(onDisk(path(name)), 1 << 20) << name.toStdString();
     }
+}
+
+// A stop asked for while a huge file is read ends the read after a few
+// pieces, and the file stays as it is: neither set aside nor named damaged.
+TEST_F(StoreFileTest, AStopDuringTheReadOfAHugeFileEndsItSoonAndLeavesTheFile)
+{
+    const qint64 gross = std::min<qint64>(qint64(512) << 20, StoreFile::maxFileSize());
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), ""));
+    ASSERT_TRUE(QFile::resize(path("zeilen.json"), gross)); // sparse, and its zeros are no list
+    StoreFileRead<Liste> gelesen;
+    const auto bytes = test::stopNachDenErstenBytes([&](std::stop_token halt) { gelesen = StoreFile::read<Liste>(layout(), halt); });
+    if (!bytes)
+        GTEST_SKIP() << "this kernel counts no reads per thread";
+    EXPECT_LT(*bytes, gross / 4) << *bytes / (1 << 20) << " MiB read";
+    EXPECT_FALSE(gelesen.image);
+    EXPECT_FALSE(gelesen.ladeFehler);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"zeilen.json"});
+    EXPECT_EQ(QFileInfo(path("zeilen.json")).size(), gross);
 }
 
 TEST_F(StoreFileTest, UnreadableFileSetsItsTextAndMakesNoCopy)
