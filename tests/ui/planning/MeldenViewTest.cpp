@@ -258,7 +258,7 @@ TEST_F(MeldenViewTest, ClassifiedKindsAndNumbersOutsideTheSentList)
         {uR"({"typ":"verzoegerung","restaufwand_pt":1e400,"abhaengig_von_nummer":1.5})"_s, Typ::verzoegerung,
          u"Erkannt: <b>Verzögerung</b>"_s, false},
         {uR"({"typ":"thema","restaufwand_pt":2,"abhaengig_von_nummer":"1"})"_s, Typ::thema,
-         u"Erkannt: <b>Thema/Issue</b> · Restaufwand 2 PT"_s, false},
+         u"Erkannt: <b>Thema/Issue</b> · Restaufwand 2,0 PT"_s, false},
     };
     const Project p = projekt();
     for (const Fall& f : faelle) {
