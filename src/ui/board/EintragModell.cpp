@@ -1,5 +1,6 @@
 #include "ui/board/EintragModell.h"
 
+#include "model/ProjektAufgabeStatus.h"
 #include "planning/Aufwand.h"
 #include "ui/kit/FristChip.h"
 

@@ -251,14 +251,14 @@ TEST_F(MeldenViewTest, ClassifiedKindsAndNumbersOutsideTheSentList)
         {uR"({"typ":"thema","abhaengig_von_nummer":2})"_s, Typ::thema, u"Erkannt: <b>Thema/Issue</b>"_s, false},
         {uR"({"typ":"thema","abhaengig_von_nummer":99999999999})"_s, Typ::thema, u"Erkannt: <b>Thema/Issue</b>"_s, false},
         {uR"({"typ":"erledigt","abhaengig_von_nummer":1,"restaufwand_pt":-1})"_s, Typ::erledigt,
-         u"Erkannt: <b>erledigt</b> · Restaufwand -1 PT · neue Abhängigkeit: „\u2068Lieferung\u2069“"_s, true},
+         u"Erkannt: <b>erledigt</b> · Restaufwand -1,0 PT · neue Abhängigkeit: „\u2068Lieferung\u2069“"_s, true},
         // Wrongly typed fields are absent; the fields beside them still count.
         {uR"({"typ":"erledigt","restaufwand_pt":"2","abhaengig_von_nummer":1})"_s, Typ::erledigt,
          u"Erkannt: <b>erledigt</b> · neue Abhängigkeit: „\u2068Lieferung\u2069“"_s, true},
         {uR"({"typ":"verzoegerung","restaufwand_pt":1e400,"abhaengig_von_nummer":1.5})"_s, Typ::verzoegerung,
          u"Erkannt: <b>Verzögerung</b>"_s, false},
         {uR"({"typ":"thema","restaufwand_pt":2,"abhaengig_von_nummer":"1"})"_s, Typ::thema,
-         u"Erkannt: <b>Thema/Issue</b> · Restaufwand 2 PT"_s, false},
+         u"Erkannt: <b>Thema/Issue</b> · Restaufwand 2,0 PT"_s, false},
     };
     const Project p = projekt();
     for (const Fall& f : faelle) {

@@ -53,7 +53,7 @@ TEST_F(RueckmeldungsLogTest, NewestFirstWithStatusTextAndEffortLines)
     const QList<QStringList> erwartet{
         {u"Angebot"_s, datum, u"fertig"_s},
         {u"Angebot"_s, datum, u"in Bearbeitung → zur Abnahme"_s},
-        {u"(gelöschte Aufgabe)"_s, DateText().abbreviatedDateTime(null.datum), u"Eva Berg wartet"_s, u"Restaufwand: 0 PT"_s},
+        {u"(gelöschte Aufgabe)"_s, DateText().abbreviatedDateTime(null.datum), u"Eva Berg wartet"_s, u"Restaufwand: 0,0 PT"_s},
         {u"Angebot"_s, DateText().abbreviatedDateTime(halb.datum), u"  "_s},
         {u"Angebot"_s, DateText().abbreviatedDateTime(p.rueckmeldungen[4].datum), u"ohne Zahl"_s},
     };

@@ -193,9 +193,9 @@ TEST_F(SteuerungViewTest, CellsCarryFigureColourAndHelpAndTheCapacityColumnTheLo
     EXPECT_EQ(woche.data().toString(), u"7,0"_s);
     EXPECT_EQ(woche.data(Qt::ToolTipRole).toString(), u"7,0 PT · 70 % — hoch ausgelastet"_s);
     EXPECT_EQ(woche.data(RasterModell::ZelleRolle).value<AuslastungsZelle>().farbe, Kit::Role::orange);
-    EXPECT_EQ(zelle(t, u"Anna"_s, 7).data().toString(), u"10 PT"_s);
+    EXPECT_EQ(zelle(t, u"Anna"_s, 7).data().toString(), u"10,0 PT"_s);
     EXPECT_EQ(zelle(t, u"Ben"_s, 7).data().toString(), u"2,5 PT"_s);
-    EXPECT_EQ(zelle(t, u"Cem"_s, 7).data().toString(), u"5 PT"_s) << "no capacity counts as 5";
+    EXPECT_EQ(zelle(t, u"Cem"_s, 7).data().toString(), u"5,0 PT"_s) << "no capacity counts as 5";
     // The team row sums the week and shows the net capacity of the first week.
     EXPECT_EQ(zelle(t, u"Ohne Team"_s, 1).data(Qt::ToolTipRole).toString(), u"Team: 7,0/17,5 PT · 40 % Auslastung"_s);
     EXPECT_EQ(zelle(t, u"Ohne Team"_s, 7).data().toString(), u"18"_s);

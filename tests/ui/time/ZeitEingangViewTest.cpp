@@ -93,22 +93,22 @@ TEST_F(EingangTest, EmptyInboxShowsPlaceholderUntilTimeIsAddedThenSumsFollowTheF
     teil<QPushButton>(v, "nachtragenKnopf")->click();
     EXPECT_TRUE(teil<EmptyState>(v, "platzhalter")->isHidden());
     EXPECT_FALSE(teil<QWidget>(v, "summenZeile")->isHidden());
-    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,0 h offen");
+    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,00 h offen");
     EXPECT_TRUE(teil<QLabel>(v, "fakturierbarText")->isHidden());
     EXPECT_TRUE(teil<QLabel>(v, "internText")->isHidden());
     ASSERT_EQ(v.zeilen().size(), 1u);
 
     projekte->aendern(web.id, [](Project& p) { p.zeitEingang.clear(); });
     imEingang(web.id, notiert(0.5, "2026-05-03 10:00", QStringLiteral("intern"), false));
-    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,5 h offen");
+    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,50 h offen");
     EXPECT_TRUE(teil<QLabel>(v, "fakturierbarText")->isHidden()) << "only internal hours";
-    EXPECT_EQ(teil<QLabel>(v, "internText")->text(), "0,5 h intern");
+    EXPECT_EQ(teil<QLabel>(v, "internText")->text(), "0,50 h intern");
 
     imEingang(web.id, notiert(2.0, "2026-05-04 10:00", QStringLiteral("fakt")));
-    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "2,5 h offen");
+    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "2,50 h offen");
     EXPECT_FALSE(teil<QLabel>(v, "fakturierbarText")->isHidden());
-    EXPECT_EQ(teil<QLabel>(v, "fakturierbarText")->text(), "2,0 h fakturierbar");
-    EXPECT_EQ(teil<QLabel>(v, "internText")->text(), "0,5 h intern");
+    EXPECT_EQ(teil<QLabel>(v, "fakturierbarText")->text(), "2,00 h fakturierbar");
+    EXPECT_EQ(teil<QLabel>(v, "internText")->text(), "0,50 h intern");
 }
 
 TEST_F(EingangTest, ListsNewestFirstAndEqualDatesKeepTheirStoredOrder)
@@ -178,7 +178,7 @@ TEST_F(EingangTest, AssigningMovesTheEntryWithEveryFieldAndEachActionCountsOnce)
     EXPECT_EQ(platte.aufgaben.front().taetigkeiten[0], t) << "moved unchanged";
     ASSERT_EQ(platte.zeitEingang.size(), 1u);
     EXPECT_EQ(notizen(v), QStringList{"bleibt"});
-    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,5 h offen");
+    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,50 h offen");
 
     // An edit through the row and a discard each count once.
     kind<QPlainTextEdit>(v.zeilen()[0], "notizFeld")->setPlainText(QStringLiteral("geändert"));

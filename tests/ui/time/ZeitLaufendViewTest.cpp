@@ -403,7 +403,7 @@ TEST_F(LaufPanelTest, BillingMenuOrSegmentsAndInboxHints)
     imEingang(web.id, eintrag(1.0, Date::now()));
     EXPECT_TRUE(kind<ZeitHinweis>(v, "eingangHinweis")->betont());
     EXPECT_EQ(kind<ZeitHinweis>(v, "eingangHinweis")->text(),
-              "Im Eingang dieses Projekts warten bereits 1,5 h ohne Aufgabe — sie zählen noch nicht in die Planung.");
+              "Im Eingang dieses Projekts warten bereits 1,50 h ohne Aufgabe — sie zählen noch nicht in die Planung.");
 }
 
 TEST_F(LaufPanelTest, StopAcrossMidnightBooksTwoDaysWithTheOwnPerson)

@@ -154,7 +154,7 @@ TEST_F(StartPanelTest, ANewerProjectKeepsTheRowsAndTheChoiceAndFocusStayWithThei
     const std::vector<ZeitProjektRow*> nachher = zeilen(v);
     ASSERT_EQ(namen(v), (QStringList{"P4", "P3", "P2", "P1"}));
     EXPECT_EQ(std::vector(nachher.begin() + 1, nachher.end()), vorher) << "the rows of the three stay";
-    EXPECT_EQ(nachher[3]->offenText(), "2,0 h offen");
+    EXPECT_EQ(nachher[3]->offenText(), "2,00 h offen");
     EXPECT_TRUE(nachher[2]->hasFocus());
     for (const ZeitProjektRow* z : nachher)
         EXPECT_EQ(z->gewaehlt(), z->name() == "P2") << z->name().toStdString();
@@ -169,7 +169,7 @@ TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNoth
     imEingang(web.id, eintrag(1.5, Date::now()));
     ZeitStartView v(umgebung());
     ASSERT_EQ(zeilen(v).size(), 2u);
-    EXPECT_EQ(zeilen(v)[0]->offenText(), "2,5 h offen");
+    EXPECT_EQ(zeilen(v)[0]->offenText(), "2,50 h offen");
     EXPECT_EQ(zeilen(v)[1]->offenText(), "");
     EXPECT_FALSE(kind<QWidget>(v, "personHinweis")->isHidden()) << "no account: the hint shows";
 
