@@ -222,7 +222,7 @@ int main(int argc, char* argv[])
     });
     const double auswertungKern = bench::medianMs(laeufe, [&] {
         const Project& p = *projects.project(grossId);
-        const double h = Aufwand::stundenProTag(p);
+        const double h = p.effektiveStundenProTag();
         pruefsumme += Bewertung::kennzahlen(p.aufgaben, h).geleistetPT;
         for (const ProjektGate& g : p.gates)
             pruefsumme += Bewertung::gate(g, p).n;
