@@ -198,7 +198,7 @@ int main(int argc, char* argv[])
         return zeigen(argc, argv);
     QTemporaryDir tmp;
     bench::privateUmgebung(tmp.path());
-    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
+    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : bench::kurzOder(15, 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     ProjectStore projects;

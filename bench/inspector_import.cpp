@@ -262,7 +262,7 @@ int main(int argc, char* argv[])
         return zeigen(argc, argv);
     QTemporaryDir tmp;
     bench::privateUmgebung(tmp.path());
-    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 3;
+    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : bench::kurzOder(3, 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     const QStringList pfade = dateienSchreiben(tmp.path());

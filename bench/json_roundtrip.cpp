@@ -1,27 +1,38 @@
-// Reads and writes a 75 MB store-like document with our JSON layer, as the
-// program reads and saves a store (element by element with one parser; the
-// text in the writer's pieces), and with QJsonDocument on the same bytes,
-// and prints each phase, both totals and their ratio. The two take turns and change places every round, so that
-// neither always runs on the memory the other just freed. Freeing what a
-// phase made is not timed. Beside them, the limits: the same parse on a
-// parser that kept its memory, and one copy of the written bytes into
-// memory already touched.
+// Reads and writes a 75 MB store-like document with our JSON layer and with
+// QJsonDocument, two comparisons:
+//
+//   store path      ours as the program reads and saves a store (element by
+//                   element with one parser; the text in the writer's
+//                   pieces) against QJsonDocument on the whole document
+//   whole document  ours parsing the whole text with one fresh parser and
+//                   writing it in one piece, against QJsonDocument doing the
+//                   same
+//
+// Every side of every round runs in a fresh process of its own, so that each
+// starts from the same cold memory state (none runs on memory another just
+// freed or faulted in), and the sides take turns, the order changing every
+// round. The input is made once and read into memory before the clock runs.
+//
+//   json_roundtrip [runs]
+//   json_roundtrip --seite eigen-store|eigen-ganz|qt FILE   one side, one round
 #include "base/Ortszeit.h"
 #include "base/HugePageHeap.h"
 #include "support/BenchUmgebung.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
+#include "support/Kindprozess.h"
 #include "support/StoreLikeJson.h"
 #include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <optional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -40,15 +51,104 @@ template<class F> double timedMs(F&& work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The medians of one side's phases over all rounds.
-struct Phasen {
-    std::vector<double> lesen, schreiben, schreibenEinStueck;
+struct Runde {
+    double lesen = 0;
+    double schreiben = 0;
     qsizetype bytes = 0;
 };
 
-void zeile(const char* name, const std::vector<double>& ms)
+// As the program reads a store: the array's elements one at a time, with one
+// parser sized once for the longest (decodeElements on one thread); as a save
+// writes its file: in the writer's pieces.
+Runde eigenerStore(const QByteArray& input)
 {
-    std::printf("  %-44s %8s ms\n", name, kx::bench::zahl(median(ms), 1).constData());
+    Runde r;
+    const auto elemente = kx::jsonArrayElements(input);
+    if (!elemente)
+        return r;
+    std::size_t laengstes = 0;
+    for (const QByteArrayView text : *elemente)
+        laengstes = std::max(laengstes, std::size_t(text.size()));
+    kx::JsonDocument doc;
+    doc.dropParserWhenDone(); // as a large load's parser
+    r.lesen = timedMs([&] { doc.reserve(laengstes); });
+    kx::JsonWriter w;
+    r.schreiben += timedMs([&] { w.beginArray(); });
+    for (const QByteArrayView text : *elemente) {
+        const bool gefolgt = input.constData() + input.size() - (text.data() + text.size()) >= qsizetype(kx::JsonDocument::parsePadding);
+        r.lesen += timedMs([&] { gefolgt ? doc.parseFollowed(text) : doc.parseAgain(text); });
+        r.schreiben += timedMs([&] { kx::writeJsonValue(w, doc.root()); });
+    }
+    kx::JsonPieces pieces;
+    r.schreiben += timedMs([&] {
+        w.endArray();
+        r.bytes = w.size();
+        pieces = w.takePieces();
+    });
+    return r;
+}
+
+// The whole text with one fresh parser, written in one piece.
+Runde eigenesGanzes(const QByteArray& input)
+{
+    Runde r;
+    std::optional<kx::JsonDocument> doc;
+    r.lesen = timedMs([&] { doc = kx::JsonDocument::parse(input); });
+    if (!doc)
+        return r;
+    QByteArray text;
+    r.schreiben = timedMs([&] {
+        kx::JsonWriter w;
+        kx::writeJsonValue(w, doc->root());
+        text = w.takeBytes();
+    });
+    r.bytes = text.size();
+    return r;
+}
+
+Runde qtGanzes(const QByteArray& input)
+{
+    Runde r;
+    QJsonDocument doc;
+    r.lesen = timedMs([&] { doc = QJsonDocument::fromJson(input); });
+    QByteArray text;
+    r.schreiben = timedMs([&] { text = doc.toJson(QJsonDocument::Compact); });
+    r.bytes = text.size();
+    return r;
+}
+
+int seite(const QByteArray& art, const QString& datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray input = f.readAll();
+    const Runde r = art == "eigen-store" ? eigenerStore(input) : art == "eigen-ganz" ? eigenesGanzes(input) : qtGanzes(input);
+    if (r.bytes == 0) {
+        std::fprintf(stderr, "json_roundtrip: %s las oder schrieb nichts\n", art.constData());
+        return 1;
+    }
+    std::printf("runde %s %s %lld\n", kx::bench::zahl(r.lesen, 3).constData(), kx::bench::zahl(r.schreiben, 3).constData(),
+                static_cast<long long>(r.bytes));
+    return 0;
+}
+
+struct Seite {
+    const char* name;
+    std::vector<double> lesen, schreiben;
+    qsizetype bytes = 0;
+    double gesamt() const { return median(lesen) + median(schreiben); }
+};
+
+void zeile(const Seite& s)
+{
+    std::printf("  %-14s lesen %8s ms, schreiben %8s ms, zusammen %8s ms (%lld Bytes; Spannen %s–%s, %s–%s)\n", s.name,
+                kx::bench::zahl(median(s.lesen), 1).constData(), kx::bench::zahl(median(s.schreiben), 1).constData(),
+                kx::bench::zahl(s.gesamt(), 1).constData(), static_cast<long long>(s.bytes),
+                kx::bench::zahl(*std::min_element(s.lesen.begin(), s.lesen.end()), 1).constData(),
+                kx::bench::zahl(*std::max_element(s.lesen.begin(), s.lesen.end()), 1).constData(),
+                kx::bench::zahl(*std::min_element(s.schreiben.begin(), s.schreiben.end()), 1).constData(),
+                kx::bench::zahl(*std::max_element(s.schreiben.begin(), s.schreiben.end()), 1).constData());
 }
 
 } // namespace
@@ -60,100 +160,53 @@ int main(int argc, char* argv[])
     // Measured in the configuration the program runs with.
     kx::bench::heapWieFuerGrosseDaten();
     QCoreApplication app(argc, argv);
-    const QByteArray input = kx::bench::storeLikeJson(75 * 1024 * 1024);
-    std::printf("Eingabe: %s MB, Heap mit großen Seiten: %s\n", kx::bench::zahl(double(input.size()) / 1048576.0, 1).constData(),
-                kx::HugePageHeap::active() ? "ja" : "nein");
-    const int runs = 7;
+    if (argc == 4 && qstrcmp(argv[1], "--seite") == 0)
+        return seite(argv[2], QString::fromLocal8Bit(argv[3]));
 
-    // As the program reads a store: the array's elements one at a time, with
-    // one parser sized once for the longest (decodeElements on one thread).
-    const auto elemente = kx::jsonArrayElements(input);
-    if (!elemente)
-        return 1;
-    std::size_t laengstes = 0;
-    for (const QByteArrayView text : *elemente)
-        laengstes = std::max(laengstes, std::size_t(text.size()));
-
-    Phasen own, qt;
-    const auto ownRound = [&] {
-        kx::JsonDocument doc;
-        doc.dropParserWhenDone(); // as a large load's parser: not kept for the next round
-        double lesen = timedMs([&] { doc.reserve(laengstes); });
-        double schreiben = 0;
-        kx::JsonPieces pieces;
-        {
-            kx::JsonWriter w;
-            schreiben += timedMs([&] { w.beginArray(); });
-            for (const QByteArrayView text : *elemente) {
-                const bool gefolgt = input.constData() + input.size() - (text.data() + text.size())
-                    >= qsizetype(kx::JsonDocument::parsePadding);
-                lesen += timedMs([&] { gefolgt ? doc.parseFollowed(text) : doc.parseAgain(text); });
-                // As a save writes its file: in the writer's pieces.
-                schreiben += timedMs([&] { kx::writeJsonValue(w, doc.root()); });
-            }
-            schreiben += timedMs([&] {
-                w.endArray();
-                own.bytes = w.size();
-                pieces = w.takePieces();
-            });
-        }
-        own.lesen.push_back(lesen);
-        own.schreiben.push_back(schreiben);
-        pieces.clear();
-        // As encodeJson hands a whole document on: in one piece.
-        auto ganz = kx::JsonDocument::parse(input);
-        QByteArray einStueck;
-        own.schreibenEinStueck.push_back(timedMs([&] {
-            kx::JsonWriter w;
-            kx::writeJsonValue(w, ganz->root());
-            einStueck = w.takeBytes();
-        }));
-    };
-    const auto qtRound = [&] {
-        QJsonDocument doc;
-        qt.lesen.push_back(timedMs([&] { doc = QJsonDocument::fromJson(input); }));
-        QByteArray text;
-        qt.schreiben.push_back(timedMs([&] { text = doc.toJson(QJsonDocument::Compact); }));
-        qt.bytes = text.size();
-    };
-    for (int i = 0; i < runs; ++i) {
-        if (i % 2 == 0) {
-            ownRound();
-            qtRound();
-        } else {
-            qtRound();
-            ownRound();
-        }
-    }
-
-    // The limits: a parser that kept its memory, and a copy into touched memory.
-    std::vector<double> wiederLesen, kopie;
+    const int runs = argc > 1 ? kx::bench::anzahlLesen(argv[1], "Anzahl der Runden") : kx::bench::kurzOder(7, 1);
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath(QStringLiteral("eingabe.json"));
+    qsizetype eingabe = 0;
     {
-        auto doc = kx::JsonDocument::parse(input);
-        QByteArray ziel(input.size(), '\0');
-        for (int i = 0; i < runs; ++i) {
-            wiederLesen.push_back(timedMs([&] { doc->parseAgain(input); }));
-            kopie.push_back(timedMs([&] { std::memcpy(ziel.data(), input.constData(), std::size_t(input.size())); }));
+        const QByteArray input = kx::bench::storeLikeJson(kx::bench::kurzOder(75, 2) * 1024 * 1024);
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly) || f.write(input) != input.size())
+            return 1;
+        eingabe = input.size();
+    }
+    std::printf("Eingabe: %s MB, Heap mit großen Seiten: %s\n", kx::bench::zahl(double(eingabe) / 1048576.0, 1).constData(),
+                kx::HugePageHeap::active() ? "ja" : "nein");
+
+    std::vector<Seite> seiten{{"eigen-store"}, {"eigen-ganz"}, {"qt"}};
+    for (int i = 0; i < runs; ++i) {
+        // Each round starts with another side.
+        for (std::size_t k = 0; k < seiten.size(); ++k) {
+            Seite& s = seiten[(k + std::size_t(i)) % seiten.size()];
+            const QList<QByteArray> w =
+                kx::bench::kindZeile(kx::bench::frischerProzess({QStringLiteral("--seite"), QString::fromLatin1(s.name), datei}), "runde")
+                    .split(' ');
+            s.lesen.push_back(kx::bench::zahlLesen(w.value(0), "lesen"));
+            s.schreiben.push_back(kx::bench::zahlLesen(w.value(1), "schreiben"));
+            s.bytes = w.value(2).toLongLong();
         }
     }
-
-    const double ownTotal = median(own.lesen) + median(own.schreiben);
-    const double ownTotalEinStueck = median(own.lesen) + median(own.schreibenEinStueck);
-    const double qtTotal = median(qt.lesen) + median(qt.schreiben);
-    std::printf("Medianes je Phase aus %d Runden, die Reihenfolge wechselt jede Runde:\n", runs);
-    zeile("kontorix lesen (Element für Element)", own.lesen);
-    zeile("kontorix schreiben (in Stücken, wie beim Speichern)", own.schreiben);
-    zeile("kontorix schreiben (in einem Stück)", own.schreibenEinStueck);
-    zeile("QJsonDocument lesen", qt.lesen);
-    zeile("QJsonDocument schreiben", qt.schreiben);
-    std::printf("Grenzen:\n");
-    zeile("lesen mit einem Parser, der sein Gedächtnis behielt", wiederLesen);
-    zeile("die Bytes einmal kopieren, in berührten Speicher", kopie);
-    std::printf("kontorix lesen+schreiben:      %8s ms (%lld Bytes)\n", kx::bench::zahl(ownTotal, 1).constData(),
-                static_cast<long long>(own.bytes));
-    std::printf("QJsonDocument lesen+schreiben: %8s ms (%lld Bytes)\n", kx::bench::zahl(qtTotal, 1).constData(),
-                static_cast<long long>(qt.bytes));
-    std::printf("Verhältnis kontorix/Qt: %s (Ziel <= 0.35); in einem Stück geschrieben %s\n",
-                kx::bench::zahl(ownTotal / qtTotal, 3).constData(), kx::bench::zahl(ownTotalEinStueck / qtTotal, 3).constData());
+    const Seite& store = seiten[0];
+    const Seite& ganz = seiten[1];
+    const Seite& qt = seiten[2];
+    std::printf("Mediane aus %d Runden, jede Seite in einem frischen Prozess, die Reihenfolge wechselt jede Runde:\n", runs);
+    for (const Seite& s : seiten)
+        zeile(s);
+    std::printf("Speicherweg (Element für Element, in Stücken) / Qt ganzes Dokument: %s (Ziel <= 0.35)\n",
+                kx::bench::zahl(store.gesamt() / qt.gesamt(), 3).constData());
+    std::printf("Ganzes Dokument, eigene JSON-Schicht / Qt: %s (Ziel <= 0.5); lesen %s, schreiben %s\n",
+                kx::bench::zahl(ganz.gesamt() / qt.gesamt(), 3).constData(),
+                kx::bench::zahl(median(ganz.lesen) / median(qt.lesen), 3).constData(),
+                kx::bench::zahl(median(ganz.schreiben) / median(qt.schreiben), 3).constData());
+    // Qt writes numbers and escapes in its own way; both of ours write the same text.
+    if (store.bytes != ganz.bytes) {
+        std::fprintf(stderr, "json_roundtrip: die eigenen Wege schrieben verschieden viel (%lld, %lld Bytes)\n",
+                     static_cast<long long>(store.bytes), static_cast<long long>(ganz.bytes));
+        return 1;
+    }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "model/Session.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/BenchUmgebung.h"
 #include "support/BesprechungsDaten.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -219,7 +220,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     std::vector<Ergebnis> ergebnisse;
-    for (int anzahl : {2000, 4000, 8000}) {
+    const int basis = bench::kurzOder(2000, 100);
+    for (int anzahl : {basis, 2 * basis, 4 * basis}) {
         const auto e = messen(anzahl);
         if (!e) {
             std::fprintf(stderr, "Messung mit %d Besprechungen fehlgeschlagen\n", anzahl);

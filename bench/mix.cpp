@@ -9,6 +9,7 @@
 #include "base/Ortszeit.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/Mixer.h"
+#include "support/BenchUmgebung.h"
 #include "support/Zahlen.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
     kx::Ortszeit::festlegen();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int minuten = args.size() > 1 ? std::max(1, kx::bench::anzahlLesen(args[1].toUtf8(), "Minuten")) : 60;
+    const int minuten = args.size() > 1 ? std::max(1, kx::bench::anzahlLesen(args[1].toUtf8(), "Minuten")) : kx::bench::kurzOder(60, 1);
     QTemporaryDir temp;
     const QString ordner = args.size() > 2 ? args[2] : temp.path();
     QDir().mkpath(ordner);

@@ -150,10 +150,16 @@ int main(int argc, char** argv)
     zeichnen(detail);
     int n = 0;
     int nichtGefolgt = 0;
+    // Typed as a user types: into the focused field, after the name. An
+    // unfocused field shows its start, so keys sent to it land in front.
+    auto* name = test::kind<QLineEdit>(detail, "name");
+    QApplication::setActiveWindow(&detail);
+    name->setFocus();
+    name->end(false);
     // The key, its save, and the editor following its person in the next turn.
     const double taste = bench::medianMs(21, [&] {
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(test::kind<QLineEdit>(detail, "name"), &druck);
+        QApplication::sendEvent(name, &druck);
         QCoreApplication::sendPostedEvents();
         if (!bench::nachgefuehrt(detail))
             ++nichtGefolgt;

@@ -143,7 +143,7 @@ int main(int argc, char* argv[])
     QTemporaryDir tmp;
     bench::privateUmgebung(tmp.path());
     const bool zeigeModus = argc == 3 && qstrcmp(argv[1], "--zeigen") == 0;
-    const int laeufe = argc > 1 && !zeigeModus ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
+    const int laeufe = argc > 1 && !zeigeModus ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : bench::kurzOder(15, 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     ProjectStore projects;

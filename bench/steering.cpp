@@ -239,7 +239,7 @@ int main(int argc, char* argv[])
     bench::privateUmgebung(tmp.path());
     if (argc == 3 && qstrcmp(argv[1], "--zeigen") == 0)
         return steuerZeigen(argc, argv);
-    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
+    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : bench::kurzOder(15, 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
 

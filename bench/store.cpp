@@ -8,18 +8,23 @@
 //
 //   store              everything
 //   store --gross      only the project of 2 000 tasks
+//   store --wachstum   the load at 1× and 4× the data, each in fresh processes
+//                      by turns: its growth against the data's, and the first
+//                      load right after the file is written
 #include "base/Ortszeit.h"
 #include "base/HugePageHeap.h"
 #include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "stores/ProjectStore.h"
+#include "support/NichtGemessen.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -31,6 +36,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -124,11 +131,18 @@ int grossMessen()
         ganz.notes += QChar(u'a' + (n++ % 26));
         store.update(ganz);
     }, &updateCpu);
+    // The check every change passes before the store takes it, alone on the
+    // same record: what a change costs without it is the edit less this.
+    double pruefungCpu = 0;
+    bool pruefungHaelt = true;
+    const double pruefung = messen([&] { pruefungHaelt = !schreibFehler(ganz) && pruefungHaelt; }, &pruefungCpu);
     store.flush();
     const auto gelesen = decodeJson<std::vector<Project>>(readFile(Paths::projectsFile()));
     const bool angekommen = gelesen && std::ranges::any_of(*gelesen, [&](const Project& p) {
         return p.id == gross.id && p.notes == ganz.notes;
     });
+    if (!pruefungHaelt)
+        return bench::nichtGemessen("store", "die Prüfung lehnte ein schreibbares Projekt ab");
     if (store.speicherFehler() || !angekommen) {
         std::fprintf(stderr, "Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
         return 1;
@@ -141,6 +155,73 @@ int grossMessen()
                 bench::zahl(taste, 2).constData(), bench::zahl(tasteCpu, 2).constData(), bench::zahl(taste / kopie, 2).constData());
     std::printf("  update() des ganzen Projekts:    %6s ms (Ziel <= 16), UI-Thread-Prozessor %s ms, %s × Kopie\n",
                 bench::zahl(update, 2).constData(), bench::zahl(updateCpu, 2).constData(), bench::zahl(update / kopie, 2).constData());
+    const double ohne = taste - pruefung;
+    std::printf("  Prüfung, ob es schreibbar ist:   %6s ms (Ziel <= 0.2), UI-Thread-Prozessor %s ms; %s × der Änderung ohne sie (%s ms)\n",
+                bench::zahl(pruefung, 3).constData(), bench::zahl(pruefungCpu, 3).constData(), bench::zahl(pruefung / ohne, 3).constData(),
+                bench::zahl(ohne, 2).constData());
+    return 0;
+}
+
+double prozessCpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// In a fresh process: writes `mb` MB of projects, then loads them five
+// times; prints the first load and the median of the other four, in wall
+// time and in the processor time of all the process's threads (which a
+// busy machine disturbs less).
+int ladenMessen(qsizetype mb)
+{
+    if (!writeFile(Paths::projectsFile(), generatedProjects(mb * 1024 * 1024)))
+        return 1;
+    std::vector<double> zeiten, cpu;
+    for (int i = 0; i < 5; ++i) {
+        const double cpuVorher = prozessCpuMs();
+        QElapsedTimer t;
+        t.start();
+        const ProjectStore geladen;
+        zeiten.push_back(msSince(t));
+        cpu.push_back(prozessCpuMs() - cpuVorher);
+        if (geladen.projects().empty() || geladen.ladeFehler())
+            return 1;
+    }
+    std::printf("%.3f %.3f %.3f %.3f\n", zeiten.front(), medianOf({zeiten.begin() + 1, zeiten.end()}), cpu.front(),
+                medianOf({cpu.begin() + 1, cpu.end()}));
+    return 0;
+}
+
+int wachstumMessen()
+{
+    constexpr qsizetype einfach = 75;
+    constexpr int runden = 3;
+    // [data 1× / 4×][first wall, later wall, first cpu, later cpu]
+    std::vector<double> werte[2][4];
+    for (int r = 0; r < runden; ++r)
+        for (const int mal : {0, 1}) {
+            QProcess kind;
+            kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--laden"), QString::number(einfach << (2 * mal))});
+            double w[4] = {};
+            if (!kind.waitForFinished(300000) || kind.exitCode() != 0
+                || std::sscanf(kind.readAllStandardOutput().constData(), "%lf %lf %lf %lf", &w[0], &w[1], &w[2], &w[3]) != 4) {
+                std::fprintf(stderr, "Laden fehlgeschlagen\n");
+                return 1;
+            }
+            for (int i = 0; i < 4; ++i)
+                werte[mal][i].push_back(w[i]);
+        }
+    const auto spanne = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return bench::zahl(medianOf(v), 1) + " (" + bench::zahl(v.front(), 1) + "–" + bench::zahl(v.back(), 1) + ")";
+    };
+    const char* namen[4] = {"erstes Laden nach dem Schreiben", "Median der weiteren", "erstes, Prozessor", "weitere, Prozessor"};
+    std::printf("Laden, je %d frische Prozesse im Wechsel (ms, Median und Spanne):\n", runden);
+    for (int i = 0; i < 4; ++i)
+        std::printf("  %-32s 75 MB %-24s 300 MB %-24s %s×\n", namen[i], spanne(werte[0][i]).constData(),
+                    spanne(werte[1][i]).constData(), bench::zahl(medianOf(werte[1][i]) / medianOf(werte[0][i]), 2).constData());
+    std::printf("Wachstum bei 4× Daten (Ziel <= 5×, erstes Laden <= 220 ms): siehe letzte Spalte\n");
     return 0;
 }
 
@@ -159,6 +240,10 @@ int main(int argc, char* argv[])
     const bool nurGross = argc > 1 && qstrcmp(argv[1], "--gross") == 0;
     if (nurGross)
         return grossMessen();
+    if (argc > 1 && qstrcmp(argv[1], "--wachstum") == 0)
+        return wachstumMessen();
+    if (argc > 2 && qstrcmp(argv[1], "--laden") == 0)
+        return ladenMessen(QByteArray(argv[2]).toLongLong());
 
     const QByteArray input = generatedProjects(75 * 1024 * 1024);
     if (!writeFile(Paths::projectsFile(), input)) {

@@ -4,8 +4,10 @@
 // must make only the five list requests. The baseline is the bare transfer
 // of the same documents, one request each, through the server client alone,
 // against a second server in the same run; each first sync may take at most
-// 1.2 times its direction's baseline; the reads four at a time, as the sync
-// makes them, are printed beside. The servers run in processes of their
+// 1.2 times its direction's baseline. The baseline of the sync down does what
+// the sync does with each document: four reads in flight, each decoded into
+// its record as the sync decodes it, the records kept; the same reads one
+// after another are printed beside. The servers run in processes of their
 // own, as a real server does, so that the main thread does only what the
 // program's UI thread would do and the servers' work is not the program's;
 // each run also reports the main thread's CPU time and the longest
@@ -41,6 +43,7 @@
 #include "sync/SyncDokumente.h"
 #include "sync/SyncEngine.h"
 #include "support/Faeden.h"
+#include "support/Kindprozess.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 
@@ -65,6 +68,8 @@
 namespace {
 
 using kx::test::SyncTestServer;
+using kx::bench::frischerProzess;
+using kx::bench::kindZeile;
 
 // The documents of one run, times the factor given with --mal.
 int projektAnzahl = 200;
@@ -367,7 +372,7 @@ struct Rohzeiten {
     qint64 hochCpu = 0; // of the whole process, servers included
     qint64 runterCpu = 0;
     qint64 runterHauptCpu = 0; // of the main thread alone
-    qint64 runterGleichzeitig = 0; // the reads four at a time, as the sync makes them
+    qint64 runterNacheinander = 0; // the same reads one after another
 };
 
 QCoro::Task<> rohHochladen(kx::ServerClient client, Dokumente projekte, Dokumente sessions, Rohzeiten* zeiten)
@@ -383,18 +388,37 @@ QCoro::Task<> rohHochladen(kx::ServerClient client, Dokumente projekte, Dokument
     zeiten->hochCpu = prozessCpuMs() - cpu;
 }
 
+// Documents the sync keeps in flight (SyncLauf's own count).
+constexpr int syncGleichzeitig = 4;
+
+// What a yardstick's reads keep, as the sync keeps what it took in.
+struct Behalten {
+    std::vector<kx::Project> projekte;
+    std::vector<kx::Session> sessions;
+};
+
 // The documents from the n-th on, every `schritt`-th, read one after
-// another; the lists outlive the strand.
+// another and decoded into records as the sync decodes them (on its decoding
+// threads, straight from the job that read the answer); the lists outlive
+// the strand.
 QCoro::Task<> rohStrang(kx::ServerClient client, const QStringList* projekte, const QStringList* sessions, qsizetype n,
-                        qsizetype schritt)
+                        qsizetype schritt, Behalten* behalten)
 {
-    for (qsizetype i = n; i < projekte->size(); i += schritt)
-        co_await client.projektLesen((*projekte)[i]);
-    for (qsizetype i = n; i < sessions->size(); i += schritt)
-        co_await client.sessionLesen((*sessions)[i]);
+    for (qsizetype i = n; i < projekte->size(); i += schritt) {
+        const QString id = (*projekte)[i];
+        auto dekodieren = [id](const kx::ServerClient::ProjektStand& stand) { return kx::SyncDokumente::projektVomServer(stand, id); };
+        behalten->projekte.push_back(co_await client.projektLesen(id, std::move(dekodieren)));
+    }
+    for (qsizetype i = n; i < sessions->size(); i += schritt) {
+        const QString id = (*sessions)[i];
+        auto dekodieren = [id](const kx::ServerClient::DokumentStand& stand) {
+            return kx::SyncDokumente::sessionVomServer(stand.json, stand.version, id);
+        };
+        behalten->sessions.push_back(co_await client.sessionLesen(id, std::move(dekodieren)));
+    }
 }
 
-// Every listed document read back, as the bare read of a sync down: one
+// Every listed document read back and decoded, as a sync down does: one
 // after another, or `gleichzeitig` at a time as the sync reads them; the
 // lists are asked for before the clock starts.
 QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zeiten)
@@ -412,38 +436,14 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zei
     const qint64 cpu = prozessCpuMs();
     const qint64 hauptCpu = threadCpuNs();
     std::vector<QCoro::Task<>> straenge; // each starts at once
+    std::vector<Behalten> behalten(static_cast<std::size_t>(gleichzeitig));
     for (int n = 0; n < gleichzeitig; ++n)
-        straenge.push_back(rohStrang(client, &projekte, &sessions, n, gleichzeitig));
+        straenge.push_back(rohStrang(client, &projekte, &sessions, n, gleichzeitig, &behalten[std::size_t(n)]));
     for (auto& strang : straenge)
         co_await strang;
     zeiten->runter = t.elapsed();
     zeiten->runterCpu = prozessCpuMs() - cpu;
     zeiten->runterHauptCpu = (threadCpuNs() - hauptCpu) / 1000000;
-}
-
-// This program with the arguments in a fresh process: its output lines.
-QList<QByteArray> frischerProzess(const QStringList& argumente)
-{
-    QProcess kind;
-    // KX_BENCH_KIND_VOR runs the child under a tool, e.g. "perf record -o kind.data".
-    QStringList vor = qEnvironmentVariable("KX_BENCH_KIND_VOR").split(u' ', Qt::SkipEmptyParts);
-    vor.append(QCoreApplication::applicationFilePath());
-    kind.setProgram(vor.takeFirst());
-    kind.setArguments(vor + argumente);
-    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kind.start();
-    if (!kind.waitForFinished(600000) || kind.exitStatus() != QProcess::NormalExit || kind.exitCode() != 0)
-        qFatal("Der Messprozess %s endete nicht wie erwartet.", qPrintable(argumente.value(0)));
-    return kind.readAllStandardOutput().split('\n');
-}
-
-// The line of a child's output that starts with the word, without it.
-QByteArray kindZeile(const QList<QByteArray>& zeilen, const QByteArray& wort)
-{
-    for (const QByteArray& z : zeilen)
-        if (z.startsWith(wort + ' '))
-            return z.mid(wort.size() + 1);
-    qFatal("Dem Messprozess fehlt die Zeile %s.", wort.constData());
 }
 
 // The bare transfer against a second server: the uploads from here, the
@@ -462,12 +462,14 @@ Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& se
         const auto client = kx::ServerClient::erstellen(server.url, server.token);
         kx::test::warte(rohHochladen(*client, std::move(p), std::move(s), &zeiten), 120000);
     }
+    // The yardstick of the sync down keeps as many reads in flight as the sync.
     const QList<QByteArray> werte =
-        kindZeile(frischerProzess({QStringLiteral("--roh-lesen"), server.url, server.token}), "roh").split(' ');
+        kindZeile(frischerProzess({QStringLiteral("--roh-lesen"), server.url, server.token, QString::number(syncGleichzeitig)}), "roh")
+            .split(' ');
     zeiten.runter = werte.value(0).toLongLong();
     zeiten.runterCpu = werte.value(1).toLongLong();
     zeiten.runterHauptCpu = werte.value(2).toLongLong();
-    zeiten.runterGleichzeitig = kindZeile(frischerProzess({QStringLiteral("--roh-lesen"), server.url, server.token, QStringLiteral("4")}), "roh")
+    zeiten.runterNacheinander = kindZeile(frischerProzess({QStringLiteral("--roh-lesen"), server.url, server.token, QStringLiteral("1")}), "roh")
                                     .split(' ')
                                     .value(0)
                                     .toLongLong();
@@ -509,14 +511,17 @@ int runterKind(const QStringList& argumente)
     // What the process keeps once the sync down is over (the heaps'
     // give-back runs on the Nebenbei pool).
     kx::nebenbeiPool().waitForDone();
-    std::printf("lauf %lld %lld %lld %lld %lld %lld %.6f %lld %lld %lld %.6f %.6f\n", static_cast<long long>(l.ms),
+    // Figures with decimals go through the helper that always writes a point:
+    // printf's %f follows the locale, which a German run sets to a comma.
+    std::printf("lauf %lld %lld %lld %lld %lld %lld %s %lld %lld %lld %s %s\n", static_cast<long long>(l.ms),
                 static_cast<long long>(l.cpuMs), static_cast<long long>(l.prozessCpuMs), static_cast<long long>(l.strecke.wandMs),
-                static_cast<long long>(l.strecke.cpuMs), static_cast<long long>(l.strecke.zeitgeberMs), l.strecke.endeS,
+                static_cast<long long>(l.strecke.cpuMs), static_cast<long long>(l.strecke.zeitgeberMs), kx::bench::zahl(l.strecke.endeS, 6).constData(),
                 static_cast<long long>(l.gespeichertMs), static_cast<long long>(l.projekteGeschrieben),
-                static_cast<long long>(l.sessionsGeschrieben), l.vonS, l.bisS);
+                static_cast<long long>(l.sessionsGeschrieben), kx::bench::zahl(l.vonS, 6).constData(),
+                kx::bench::zahl(l.bisS, 6).constData());
     std::printf("faeden %s\n", l.faeden.constData());
-    std::printf("bestand %zu %zu %.3f %.3f\n", b.projekte->projects().size(), b.sessions->sessions().size(),
-                kx::bench::residentMemoryMb(), kx::bench::peakMemoryMb());
+    std::printf("bestand %zu %zu %s %s\n", b.projekte->projects().size(), b.sessions->sessions().size(),
+                kx::bench::zahl(kx::bench::residentMemoryMb(), 3).constData(), kx::bench::zahl(kx::bench::peakMemoryMb(), 3).constData());
     return 0;
 }
 
@@ -533,17 +538,17 @@ Runter runterMessen(const QString& ordner, const ServerProzess& server)
     r.lauf.strecke.wandMs = w.value(3).toLongLong();
     r.lauf.strecke.cpuMs = w.value(4).toLongLong();
     r.lauf.strecke.zeitgeberMs = w.value(5).toLongLong();
-    r.lauf.strecke.endeS = w.value(6).toDouble();
+    r.lauf.strecke.endeS = kx::bench::zahlLesen(w.value(6), "Ende der längsten Strecke");
     r.lauf.gespeichertMs = w.value(7).toLongLong();
     r.lauf.projekteGeschrieben = w.value(8).toLongLong();
     r.lauf.sessionsGeschrieben = w.value(9).toLongLong();
-    r.lauf.vonS = w.value(10).toDouble();
-    r.lauf.bisS = w.value(11).toDouble();
+    r.lauf.vonS = kx::bench::zahlLesen(w.value(10), "Beginn des Zeitfensters");
+    r.lauf.bisS = kx::bench::zahlLesen(w.value(11), "Ende des Zeitfensters");
     r.lauf.faeden = kindZeile(zeilen, "faeden");
     r.projekte = std::size_t(bestand.value(0).toULongLong());
     r.sessions = std::size_t(bestand.value(1).toULongLong());
-    r.behaltenMb = bestand.value(2).toDouble();
-    r.spitzeMb = bestand.value(3).toDouble();
+    r.behaltenMb = kx::bench::zahlLesen(bestand.value(2), "behaltener Speicher");
+    r.spitzeMb = kx::bench::zahlLesen(bestand.value(3), "Spitze des Speichers");
     return r;
 }
 
@@ -633,6 +638,8 @@ int main(int argc, char* argv[])
     }
     if (argumente.contains(QStringLiteral("--dekodieren")))
         return dekodierenMessen();
+    projektAnzahl = kx::bench::kurzOder(projektAnzahl, 10);
+    sessionAnzahl = kx::bench::kurzOder(sessionAnzahl, 20);
 
     ServerProzess server;
     const kx::ServerKonto konto = kontoFuer(server.url, server.tenant, server.token);
@@ -685,9 +692,10 @@ int main(int argc, char* argv[])
     zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());
     zeile("Erster Sync, alles übernehmen", runter, roh.runter, roh.runterCpu);
-    std::printf("  Basis: Hauptthread %lld ms CPU; vier Lesungen gleichzeitig %lld ms (Sync/diese %s)\n",
-                static_cast<long long>(roh.runterHauptCpu), static_cast<long long>(roh.runterGleichzeitig),
-                kx::bench::zahl(verhaeltnis(runter.ms, roh.runterGleichzeitig), 2).constData());
+    std::printf("  Basis: dieselben Lesungen, %d gleichzeitig und dekodiert wie im Sync; ihr Hauptthread %lld ms CPU;"
+                " nacheinander %lld ms (Sync/diese %s)\n",
+                syncGleichzeitig, static_cast<long long>(roh.runterHauptCpu), static_cast<long long>(roh.runterNacheinander),
+                kx::bench::zahl(verhaeltnis(runter.ms, roh.runterNacheinander), 2).constData());
     std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(down.projekte),
                 static_cast<long long>(down.sessions));
     std::printf("  danach behalten (VmRSS, eigener Prozess): %s MB, Spitze %s MB\n", kx::bench::zahl(down.behaltenMb, 1).constData(),

@@ -195,7 +195,7 @@ int main(int argc, char* argv[])
     bench::privateUmgebung(tmp.path());
     if (argc == 3 && qstrcmp(argv[1], "--zeigen") == 0)
         return zeigen(argc, argv);
-    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
+    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : bench::kurzOder(15, 1);
     QApplication anwendung(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     Clock::setFixed(QDateTime(QDate(2026, 7, 29), QTime(14, 0)));

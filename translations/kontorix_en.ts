@@ -586,6 +586,25 @@
     </message>
 </context>
 <context>
+    <name>KonfliktSicherung</name>
+    <message>
+        <source>%1 ist kein Ordner</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>Ordner %1 lässt sich nicht anlegen</source>
+        <translation>Folder %1 cannot be created</translation>
+    </message>
+    <message>
+        <source>Datei nicht geschrieben</source>
+        <translation>File not written</translation>
+    </message>
+    <message>
+        <source>Projekt nicht kodierbar</source>
+        <translation>Project cannot be encoded</translation>
+    </message>
+</context>
+<context>
     <name>LLMSettingsStore</name>
     <message>
         <source>Der Datenordner %1 kann nicht angelegt werden.</source>
@@ -623,6 +642,13 @@
     <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>NetzTransfer</name>
+    <message>
+        <source>Die Antwort ist beschädigt oder wird beim Entpacken zu groß.</source>
+        <translation>The answer is damaged or grows too large when unpacked.</translation>
     </message>
 </context>
 <context>
@@ -1428,6 +1454,13 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>Speichermangel</name>
+    <message>
+        <source>Kontorix wird beendet: Der Arbeitsspeicher reicht nicht. Die Dateien bleiben, wie sie zuletzt gespeichert wurden. Bitte schließe andere Programme und starte Kontorix neu.</source>
+        <translation>Kontorix is quitting: there is not enough memory. The files stay as they were last saved. Please close other programs and start Kontorix again.</translation>
+    </message>
+</context>
+<context>
     <name>SprachEinstellung</name>
     <message>
         <source>Systemsprache</source>
@@ -1563,12 +1596,12 @@ Quit anyway?</translation>
         </translation>
     </message>
     <message>
-        <source>Entwürfe: Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier</source>
-        <translation>Drafts: conflict — your version could not be backed up (%1) and therefore stays here</translation>
-    </message>
-    <message>
         <source>Entwürfe: Stand vom Server übernommen, dein Stand gesichert (%1)</source>
         <translation>Drafts: server version taken, your version saved (%1)</translation>
+    </message>
+    <message>
+        <source>Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier</source>
+        <translation>conflict — your version could not be backed up (%1) and therefore stays here</translation>
     </message>
 </context>
 <context>
@@ -2036,13 +2069,6 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::AmpelFarbe</name>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
-    </message>
-</context>
-<context>
     <name>kx::AnalysisEditor</name>
     <message>
         <source>editierbar</source>
@@ -2440,13 +2466,6 @@ Quit anyway?</translation>
     <message>
         <source>Aufnahme pausieren</source>
         <translation>Pause recording</translation>
-    </message>
-</context>
-<context>
-    <name>kx::Aufwand</name>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -3298,26 +3317,6 @@ Quit anyway?</translation>
         <source>Status wechseln (nur erlaubte Übergänge)</source>
         <translation>Change status (allowed transitions only)</translation>
     </message>
-    <message>
-        <source>Prüfaufgabe</source>
-        <translation>Review task</translation>
-    </message>
-    <message>
-        <source>Mit Notizen</source>
-        <translation>Has notes</translation>
-    </message>
-    <message>
-        <source>Milestone</source>
-        <translation>Milestone</translation>
-    </message>
-    <message>
-        <source>Topic</source>
-        <translation>Topic</translation>
-    </message>
-    <message>
-        <source>Termin</source>
-        <translation>Appointment</translation>
-    </message>
 </context>
 <context>
     <name>kx::EintragListe</name>
@@ -3339,6 +3338,26 @@ Quit anyway?</translation>
     <message>
         <source>Klick öffnet den Aufgaben-Inspektor</source>
         <translation>Click opens the task inspector</translation>
+    </message>
+    <message>
+        <source>Prüfaufgabe</source>
+        <translation>Review task</translation>
+    </message>
+    <message>
+        <source>Mit Notizen</source>
+        <translation>Has notes</translation>
+    </message>
+    <message>
+        <source>Milestone</source>
+        <translation>Milestone</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>Topic</translation>
+    </message>
+    <message>
+        <source>Termin</source>
+        <translation>Appointment</translation>
     </message>
 </context>
 <context>
@@ -5013,10 +5032,6 @@ Quit anyway?</translation>
     <message>
         <source>Abhaken</source>
         <translation>Tick off</translation>
-    </message>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -7076,10 +7091,6 @@ Quit anyway?</translation>
         <translation>Effort (PD) / remaining</translation>
     </message>
     <message>
-        <source> PT</source>
-        <translation> PD</translation>
-    </message>
-    <message>
         <source>Backlog</source>
         <translation>Backlog</translation>
     </message>
@@ -8416,10 +8427,6 @@ Quit anyway?</translation>
 <context>
     <name>kx::Raster</name>
     <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
-    </message>
-    <message>
         <source>KW %1</source>
         <translation>CW %1</translation>
     </message>
@@ -9639,8 +9646,8 @@ Quit anyway?</translation>
         <translation>within range</translation>
     </message>
     <message>
-        <source>%1 PT · %2 % — %3</source>
-        <translation>%1 PD · %2 % — %3</translation>
+        <source>%1 PT · %2 — %3</source>
+        <translation>%1 PD · %2 — %3</translation>
     </message>
     <message>
         <source>%1 PT geplant, keine Kapazität</source>
@@ -9655,12 +9662,12 @@ Quit anyway?</translation>
         <translation> · whole week absent/public holiday</translation>
     </message>
     <message>
-        <source> · nur %1 % verfügbar</source>
-        <translation> · only %1 % available</translation>
+        <source> · nur %1 verfügbar</source>
+        <translation> · only %1 available</translation>
     </message>
     <message>
-        <source>Team: %1/%2 PT · %3 % Auslastung</source>
-        <translation>Team: %1/%2 PD · %3 % utilisation</translation>
+        <source>Team: %1/%2 PT · %3 Auslastung</source>
+        <translation>Team: %1/%2 PD · %3 utilisation</translation>
     </message>
     <message>
         <source>%1 PT geplant · Netto-Kapazität %2 PT</source>
@@ -9918,10 +9925,6 @@ Quit anyway?</translation>
     <message>
         <source>Rest</source>
         <translation>Remaining</translation>
-    </message>
-    <message>
-        <source>%1 PT</source>
-        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -10692,6 +10695,13 @@ Quit anyway?</translation>
     <message>
         <source>Im Projekt nicht gespeichert — %1</source>
         <translation>Not saved in the project — %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZahlText</name>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,12 @@ void heapWieFuerGrosseDaten()
     HeapWachstum::festlegen();
 }
 
+bool kurz()
+{
+    static const bool an = qEnvironmentVariableIntValue("KX_BENCH_KURZ") > 0;
+    return an;
+}
+
 void warten(int ms)
 {
     QEventLoop loop;

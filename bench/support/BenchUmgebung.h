@@ -18,6 +18,14 @@ void privateDaten(const QString& ordner);
 // any thread.
 void heapWieFuerGrosseDaten();
 
+// The short mode CI runs every bench in (KX_BENCH_KURZ=1, see
+// scripts/bench-kurz): each bench runs its paths once or a few times on a
+// fraction of its data, to show that it still builds, runs and prints
+// figures. Its figures then say nothing about speed.
+bool kurz();
+// `voll` in a normal run; in the short mode `kurz`.
+template<class T> T kurzOder(T voll, T kurzWert) { return kurz() ? kurzWert : voll; }
+
 // Lets the event loop run for `ms` milliseconds (animations, deferred layouts).
 void warten(int ms);
 

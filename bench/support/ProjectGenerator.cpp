@@ -1,5 +1,7 @@
 #include "support/ProjectGenerator.h"
 
+#include "support/BenchUmgebung.h"
+
 #include "base/JsonCoding.h"
 
 namespace kx::bench {
@@ -258,6 +260,7 @@ std::vector<Project> ProjectGenerator::projects(qsizetype targetBytes)
 {
     std::vector<Project> out;
     qsizetype bytes = 0;
+    targetBytes = kurzOder(targetBytes, targetBytes / 32);
     for (int index = 0; bytes < targetBytes; ++index) {
         out.push_back(project(index));
         bytes += encodeJson(out.back()).value_or(QByteArray()).size();

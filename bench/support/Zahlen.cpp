@@ -1,6 +1,6 @@
 #include "support/Zahlen.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 
 #include <charconv>
 #include <cstdio>
@@ -22,12 +22,12 @@ namespace {
 
 QByteArray zahl(double wert, int nachkomma)
 {
-    return NumberText::fixed(wert, nachkomma).toLatin1();
+    return ZahlText::datei(wert, nachkomma).toLatin1();
 }
 
 double zahlLesen(QByteArrayView text, const char* was)
 {
-    if (const auto wert = NumberText::parse(text))
+    if (const auto wert = ZahlText::dateiLesen(text))
         return *wert;
     std::fprintf(stderr, "Messwert nicht lesbar (%s): \"%.*s\"\n", was, int(text.size()), text.data());
     abbrechen();

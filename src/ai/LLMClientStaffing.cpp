@@ -3,7 +3,7 @@
 
 #include "ai/LLMAntwort.h"
 #include "ai/LLMClient.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "model/Todo.h"
 #include "planning/Aufwand.h"
 #include "planning/PoolEintrag.h"
@@ -81,7 +81,7 @@ void teamZeilen(QStringList& zeilen, const LLMClient::Orchestrate& a)
                 zeile += u" · Skills: "_s + skills.join(u", "_s);
             }
             if (p->kapazitaetPT)
-                zeile += u" · Kapazität "_s + NumberText::shortest(*p->kapazitaetPT) + u" PT/Woche"_s;
+                zeile += u" · Kapazität "_s + ZahlText::dateiGenau(*p->kapazitaetPT) + u" PT/Woche"_s;
         }
         zeilen.append(zeile);
     }
@@ -95,7 +95,7 @@ void gateZeilen(QStringList& zeilen, const LLMClient::Orchestrate& a)
             continue;
         zeilen.append(u"- "_s + k.gate.name + u": "_s + Arbeitspool::name(k.ampel) + u" · Ziel "_s
                       + (k.gate.zieldatum ? Todo::isoDay.format(*k.gate.zieldatum) : u"kein Ziel"_s) + u" · Rest "_s
-                      + NumberText::fixed(k.restPT, 1) + u" PT · Puffer "_s
+                      + ZahlText::datei(k.restPT, 1) + u" PT · Puffer "_s
                       + (k.pufferAT ? QString::number(*k.pufferAT) : u"—"_s) + u" AT"_s);
     }
 }
@@ -107,9 +107,9 @@ void engpassZeilen(QStringList& zeilen, const LLMClient::Orchestrate& a)
         const bool mitKapazitaet = e.kapazitaetPT > 0;
         if (!(e.traeger == 0 || (mitKapazitaet && e.nachfragePT / e.kapazitaetPT >= 1.0)))
             continue;
-        zeilen.append(u"- "_s + e.name + u": Bedarf "_s + NumberText::fixed(e.nachfragePT, 1) + u" PT, "_s
+        zeilen.append(u"- "_s + e.name + u": Bedarf "_s + ZahlText::datei(e.nachfragePT, 1) + u" PT, "_s
                       + QString::number(e.traeger) + u" Träger, Faktor "_s
-                      + (mitKapazitaet ? NumberText::fixed(e.nachfragePT / e.kapazitaetPT, 1) : u"∞"_s));
+                      + (mitKapazitaet ? ZahlText::datei(e.nachfragePT / e.kapazitaetPT, 1) : u"∞"_s));
     }
 }
 
@@ -127,7 +127,7 @@ void poolZeilen(QStringList& zeilen, const LLMClient::Orchestrate& a)
             zeile += u" · Skills: "_s + namen.join(u", "_s);
         }
         if (const auto rest = Aufwand::restaufwandPT(t, a.projekt))
-            zeile += u" · Rest "_s + NumberText::shortest(*rest) + u" PT"_s;
+            zeile += u" · Rest "_s + ZahlText::dateiGenau(*rest) + u" PT"_s;
         if (t.zugewiesenId)
             for (const Beteiligter& b : a.projekt.beteiligte)
                 if (b.id == *t.zugewiesenId) {

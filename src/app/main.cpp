@@ -13,6 +13,7 @@
 #include "base/Paths.h"
 #include "base/Ortszeit.h"
 #include "base/SafePath.h"
+#include "base/Speichermangel.h"
 #include "base/UserDefaults.h"
 #include "ui/kit/KitStil.h"
 #include "ui/main/MainWindow.h"
@@ -22,6 +23,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything allocates much: memory that runs out ends the program in order.
+    kx::Speichermangel::einrichten();
     kx::Ortszeit::festlegen();
     kx::SafePath::relativenLaufzeitordnerVerwerfen();
     // Before any thread starts: room on the heap for large stores, and
@@ -38,6 +41,7 @@ int main(int argc, char* argv[])
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
+    kx::Speichermangel::meldungUebersetzen();
     // From here a logout or kill ends the program in order; one that comes
     // before the loop runs waits in its pipe.
     kx::Signalende signalende;

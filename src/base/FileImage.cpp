@@ -108,10 +108,8 @@ void FileImage::releaseRead(qsizetype from, qsizetype to)
         const qsizetype start = page * hugePage;
         const qsizetype noted = std::min(to, start + hugePage) - std::max(from, start);
         // The last thread to note a byte of the page gives it back.
-        if (m_pages->unread[page].fetch_sub(noted) == noted) {
+        if (m_pages->unread[page].fetch_sub(noted) == noted)
             ::madvise(m_data + start, size_t(hugePage), MADV_DONTNEED);
-            m_pages->released += std::min(hugePage, m_size - start);
-        }
     }
 }
 

@@ -30,13 +30,10 @@ public:
     // once at most, in any order and from any thread. A page given back
     // reads as zeros.
     void releaseRead(qsizetype from, qsizetype to);
-    // The bytes given back so far.
-    qsizetype releasedBytes() const { return m_pages ? m_pages->released.load() : 0; }
 
 private:
     struct Pages {
         std::unique_ptr<std::atomic<qsizetype>[]> unread; // bytes of each page not read yet
-        std::atomic<qsizetype> released = 0;
     };
 
     char* m_data = nullptr;

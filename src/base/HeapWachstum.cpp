@@ -1,6 +1,5 @@
 #include "base/HeapWachstum.h"
 
-#include "base/HugePageHeap.h"
 #include "base/Nebenbei.h"
 
 #include <QByteArray>
@@ -100,18 +99,24 @@ void anstossNehmen(Rueckgabe& r)
 // Free room below the tops stays: malloc_trim, which would give it back,
 // holds each heap's lock (the UI thread's too) while the kernel unmaps page
 // after page, and held the UI thread up to 2.4 s after a sync down.
+// The threshold stays glibc's own from here on: one threshold holds for
+// every heap, and the main heap's room kept that high made no thread heap
+// ever trim (50 threads that each touched and freed 20 MB kept a gigabyte).
+// The room has served the loads; what of it lies free at the top goes back.
 void zurueckgeben(const std::vector<void*>& anstoesse)
 {
 #ifdef __GLIBC__
-    std::lock_guard lock(rueckgabe().sperre);
-    // While the threshold is low, a large free on the main heap would trim
-    // its room as well: it is low for these frees alone.
+    Rueckgabe& r = rueckgabe();
+    std::lock_guard lock(r.sperre);
+    if (r.laufend > 0) {
+        // A new load began meanwhile, with the pad of a whole heap: its end gives back.
+        r.anstoesse.insert(r.anstoesse.end(), anstoesse.begin(), anstoesse.end());
+        return;
+    }
     if (!schwelleVomBenutzer)
         mallopt(M_TRIM_THRESHOLD, glibcsPolster);
     for (void* block : anstoesse)
         std::free(block);
-    if (!schwelleVomBenutzer)
-        mallopt(M_TRIM_THRESHOLD, HugePageHeap::trimSchwelle());
 #else
     Q_UNUSED(anstoesse);
 #endif

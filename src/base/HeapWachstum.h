@@ -20,7 +20,7 @@ namespace kx {
 // for huge pages. Writable room costs no memory until it is used; a touched
 // huge page is resident as a whole, which raises the peak of a large load.
 // glibc keeps the pad free at a heap's top when it trims, so the pad is that
-// large only while a load runs (Laden).
+// large only until the first load ends and while a load runs (Laden).
 class HeapWachstum {
 public:
     // The largest heap glibc gives a thread on 64-bit systems.
@@ -57,9 +57,10 @@ public:
     // the pad goes back to glibc's own and the threshold to 32 MB, and the
     // free memory at the top of each heap the loads' threads marked goes
     // back to the system: with the pad, a thread heap keeps up to a whole
-    // heap free for good (a sync down kept some 75 MB more). A heap made
-    // writable stays so when it gives memory back, so later growth costs no
-    // step.
+    // heap free for good (a sync down kept some 75 MB more). From then on
+    // every heap trims at glibc's own threshold, the main heap's room too. A
+    // heap made writable stays so when it gives memory back, so later growth
+    // costs no step.
     // The give-back runs on the Nebenbei pool.
     class Laden {
     public:

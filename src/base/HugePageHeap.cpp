@@ -34,7 +34,6 @@ constexpr int eigeneAbbildungAb = 32 * 1024 * 1024;
 constexpr int glibcsObenFrei = 128 * 1024; // glibc's own top pad and trim threshold
 
 bool markiert = false;
-int schwelle = glibcsObenFrei; // the trim threshold set last
 
 qint64 datenGroesse(const QString& datenOrdner)
 {
@@ -97,10 +96,10 @@ std::pair<char*, char*> heapWachsenLassen(std::size_t raum)
 {
     // The heap grows by the request and the top pad together. Memory free at
     // the heap's top goes back to the system only beyond the room, so the
-    // marked room is not handed back and then taken again unmarked.
+    // marked room is not handed back and then taken again unmarked before
+    // the loads have used it (HeapWachstum lowers the threshold after them).
     mallopt(M_MMAP_THRESHOLD, eigeneAbbildungAb);
-    schwelle = int(raum + 2 * std::size_t(eigeneAbbildungAb));
-    mallopt(M_TRIM_THRESHOLD, schwelle);
+    mallopt(M_TRIM_THRESHOLD, int(raum + 2 * std::size_t(eigeneAbbildungAb)));
     mallopt(M_TOP_PAD, int(raum));
     auto* const vorher = static_cast<char*>(::sbrk(0));
     // Larger than what lies free at the top now, so that malloc must grow.
@@ -113,8 +112,7 @@ std::pair<char*, char*> heapWachsenLassen(std::size_t raum)
     anstoss = nullptr;
     mallopt(M_TOP_PAD, glibcsObenFrei);
     if (vorher == reinterpret_cast<char*>(-1) || nachher <= vorher || std::size_t(nachher - vorher) < raum) {
-        schwelle = glibcsObenFrei;
-        mallopt(M_TRIM_THRESHOLD, schwelle);
+        mallopt(M_TRIM_THRESHOLD, glibcsObenFrei);
         return {};
     }
     return {anfang, nachher};
@@ -154,11 +152,6 @@ void HugePageHeap::fuerDatenOrdner(const QString& datenOrdner)
     // The folder is listed once: its size decides and sizes the room.
     if (const qint64 groesse = datenGroesse(datenOrdner); lohnt(groesse))
         vorhalten(groesse);
-}
-
-int HugePageHeap::trimSchwelle()
-{
-    return schwelle;
 }
 
 bool HugePageHeap::active()

@@ -41,10 +41,6 @@ public:
     // user's own glibc.malloc.hugetlb=1.
     static bool active();
 
-    // glibc's trim threshold as set here: above the room where it is marked,
-    // so that the room is never handed back; else glibc's own.
-    static int trimSchwelle();
-
 private:
     static bool lohnt(qint64 datenGroesse) { return datenGroesse >= lohnendeDatenGroesse; }
 };

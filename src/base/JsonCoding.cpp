@@ -74,7 +74,7 @@ std::optional<QUuid> JsonCodec<QUuid>::read(const JsonValue& v)
     return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
 }
 
-void JsonCodec<QUuid>::write(JsonWriter& w, const QUuid& id)
+void JsonCodec<QUuid>::writeText(JsonWriter& w, const QUuid& id)
 {
     static const char hex[] = "0123456789ABCDEF";
     const unsigned char bytes[16] = {
@@ -99,11 +99,6 @@ std::optional<QUrl> JsonCodec<QUrl>::read(const JsonValue& v)
     if (!url.isValid())
         return std::nullopt;
     return url;
-}
-
-void JsonCodec<QUrl>::write(JsonWriter& w, const QUrl& url)
-{
-    w.string(QStringView(url.toString(QUrl::FullyEncoded)));
 }
 
 void JsonRecord::readId(std::string_view key, QUuid& id) const

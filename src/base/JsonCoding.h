@@ -148,9 +148,15 @@ template<> struct JsonCodec<double> {
     static void write(JsonWriter& w, double d) { w.number(d); }
 };
 
+// Ids and links cannot make a document unwritable: a checking writer skips them unformatted.
 template<> struct JsonCodec<QUuid> {
     static std::optional<QUuid> read(const JsonValue& v);
-    static void write(JsonWriter& w, const QUuid& id);
+    static void write(JsonWriter& w, const QUuid& id)
+    {
+        if (!w.prueftNur())
+            writeText(w, id);
+    }
+    static void writeText(JsonWriter& w, const QUuid& id);
 };
 
 template<> struct JsonCodec<Date> {
@@ -166,7 +172,11 @@ template<> struct JsonCodec<Date> {
 
 template<> struct JsonCodec<QUrl> {
     static std::optional<QUrl> read(const JsonValue& v);
-    static void write(JsonWriter& w, const QUrl& url);
+    static void write(JsonWriter& w, const QUrl& url)
+    {
+        if (!w.prueftNur())
+            w.string(QStringView(url.toString(QUrl::FullyEncoded)));
+    }
 };
 
 template<CodedEnum E> struct JsonCodec<E> {
@@ -177,7 +187,11 @@ template<CodedEnum E> struct JsonCodec<E> {
             return std::nullopt;
         return enumFromText<E>(*s);
     }
-    static void write(JsonWriter& w, E e) { w.string(enumText(e)); }
+    static void write(JsonWriter& w, E e)
+    {
+        if (!w.prueftNur()) // the table is not searched for a check
+            w.string(enumText(e));
+    }
 };
 
 // Arrays read strictly here: one unreadable element makes the whole array
@@ -237,7 +251,8 @@ template<class T> struct JsonCodec<std::map<QString, T>> {
     {
         w.beginObject();
         for (const auto& [key, value] : map) {
-            w.key(key.toStdString());
+            if (!w.prueftNur())
+                w.key(key.toStdString());
             JsonCodec<T>::write(w, value);
         }
         w.endObject();

@@ -1,7 +1,7 @@
 #include "base/JsonValue.h"
 
 #include "base/JsonWriter.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 
 #include <simdjson.h>
 
@@ -518,7 +518,7 @@ std::optional<char16_t> unicodeEscape(std::string_view text, std::size_t i)
         return std::nullopt;
     int unit = 0;
     for (std::size_t k = i + 2; k < i + 6; ++k) {
-        const int h = NumberText::hexDigit(text[k]);
+        const int h = ZahlText::hexZiffer(text[k]);
         if (h < 0)
             return std::nullopt;
         unit = unit * 16 + h;

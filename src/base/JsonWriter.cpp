@@ -114,9 +114,7 @@ const char16_t* putUnit(char*& out, const char16_t* p, const char16_t* end)
 
 JsonWriter JsonWriter::nurPruefend()
 {
-    JsonWriter w;
-    w.m_nurPruefen = true;
-    return w;
+    return JsonWriter(NurPruefen{});
 }
 
 void JsonWriter::grow(qsizetype n)
@@ -175,20 +173,16 @@ void JsonWriter::newLine()
     commit(out + 2 * m_depth);
 }
 
-void JsonWriter::beginObject()
+void JsonWriter::openObject()
 {
-    if (m_nurPruefen)
-        return;
     beforeValue();
     put('{');
     m_needComma = false;
     m_depth += m_pretty;
 }
 
-void JsonWriter::endObject()
+void JsonWriter::closeObject()
 {
-    if (m_nurPruefen)
-        return;
     if (m_pretty) {
         --m_depth;
         if (m_needComma) // not empty
@@ -198,20 +192,16 @@ void JsonWriter::endObject()
     m_needComma = true;
 }
 
-void JsonWriter::beginArray()
+void JsonWriter::openArray()
 {
-    if (m_nurPruefen)
-        return;
     beforeValue();
     put('[');
     m_needComma = false;
     m_depth += m_pretty;
 }
 
-void JsonWriter::endArray()
+void JsonWriter::closeArray()
 {
-    if (m_nurPruefen)
-        return;
     if (m_pretty) {
         --m_depth;
         if (m_needComma)
@@ -221,10 +211,8 @@ void JsonWriter::endArray()
     m_needComma = true;
 }
 
-void JsonWriter::key(std::string_view name)
+void JsonWriter::keyText(std::string_view name)
 {
-    if (m_nurPruefen)
-        return;
     string(name);
     put(':');
     if (m_pretty) {
@@ -234,49 +222,40 @@ void JsonWriter::key(std::string_view name)
     m_needComma = false;
 }
 
-void JsonWriter::null()
+void JsonWriter::nullText()
 {
-    if (m_nurPruefen)
-        return;
     beforeValue();
     append("null");
 }
 
-void JsonWriter::boolean(bool b)
+void JsonWriter::booleanText(bool b)
 {
-    if (m_nurPruefen)
-        return;
     beforeValue();
     append(b ? "true" : "false");
 }
 
-void JsonWriter::integer(qint64 n)
+void JsonWriter::integerText(qint64 n)
 {
-    if (m_nurPruefen)
-        return;
     beforeValue();
     char* out = reserve(24);
     commit(std::to_chars(out, out + 24, n).ptr);
 }
 
-void JsonWriter::number(double d)
+void JsonWriter::notFinite(double d)
 {
-    if (!std::isfinite(d)) {
-        fail(QStringLiteral("Zahl ist nicht endlich (%1)").arg(d));
-        null();
-        return;
-    }
-    if (m_nurPruefen)
-        return;
+    fail(QStringLiteral("Zahl ist nicht endlich (%1)").arg(d));
+    null();
+}
+
+void JsonWriter::numberText(double d)
+{
     beforeValue();
     char* out = reserve(32);
     commit(std::to_chars(out, out + 32, d).ptr);
 }
 
-void JsonWriter::string(QStringView s)
+void JsonWriter::stringText(QStringView s)
 {
-    if (m_nurPruefen)
-        return;
     beforeValue();
     char* out = reserve(s.size() * maxBytesPerUnit + 2);
     *out++ = '"';
@@ -296,10 +275,8 @@ void JsonWriter::string(QStringView s)
     commit(out);
 }
 
-void JsonWriter::string(std::string_view utf8)
+void JsonWriter::stringText(std::string_view utf8)
 {
-    if (m_nurPruefen)
-        return;
     beforeValue();
     char* out = reserve(qsizetype(utf8.size()) * maxBytesPerUnit + 2);
     *out++ = '"';
@@ -317,10 +294,8 @@ void JsonWriter::string(std::string_view utf8)
     commit(out);
 }
 
-void JsonWriter::raw(std::string_view json)
+void JsonWriter::rawText(std::string_view json)
 {
-    if (m_nurPruefen)
-        return;
     beforeValue();
     append(json);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -27,25 +28,35 @@ public:
     JsonWriter() { grow(256); }
     explicit JsonWriter(JsonLayout layout) : JsonWriter() { m_pretty = layout == JsonLayout::prettySorted; }
     // A writer that keeps no text and only finds out whether the document
-    // could be written: failed() tells. Cheap enough for every change of a record.
+    // could be written: failed() tells. It is run on every change of a
+    // record, so each call below costs it one inline test, and codecs whose
+    // values cannot fail (ids, links, map keys) skip their formatting.
     static JsonWriter nurPruefend();
+    bool prueftNur() const { return m_nurPruefen; }
 
     JsonLayout layout() const { return m_pretty ? JsonLayout::prettySorted : JsonLayout::compact; }
 
-    void beginObject();
-    void endObject();
-    void beginArray();
-    void endArray();
-    void key(std::string_view name);
+    void beginObject() { if (!m_nurPruefen) openObject(); }
+    void endObject() { if (!m_nurPruefen) closeObject(); }
+    void beginArray() { if (!m_nurPruefen) openArray(); }
+    void endArray() { if (!m_nurPruefen) closeArray(); }
+    void key(std::string_view name) { if (!m_nurPruefen) keyText(name); }
 
-    void null();
-    void boolean(bool b);
-    void integer(qint64 n);
-    void number(double d); // shortest text that reads back to the same double
-    void string(QStringView s);
-    void string(std::string_view utf8);
+    void null() { if (!m_nurPruefen) nullText(); }
+    void boolean(bool b) { if (!m_nurPruefen) booleanText(b); }
+    void integer(qint64 n) { if (!m_nurPruefen) integerText(n); }
+    // Shortest text that reads back to the same double; a non-finite one fails the writer.
+    void number(double d)
+    {
+        if (!std::isfinite(d))
+            notFinite(d);
+        else if (!m_nurPruefen)
+            numberText(d);
+    }
+    void string(QStringView s) { if (!m_nurPruefen) stringText(s); }
+    void string(std::string_view utf8) { if (!m_nurPruefen) stringText(utf8); }
     // Inserts already valid JSON text (used for values that are passed through).
-    void raw(std::string_view json);
+    void raw(std::string_view json) { if (!m_nurPruefen) rawText(json); }
 
     bool failed() const { return m_failed; }
     const QString& failure() const { return m_failure; }
@@ -66,6 +77,23 @@ public:
     void clear();
 
 private:
+    struct NurPruefen {};
+    explicit JsonWriter(NurPruefen) : m_nurPruefen(true) {}
+
+    void openObject();
+    void closeObject();
+    void openArray();
+    void closeArray();
+    void keyText(std::string_view name);
+    void nullText();
+    void booleanText(bool b);
+    void integerText(qint64 n);
+    void notFinite(double d);
+    void numberText(double d);
+    void stringText(QStringView s);
+    void stringText(std::string_view utf8);
+    void rawText(std::string_view json);
+
     void beforeValue();
     void newLine(); // pretty layout: a line break and the indent of the current depth
     // Room for at least n more bytes; returns where they go. The caller

@@ -17,7 +17,7 @@ public:
     public:
         virtual void kopfDa() = 0;
         virtual void datenDa() = 0;
-        virtual void fortschritt(qint64 empfangen) = 0;
+        // Once per transfer.
         virtual void fertig() = 0;
 
     protected:
@@ -29,9 +29,13 @@ public:
 
     virtual std::optional<int> status() const = 0;
     virtual std::optional<QByteArray> kopf(const QByteArray& name) const = 0;
-    virtual QByteArray lesen() = 0;
-    // Bytes of the body that arrived and were not read yet.
+    // At most this many bytes of the body as the reader gets it, unpacked.
+    virtual QByteArray lesen(qint64 hoechstens) = 0;
+    // Bytes of the body that arrived and were not read yet; 0 for a packed body.
     virtual qint64 verfuegbar() const = 0;
+    // Whether the body came packed ("Content-Encoding") and is unpacked on
+    // reading: its Content-Length counts packed bytes.
+    virtual bool gepackt() const = 0;
     virtual NetzFehler fehler() const = 0;
     virtual QString fehlerText() const = 0;
     virtual int fehlerNummer() const = 0;

@@ -5,14 +5,21 @@
 
 namespace kx {
 
+namespace {
+
+constexpr qint64 lesStueck = qint64(1) << 20;
+
+} // namespace
+
 class NetzTransfer::Melder final : public NetzTreiber::Empfaenger {
 public:
     explicit Melder(NetzTransfer& transfer) : m_transfer(transfer) {}
 
     void kopfDa() override
     {
+        // The bound counts the body as read: a packed one's length says little.
         const std::optional<qint64> laenge = m_transfer.laenge();
-        if (m_transfer.m_hoechstens > 0 && laenge && *laenge > m_transfer.m_hoechstens)
+        if (m_transfer.m_hoechstens > 0 && laenge && *laenge > m_transfer.m_hoechstens && !m_transfer.m_treiber->gepackt())
             return m_transfer.zuGrossBeenden();
         Q_EMIT m_transfer.kopfDa();
     }
@@ -26,7 +33,6 @@ public:
             return m_transfer.zuGrossBeenden();
         Q_EMIT m_transfer.datenDa();
     }
-    void fortschritt(qint64 empfangen) override { Q_EMIT m_transfer.fortschritt(empfangen); }
     void fertig() override
     {
         m_transfer.m_fertig = true;
@@ -78,14 +84,25 @@ QByteArray NetzTransfer::lesen()
 {
     if (!m_treiber || m_zuGross)
         return QByteArray();
-    QByteArray stueck = m_treiber->lesen();
-    m_gelesen += stueck.size();
-    // What came with the end has had no datenDa(): the bound holds for it too.
-    if (m_hoechstens > 0 && m_gelesen > m_hoechstens) {
-        m_zuGross = true;
-        return QByteArray();
+    QByteArray gelesen;
+    // In pieces, each counted before the next is unpacked: a packed body can
+    // unpack to a thousand times what came.
+    for (;;) {
+        const qint64 rest = m_hoechstens > 0 ? m_hoechstens - m_gelesen + 1 : lesStueck;
+        QByteArray stueck = m_treiber->lesen(std::min(rest, lesStueck));
+        if (stueck.isEmpty())
+            return gelesen;
+        m_gelesen += stueck.size();
+        // What came with the end has had no datenDa(): the bound holds for it too.
+        if (m_hoechstens > 0 && m_gelesen > m_hoechstens) {
+            zuGrossBeenden();
+            return QByteArray();
+        }
+        if (gelesen.isEmpty())
+            gelesen = std::move(stueck);
+        else
+            gelesen += stueck;
     }
-    return stueck;
 }
 
 NetzFehler NetzTransfer::fehler() const
@@ -116,10 +133,12 @@ void NetzTransfer::abbrechen()
         m_treiber->abbrechen();
 }
 
-// Inside the driver's own signal: the abort closes the reply, so the data
-// events already queued behind it are dropped unread, and fertig() comes now.
+// The abort closes the reply, so the data events already queued behind it
+// are dropped unread; fertig() comes once, now or from the event loop.
 void NetzTransfer::zuGrossBeenden()
 {
+    if (m_zuGross)
+        return;
     m_zuGross = true;
     m_treiber->abbrechen();
 }

@@ -100,7 +100,6 @@ public:
 Q_SIGNALS:
     void kopfDa();
     void datenDa();
-    void fortschritt(qint64 empfangen);
     void fertig();
 
 private:

@@ -1,6 +1,7 @@
 #include "base/ParallelFor.h"
 
 #include "base/HeapWachstum.h"
+#include "base/Speichermangel.h"
 
 #include <QThreadPool>
 
@@ -10,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace kx {
 
@@ -63,8 +65,10 @@ void onPoolThreads(std::size_t workers, std::size_t count, const std::function<v
     // itself) leaves the items to the threads that did start.
     const std::size_t mit = std::min(workers, count);
     const std::size_t helfer = HeapWachstum::neueFaedenBis(mit > 0 ? mit - 1 : 0);
+    // The helpers fail as the caller would: it takes their failure over.
+    const bool erwartet = Speichermangel::erwartet();
     for (std::size_t w = 0; w < helfer; ++w)
-        if (!QThreadPool::globalInstance()->tryStart([lauf, &worker] {
+        if (!QThreadPool::globalInstance()->tryStart([lauf, &worker, erwartet] {
                 {
                     std::lock_guard lock(lauf->mutex);
                     if (lauf->geschlossen)
@@ -72,7 +76,12 @@ void onPoolThreads(std::size_t workers, std::size_t count, const std::function<v
                     ++lauf->arbeitend;
                 }
                 HeapWachstum::fadenHeapGross();
-                lauf->mitarbeiten(worker);
+                {
+                    std::optional<Speichermangel::Erwartet> wieDerAufrufer;
+                    if (erwartet)
+                        wieDerAufrufer.emplace();
+                    lauf->mitarbeiten(worker);
+                }
                 std::lock_guard lock(lauf->mutex);
                 if (--lauf->arbeitend == 0)
                     lauf->fertig.notify_all();

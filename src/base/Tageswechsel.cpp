@@ -2,6 +2,9 @@
 
 #include "base/Clock.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <algorithm>
 
 namespace kx {
@@ -17,6 +20,14 @@ Tageswechsel::Tageswechsel(QObject* parent)
     connect(&m_minute, &QTimer::timeout, this, &Tageswechsel::pruefen);
     m_minute.start();
     mitternachtStellen();
+}
+
+Tageswechsel& Tageswechsel::programm()
+{
+    static QPointer<Tageswechsel> einer;
+    if (!einer)
+        einer = new Tageswechsel(QCoreApplication::instance());
+    return *einer;
 }
 
 void Tageswechsel::pruefen()

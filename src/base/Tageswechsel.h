@@ -15,6 +15,11 @@ class Tageswechsel : public QObject {
 public:
     explicit Tageswechsel(QObject* parent = nullptr);
 
+    // The one the whole program follows, so every screen turns to the new
+    // day at the same moment; made on first use, it lives as long as the
+    // application object.
+    static Tageswechsel& programm();
+
     // Looks at the day now; emits neuerTag() once when it has changed.
     void pruefen();
 

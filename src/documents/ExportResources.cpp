@@ -1,7 +1,7 @@
 #include "documents/Export.h"
 
 #include "base/DateText.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "documents/CsvFeld.h"
 #include "planning/Feiertage.h"
 #include "planning/Kalendertag.h"
@@ -17,7 +17,6 @@
 namespace kx::Export {
 
 using namespace Qt::StringLiterals;
-using NumberText::fixed;
 
 namespace {
 
@@ -62,8 +61,8 @@ QString teamLabel(const Arbeitspool::TeamAuslastungsZeile& z)
 QString wochenZelle(double geplant, double kapazitaet)
 {
     const auto prozent = auslastungProzent(geplant, kapazitaet);
-    return u' ' + fixed(geplant, 1) + u'/' + fixed(kapazitaet, 1) + u" ("_s
-        + (prozent ? fixed(*prozent, 0) + u'%' : u"—"_s) + u") |"_s;
+    return u' ' + ZahlText::datei(geplant, 1) + u'/' + ZahlText::datei(kapazitaet, 1) + u" ("_s
+        + (prozent ? ZahlText::datei(*prozent, 0) + u'%' : u"—"_s) + u") |"_s;
 }
 
 QString deckungsZeile(const Arbeitspool::TeamAuslastungsZeile& z)
@@ -73,13 +72,13 @@ QString deckungsZeile(const Arbeitspool::TeamAuslastungsZeile& z)
     QString deckung = u"—"_s;
     QString marke;
     if (kapazitaet > 0) {
-        deckung = fixed(bedarf / kapazitaet * 100.0, 0) + u'%';
+        deckung = ZahlText::datei(bedarf / kapazitaet * 100.0, 0) + u'%';
         if (bedarf > kapazitaet)
             marke = u" ⚠ Unterdeckung"_s;
         else if (bedarf < 0.6 * kapazitaet)
             marke = u" ⓘ Reserve"_s;
     }
-    return u"| "_s + teamLabel(z) + u" | "_s + fixed(bedarf, 1) + u" | "_s + fixed(kapazitaet, 1) + u" | "_s + deckung + marke
+    return u"| "_s + teamLabel(z) + u" | "_s + ZahlText::datei(bedarf, 1) + u" | "_s + ZahlText::datei(kapazitaet, 1) + u" | "_s + deckung + marke
         + u" |"_s;
 }
 
@@ -112,9 +111,9 @@ QString auslastungCSV(const std::vector<Date>& wochenStart, const std::vector<Ar
             const double geplant = wert(z.geplantPT, i);
             const double kapazitaet = wert(z.kapazitaetProWoche, i);
             const auto prozent = auslastungProzent(geplant, kapazitaet);
-            csv.append(QStringList{typ, name, team, CsvFeld::text(kwLabel(wochenStart[i])), fixed(geplant, 2),
-                                   fixed(kapazitaet, 2), prozent ? fixed(*prozent, 0) : QString(),
-                                   fixed(wert(z.verfuegbarAnteil, i) * 100.0, 0)}
+            csv.append(QStringList{typ, name, team, CsvFeld::text(kwLabel(wochenStart[i])), ZahlText::datei(geplant, 2),
+                                   ZahlText::datei(kapazitaet, 2), prozent ? ZahlText::datei(*prozent, 0) : QString(),
+                                   ZahlText::datei(wert(z.verfuegbarAnteil, i) * 100.0, 0)}
                            .join(u','));
         }
     }

@@ -1,6 +1,6 @@
 #include "documents/MimeStrom.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 
 #include <QStringDecoder>
 
@@ -130,12 +130,12 @@ void QuotedPrintable::dekodieren(char c, QByteArray& out)
             out.append(c);
         return;
     }
-    if (NumberText::hexDigit(c) >= 0) {
+    if (ZahlText::hexZiffer(c) >= 0) {
         if (m_stand == 1) {
             m_ziffer = c;
             m_stand = 2;
         } else {
-            out.append(char(NumberText::hexDigit(m_ziffer) * 16 + NumberText::hexDigit(c)));
+            out.append(char(ZahlText::hexZiffer(m_ziffer) * 16 + ZahlText::hexZiffer(c)));
             m_stand = 0;
         }
         return;

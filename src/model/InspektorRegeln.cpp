@@ -140,15 +140,12 @@ std::vector<const ProjektAufgabe*> abhaengigkeitsKandidaten(const Project& proje
 
 double stundenProTag(const Project* project)
 {
-    if (project && project->stundenProTag && *project->stundenProTag > 0)
-        return *project->stundenProTag;
-    return 8;
+    return project ? project->effektiveStundenProTag() : Project::standardStundenProTag;
 }
 
 double storyPointsPT(const Project* project, double punkte)
 {
-    const double f = project && project->ptProStoryPoint && *project->ptProStoryPoint > 0 ? *project->ptProStoryPoint : 1;
-    return punkte * f;
+    return punkte * (project ? project->effektivePtProStoryPoint() : Project::standardPtProStoryPoint);
 }
 
 double restaufwand(const Project* project, const ProjektAufgabe& aufgabe)

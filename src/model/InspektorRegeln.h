@@ -73,9 +73,9 @@ std::vector<ProjektGate> gatesGeordnet(const Project& project);
 // The tasks of kind task a task may depend on, in stored order, without itself.
 std::vector<const ProjektAufgabe*> abhaengigkeitsKandidaten(const Project& project, const QUuid& selbst);
 
-// Hours per person-day: the project's when above 0, else 8.
+// Project::effektiveStundenProTag, also without a project.
 double stundenProTag(const Project* project);
-// Story points in person-days: the project's PT per point when above 0, else 1.
+// Story points in person-days at Project::effektivePtProStoryPoint.
 double storyPointsPT(const Project* project, double punkte);
 // The task's remaining effort as every screen shows it (0 for none), read
 // with the project's hours per day.

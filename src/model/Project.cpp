@@ -34,6 +34,18 @@ bool Project::zeigtGates() const
     return methode == Projektmethode::wasserfall || methode == Projektmethode::hybrid || !gates.empty();
 }
 
+double Project::effektiveStundenProTag() const
+{
+    const double h = stundenProTag.value_or(0.0);
+    return h > 0.0 ? h : standardStundenProTag; // NaN fails the test as well
+}
+
+double Project::effektivePtProStoryPoint() const
+{
+    const double f = ptProStoryPoint.value_or(0.0);
+    return f > 0.0 ? f : standardPtProStoryPoint;
+}
+
 bool fromJson(const JsonValue& v, Project& p)
 {
     JsonRecord r(v);

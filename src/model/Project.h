@@ -106,6 +106,13 @@ struct Project {
 
     // Gates are shown for stage-gate methods, and always once a project has some.
     bool zeigtGates() const;
+    // Working hours per person-day: stundenProTag when above 0, else 8.
+    // Every figure that turns booked hours into person-days reads it here.
+    static constexpr double standardStundenProTag = 8.0;
+    double effektiveStundenProTag() const;
+    // Person-days per story point: ptProStoryPoint when above 0, else 1.
+    static constexpr double standardPtProStoryPoint = 1.0;
+    double effektivePtProStoryPoint() const;
 
     // Gives an empty short code one from the name and every unnumbered task,
     // gate, participant and risk the next number of its list. Numbers once

@@ -1,7 +1,7 @@
 #include "model/Project.h"
 
 #include "base/EindeutigStabil.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "model/TextMatch.h"
 #include "model/Todo.h"
 
@@ -156,7 +156,7 @@ struct Herkunft {
 void einzelwerteUebernehmen(ProjektAufgabe& neu, const std::vector<ProjektAufgabe>& quellen, const Project& p,
                             QStringList& weitere)
 {
-    const auto zahl = [](double v) { return NumberText::general(v); };
+    const auto zahl = [](double v) { return ZahlText::dateiAllgemein(v); };
     neu.kategorie = einzelwert(
                         quellen,
                         [](const ProjektAufgabe& q) { return q.kategorie.isEmpty() ? std::nullopt : std::optional(q.kategorie); },

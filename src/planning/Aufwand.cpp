@@ -2,38 +2,19 @@
 
 #include "base/ZahlText.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 namespace kx {
 
-double Aufwand::stundenProTag(const Project& projekt)
-{
-    const double h = projekt.stundenProTag.value_or(0.0);
-    return h > 0.0 ? h : 8.0; // NaN fails the test as well
-}
-
 std::optional<double> Aufwand::restaufwandPT(const ProjektAufgabe& aufgabe, const Project& projekt)
 {
-    return aufgabe.effektiverRestaufwandPT(stundenProTag(projekt));
-}
-
-QString Aufwand::ptText(double pt)
-{
-    return QCoreApplication::translate("kx::Aufwand", "%1 PT").arg(ZahlText::fest(pt, 1));
+    return aufgabe.effektiverRestaufwandPT(projekt.effektiveStundenProTag());
 }
 
 QString Aufwand::restText(const ProjektAufgabe& aufgabe, const Project& projekt)
 {
     const std::optional<double> rest = restaufwandPT(aufgabe, projekt);
-    return rest && *rest > 0 ? ptText(*rest) : QString();
-}
-
-double Aufwand::ptProStoryPoint(const Project& projekt)
-{
-    const double f = projekt.ptProStoryPoint.value_or(0.0);
-    return f > 0.0 ? f : 1.0;
+    return rest && *rest > 0 ? ZahlText::personentage(*rest) : QString();
 }
 
 std::optional<QUuid> Aufwand::personId(const ProjektAufgabe& aufgabe, const Project& projekt)

@@ -15,18 +15,10 @@
 // evaluation share, so that both read a project's settings the same way.
 namespace kx::Aufwand {
 
-// Working hours per person-day: the project's value when above 0, else 8.
-double stundenProTag(const Project& projekt);
-// Person-days per story point: the project's value when above 0, else 1.
-double ptProStoryPoint(const Project& projekt);
-
 // The remaining effort of a task in its project, bookings counted at the
 // project's hours per day (ProjektAufgabe::effektiverRestaufwandPT): every
 // screen and every planning computation reads it here.
 std::optional<double> restaufwandPT(const ProjektAufgabe& aufgabe, const Project& projekt);
-// Person-days as every screen writes them: one decimal in the interface
-// language, "2,8 PT".
-QString ptText(double pt);
 // The remaining effort as a row writes it; empty when there is none or it is 0.
 QString restText(const ProjektAufgabe& aufgabe, const Project& projekt);
 

@@ -168,7 +168,7 @@ Bewertung::Urteil Bewertung::urteil(const ProjektAufgabe& aufgabe, double stunde
 
 Bewertung::Kennzahlen Bewertung::gate(const ProjektGate& gate, const Project& projekt)
 {
-    const double h = Aufwand::stundenProTag(projekt);
+    const double h = projekt.effektiveStundenProTag();
     Kennzahlen k;
     for (const ProjektAufgabe& a : projekt.aufgaben)
         if (a.gateId == gate.id)
@@ -210,7 +210,7 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmarkUeber(const std::vector<const
     QHash<std::pair<QString, QString>, std::size_t> index;
     for (const Project* zeiger : projekte) {
         const Project& p = *zeiger;
-        const double h = Aufwand::stundenProTag(p);
+        const double h = p.effektiveStundenProTag();
         for (const ProjektAufgabe& a : p.aufgaben) {
             if (!bewertbar(a))
                 continue;
@@ -241,7 +241,7 @@ std::vector<Bewertung::RessourcenZeile> Bewertung::ressourceUeber(const std::vec
     QHash<std::pair<QUuid, QString>, std::size_t> index;
     for (const Project* zeiger : projekte) {
         const Project& p = *zeiger;
-        const double h = Aufwand::stundenProTag(p);
+        const double h = p.effektiveStundenProTag();
         for (const ProjektAufgabe& a : p.aufgaben) {
             if (!bewertbar(a))
                 continue;

@@ -183,14 +183,14 @@ ProjektAufgabe Board::neuerEintrag(ProjektAufgabe::Art art, const std::optional<
 Board::BudgetZeile Board::budgetZeile(const Budget::Rollup& rollup)
 {
     BudgetZeile z;
-    z.planText = QCoreApplication::translate("Board", "· Plan %1 PT").arg(ZahlText::fest(rollup.planPT, 1));
+    z.planText = QCoreApplication::translate("Board", "· Plan %1 PT").arg(ZahlText::pt(rollup.planPT));
     if (rollup.budgetPT) {
         z.ampel = rollup.ampel();
         z.planText += QStringLiteral(" · ") + Budget::uiLabel(*z.ampel);
     }
     z.icon = Budget::icon(z.ampel.value_or(Budget::Ampel::keinBudget));
     if (rollup.planKosten > 0.0)
-        z.euro = QStringLiteral("· ") + Budget::euroText(rollup.planKosten);
+        z.euro = QStringLiteral("· ") + ZahlText::euro(rollup.planKosten);
     return z;
 }
 

@@ -3,7 +3,6 @@
 #include "planning/Aufwand.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,7 @@ struct Schaetzung {
 Schaetzung schaetzung(const ProjektAufgabe& a, const Project& p)
 {
     if (p.schaetzEinheit == Schaetzeinheit::storyPoints && a.storyPoints)
-        return {*a.storyPoints * Aufwand::ptProStoryPoint(p), true};
+        return {*a.storyPoints * p.effektivePtProStoryPoint(), true};
     if (a.aufwandPT)
         return {*a.aufwandPT, true};
     return {};
@@ -41,7 +40,7 @@ double restPT(const ProjektAufgabe& a, const Schaetzung& s, double stundenProTag
 class Summe {
 public:
     Summe(const Project& p, const std::vector<Person>& personen, std::optional<double> budgetPT)
-        : m_projekt(p), m_personen(personen), m_stundenProTag(Aufwand::stundenProTag(p))
+        : m_projekt(p), m_personen(personen), m_stundenProTag(p.effektiveStundenProTag())
     {
         m_r.budgetPT = budgetPT;
         m_r.standardSatz = p.standardTagessatz;
@@ -188,23 +187,6 @@ Budget::Rollup Budget::meilenstein(const ProjektAufgabe& meilenstein, const Proj
     if (!abhaengige)
         summe.add(meilenstein);
     return summe.ergebnis();
-}
-
-QString Budget::euroText(double betrag)
-{
-    // QLocale rounds halves away from zero; the amount is shown rounded half
-    // to even, so it is rounded first (the default rounding mode) and then
-    // only formatted.
-    double ganz = std::nearbyint(betrag);
-    if (ganz == 0.0)
-        ganz = 0.0; // no "-0" for a small negative amount
-    QLocale locale;
-    // Grouped also where the locale leaves it out by default (the C locale).
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    QString text = locale.toString(ganz, 'f', 0);
-    if (text.isEmpty())
-        text = QString::number(std::trunc(betrag), 'f', 0);
-    return text + QStringLiteral(" €");
 }
 
 } // namespace kx

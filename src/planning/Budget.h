@@ -56,7 +56,4 @@ Rollup sprint(const Sprint& sprint, const Project& projekt, const std::vector<Pe
 // The tasks that depend on the milestone, or the milestone alone when none does.
 Rollup meilenstein(const ProjektAufgabe& meilenstein, const Project& projekt, const std::vector<Person>& personen);
 
-// Whole euros, rounded half to even, grouped in the current locale, then " €".
-QString euroText(double betrag);
-
 } // namespace kx::Budget

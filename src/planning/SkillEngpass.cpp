@@ -1,6 +1,6 @@
 #include "planning/SkillEngpass.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "base/ZahlText.h"
 #include "planning/Aufwand.h"
 
@@ -111,7 +111,7 @@ QString satz(Ausgabe ausgabe, const char* muster)
 
 QString zahl(Ausgabe ausgabe, double wert, int stellen)
 {
-    return ausgabe == Ausgabe::bildschirm ? ZahlText::fest(wert, stellen) : NumberText::fixed(wert, stellen);
+    return ausgabe == Ausgabe::bildschirm ? ZahlText::fest(wert, stellen) : ZahlText::datei(wert, stellen);
 }
 
 } // namespace

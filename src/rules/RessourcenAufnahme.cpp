@@ -1,7 +1,7 @@
 #include "rules/RessourcenAufnahme.h"
 
 #include "base/GespeicherteZeilen.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "base/Wirkungszeile.h"
 #include "model/TextMatch.h"
 
@@ -45,7 +45,7 @@ std::optional<double> RessourcenAufnahme::zahl(const QString& text)
             return std::nullopt;
         return negativ ? -wert : wert;
     }
-    return NumberText::parse(roh);
+    return ZahlText::dateiLesen(roh);
 }
 
 QString RessourcenAufnahme::getrimmterName() const

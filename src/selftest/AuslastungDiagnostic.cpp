@@ -1,6 +1,6 @@
 #include "selftest/AuslastungDiagnostic.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "planning/Auslastung.h"
 #include "planning/ExternStatus.h"
 #include "planning/Kalendertag.h"
@@ -11,7 +11,6 @@ namespace kx {
 
 namespace {
 
-using NumberText::fixed;
 
 constexpr int wochen = 6;
 
@@ -37,9 +36,9 @@ QString matrixZeile(const Arbeitspool::AuslastungsZeile& z, size_t wochenAnzahl)
         const double geplant = z.geplantPT.at(w);
         const double kapazitaet = z.kapazitaetProWoche.at(w);
         const bool ueber = kapazitaet > 0 && geplant / kapazitaet > 1.0;
-        zeile += spalte(fixed(geplant, 1) + (ueber ? QStringLiteral("!") : QString()), 7);
+        zeile += spalte(ZahlText::datei(geplant, 1) + (ueber ? QStringLiteral("!") : QString()), 7);
     }
-    return zeile + (z.kapazitaetProWoche.empty() ? QStringLiteral("0.0") : fixed(z.kapazitaetProWoche.front(), 1));
+    return zeile + (z.kapazitaetProWoche.empty() ? QStringLiteral("0.0") : ZahlText::datei(z.kapazitaetProWoche.front(), 1));
 }
 
 QString externZeile(const Arbeitspool::ExternStatus& e, const Project& projekt)

@@ -1,7 +1,7 @@
 #include "selftest/BewertungDiagnostic.h"
 
 #include "base/Clock.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "planning/Aufwand.h"
 #include "planning/Bewertung.h"
 #include "selftest/DiagnoseDaten.h"
@@ -11,7 +11,6 @@ namespace kx {
 
 namespace {
 
-using NumberText::fixed;
 
 
 // The report words the figure light as the evaluation views read it.
@@ -33,11 +32,11 @@ QString zeile(const QString& label, const Bewertung::Kennzahlen& k)
     const auto median = k.medianIstPT();
     return QStringLiteral("  [") + lichtText(k.ampel()) + QStringLiteral("] ") + label + QStringLiteral(": n=")
         + QString::number(k.n)
-        + QStringLiteral(" · Treffer ") + (treffer ? fixed(*treffer * 100.0, 0) + QStringLiteral(" %") : strich)
-        + QStringLiteral(" · Abw. ") + (abweichung ? NumberText::fixedSigned(*abweichung * 100.0, 0) + QStringLiteral(" %") : strich)
-        + QStringLiteral(" · Schätzung ") + fixed(k.geschaetztPT, 1) + QStringLiteral(" PT")
-        + QStringLiteral(" · Ist ") + fixed(k.geleistetPT, 1) + QStringLiteral(" PT")
-        + QStringLiteral(" · Median-Ist ") + (median ? fixed(*median, 1) : strich) + QStringLiteral(" PT");
+        + QStringLiteral(" · Treffer ") + (treffer ? ZahlText::datei(*treffer * 100.0, 0) + QStringLiteral(" %") : strich)
+        + QStringLiteral(" · Abw. ") + (abweichung ? ZahlText::dateiMitVorzeichen(*abweichung * 100.0, 0) + QStringLiteral(" %") : strich)
+        + QStringLiteral(" · Schätzung ") + ZahlText::datei(k.geschaetztPT, 1) + QStringLiteral(" PT")
+        + QStringLiteral(" · Ist ") + ZahlText::datei(k.geleistetPT, 1) + QStringLiteral(" PT")
+        + QStringLiteral(" · Median-Ist ") + (median ? ZahlText::datei(*median, 1) : strich) + QStringLiteral(" PT");
 }
 
 ProjektAufgabe sampleAufgabe(const QString& titel, ProjektAufgabe::Status status, const QString& kategorie,
@@ -104,7 +103,7 @@ int BewertungDiagnostic::run(const QString& projektName, std::ostream& out)
 
     for (const Project& p : projekte) {
         bericht.zeile(QStringLiteral("== ") + p.name + QStringLiteral(" — Projekt-Effektivität =="));
-        bericht.zeile(zeile(QStringLiteral("Projekt"), Bewertung::kennzahlen(p.aufgaben, Aufwand::stundenProTag(p))));
+        bericht.zeile(zeile(QStringLiteral("Projekt"), Bewertung::kennzahlen(p.aufgaben, p.effektiveStundenProTag())));
     }
     bericht.zeile(QStringLiteral("\n== Aufgaben-Benchmark (Kategorie × Skill) =="));
     for (const Bewertung::Gruppe& g : Bewertung::benchmark(projekte, skills))

@@ -1,7 +1,7 @@
 #include "selftest/BudgetDiagnostic.h"
 
 #include "base/Clock.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "model/MethodenMerkmale.h"
 #include "planning/Aufwand.h"
 #include "planning/Budget.h"
@@ -14,7 +14,6 @@ namespace kx {
 
 namespace {
 
-using NumberText::fixed;
 
 
 Project sampleProjekt(const QString& id, const QString& name, Projektmethode methode, const QDateTime& jetzt)
@@ -59,8 +58,8 @@ QString kopf(const Project& p)
     QString text = QStringLiteral("budgettest: ") + p.name + QStringLiteral(" — Methode ") + uiLabel(p.methode)
         + QStringLiteral(" · Einheit ") + label(p.schaetzEinheit);
     if (p.schaetzEinheit == Schaetzeinheit::storyPoints)
-        text += QStringLiteral(" (1 SP = ") + fixed(Aufwand::ptProStoryPoint(p), 2) + QStringLiteral(" PT)");
-    const QString satz = p.standardTagessatz ? Budget::euroText(*p.standardTagessatz) + QStringLiteral("/PT") : strich;
+        text += QStringLiteral(" (1 SP = ") + ZahlText::datei(p.effektivePtProStoryPoint(), 2) + QStringLiteral(" PT)");
+    const QString satz = p.standardTagessatz ? ZahlText::euro(*p.standardTagessatz) + QStringLiteral("/PT") : strich;
     return text + QStringLiteral(" · Standardsatz ") + satz;
 }
 
@@ -69,17 +68,17 @@ QString zeile(const QString& label, const Budget::Rollup& r)
 {
     const std::optional<double> auslastung = r.auslastung();
     QString text = QStringLiteral("  [") + Budget::uiLabel(r.ampel()) + QStringLiteral("] ") + label
-        + QStringLiteral(": Budget ") + (r.budgetPT ? fixed(*r.budgetPT, 1) + QStringLiteral(" PT") : strich)
-        + QStringLiteral(" · Plan ") + fixed(r.planPT, 1) + QStringLiteral(" PT")
-        + QStringLiteral(" · Rest ") + fixed(r.restPT, 1) + QStringLiteral(" PT")
-        + QStringLiteral(" · Verbraucht ") + fixed(r.verbrauchtPT(), 1) + QStringLiteral(" PT")
-        + QStringLiteral(" · Ausl. ") + (auslastung ? fixed(*auslastung * 100.0, 0) + u'%' : strich)
+        + QStringLiteral(": Budget ") + (r.budgetPT ? ZahlText::datei(*r.budgetPT, 1) + QStringLiteral(" PT") : strich)
+        + QStringLiteral(" · Plan ") + ZahlText::datei(r.planPT, 1) + QStringLiteral(" PT")
+        + QStringLiteral(" · Rest ") + ZahlText::datei(r.restPT, 1) + QStringLiteral(" PT")
+        + QStringLiteral(" · Verbraucht ") + ZahlText::datei(r.verbrauchtPT(), 1) + QStringLiteral(" PT")
+        + QStringLiteral(" · Ausl. ") + (auslastung ? ZahlText::datei(*auslastung * 100.0, 0) + u'%' : strich)
         + QStringLiteral(" · (%1/%2 gepflegt)").arg(r.gepflegt).arg(r.gesamt);
     const std::optional<double> budgetKosten = r.budgetKosten();
     if (r.planKosten > 0.0 || budgetKosten)
-        text += QStringLiteral("\n      €: Budget ") + (budgetKosten ? Budget::euroText(*budgetKosten) : strich)
-            + QStringLiteral(" · Plan ") + Budget::euroText(r.planKosten)
-            + QStringLiteral(" · Verbraucht ") + Budget::euroText(r.verbrauchtKosten());
+        text += QStringLiteral("\n      €: Budget ") + (budgetKosten ? ZahlText::euro(*budgetKosten) : strich)
+            + QStringLiteral(" · Plan ") + ZahlText::euro(r.planKosten)
+            + QStringLiteral(" · Verbraucht ") + ZahlText::euro(r.verbrauchtKosten());
     return text;
 }
 
@@ -99,7 +98,7 @@ double backlogPT(const Project& p, const std::vector<ProjektAufgabe>& backlog)
     double summe = 0.0;
     for (const ProjektAufgabe& a : backlog) {
         if (p.schaetzEinheit == Schaetzeinheit::storyPoints && a.storyPoints)
-            summe += *a.storyPoints * Aufwand::ptProStoryPoint(p);
+            summe += *a.storyPoints * p.effektivePtProStoryPoint();
         else if (a.aufwandPT)
             summe += *a.aufwandPT;
     }
@@ -114,12 +113,12 @@ void sprints(const Project& p, const std::vector<Person>& personen, SelbsttestBe
     out.zeile(QStringLiteral("\n== Sprints =="));
     for (const Sprint& s : p.sprints) {
         out.zeile(zeile(s.name + (s.abgeschlossen ? QStringLiteral(" (fertig)") : QString()), Budget::sprint(s, p, personen)));
-        out.zeile(QStringLiteral("      Velocity: ") + fixed(p.velocity(s), 1) + u' ' + einheit);
+        out.zeile(QStringLiteral("      Velocity: ") + ZahlText::datei(p.velocity(s), 1) + u' ' + einheit);
     }
     const std::vector<ProjektAufgabe> backlog = p.aufgabenImSprint(std::nullopt);
-    out.zeile(QStringLiteral("  Product-Backlog: %1 Einträge · %2 PT").arg(backlog.size()).arg(fixed(backlogPT(p, backlog), 1)));
+    out.zeile(QStringLiteral("  Product-Backlog: %1 Einträge · %2 PT").arg(backlog.size()).arg(ZahlText::datei(backlogPT(p, backlog), 1)));
     if (const std::optional<double> mittel = p.mittlereVelocity(3))
-        out.zeile(QStringLiteral("  Mittlere Velocity: ") + fixed(*mittel, 1) + u' ' + einheit);
+        out.zeile(QStringLiteral("  Mittlere Velocity: ") + ZahlText::datei(*mittel, 1) + u' ' + einheit);
 }
 
 void meilensteine(const Project& p, const std::vector<Person>& personen, SelbsttestBericht& out)

@@ -3,7 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/Graphemes.h"
 #include "base/JsonCoding.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "model/Abrechnungsart.h"
 #include "model/ProzessInstanz.h"
 #include "model/Prozessvorlage.h"
@@ -25,7 +25,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Status = ProjektAufgabe::Status;
-using NumberText::fixed;
 
 constexpr int wochen = 6;
 
@@ -504,7 +503,7 @@ QString personenZeile(const Arbeitspool::AuslastungsZeile& z, size_t wochenAnzah
     for (size_t w = 0; w < wochenAnzahl; ++w) {
         const double geplant = z.geplantPT.at(w);
         const double kapazitaet = z.kapazitaetProWoche.at(w);
-        QString zelle = fixed(geplant, 1);
+        QString zelle = ZahlText::datei(geplant, 1);
         if (kapazitaet > 0 && geplant / kapazitaet > 1.0)
             zelle += u'!';
         else if (z.verfuegbarAnteil.at(w) <= 0.001)
@@ -519,7 +518,7 @@ QString teamZeile(const Arbeitspool::TeamAuslastungsZeile& z, size_t wochenAnzah
     QString zeile = spalte(z.team ? z.team->name : u"Ohne Team"_s, 20);
     for (size_t w = 0; w < wochenAnzahl; ++w) {
         const double kapazitaet = z.kapazitaetProWoche.at(w);
-        zeile += spalte(kapazitaet > 0 ? fixed(z.geplantPT.at(w) / kapazitaet * 100, 0) + u'%' : u"—"_s, 7);
+        zeile += spalte(kapazitaet > 0 ? ZahlText::datei(z.geplantPT.at(w) / kapazitaet * 100, 0) + u'%' : u"—"_s, 7);
     }
     return zeile;
 }

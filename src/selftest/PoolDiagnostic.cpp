@@ -1,7 +1,7 @@
 #include "selftest/PoolDiagnostic.h"
 
 #include "base/Clock.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "model/Todo.h"
 #include "planning/PoolEintrag.h"
 #include "planning/SkillEngpass.h"
@@ -12,7 +12,6 @@ namespace kx {
 
 namespace {
 
-using NumberText::fixed;
 
 
 Date jetzt()
@@ -44,27 +43,27 @@ QString gateZeile(const Arbeitspool::GateKritikalitaet& k, const Project& projek
 {
     const auto oderStrich = [](const std::optional<QString>& text) { return text.value_or(strich); };
     const auto puffer = k.pufferAT ? std::optional(QString::number(*k.pufferAT)) : std::nullopt;
-    const auto ratio = k.ratio ? std::optional(fixed(*k.ratio, 2)) : std::nullopt;
+    const auto ratio = k.ratio ? std::optional(ZahlText::datei(*k.ratio, 2)) : std::nullopt;
     const auto ziel = k.gate.zieldatum ? std::optional(Todo::isoDay.format(*k.gate.zieldatum)) : std::nullopt;
     return QStringLiteral("  [") + Arbeitspool::name(k.ampel) + QStringLiteral("] ") + k.gate.name
         + QStringLiteral(" · Ziel ") + oderStrich(ziel)
         + QStringLiteral(" · Puffer ") + oderStrich(puffer) + QStringLiteral(" AT")
-        + QStringLiteral(" · Rest ") + fixed(k.restPT, 1) + QStringLiteral(" PT (%1/%2 gepflegt)").arg(k.gepflegt).arg(k.gesamt)
+        + QStringLiteral(" · Rest ") + ZahlText::datei(k.restPT, 1) + QStringLiteral(" PT (%1/%2 gepflegt)").arg(k.gepflegt).arg(k.gesamt)
         + QStringLiteral(" · ratio ") + oderStrich(ratio)
         + (Arbeitspool::phaseFreigegeben(k.gate, projekt) ? QStringLiteral(" · Phase frei") : QStringLiteral(" · Phase gesperrt"));
 }
 
 QString engpassZeile(const Arbeitspool::SkillEngpass& s)
 {
-    const QString faktor = s.kapazitaetPT > 0 ? fixed(s.nachfragePT / s.kapazitaetPT, 2) : QStringLiteral("∞ (keine Kapazität)");
-    return QStringLiteral("  ") + s.name + QStringLiteral(": Bedarf ") + fixed(s.nachfragePT, 1) + QStringLiteral(" PT · ")
-        + QStringLiteral("Kapazität ") + fixed(s.kapazitaetPT, 1) + QStringLiteral(" PT · ") + QString::number(s.traeger)
+    const QString faktor = s.kapazitaetPT > 0 ? ZahlText::datei(s.nachfragePT / s.kapazitaetPT, 2) : QStringLiteral("∞ (keine Kapazität)");
+    return QStringLiteral("  ") + s.name + QStringLiteral(": Bedarf ") + ZahlText::datei(s.nachfragePT, 1) + QStringLiteral(" PT · ")
+        + QStringLiteral("Kapazität ") + ZahlText::datei(s.kapazitaetPT, 1) + QStringLiteral(" PT · ") + QString::number(s.traeger)
         + QStringLiteral(" Träger · Faktor ") + faktor;
 }
 
 QString poolZeile(const Arbeitspool::PoolEintrag& e)
 {
-    QString zeile = QStringLiteral("  ") + fixed(e.prioritaet, 1).rightJustified(5) + QStringLiteral("  ") + e.aufgabe.titel
+    QString zeile = QStringLiteral("  ") + ZahlText::datei(e.prioritaet, 1).rightJustified(5) + QStringLiteral("  ") + e.aufgabe.titel
         + QStringLiteral("  (") + uiLabel(e.aufgabe.status) + u')';
     if (!e.gruende.isEmpty())
         zeile += QStringLiteral("  [") + e.gruende.join(QStringLiteral(" · ")) + u']';
@@ -77,7 +76,7 @@ void bericht(const PoolDiagnostic::Sample& s, SelbsttestBericht& out)
     out.zeile(QStringLiteral("pooltest: %1 — planungAktiv: %2, %3 Aufgaben, %4 Gates, Kapazität/AT: %5")
                   .arg(p.name, p.planungAktiv ? QStringLiteral("true") : QStringLiteral("false"),
                        QString::number(p.aufgaben.size()), QString::number(p.gates.size()),
-                       NumberText::shortest(Arbeitspool::kapazitaetProAT(p, s.personen))));
+                       ZahlText::dateiGenau(Arbeitspool::kapazitaetProAT(p, s.personen))));
 
     out.zeile(QStringLiteral("\n== Gates (Phase implizit) =="));
     for (const auto& k : Arbeitspool::kritikalitaet(p, s.personen, jetzt()))

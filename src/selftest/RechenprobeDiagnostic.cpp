@@ -1,6 +1,6 @@
 #include "selftest/RechenprobeDiagnostic.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "planning/Aufwand.h"
 #include "planning/Auslastung.h"
 #include "planning/ExternStatus.h"
@@ -18,13 +18,12 @@ namespace kx {
 
 namespace {
 
-using NumberText::fixed;
 using RechenprobeDiagnostic::Hygiene;
 using RechenprobeDiagnostic::Muster;
 
 QString zahl(const std::optional<double>& wert, int stellen)
 {
-    return wert ? fixed(*wert, stellen) : QStringLiteral("nil");
+    return wert ? ZahlText::datei(*wert, stellen) : QStringLiteral("nil");
 }
 
 QString ganz(const std::optional<int>& wert)
@@ -69,11 +68,11 @@ struct Probe {
 
 void grundwerte(const Muster& m, const Date& heute, SelbsttestBericht& out)
 {
-    out.zeile(QStringLiteral("kapProAT: ") + fixed(Arbeitspool::kapazitaetProAT(m.projekt, m.personen), 3));
+    out.zeile(QStringLiteral("kapProAT: ") + ZahlText::datei(Arbeitspool::kapazitaetProAT(m.projekt, m.personen), 3));
     for (const ProjektAufgabe& a : m.projekt.aufgaben)
         out.zeile(QStringLiteral("effRest ") + a.titel + QStringLiteral(": ") + zahl(Aufwand::restaufwandPT(a, m.projekt), 2));
     for (const auto& k : Arbeitspool::kritikalitaet(m.projekt, m.personen, heute)) {
-        out.zeile(QStringLiteral("gate ") + k.gate.name + QStringLiteral(": rest=") + fixed(k.restPT, 2)
+        out.zeile(QStringLiteral("gate ") + k.gate.name + QStringLiteral(": rest=") + ZahlText::datei(k.restPT, 2)
                   + QStringLiteral(" gepflegt=%1/%2").arg(k.gepflegt).arg(k.gesamt) + QStringLiteral(" puffer=") + ganz(k.pufferAT)
                   + QStringLiteral(" ratio=") + zahl(k.ratio, 3) + QStringLiteral(" ampel=") + Arbeitspool::name(k.ampel));
     }
@@ -99,7 +98,7 @@ void pruefAufgaben(const Project& p, SelbsttestBericht& out)
         ++anzahl;
         const ProjektAufgabe* geprueft = p.aufgabeMitId(*a.prueftFuerId);
         out.zeile(QStringLiteral("prueftask \"") + a.titel + QStringLiteral("\" fuer \"") + (geprueft ? geprueft->titel : QStringLiteral("?"))
-                  + QStringLiteral("\" rest=") + (a.restaufwandPT ? NumberText::general(*a.restaufwandPT) : QStringLiteral("nil"))
+                  + QStringLiteral("\" rest=") + (a.restaufwandPT ? ZahlText::dateiAllgemein(*a.restaufwandPT) : QStringLiteral("nil"))
                   + QStringLiteral(" quelle=") + a.quelle + QStringLiteral(" gate=") + (a.gateId ? QStringLiteral("ja") : QStringLiteral("nein"))
                   + QStringLiteral(" status=") + enumQString(a.status));
     }
@@ -115,12 +114,12 @@ void planung(const Probe& probe, SelbsttestBericht& out)
     out.zeile(QStringLiteral("projektAmpel: ") + (ampel ? Arbeitspool::name(*ampel) : QStringLiteral("nil")));
     for (const auto& e : Arbeitspool::engpaesse(p, personen, skills, probe.heute)) {
         const auto faktor = e.kapazitaetPT > 0 ? std::optional(e.nachfragePT / e.kapazitaetPT) : std::nullopt;
-        out.zeile(QStringLiteral("engpass ") + e.name + QStringLiteral(": nachfrage=") + fixed(e.nachfragePT, 2)
-                  + QStringLiteral(" kapazitaet=") + fixed(e.kapazitaetPT, 2) + QStringLiteral(" traeger=") + QString::number(e.traeger)
+        out.zeile(QStringLiteral("engpass ") + e.name + QStringLiteral(": nachfrage=") + ZahlText::datei(e.nachfragePT, 2)
+                  + QStringLiteral(" kapazitaet=") + ZahlText::datei(e.kapazitaetPT, 2) + QStringLiteral(" traeger=") + QString::number(e.traeger)
                   + QStringLiteral(" faktor=") + zahl(faktor, 3));
     }
     for (const auto& e : Arbeitspool::pool(p, personen, skills, probe.heute)) {
-        out.zeile(QStringLiteral("pool ") + e.aufgabe.titel + QStringLiteral(": prio=") + fixed(e.prioritaet, 2)
+        out.zeile(QStringLiteral("pool ") + e.aufgabe.titel + QStringLiteral(": prio=") + ZahlText::datei(e.prioritaet, 2)
                   + QStringLiteral(" gruende=[") + e.gruende.join(QStringLiteral(" | ")) + u']');
     }
     for (const QString& satz : Arbeitspool::eskalationen(p, personen, skills, probe.heute))
@@ -210,7 +209,7 @@ void regelnUndAuslastung(const Probe& probe, SelbsttestBericht& out)
     for (const auto& z : auslastung.zeilen) {
         QStringList geplant;
         for (double v : z.geplantPT)
-            geplant.append(fixed(v, 2));
+            geplant.append(ZahlText::datei(v, 2));
         const auto kap = z.kapazitaetProWoche.empty() ? std::nullopt : std::optional(z.kapazitaetProWoche.front());
         out.zeile(QStringLiteral("auslastung ") + z.person.name + QStringLiteral(": geplant=") + geplant.join(u',')
                   + QStringLiteral(" kap=") + zahl(kap, 2));

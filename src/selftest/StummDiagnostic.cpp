@@ -1,6 +1,6 @@
 #include "selftest/StummDiagnostic.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/AufnahmeZeitachse.h"
 #include "selftest/SelbsttestBericht.h"
@@ -96,9 +96,9 @@ void spurlaengen(SelbsttestBericht& b)
     const double stille = beiAus + z.abschluss(t(140));
     const double mic = 65.0;
     const double system = 80.0;
-    b.zeile(QStringLiteral("   mic ") + NumberText::shortest(mic) + QStringLiteral(" s + Stille ")
-            + NumberText::shortest(stille) + QStringLiteral(" s = ") + NumberText::shortest(mic + stille)
-            + QStringLiteral(" s · system ") + NumberText::shortest(system) + QStringLiteral(" s"));
+    b.zeile(QStringLiteral("   mic ") + ZahlText::dateiGenau(mic) + QStringLiteral(" s + Stille ")
+            + ZahlText::dateiGenau(stille) + QStringLiteral(" s = ") + ZahlText::dateiGenau(mic + stille)
+            + QStringLiteral(" s · system ") + ZahlText::dateiGenau(system) + QStringLiteral(" s"));
     b.pruefe(QStringLiteral("Mikrofonspur so lang wie Systemspur"), ungefaehr(mic + stille, system), true);
 }
 

@@ -1,6 +1,6 @@
 #include "selftest/ZeitDiagnostic.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "model/Project.h"
 #include "selftest/SelbsttestBericht.h"
 #include "time/ZeitLauf.h"
@@ -35,12 +35,12 @@ bool weicht(double ist, double soll, double toleranz = 0.001)
 
 QString f1(double wert)
 {
-    return NumberText::fixed(wert, 1);
+    return ZahlText::datei(wert, 1);
 }
 
 QString f2(double wert)
 {
-    return NumberText::fixed(wert, 2);
+    return ZahlText::datei(wert, 2);
 }
 
 QString isoUtc(Date d)
@@ -152,7 +152,7 @@ private:
         wenn(!r.gekappt, u"Luecke nicht erkannt"_s);
         const double gekappt = Zeitlogik::gearbeitet(r.abschnitte, um(0));
         wenn(weicht(gekappt, 3600, 1.0),
-             u"Luecke falsch gekappt: "_s + NumberText::shortest(gekappt / 3600) + u" h statt 1 h"_s);
+             u"Luecke falsch gekappt: "_s + ZahlText::dateiGenau(gekappt / 3600) + u" h statt 1 h"_s);
         wenn(weicht(Zeitlogik::gearbeitet(offen, um(0)), 10800, 1.0),
              u"Muster taugt nicht — ungekappt sind es keine 3 h"_s);
         wenn(Zeitlogik::schliesseLuecke(offen, um(-30), um(0), 90).gekappt,

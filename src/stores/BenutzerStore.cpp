@@ -37,7 +37,7 @@ void toJson(JsonWriter& w, const BenutzerStore::Datei& d)
 }
 
 BenutzerStore::BenutzerStore(bool fluechtig, QObject* parent)
-    : QObject(parent)
+    : SpeicherStelle(parent)
     , m_file(benutzerFile())
     , m_fluechtig(fluechtig)
 {

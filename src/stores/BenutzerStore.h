@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Notiz.h"
+#include "stores/SpeicherStelle.h"
 #include "stores/StoreFile.h"
 
 #include <QObject>
@@ -16,9 +17,8 @@ namespace kx {
 // synced as the user's own document. Unlike the other stores it has no
 // change counter and no load error: a file it cannot read is ignored. A
 // volatile store never reads or writes the file.
-class BenutzerStore : public QObject {
+class BenutzerStore : public SpeicherStelle {
     Q_OBJECT
-    Q_PROPERTY(QString speicherFehler READ speicherFehlerText NOTIFY speicherFehlerChanged)
 public:
     static constexpr std::size_t maxEntwuerfe = 200;
 
@@ -61,17 +61,12 @@ public:
     // drafts changed after the upload was sent; they stay marked for the next run.
     void hochgeladen(qint64 version, bool nochGeaendert = false);
 
-    // The failure of the last write, none once a write succeeded again.
-    const std::optional<QString>& speicherFehler() const { return m_file.writer().failure(); }
-    QString speicherFehlerText() const { return speicherFehler().value_or(QString()); }
     // Blocks until the last change is written.
     void flush() { m_file.flush(); }
-    // The writer of benutzer.json, to follow a write until it is done.
-    const StoreWriter& writer() const { return m_file.writer(); }
+    const StoreWriter& writer() const override { return m_file.writer(); }
 
 Q_SIGNALS:
     void entwuerfeChanged();
-    void speicherFehlerChanged();
 
 private:
     void speichern();

@@ -1,6 +1,7 @@
 #include "stores/Store.h"
 
 #include "base/HeapWachstum.h"
+#include "base/Speichermangel.h"
 #include "base/Prozessende.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@
 namespace kx {
 
 Store::Store(StoreFileSpec layout, Laden laden, QObject* parent)
-    : QObject(parent)
+    : SpeicherStelle(parent)
     , m_file(std::move(layout))
     , m_haltBeimEnde(Prozessende::token(), HaltAnfordern{&m_halt})
 {
@@ -83,6 +84,7 @@ std::function<Store::Uebernahme()> Store::gesichertLesen()
 {
     return [this, lesen = leser()]() -> Uebernahme {
         try {
+            const Speichermangel::Erwartet erwartet;
             const HeapWachstum::Laden laden;
             return lesen();
         } catch (const std::bad_alloc&) {
@@ -104,6 +106,7 @@ void Store::uebernehmen(const Uebernahme& uebernahme)
     if (m_halt.stop_requested())
         return;
     try {
+        const Speichermangel::Erwartet erwartet;
         uebernahme();
     } catch (const std::bad_alloc&) {
         // Whatever of the file was taken over, nothing of it is written.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stores/SpeicherStelle.h"
 #include "stores/StoreFile.h"
 
 #include <QFuture>
@@ -39,11 +40,9 @@ template<class T, class F> std::function<bool(T&)> aenderungVon(F&& aenderung)
 // thread with ladenImHintergrund(), taking the records over on its own
 // thread in one step. Until then nothing of the store is written, and
 // geladen() tells when the records are there.
-class Store : public QObject {
+class Store : public SpeicherStelle {
     Q_OBJECT
     Q_PROPERTY(qint64 changeCounter READ changeCounter NOTIFY changeCounterChanged)
-    Q_PROPERTY(QString ladeFehler READ ladeFehlerText NOTIFY geladen)
-    Q_PROPERTY(QString speicherFehler READ speicherFehlerText NOTIFY speicherFehlerChanged)
 public:
     enum class Laden { sofort, spaeter };
 
@@ -63,12 +62,7 @@ public:
     // Counted changes since the store was created.
     qint64 changeCounter() const { return m_changeCounter; }
     // Set only while loading; while set, nothing of this store is written.
-    const std::optional<QString>& ladeFehler() const { return m_file.ladeFehler(); }
-    // The failure of the last save, none once a save succeeded again.
-    const std::optional<QString>& speicherFehler() const { return m_file.writer().failure(); }
-
-    QString ladeFehlerText() const { return ladeFehler().value_or(QString()); }
-    QString speicherFehlerText() const { return speicherFehler().value_or(QString()); }
+    const std::optional<QString>& ladeFehler() const override { return m_file.ladeFehler(); }
 
     // With the load error: the backup's name in the data folder, when the load found one.
     const std::optional<QString>& sicherung() const { return m_file.sicherung(); }
@@ -78,8 +72,7 @@ public:
     void flush() { m_file.flush(); }
     // Records whose text the next save copies from the file instead of encoding them.
     std::size_t kopierbareDatensaetze() const { return m_file.copiedRecords(); }
-    // The writer of the store's file, for observing finished writes.
-    const StoreWriter& writer() const { return m_file.writer(); }
+    const StoreWriter& writer() const override { return m_file.writer(); }
 
     // The last change refused because its record could not have been written
     // (a number that is not finite), with what it was and why; none again
@@ -105,17 +98,13 @@ public:
 
 Q_SIGNALS:
     void changeCounterChanged(qint64 changeCounter);
-    void speicherFehlerChanged();
     void abgelehntChanged();
     // Which records a change touched, by id, so a list updates only their
     // rows. An operation on many records sends one signal with all their ids.
     void recordsInserted(const QStringList& ids);
     void recordsChanged(const QStringList& ids);
     void recordsRemoved(const QStringList& ids);
-    // The file's content has been taken over (records, load error); sent
-    // once per load, for lists to build themselves afresh. Not a change: the
-    // counter stays.
-    void geladen();
+    // geladen() is not a change: the counter stays.
 
 protected:
     // Hands a read file's content to the store; called on the store's thread.

@@ -3,6 +3,7 @@
 #include "base/JsonCoding.h"
 #include "base/AtomicFile.h"
 #include "base/FileImage.h"
+#include "base/Speichermangel.h"
 #include "stores/RecordFileMap.h"
 #include "stores/StoreFileSource.h"
 #include "stores/StoreWriter.h"
@@ -75,6 +76,7 @@ public:
     template<class Image> static StoreFileRead<Image> read(const StoreFileSpec& layout, std::stop_token halt = {})
     {
         try {
+            const Speichermangel::Erwartet erwartet;
             return readWhole<Image>(layout, halt);
         } catch (const std::bad_alloc&) {
             // The memory failed, not the file: it stays as it is, neither set

@@ -23,13 +23,16 @@ QString KonfliktSicherung::konfliktDir() const
     return QDir(m_datenOrdner).filePath(QStringLiteral("konflikte"));
 }
 
-QString KonfliktSicherung::sichereDaten(const QByteArray& daten, QString name, QString* fehler, AtomicFile::Access zugriff) const
+KonfliktSicherung::Ergebnis KonfliktSicherung::sichereDaten(const QByteArray& daten, QString name, AtomicFile::Access zugriff) const
 {
     // The name holds an id; the ids are checked before they get here, and
     // this is the last line before one becomes a path.
     if (!SafePath::isSafeComponent(name))
         name = QStringLiteral("konflikt-") + sekunden() + QStringLiteral(".json");
-    QDir().mkpath(konfliktDir());
+    if (!QDir().mkpath(konfliktDir())) {
+        const QString ort = QDir::toNativeSeparators(konfliktDir());
+        return {QString(), QFileInfo::exists(ort) ? tr("%1 ist kein Ordner").arg(ort) : tr("Ordner %1 lässt sich nicht anlegen").arg(ort)};
+    }
     const QDir ordner(konfliktDir());
     // Two backups in one second (a conflict, then keep-mine's backup of later
     // edits) must not replace each other.
@@ -38,32 +41,30 @@ QString KonfliktSicherung::sichereDaten(const QByteArray& daten, QString name, Q
     for (int n = 2; QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink(); ++n)
         pfad = ordner.filePath(stamm + u'-' + QString::number(n) + QStringLiteral(".json"));
     QString grund;
-    if (!AtomicFile::write(pfad, daten, zugriff, &grund) && grund.isEmpty())
-        grund = QStringLiteral("Datei nicht geschrieben");
-    if (fehler)
-        *fehler = grund;
-    return pfad;
+    if (AtomicFile::write(pfad, daten, zugriff, &grund))
+        return {pfad, QString()};
+    if (grund.isEmpty())
+        grund = tr("Datei nicht geschrieben");
+    return {QString(), grund};
 }
 
-QString KonfliktSicherung::sichereJSON(const QByteArray& json, const QString& praefix, QString* fehler) const
+KonfliktSicherung::Ergebnis KonfliktSicherung::sichereJSON(const QByteArray& json, const QString& praefix) const
 {
-    return sichereDaten(json, praefix + u'-' + sekunden() + QStringLiteral(".json"), fehler);
+    return sichereDaten(json, praefix + u'-' + sekunden() + QStringLiteral(".json"));
 }
 
-QString KonfliktSicherung::sicherePrivat(const QByteArray& json, const QString& praefix, QString* fehler) const
+KonfliktSicherung::Ergebnis KonfliktSicherung::sicherePrivat(const QByteArray& json, const QString& praefix) const
 {
-    return sichereDaten(json, praefix + u'-' + sekunden() + QStringLiteral(".json"), fehler, AtomicFile::Access::owner);
+    return sichereDaten(json, praefix + u'-' + sekunden() + QStringLiteral(".json"), AtomicFile::Access::owner);
 }
 
-QString KonfliktSicherung::sichereProjekt(const Project& project, QString* fehler) const
+KonfliktSicherung::Ergebnis KonfliktSicherung::sichereProjekt(const Project& project) const
 {
     QString grund;
     const std::optional<QByteArray> text = encodeJson(project, &grund);
-    const QString pfad = sichereDaten(text.value_or(QByteArray()),
-                                      QStringLiteral("projekt-") + project.id + u'-' + sekunden() + QStringLiteral(".json"), fehler);
-    if (!text && fehler)
-        *fehler = grund;
-    return pfad;
+    if (!text)
+        return {QString(), grund.isEmpty() ? tr("Projekt nicht kodierbar") : grund};
+    return sichereDaten(*text, QStringLiteral("projekt-") + project.id + u'-' + sekunden() + QStringLiteral(".json"));
 }
 
 } // namespace kx

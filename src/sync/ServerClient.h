@@ -118,7 +118,6 @@ public:
 
     const QUrl& baseURL() const { return m_baseURL; }
     const std::optional<QString>& token() const { return m_token; }
-    void setToken(const std::optional<QString>& token) { m_token = token; }
 
     // The address of a path below the base address, each component one segment.
     QUrl adresse(const Pfad& pfad) const;

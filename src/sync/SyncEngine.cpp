@@ -124,12 +124,12 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
             co_return;
         }
         std::exception_ptr fehler;
-        Gesichert gesichert;
+        KonfliktSicherung::Ergebnis gesichert;
         try {
             const ServerClient::DokumentStand stand = co_await client->personenLesen();
             const qint64 neu = co_await client->personenSchreiben(pool->json, stand.version);
             gesichert = unversandtSichern(*personStore);
-            if (gesichert.fehler.isEmpty())
+            if (gesichert.gelungen())
                 SyncDokumente::uebernehmePersonen(pool->json, neu, *personStore);
         } catch (...) {
             fehler = std::current_exception();
@@ -164,33 +164,30 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
     }
     // Edits made after the conflict were never sent: they go to a backup
     // before the kept state replaces them, here after the last wait.
-    const Gesichert gesichert = unversandtSichern(projectStore, konflikt.projektId);
-    if (gesichert.fehler.isEmpty())
+    const KonfliktSicherung::Ergebnis gesichert = unversandtSichern(projectStore, konflikt.projektId);
+    if (gesichert.gelungen())
         projectStore.applyFromSync(projekt);
     konfliktEntfernen(konflikt.id);
     setStatus(SyncLauf::zitiert(konflikt.name) + behalten(gesichert));
 }
 
-SyncEngine::Gesichert SyncEngine::unversandtSichern(const ProjectStore& projectStore, const QString& projektId) const
+KonfliktSicherung::Ergebnis SyncEngine::unversandtSichern(const ProjectStore& projectStore, const QString& projektId) const
 {
-    Gesichert out;
     if (const Project* lokal = projectStore.project(projektId); lokal && lokal->syncDirty)
-        out.datei = KonfliktSicherung(m_datenOrdner).sichereProjekt(*lokal, &out.fehler);
-    return out;
+        return KonfliktSicherung(m_datenOrdner).sichereProjekt(*lokal);
+    return {};
 }
 
-SyncEngine::Gesichert SyncEngine::unversandtSichern(const PersonStore& personStore) const
+KonfliktSicherung::Ergebnis SyncEngine::unversandtSichern(const PersonStore& personStore) const
 {
-    Gesichert out;
     if (personStore.syncDirty())
-        out.datei = KonfliktSicherung(m_datenOrdner)
-                        .sichereJSON(SyncDokumente::personenJSON(personStore.datei()), QStringLiteral("mitarbeiter"), &out.fehler);
-    return out;
+        return KonfliktSicherung(m_datenOrdner).sichereJSON(SyncDokumente::personenJSON(personStore.datei()), QStringLiteral("mitarbeiter"));
+    return {};
 }
 
-QString SyncEngine::behalten(const Gesichert& gesichert)
+QString SyncEngine::behalten(const KonfliktSicherung::Ergebnis& gesichert)
 {
-    if (!gesichert.fehler.isEmpty())
+    if (!gesichert.gelungen())
         return tr(": dein Stand auf dem Server wiederhergestellt — deine späteren, nicht gesendeten Änderungen ließen sich "
                   "nicht sichern (%1) und bleiben darum hier; der nächste Sync meldet dazu einen Konflikt")
             .arg(gesichert.fehler);
@@ -214,7 +211,7 @@ QCoro::Task<> SyncEngine::wiederherstellen(QString projektId, qint64 version, Pr
     co_await client->projektWiederherstellen(projektId, version);
     const ServerClient::ProjektStand stand = co_await client->projektLesen(projektId);
     // Local edits not sent yet would vanish under the restored version: keep them as a backup first.
-    if (const Gesichert gesichert = unversandtSichern(projectStore, projektId); !gesichert.fehler.isEmpty())
+    if (const KonfliktSicherung::Ergebnis gesichert = unversandtSichern(projectStore, projektId); !gesichert.gelungen())
         throw SyncFehler(tr("Deine nicht gesendeten Änderungen ließen sich nicht sichern (%1); der Stand hier bleibt.")
                              .arg(gesichert.fehler));
     projectStore.applyFromSync(SyncDokumente::projektVomServer(stand, projektId));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Date.h"
+#include "sync/KonfliktSicherung.h"
 #include "sync/ServerKonto.h"
 #include "sync/SyncKonflikt.h"
 
@@ -98,14 +99,10 @@ private:
     // Backs up local edits the server has not got yet (a project, the pool)
     // in konflikte/ before something replaces them; the file, or empty when
     // nothing was unsent. A backup that failed names why: then nothing is replaced.
-    struct Gesichert {
-        QString datei;
-        QString fehler;
-    };
-    Gesichert unversandtSichern(const ProjectStore& projectStore, const QString& projektId) const;
-    Gesichert unversandtSichern(const PersonStore& personStore) const;
+    KonfliktSicherung::Ergebnis unversandtSichern(const ProjectStore& projectStore, const QString& projektId) const;
+    KonfliktSicherung::Ergebnis unversandtSichern(const PersonStore& personStore) const;
     // The end of keep-mine's status line after what was kept.
-    static QString behalten(const Gesichert& gesichert);
+    static QString behalten(const KonfliktSicherung::Ergebnis& gesichert);
 
     QString m_datenOrdner;
     bool m_laeuft = false;

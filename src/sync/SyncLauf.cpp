@@ -7,6 +7,7 @@
 #include "sync/SyncEngine.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTimer>
 
 #include <coroutine>
@@ -168,6 +169,11 @@ void SyncLauf::fehler(const QString& praefix, std::exception_ptr e)
     fehler(praefix + fehlerMeldung(e));
 }
 
+void SyncLauf::nichtGesichert(const QString& praefix, const QString& grund)
+{
+    fehler(praefix + tr("Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier").arg(grund));
+}
+
 QString SyncLauf::statusZeile() const
 {
     const QString trenner = QStringLiteral(" · ");
@@ -181,7 +187,8 @@ QString SyncLauf::statusZeile() const
 
 QString SyncLauf::zitiert(const QString& name)
 {
-    return u'„' + isoliert(name) + u'“';
+    // The default locale is the interface's: „…“ in German, “…” in English.
+    return QLocale().quoteString(isoliert(name));
 }
 
 } // namespace kx

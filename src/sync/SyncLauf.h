@@ -49,7 +49,7 @@ public:
     QString statusZeile() const;
     bool hatFehler() const { return !m_fehler.isEmpty(); }
 
-    // A name as the status lines quote it.
+    // A name as the status lines quote it, in the interface language's quotes.
     static QString zitiert(const QString& name);
 
 private:
@@ -164,7 +164,7 @@ private:
     QCoro::Task<Project> projektVomServer(QString id);
     // A project's local state backed up at a conflict: the file, and the copy kept for "keep mine".
     struct ProjektGesichert {
-        QString datei;
+        KonfliktSicherung::Ergebnis sicherung;
         Project lokal;
     };
     QFuture<Hintergrundergebnis<ProjektGesichert>> projektSichern(RecordList<Project>::Ptr gesendet) const;
@@ -175,13 +175,17 @@ private:
     QCoro::Task<> sessionsBereich();
     QCoro::Task<Anwendung> sessionAbgleichen(ServerClient::SessionInfo info);
     QCoro::Task<Session> sessionVomServer(QString id);
-    QFuture<Hintergrundergebnis<QString>> sessionSichern(RecordList<Session>::Ptr gesendet) const;
-    void sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session vomServer, QString datei);
+    QFuture<Hintergrundergebnis<KonfliktSicherung::Ergebnis>> sessionSichern(RecordList<Session>::Ptr gesendet) const;
+    void sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session vomServer, KonfliktSicherung::Ergebnis gesichert);
     QCoro::Task<Anwendung> sessionAnlegen(QString id);
     void sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Session kopie);
     QCoro::Task<> externBereich();
 
     void fehler(const QString& praefix, std::exception_ptr e);
+    // A conflict whose local state could not be backed up: nothing is taken
+    // from the server, so the state stays here and the next run meets the
+    // conflict again.
+    void nichtGesichert(const QString& praefix, const QString& grund);
     void fehler(const QString& zeile) { m_fehler.append(gekuerzt(zeile)); }
     void meldung(const QString& zeile) { m_meldungen.append(gekuerzt(zeile)); }
 

@@ -83,32 +83,38 @@ QCoro::Task<> SyncLauf::personenBereich()
 // fails, the local drafts stay and the next run meets the conflict again.
 void SyncLauf::entwuerfeKonflikt(const ServerClient::DokumentStand& server)
 {
-    QString fehler;
-    const std::optional<QString> lokal = m_benutzerStore.json(&fehler);
-    const QString datei = lokal ? m_sicherung.sicherePrivat(lokal->toUtf8(), QStringLiteral("entwuerfe"), &fehler) : QString();
-    if (!fehler.isEmpty()) {
-        meldung(tr("Entwürfe: Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier").arg(fehler));
+    QString grund;
+    const std::optional<QString> lokal = m_benutzerStore.json(&grund);
+    const KonfliktSicherung::Ergebnis gesichert =
+        lokal ? m_sicherung.sicherePrivat(lokal->toUtf8(), QStringLiteral("entwuerfe")) : KonfliktSicherung::Ergebnis{QString(), grund};
+    if (!gesichert.gelungen()) {
+        nichtGesichert(tr("Entwürfe: "), gesichert.fehler);
         return;
     }
     m_benutzerStore.uebernimm(QString::fromUtf8(server.json), server.version);
-    meldung(tr("Entwürfe: Stand vom Server übernommen, dein Stand gesichert (%1)").arg(QFileInfo(datei).fileName()));
+    meldung(tr("Entwürfe: Stand vom Server übernommen, dein Stand gesichert (%1)").arg(QFileInfo(gesichert.datei).fileName()));
 }
 
 // The server's pool as read at the start of the area wins; the local pool,
-// as it is now, goes to a backup file and into an open conflict.
+// as it is now, goes to a backup file and into an open conflict. Without a
+// backup the local pool stays.
 void SyncLauf::personenKonflikt(const ServerClient::DokumentStand& server)
 {
     const QByteArray lokal = SyncDokumente::personenJSON(m_personStore.datei());
-    const QString datei = m_sicherung.sichereJSON(lokal, QStringLiteral("mitarbeiter"));
+    const KonfliktSicherung::Ergebnis gesichert = m_sicherung.sichereJSON(lokal, QStringLiteral("mitarbeiter"));
+    if (!gesichert.gelungen()) {
+        nichtGesichert(tr("Mitarbeiter: "), gesichert.fehler);
+        return;
+    }
     SyncDokumente::uebernehmePersonen(server.json, server.version, m_personStore);
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [](const SyncKonflikt& k) { return k.istMitarbeiter(); });
     if (!offen) {
         m_engine.konfliktHinzu({QUuid::createUuid(), QString(), tr("Mitarbeiter-Pool"),
-                                SyncKonflikt::Mitarbeiter{lokal}, server.version, datei, Date::now()});
+                                SyncKonflikt::Mitarbeiter{lokal}, server.version, gesichert.datei, Date::now()});
     }
     meldung(tr("Mitarbeiter: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)")
-                .arg(QFileInfo(datei).fileName()));
+                .arg(QFileInfo(gesichert.datei).fileName()));
 }
 
 QCoro::Task<> SyncLauf::entwuerfeBereich()

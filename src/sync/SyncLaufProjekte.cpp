@@ -143,20 +143,26 @@ QFuture<Hintergrundergebnis<SyncLauf::ProjektGesichert>> SyncLauf::projektSicher
 
 // The server's current state wins; the local project as it is now (the
 // sent copy with any edit made during the write) is backed up and kept in
-// an open conflict.
+// an open conflict. Without a backup the local project stays as it is.
 void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const RecordList<Project>::Ptr& gesendet, Project vomServer,
                                ProjektGesichert gesichert)
 {
     const qint64 version = vomServer.serverVersion.value_or(0);
     // Edited since it was sent, which is rare: the backup must hold the edit.
-    if (const RecordList<Project>::Ptr jetzt = m_projectStore.geteilt(info.id); jetzt && jetzt != gesendet)
+    const RecordList<Project>::Ptr jetzt = m_projectStore.geteilt(info.id);
+    if (jetzt && jetzt != gesendet)
         gesichert = {m_sicherung.sichereProjekt(*jetzt), *jetzt};
+    if (!gesichert.sicherung.gelungen()) {
+        // Named as the user sees it here, not as the server lists it.
+        nichtGesichert(zitiert(gesichert.lokal.name) + QStringLiteral(": "), gesichert.sicherung.fehler);
+        return;
+    }
     m_projectStore.applyFromSync(std::move(vomServer));
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [&](const SyncKonflikt& k) { return k.projektId == info.id; });
     if (!offen)
         m_engine.konfliktHinzu(
-            SyncKonflikt{QUuid::createUuid(), info.id, info.name, std::move(gesichert.lokal), version, gesichert.datei, Date::now()});
+            SyncKonflikt{QUuid::createUuid(), info.id, info.name, std::move(gesichert.lokal), version, gesichert.sicherung.datei, Date::now()});
     meldung(tr("%1: Konflikt — Server-Stand übernommen, dein Stand gesichert").arg(zitiert(info.name)));
 }
 

@@ -50,9 +50,9 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::Sessi
             auto sicherung = sessionSichern(gesendet);
             Session vomServer = co_await sessionVomServer(info.id);
             auto gesichert = genommen(std::move(sicherung));
-            QString datei = co_await gesichert;
-            co_return [this, gesendet, vomServer = std::move(vomServer), datei = std::move(datei)]() mutable {
-                sessionKonflikt(gesendet, std::move(vomServer), std::move(datei));
+            KonfliktSicherung::Ergebnis lokal = co_await gesichert;
+            co_return [this, gesendet, vomServer = std::move(vomServer), lokal = std::move(lokal)]() mutable {
+                sessionKonflikt(gesendet, std::move(vomServer), std::move(lokal));
             };
         }
         // a meeting the user may only read: the others go on
@@ -94,13 +94,14 @@ void SyncLauf::sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Sess
 
 namespace {
 
-// The meeting's backup file; an empty one still marks the conflict.
-QString sessionSicherungSchreiben(const KonfliktSicherung& sicherung, const Session& session)
+// The meeting's backup file; one that cannot be encoded is not backed up.
+KonfliktSicherung::Ergebnis sessionSicherungSchreiben(const KonfliktSicherung& sicherung, const Session& session)
 {
     QByteArray text;
     try {
         text = SyncDokumente::sessionJSON(session);
-    } catch (const SyncFehler&) {
+    } catch (const SyncFehler& f) {
+        return {QString(), f.meldung()};
     }
     return sicherung.sichereJSON(text, QStringLiteral("session-") + session.id);
 }
@@ -108,19 +109,25 @@ QString sessionSicherungSchreiben(const KonfliktSicherung& sicherung, const Sess
 } // namespace
 
 // Written on the pool while the server's state is read, like a project's backup.
-QFuture<Hintergrundergebnis<QString>> SyncLauf::sessionSichern(RecordList<Session>::Ptr gesendet) const
+QFuture<Hintergrundergebnis<KonfliktSicherung::Ergebnis>> SyncLauf::sessionSichern(RecordList<Session>::Ptr gesendet) const
 {
     return imHintergrund([sicherung = m_sicherung, gesendet = std::move(gesendet)] { return sessionSicherungSchreiben(sicherung, *gesendet); });
 }
 
-void SyncLauf::sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session vomServer, QString datei)
+// Without a backup the local meeting stays as it is.
+void SyncLauf::sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session vomServer, KonfliktSicherung::Ergebnis gesichert)
 {
     // Edited since it was sent, which is rare: the backup must hold the edit.
-    if (const RecordList<Session>::Ptr jetzt = m_sessionStore.geteilt(gesendet->id); jetzt && jetzt != gesendet)
-        datei = sessionSicherungSchreiben(m_sicherung, *jetzt);
+    const RecordList<Session>::Ptr jetzt = m_sessionStore.geteilt(gesendet->id);
+    if (jetzt && jetzt != gesendet)
+        gesichert = sessionSicherungSchreiben(m_sicherung, *jetzt);
+    if (!gesichert.gelungen()) {
+        nichtGesichert(tr("Transkript %1: ").arg(zitiert((jetzt ? jetzt : gesendet)->titelAnzeige())), gesichert.fehler);
+        return;
+    }
     SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
     meldung(tr("Transkript %1: Konflikt — Server-Stand übernommen, dein Stand gesichert (%2)")
-                .arg(zitiert(gesendet->titelAnzeige()), QFileInfo(datei).fileName()));
+                .arg(zitiert(gesendet->titelAnzeige()), QFileInfo(gesichert.datei).fileName()));
 }
 
 // A meeting the server did not list goes up once it has content and was never uploaded.

@@ -118,11 +118,12 @@ private:
         return true;
     }
 
-    // Within the bound: the transfer refuses a longer one before this.
+    // A plain body beyond the bound is refused before this; a packed one's
+    // length counts packed bytes and may be anything.
     void kopfPruefen()
     {
         const std::optional<qint64> laenge = m_transfer->laenge();
-        if (laenge && *laenge > 0 && m_body.isEmpty())
+        if (laenge && *laenge > 0 && *laenge <= m_grenze && m_body.isEmpty())
             m_body.reserve(qsizetype(*laenge));
     }
 

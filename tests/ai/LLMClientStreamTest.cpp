@@ -6,6 +6,7 @@
 #include "ai/LLMStreamLeser.h"
 #include "base/JsonValue.h"
 #include "support/EndlosServer.h"
+#include "support/QtMeldungen.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -377,39 +378,63 @@ TEST_F(LLMStreams, AStreamIsWholeWithItsEndMarkerOrAllOfItsLength)
     }
 }
 
-// A service that never ends its answer is stopped at the bound in every
-// framing: with the bound as the reason, without a second request, and
-// the service gets to send little beyond it before the connection closes.
+// A service that never ends its answer, or sends one that unpacks far beyond
+// the bound, is stopped at the bound in every framing: within a moment, with
+// the bound as the reason, without a second request, the transfer ended
+// once, and the service gets to send little beyond it before the connection
+// closes.
 TEST_F(LLMStreams, AnEndlessAnswerStopsAtTheBoundInEveryFraming)
 {
     constexpr qint64 grenze = 4 << 20;
     LLMNetz::setAntwortGrenze(grenze);
     const auto zuruecksetzen = qScopeGuard([] { LLMNetz::setAntwortGrenze(std::nullopt); });
-    using Rahmen = test::EndlosServer::Rahmen;
-    for (const Rahmen rahmen : {Rahmen::laenge, Rahmen::chunked, Rahmen::schluss}) {
-        SCOPED_TRACE(int(rahmen));
-        test::EndlosServer endlos(rahmen);
+    for (const auto& fall : test::EndlosServer::jenseitsDerGrenze()) {
+        SCOPED_TRACE(fall.was);
+        const test::QtMeldungen meldungen;
+        test::EndlosServer endlos(fall.rahmen, fall.form);
         LLMSettingsStore::save({ProviderPreset::openai, endlos.adresse(u"/v1"_s).toString(), u"m"_s, u"k"_s});
+        QElapsedTimer uhr;
+        uhr.start();
         const auto e = fehler<LLMTransferFehler>();
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code(), LLMTransferFehler::Code::tooLarge);
         EXPECT_EQ(e->meldung(), u"Die Antwort des KI-Anbieters ist größer als 4 MB und wurde nicht gelesen."_s);
+        EXPECT_LT(uhr.elapsed(), 2000);
         EXPECT_TRUE(test::warteBis([&] { return endlos.getrennt(); }, 5000));
         EXPECT_LT(endlos.gesendet(), grenze + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
+        EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();
     }
 }
 
 // A body that unpacks to far more than it sends is refused at once with a
-// German reason, not Qt's English one.
+// German reason, not Qt's English one, also when it never ends and the
+// bound is beyond where such a body counts as unreadable.
 TEST_F(LLMStreams, AGzipBombEndsWithAGermanReasonWithoutReSend)
 {
+    const QString unlesbar = u"Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."_s;
     einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
     server.antworten({LLMTestServer::gzipBombe(qsizetype(16) << 20), LLMTestServer::openAI(u"nie"_s)});
     const auto e = fehler<LLMTransferFehler>();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code(), LLMTransferFehler::Code::unreadableContent);
-    EXPECT_EQ(e->meldung(), u"Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."_s);
+    EXPECT_EQ(e->meldung(), unlesbar);
     EXPECT_EQ(server.anfragen().size(), 1);
+
+    using Rahmen = test::EndlosServer::Rahmen;
+    for (const Rahmen rahmen : {Rahmen::laenge, Rahmen::chunked, Rahmen::schluss}) {
+        SCOPED_TRACE(int(rahmen));
+        const test::QtMeldungen meldungen;
+        test::EndlosServer endlos(rahmen, {.gzip = true});
+        LLMSettingsStore::save({ProviderPreset::openai, endlos.adresse(u"/v1"_s).toString(), u"m"_s, u"k"_s});
+        QElapsedTimer uhr;
+        uhr.start();
+        const auto endlosFehler = fehler<LLMTransferFehler>();
+        ASSERT_TRUE(endlosFehler);
+        EXPECT_EQ(endlosFehler->meldung(), unlesbar);
+        EXPECT_LT(uhr.elapsed(), 2000);
+        EXPECT_TRUE(test::warteBis([&] { return endlos.getrennt(); }, 5000));
+        EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();
+    }
 }
 
 // A provider that points elsewhere never gets the request followed there:

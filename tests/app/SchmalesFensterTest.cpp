@@ -11,6 +11,7 @@
 #include "support/AppFixture.h"
 #include "support/Sprache.h"
 #include "support/Warten.h"
+#include "ui/kit/EmptyState.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/main/PlanungModell.h"
 #include "ui/settings/SettingsView.h"
@@ -205,11 +206,36 @@ TEST_P(SchmalesFensterTest, EveryAreaAndPageShowsWholeWithData)
     for (int i = 0; i < 6; ++i)
         s.segments.push_back({.start = i * 4.0, .end = i * 4.0 + 3.5, .text = u"Die Lager am Widerlager Nord werden nächste Woche geprüft."_s});
     sessions->add(s);
+    // An analysed one with long names: its to-do rows are the widest part of a meeting's page.
+    Session analysiert = s;
+    analysiert.id = u"analysiert"_s;
+    analysiert.title = u"Lenkungskreis Kundenportal Relaunch mit Fachbereichsleitungen"_s;
+    analysiert.status = SessionStatus::analyzed;
+    analysiert.projectId = u"demo-kpr"_s;
+    Analysis a;
+    a.titel = analysiert.title;
+    a.summary = u"Die Freigabe der Schnittstellenbeschreibung verschiebt sich um eine Woche."_s;
+    a.teilnehmer = {u"Tobias Wendel-Hagenbeck"_s, u"Nora Silberstein"_s};
+    a.themen = {{.titel = u"Schnittstellenbeschreibung Kundenstammdatenübernahme"_s,
+                 .punkte = {u"Feldzuordnung der Altdaten noch offen"_s},
+                 .ergebnis = u"Freigabe nächste Woche"_s,
+                 .zeitmarke = u"01:30"_s}};
+    a.entscheidungen = {u"Die Migration läuft in zwei Wellen."_s};
+    a.todos = {{.id = QUuid::createUuid(), .aufgabe = u"Feldzuordnung der Kundenstammdaten mit dem Fachbereich abstimmen"_s,
+                .owner = u"Tobias Wendel-Hagenbeck"_s, .frist = u"Ende nächster Woche"_s, .zeitmarke = u"02:00"_s},
+               {.id = QUuid::createUuid(), .aufgabe = u"Abnahmekriterien dokumentieren"_s, .owner = u"Nora Silberstein"_s,
+                .fristDatum = Date::fromDateTime(QDateTime(QDate(2026, 12, 11), QTime(0, 0))), .zeitmarke = u"03:10"_s}};
+    a.offeneFragen = {u"Wer übernimmt die Datenbereinigung der Bestandskundinnen und Bestandskunden?"_s};
+    a.empfehlungen = {u"Fachbereichsleitungen früh in die Abnahme einbinden"_s};
+    analysiert.analysis = a;
+    sessions->add(analysiert);
     MainWindow& w = fensterIn();
     w.showArea(SidebarMode::meetings);
     pruefeSeite(&w, "Transkripte, none chosen");
-    w.selectMeeting(s.id);
-    pruefeSeite(&w, "Transkripte · " + s.title.toStdString());
+    for (const Session* m : {&s, &analysiert}) {
+        w.selectMeeting(m->id);
+        pruefeSeite(&w, "Transkripte · " + m->title.toStdString());
+    }
     w.showArea(SidebarMode::projects);
     w.selectProject(projects->projects().front().id);
     pruefeSeite(&w, "Projekte · " + projects->projects().front().name.toStdString());
@@ -227,6 +253,31 @@ TEST_P(SchmalesFensterTest, EveryAreaAndPageShowsWholeWithData)
                                          PlanungBereich::teams, PlanungBereich::prozesse, PlanungBereich::hilfe}) {
         w.setPlanungBereich(bereich);
         pruefeSeite(&w, "Planung · " + rawValue(bereich).toStdString());
+    }
+}
+
+// An empty list's note in the short strip below the recording card: its
+// title and text in view from the first line on, nothing to scroll.
+TEST_P(SchmalesFensterTest, AnEmptyListsNoteShowsWholeBelowTheRecordingCard)
+{
+    stores();
+    MainWindow& w = fensterIn();
+    w.showArea(SidebarMode::meetings);
+    QTest::qWait(30);
+    auto* leer = w.findChild<EmptyState*>(u"meetingsLeer"_s);
+    ASSERT_TRUE(leer);
+    ASSERT_TRUE(test::warteBis([&] { return leer->isVisible(); }));
+    auto* flaeche = w.findChild<QScrollArea*>(u"meetingsLeerFlaeche"_s);
+    ASSERT_TRUE(flaeche);
+    QTest::qWait(30);
+    EXPECT_FALSE(flaeche->verticalScrollBar()->isVisible())
+        << "the note needs " << leer->minimumSizeHint().height() << " px of " << flaeche->viewport()->height();
+    for (const QLabel* l : leer->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        const QRect imBlick(l->mapTo(flaeche->viewport(), QPoint()), l->size());
+        EXPECT_TRUE(flaeche->viewport()->rect().contains(imBlick))
+            << benannt(l) << " lies at " << imBlick.y() << "–" << imBlick.bottom() << " of " << flaeche->viewport()->height();
     }
 }
 

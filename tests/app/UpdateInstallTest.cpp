@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "support/EndlosServer.h"
+#include "support/QtMeldungen.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 #include "sync/ServerFehler.h"
@@ -259,20 +260,26 @@ TEST_F(UpdateInstall, TheWholeCheckEndsAtItsTimeLimit)
     EXPECT_GE(uhr.elapsed(), 1400);
 }
 
-// A release file that never ends stops at the file's bound (1 MB for the
-// manifest) in every framing, with the bound as the check's reason.
+// A release file that never ends, or unpacks far beyond the file's bound
+// (1 MB for the manifest), stops at the bound in every framing, with the
+// bound as the check's reason: also one cut short, which is no unreachable
+// server.
 TEST_F(UpdateInstall, AnEndlessFileStopsAtItsBoundInEveryFraming)
 {
-    using Rahmen = EndlosServer::Rahmen;
-    for (const Rahmen rahmen : {Rahmen::laenge, Rahmen::chunked, Rahmen::schluss}) {
-        SCOPED_TRACE(int(rahmen));
-        EndlosServer endlos(rahmen);
+    for (const auto& fall : EndlosServer::jenseitsDerGrenze()) {
+        SCOPED_TRACE(fall.was);
+        const QtMeldungen meldungen;
+        EndlosServer endlos(fall.rahmen, fall.form);
         Updater::Quelle q = freigabe.quelle();
         q.feed = endlos.adresse(QStringLiteral("/update/linux-x86_64"));
+        QElapsedTimer uhr;
+        uhr.start();
         EXPECT_EQ(warte(Updater::nachsehen(q)),
                   UpdateStand::fehler(QStringLiteral("Die Antwort des Servers ist größer als 1 MB und wurde nicht gelesen.")));
+        EXPECT_LT(uhr.elapsed(), 2000);
         EXPECT_TRUE(warteBis([&] { return endlos.getrennt(); }, 5000));
         EXPECT_LT(endlos.gesendet(), (1 << 20) + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
+        EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();
     }
 }
 

@@ -40,29 +40,36 @@ Lauf helper(const QString& tunables, const QStringList& argumente)
 // A thread's heap is made writable in one piece, not step by step as its
 // blocks come: each step would hold the memory map against every other
 // thread's page faults. Only such a heap is marked for huge pages, and only
-// for a thread that asks. A block of a parser's size comes from the heap
+// for a thread that asks, whatever its cache of freed blocks holds. A block of a parser's size comes from the heap
 // where its top has no room: setting the pad would else freeze glibc's
 // threshold for blocks of their own mapping at 128 KiB, and every such block
-// would be mapped and unmapped alone. Without the call, with the user's own pad, or under a limit on the
+// would be mapped and unmapped alone; after a load the threshold is so again.
+// Without the call, with the user's own pad, or under a limit on the
 // process's memory, glibc keeps its own way.
 TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
 {
     if (!test::glibcsAllokator)
         GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
+    const QString festlegen = QStringLiteral("festlegen");
+    const QString gross = QStringLiteral("gross");
+    const QString waehrend = QStringLiteral("waehrend");
     const struct {
         const char* fall;
         QString tunables;
         QStringList argumente;
         bool amStueck;
         bool gross;
+        bool imHeap;
     } faelle[] = {
-        {"festgelegt", {}, {QStringLiteral("festlegen")}, true, false},
-        {"festgelegt, Faden mit großen Seiten", {}, {QStringLiteral("festlegen"), QStringLiteral("gross")}, true, true},
-        {"kein Aufruf", {}, {QStringLiteral("gross")}, false, false},
-        {"Polster vom Benutzer", QStringLiteral("glibc.malloc.top_pad=131072"),
-         {QStringLiteral("festlegen"), QStringLiteral("gross")}, false, false},
+        {"festgelegt, während eines Ladens", {}, {festlegen, waehrend}, true, false, true},
+        {"festgelegt, Faden mit großen Seiten", {}, {festlegen, gross, waehrend}, true, true, true},
+        // What the thread's cache hands out is no sign of its own heap.
+        {"festgelegt, großen Seiten, fremde Blöcke im Cache", {}, {festlegen, gross, waehrend, QStringLiteral("fremd")}, true, true, true},
+        {"festgelegt, vor dem ersten Laden", {}, {festlegen}, true, false, true},
+        {"kein Aufruf", {}, {gross, waehrend}, false, false, false},
+        {"Polster vom Benutzer", QStringLiteral("glibc.malloc.top_pad=131072"), {festlegen, gross, waehrend}, false, false, false},
         // Writable room counts against the limit at once, used or not.
-        {"Speicher begrenzt", {}, {QStringLiteral("grenze"), QStringLiteral("festlegen"), QStringLiteral("gross")}, false, false},
+        {"Speicher begrenzt", {}, {QStringLiteral("grenze"), festlegen, gross, waehrend}, false, false, false},
     };
     for (const auto& f : faelle) {
         const Lauf lauf = helper(f.tunables, f.argumente);
@@ -74,7 +81,7 @@ TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
             EXPECT_LT(lauf.beschreibbarMb, 16) << f.fall << lauf.out.toStdString();
         const QString grosseSeiten = f.gross ? QStringLiteral("ja") : QStringLiteral("nein");
         EXPECT_TRUE(lauf.out.contains(QStringLiteral("grosseSeiten=") + grosseSeiten + u'\n')) << f.fall << lauf.out.toStdString();
-        const QString imHeap = f.amStueck ? QStringLiteral("ja") : QStringLiteral("nein");
+        const QString imHeap = f.imHeap ? QStringLiteral("ja") : QStringLiteral("nein");
         EXPECT_TRUE(lauf.out.contains(QStringLiteral("grosserBlockImHeap=") + imHeap + u'\n')) << f.fall << lauf.out.toStdString();
     }
 }
@@ -114,6 +121,30 @@ TEST(HeapWachstumTest, ALoadsPassingBlockBelowItsRecordsGoesBack)
     ASSERT_TRUE(treffer.hasMatch()) << lauf.out.toStdString();
     // Beside 68 MB of records: their blocks' own overhead, not the 24 MB block.
     EXPECT_LT(treffer.captured(1).toLong(), 12) << lauf.out.toStdString();
+}
+
+// After a burst of work on the pool's threads and on 8 or 50 threads of
+// their own, each touching and freeing 20 MB, the process holds little more
+// with the program's heap than with glibc's own: no heap keeps what it freed
+// at its top (with the pad of a whole heap, or the main heap's room as the
+// threshold for trimming, every thread heap kept all of it).
+TEST(HeapWachstumTest, ABurstOnManyThreadsLeavesLittleMoreThanGlibcsOwnHeap)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
+    for (const int faeden : {8, 50}) {
+        SCOPED_TRACE(faeden);
+        const Lauf eigen = helper({}, {QStringLiteral("schub"), QString::number(faeden)});
+        const Lauf programm = helper({}, {QStringLiteral("schub"), QString::number(faeden), QStringLiteral("programm")});
+        const auto gehalten = [](const Lauf& lauf) {
+            const auto treffer = QRegularExpression(QStringLiteral("gehaltenMb=(-?\\d+)")).match(lauf.out);
+            return treffer.hasMatch() ? treffer.captured(1).toLong() : -1;
+        };
+        ASSERT_EQ(eigen.exitCode, 0) << eigen.out.toStdString();
+        ASSERT_EQ(programm.exitCode, 0) << programm.out.toStdString();
+        ASSERT_GE(gehalten(eigen), 0) << eigen.out.toStdString();
+        EXPECT_LE(gehalten(programm), gehalten(eigen) + 64) << "glibc's own: " << gehalten(eigen) << " MB";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "planning/Board.h"
 
+#include "base/ZahlText.h"
 #include "PlanungTesting.h"
 #include "support/Sprache.h"
 
@@ -272,7 +273,7 @@ TEST(BoardTest, BudgetLineNamesPlanCostsWhenThereAreAny)
     p.aufgaben = {a};
     const Board::BudgetZeile z = Board::budgetZeile(Budget::gate(g, p, {}));
     ASSERT_TRUE(z.euro);
-    EXPECT_EQ(*z.euro, QStringLiteral("· ") + Budget::euroText(2000.0));
+    EXPECT_EQ(*z.euro, QStringLiteral("· ") + ZahlText::euro(2000.0));
     // Over the entries the Board picked out, the line is the same.
     p.aufgaben.push_back(aufgabeIn(gate(QStringLiteral("H")), QStringLiteral("B")));
     p.aufgaben.back().aufwandPT = 5.0;

@@ -1,5 +1,6 @@
 #include "planning/Budget.h"
 
+#include "base/ZahlText.h"
 #include "PlanungTesting.h"
 
 #include <QLocale>
@@ -286,13 +287,13 @@ TEST_F(EuroText, RoundsHalfToEvenAndGroupsInTheLocale)
         {-1234567.5, QStringLiteral("-1.234.568 €")}, {27000, QStringLiteral("27.000 €")},
     };
     for (const auto& [betrag, text] : deutsch)
-        EXPECT_EQ(Budget::euroText(betrag), text) << betrag;
+        EXPECT_EQ(ZahlText::euro(betrag), text) << betrag;
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(Budget::euroText(12345.6), QStringLiteral("12,346 €"));
+    EXPECT_EQ(ZahlText::euro(12345.6), QStringLiteral("12,346 €"));
     // The C locale leaves grouping out by default; amounts are grouped anyway.
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(Budget::euroText(27000.0), QStringLiteral("27,000 €"));
+    EXPECT_EQ(ZahlText::euro(27000.0), QStringLiteral("27,000 €"));
 }
 
 } // namespace

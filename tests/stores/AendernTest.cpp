@@ -8,6 +8,10 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -285,6 +289,57 @@ TEST_F(AendernTest, AChangeThatCouldNotBeWrittenIsRefusedAndEveryOtherProjectSta
     ProjectStore wieder;
     EXPECT_EQ(wieder.project(altbau)->notes, "nach der Ablehnung");
     EXPECT_EQ(wieder.project(neubau)->budgetPT, 12.5);
+}
+
+// The check before a change skips what cannot fail (ids, texts, links):
+// a number that is not finite is found wherever a double sits in the
+// project, as a plain number, an optional, a date, and nested in lists.
+TEST_F(AendernTest, ANonFiniteNumberDeepInsideAProjectIsRefused)
+{
+    ProjectStore store;
+    const QString id = store.create(QStringLiteral("Neubau")).id;
+    // One element in each nested list, so that every place below exists.
+    ASSERT_TRUE(store.aendern(id, [](Project& p) {
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.subtasks.emplace_back();
+        a.taetigkeiten.emplace_back();
+        a.dokumente.emplace_back();
+        a.dokumente[0].ausgechecktAm = Date{1.0};
+        p.aufgaben.push_back(a);
+        p.sprints.emplace_back();
+        p.gates.emplace_back();
+        p.prozesse.emplace_back();
+        p.prozesse[0].punkte.emplace_back();
+        p.flows.emplace_back();
+        p.zeitEingang.emplace_back();
+    }));
+    const Project vorher = *store.project(id);
+    const double nan = qQNaN(), inf = qInf();
+    const std::vector<std::pair<const char*, std::function<void(Project&)>>> orte = {
+        {"the project's date", [&](Project& p) { p.createdAt = Date{nan}; }},
+        {"a plain number", [&](Project& p) { p.eskalationsSchwelle = inf; }},
+        {"a task's optional number", [&](Project& p) { p.aufgaben[0].restaufwandPT = -inf; }},
+        {"a task's optional date", [&](Project& p) { p.aufgaben[0].faellig = Date{inf}; }},
+        {"a booking in a task", [&](Project& p) { p.aufgaben[0].taetigkeiten[0].stunden = nan; }},
+        {"a booking's date in a task", [&](Project& p) { p.aufgaben[0].taetigkeiten[0].datum = Date{-inf}; }},
+        {"a subtask", [&](Project& p) { p.aufgaben[0].subtasks[0].restaufwandPT = nan; }},
+        {"a document of a task", [&](Project& p) { p.aufgaben[0].dokumente[0].ausgechecktAm = Date{nan}; }},
+        {"a sprint's end", [&](Project& p) { p.sprints[0].ende = Date{inf}; }},
+        {"a gate's budget", [&](Project& p) { p.gates[0].budgetPT = inf; }},
+        {"a process step's due date", [&](Project& p) { p.prozesse[0].punkte[0].faellig = Date{nan}; }},
+        {"a rule's threshold", [&](Project& p) { p.flows[0].schwelle = -inf; }},
+        {"an incoming booking", [&](Project& p) { p.zeitEingang[0].stunden = inf; }},
+    };
+    for (const auto& [ort, setzen] : orte) {
+        SCOPED_TRACE(ort);
+        EXPECT_FALSE(store.aendern(id, setzen));
+        Project ganz = vorher;
+        setzen(ganz);
+        store.update(ganz);
+        EXPECT_TRUE(*store.project(id) == vorher);
+        EXPECT_TRUE(store.abgelehnt());
+    }
 }
 
 TEST_F(AendernTest, PeopleAndMeetingsRefuseAChangeThatCouldNotBeWritten)

@@ -1,4 +1,5 @@
 #include "base/JsonCoding.h"
+#include "base/Speichermangel.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -301,6 +302,74 @@ TEST_F(StoreLadenTest, ALoadWithoutEnoughMemoryLocksTheStoreAndSaysSo)
         EXPECT_TRUE(out.contains(QStringLiteral("ladeFehler=projects.json konnte nicht geladen werden: "
                                                 "Der Arbeitsspeicher reicht nicht.")))
             << out.toStdString();
+        EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("projects.json")});
+        EXPECT_TRUE(fileBytes(pfad("projects.json")) == bytes) << "the file stays as it was";
+    }
+}
+
+// Memory that runs out where nothing expects it ends the program with the
+// message, never with an abort, and before anything is written; where a
+// failure is expected, the code that expects it gets it.
+TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage)
+{
+    const struct {
+        const char* weg;
+        int status;
+        bool meldung;
+    } faelle[] = {
+        {"neu", Speichermangel::status, true},
+        {"qt", Speichermangel::status, true},
+        {"pool", Speichermangel::status, true},
+        // Before any frame is left: no step on the way out writes half-made state.
+        {"irgendwo", Speichermangel::status, true},
+        {"erwartet", 0, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.weg);
+        QProcess kind;
+        kind.setProcessEnvironment(processEnvironment());
+        kind.start(QStringLiteral(KX_KNAPPER_SPEICHER_HELPER), {QStringLiteral("riesig"), QString::fromLatin1(f.weg)});
+        ASSERT_TRUE(kind.waitForFinished(20000));
+        const QString err = QString::fromUtf8(kind.readAllStandardError());
+        EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(kind.exitCode(), f.status) << err.toStdString();
+        EXPECT_EQ(err.contains(Speichermangel::meldung()), f.meldung) << err.toStdString();
+        const QString out = QString::fromUtf8(kind.readAllStandardOutput());
+        EXPECT_FALSE(out.contains(QStringLiteral("geschrieben"))) << out.toStdString();
+    }
+}
+
+// Under limits from too little for the file to room for all, while the
+// event loop keeps reading as the window does: the program either runs, its
+// store loaded or locked with the load's message, or ends with the message.
+// Never an abort, and the file stays as it was.
+TEST_F(StoreLadenTest, UnderAnyLimitTheProgramRunsOrEndsWithTheMessageAndLeavesTheFile)
+{
+    std::vector<Project> projekte;
+    for (int i = 0; i < 200; ++i) {
+        projekte.push_back(projekt(QStringLiteral("p-%1").arg(i), i, QStringLiteral("Projekt %1").arg(i)));
+        projekte.back().notes = QString(50000, QChar(u'a' + i % 26));
+    }
+    const QByteArray bytes = *encodeJson(projekte);
+    schreiben("projects.json", bytes);
+    const qint64 dateiMb = bytes.size() >> 20;
+    for (const qint64 mb : {dateiMb / 2, dateiMb + 4, dateiMb * 2, dateiMb * 3, dateiMb * 5, dateiMb * 8}) {
+        SCOPED_TRACE(mb);
+        QProcess kind;
+        kind.setProcessEnvironment(processEnvironment());
+        kind.start(QStringLiteral(KX_KNAPPER_SPEICHER_HELPER), {QStringLiteral("adressraum"), QString::number(mb), QStringLiteral("ui")});
+        ASSERT_TRUE(kind.waitForFinished(40000));
+        const QString out = QString::fromUtf8(kind.readAllStandardOutput());
+        const QString err = QString::fromUtf8(kind.readAllStandardError());
+        ASSERT_EQ(kind.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        if (kind.exitCode() == Speichermangel::status)
+            EXPECT_TRUE(err.contains(Speichermangel::meldung())) << err.toStdString();
+        else {
+            EXPECT_EQ(kind.exitCode(), 0) << err.toStdString();
+            EXPECT_TRUE(out.contains(QStringLiteral("geladen=ja\n"))) << out.toStdString();
+            const bool ganz = out.contains(QStringLiteral("projekte=200\n"));
+            EXPECT_TRUE(ganz || out.contains(QStringLiteral("Der Arbeitsspeicher reicht nicht."))) << out.toStdString();
+        }
         EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("projects.json")});
         EXPECT_TRUE(fileBytes(pfad("projects.json")) == bytes) << "the file stays as it was";
     }

@@ -5,10 +5,21 @@
 #include <QUrl>
 
 #include <atomic>
+#include <vector>
 
 class QTcpServer;
 
 namespace kx::test {
+
+// How EndlosServer packs its body and whether it ends it.
+struct EndlosForm {
+    // "Content-Encoding: gzip" over zeros: every byte sent unpacks to some
+    // 160, so the unpacked body outgrows any bound fast.
+    bool gzip = false;
+    // Closes the connection after this many body bytes (framing included);
+    // -1: never.
+    qint64 schliessenNach = -1;
+};
 
 // An HTTP server on 127.0.0.1 (port 0) that answers every request with a
 // body that never ends, sent as fast as the client takes it, in the framing
@@ -23,7 +34,19 @@ public:
         schluss, // neither: the body would end with the connection
     };
 
-    explicit EndlosServer(Rahmen rahmen);
+    using Form = EndlosForm;
+
+    // What a bound must stop: every framing, plain and packed, and packed
+    // with the connection closed once a megabyte went out, which unpacks
+    // far beyond the bounds under test.
+    struct Fall {
+        const char* was;
+        Rahmen rahmen;
+        Form form;
+    };
+    static std::vector<Fall> jenseitsDerGrenze();
+
+    explicit EndlosServer(Rahmen rahmen, Form form = {});
     ~EndlosServer();
     EndlosServer(const EndlosServer&) = delete;
     EndlosServer& operator=(const EndlosServer&) = delete;

@@ -1,6 +1,7 @@
 #include "SyncClientFixture.h"
 
 #include "support/EndlosServer.h"
+#include "support/QtMeldungen.h"
 #include "support/OhneModule.h"
 #include "sync/SyncNetz.h"
 
@@ -254,27 +255,29 @@ TEST_F(SyncClientTest, AnAnswerAboveTheBoundIsATransportErrorInGerman)
     EXPECT_EQ(warte(client->personenLesen()).version, 4);
 }
 
-// An answer that never ends stops at its bound in every framing: at once,
-// with the bound as the reason, and the server gets to send little beyond
-// the bound and what the two sockets hold before the connection closes.
+// An answer that never ends, or unpacks far beyond the bound, stops at the
+// bound in every framing: within a moment, with the bound as the reason,
+// the transfer ended once, and the server gets to send little beyond the
+// bound and what the two sockets hold before the connection closes.
 TEST_F(SyncClientTest, AnEndlessAnswerStopsAtItsBoundInEveryFraming)
 {
     constexpr qint64 grenze = 4 << 20;
     ServerClient::setAntwortGrenze(grenze);
     const auto zuruecksetzen = qScopeGuard([] { ServerClient::setAntwortGrenze(std::nullopt); });
-    using Rahmen = EndlosServer::Rahmen;
-    for (const Rahmen rahmen : {Rahmen::laenge, Rahmen::chunked, Rahmen::schluss}) {
-        SCOPED_TRACE(int(rahmen));
-        EndlosServer endlos(rahmen);
+    for (const auto& fall : EndlosServer::jenseitsDerGrenze()) {
+        SCOPED_TRACE(fall.was);
+        const QtMeldungen meldungen;
+        EndlosServer endlos(fall.rahmen, fall.form);
         const auto c = ServerClient::erstellen(endlos.adresse().toString(), QStringLiteral("t"));
         QElapsedTimer uhr;
         uhr.start();
         const auto fehler = fehlerVon<TransportFehler>(c->request(QStringLiteral("personen"), GET));
         ASSERT_TRUE(fehler);
         EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Antwort des Servers ist größer als 4 MB und wurde nicht gelesen."));
-        EXPECT_LT(uhr.elapsed(), 5000);
+        EXPECT_LT(uhr.elapsed(), 2000);
         EXPECT_TRUE(warteBis([&] { return endlos.getrennt(); }, 5000));
         EXPECT_LT(endlos.gesendet(), grenze + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
+        EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();
     }
 }
 

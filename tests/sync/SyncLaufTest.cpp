@@ -2,6 +2,7 @@
 
 #include "sync/ServerFehler.h"
 #include "sync/ServerKontoStore.h"
+#include "support/Sprache.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -102,6 +103,17 @@ TEST_F(SyncLaufTest, ProjectMadeOnAAppearsOnB)
     EXPECT_EQ(aufB.serverRolle, QStringLiteral("projekt_user"));
     EXPECT_FALSE(aufB.syncDirty);
     EXPECT_EQ(b->projekte->changeCounter(), zaehler);
+}
+
+// A name in the status line stands in the interface language's quotes.
+TEST_F(SyncLaufTest, TheStatusLineQuotesNamesAsTheLanguageDoes)
+{
+    const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
+    a->sync();
+    teilen(p.id);
+    const Englisch englisch;
+    b->sync();
+    EXPECT_EQ(b->engine->status(), QStringLiteral("“\u2068Neubau\u2069” taken from the server"));
 }
 
 TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBack)

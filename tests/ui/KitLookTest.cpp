@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 
 using namespace kx;
@@ -55,6 +56,28 @@ TEST(SymbolIcon, NoSymbolIsEverBlank)
             if (qAlpha(rot.pixel(x, y)) == 255 && (qGreen(rot.pixel(x, y)) != 0 || qRed(rot.pixel(x, y)) != 255))
                 nurRot = false;
     EXPECT_TRUE(nurRot);
+}
+
+// The update button's symbol is an arrow pointing down in an open ring: a
+// filled badge (the theme's update symbol, cogged) reads as the settings.
+TEST(SymbolIcon, TheUpdateSymbolIsAnArrowDownInARing)
+{
+    const QImage bild = symbolPixmap(QStringLiteral("arrow.down.circle"), 32, Qt::black).toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto deckt = [&](double x, double y) { return qAlpha(bild.pixel(int(x * 32), int(y * 32))) > 100; };
+    for (int i = 0; i < 16; ++i) {
+        const double winkel = M_PI * i / 8;
+        EXPECT_TRUE(deckt(0.5 + 0.38 * std::cos(winkel), 0.5 + 0.38 * std::sin(winkel))) << "ring at " << i * 22.5 << "°";
+    }
+    for (const auto& [x, y] : {std::pair{0.27, 0.35}, std::pair{0.73, 0.35}, std::pair{0.32, 0.7}, std::pair{0.68, 0.7}})
+        EXPECT_FALSE(deckt(x, y)) << "inside the ring at " << x << ", " << y;
+    const auto breite = [&](double y) {
+        int n = 0;
+        for (int x = 8; x < 24; ++x)
+            n += qAlpha(bild.pixel(x, int(y * 32))) > 100;
+        return n;
+    };
+    EXPECT_TRUE(deckt(0.5, 0.35)) << "the shaft";
+    EXPECT_GT(breite(0.6), breite(0.35)) << "the head is at the bottom";
 }
 
 // Without a desktop theme the symbols are asked of Adwaita before hicolor,

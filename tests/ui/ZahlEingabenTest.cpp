@@ -2,7 +2,6 @@
 #include "ui/kit/ZahlFeld.h"
 #include "ui/review/PLVorschlagKarte.h"
 #include "ui/time/TaetigkeitZeile.h"
-#include "ui/workspace/AufwandText.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -49,9 +48,6 @@ TEST_F(ZahlEingabenTest, EveryFieldThatStoresANumberRefusesTextThatIsNoFiniteNum
         EXPECT_EQ(zahl.wert(), 3.5);
         EXPECT_EQ(zahl.text(), u"3,5"_s) << "the stored value is shown again";
 
-        // The effort of a loose to-do.
-        EXPECT_FALSE(AufwandText::lesen(text).gueltig);
-
         buchung.stundenFeld()->setText(text);
         Q_EMIT buchung.stundenFeld()->editingFinished();
         EXPECT_EQ(eintrag.stunden, 1.5);
@@ -68,13 +64,42 @@ TEST_F(ZahlEingabenTest, EveryFieldThatStoresANumberRefusesTextThatIsNoFiniteNum
     zahl.setText(u"2,25"_s);
     Q_EMIT zahl.editingFinished();
     EXPECT_EQ(zahl.wert(), 2.25);
-    EXPECT_EQ(AufwandText::lesen(u"1e308"_s).wert, 1e308);
+    EXPECT_EQ(ZahlText::lesen(u"1e308"_s).wert, 1e308);
     buchung.stundenFeld()->setText(u"2,5"_s);
     Q_EMIT buchung.stundenFeld()->editingFinished();
     EXPECT_EQ(eintrag.stunden, 2.5);
     vorschlag.restFeld()->setText(u"2,5"_s);
     Q_EMIT vorschlag.restFeld()->textEdited(u"2,5"_s);
     EXPECT_EQ(vorschlag.entwurf().rest, 2.5);
+}
+
+// The booking's hours and the kit's number field read group separators by
+// the one rule: "1.500" is fifteen hundred in both, "1.5" a number in neither.
+TEST_F(ZahlEingabenTest, FieldsReadGroupSeparatorsAlike)
+{
+    ZahlFeld zahl(2, QString());
+    zahl.setWert(3.5);
+    Taetigkeit eintrag;
+    eintrag.id = QUuid::createUuid();
+    eintrag.stunden = 1.5;
+    TaetigkeitZeile buchung({[&] { return eintrag; }, [&](const Taetigkeit& t) { eintrag = t; }}, {{}, std::nullopt, {}, {}},
+                            [] {});
+    struct Fall {
+        QString text;
+        std::optional<double> wert;
+    };
+    for (const Fall& f : {Fall{u"1.500"_s, 1500}, Fall{u"1.500,25"_s, 1500.25}, Fall{u"1.5"_s, {}}, Fall{u"15.00"_s, {}}}) {
+        SCOPED_TRACE(f.text.toStdString());
+        zahl.setWert(3.5);
+        zahl.setText(f.text);
+        Q_EMIT zahl.editingFinished();
+        EXPECT_EQ(zahl.wert(), f.wert.value_or(3.5));
+
+        eintrag.stunden = 1.5;
+        buchung.stundenFeld()->setText(f.text);
+        Q_EMIT buchung.stundenFeld()->editingFinished();
+        EXPECT_EQ(eintrag.stunden, f.wert.value_or(1.5));
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -92,6 +94,9 @@ QNetworkRequest anfrageFuerQt(const NetzAnfrage& anfrage)
     const bool folgen = anfrage.umleitung == NetzAnfrage::Umleitung::sicherer && !mitZugang(anfrage);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                    folgen ? QNetworkRequest::NoLessSafeRedirectPolicy : QNetworkRequest::ManualRedirectPolicy);
+    // Named here, so that Qt hands the body over as it came and the
+    // transfer unpacks it while it counts (Entpacker).
+    r.setRawHeader("Accept-Encoding", "gzip, deflate");
     for (const auto& [name, wert] : anfrage.kopf)
         r.setRawHeader(name, wert);
     return r;
@@ -163,28 +168,108 @@ void lesePufferSetzen(QNetworkReply* reply)
         reply, [reply] { reply->setReadBufferSize(lesePuffer); }, Qt::QueuedConnection);
 }
 
+// Unpacks a body sent with "Content-Encoding: gzip" or "deflate" as it is
+// read, so that a bound counts unpacked bytes before more are unpacked.
+// Qt's own unpacking (6.4) runs ahead of the reader, and a body that
+// unpacks far beyond what came ends there with an empty error in a reply
+// that never finishes. Its rule for such a body is kept: beyond 10 MB and
+// more than 40 times what came, the body counts as damaged.
+class Entpacker {
+public:
+    Entpacker() { m_bereit = inflateInit2(&m_z, MAX_WBITS + 32) == Z_OK; } // gzip or zlib, by their head
+    ~Entpacker() { inflateEnd(&m_z); }
+    Entpacker(const Entpacker&) = delete;
+    Entpacker& operator=(const Entpacker&) = delete;
+
+    bool fehlgeschlagen() const { return !m_bereit; }
+
+    // At most `hoechstens` unpacked bytes, taking what came from `roh`.
+    QByteArray lesen(QIODevice& roh, qint64 hoechstens)
+    {
+        QByteArray aus;
+        qsizetype voll = 0;
+        while (m_bereit && voll < hoechstens) {
+            if (m_z.avail_in == 0 && !nachfuellen(roh))
+                break;
+            if (m_ende) { // what follows the end counts for nothing
+                m_z.avail_in = 0;
+                continue;
+            }
+            if (voll == aus.size())
+                aus.resize(qsizetype(std::min<qint64>(hoechstens, std::max<qint64>(64 * 1024, 2 * aus.size()))));
+            m_z.next_out = reinterpret_cast<Bytef*>(aus.data() + voll);
+            m_z.avail_out = uInt(aus.size() - voll);
+            const uInt vorher = m_z.avail_out;
+            const int ergebnis = inflate(&m_z, Z_NO_FLUSH);
+            voll += qsizetype(vorher - m_z.avail_out);
+            m_entpackt += qint64(vorher - m_z.avail_out);
+            if (ergebnis == Z_STREAM_END)
+                m_ende = true;
+            else if (ergebnis == Z_DATA_ERROR && m_entpackt == 0 && m_erstesStueck && !m_ohneKopf)
+                ohneKopfNochmal(); // "deflate" sent without its zlib head
+            else if (ergebnis != Z_OK && ergebnis != Z_BUF_ERROR)
+                m_bereit = false;
+            if (m_entpackt > (qint64(10) << 20) && m_entpackt > 40 * m_gekommen)
+                m_bereit = false;
+        }
+        aus.truncate(voll);
+        return aus;
+    }
+
+private:
+    bool nachfuellen(QIODevice& roh)
+    {
+        const qint64 da = std::min<qint64>(roh.bytesAvailable(), 256 * 1024);
+        if (da <= 0)
+            return false;
+        m_eingang.resize(qsizetype(da));
+        const qint64 n = roh.read(m_eingang.data(), da);
+        if (n <= 0)
+            return false;
+        m_erstesStueck = m_gekommen == 0;
+        m_gekommen += n;
+        m_z.next_in = reinterpret_cast<Bytef*>(m_eingang.data());
+        m_z.avail_in = uInt(n);
+        return true;
+    }
+
+    void ohneKopfNochmal()
+    {
+        m_ohneKopf = true;
+        m_bereit = inflateReset2(&m_z, -MAX_WBITS) == Z_OK;
+        m_z.next_in = reinterpret_cast<Bytef*>(m_eingang.data());
+        m_z.avail_in = uInt(m_gekommen);
+    }
+
+    z_stream m_z{};
+    QByteArray m_eingang;
+    qint64 m_gekommen = 0;
+    qint64 m_entpackt = 0;
+    bool m_bereit = false;
+    bool m_ende = false;
+    bool m_erstesStueck = false;
+    bool m_ohneKopf = false;
+};
+
 class QtTreiber final : public NetzTreiber {
 public:
-    QtTreiber(const NetzAnfrage& anfrage, Empfaenger* empfaenger) : m_reply(abschicken(anfrage))
+    QtTreiber(const NetzAnfrage& anfrage, Empfaenger* empfaenger)
+        : m_reply(abschicken(anfrage))
+        , m_empfaenger(empfaenger)
     {
         QNetworkReply* r = m_reply;
         lesePufferSetzen(r);
-        QObject::connect(r, &QNetworkReply::metaDataChanged, r, [empfaenger] { empfaenger->kopfDa(); });
-        QObject::connect(r, &QNetworkReply::readyRead, r, [empfaenger] { empfaenger->datenDa(); });
-        QObject::connect(r, &QNetworkReply::downloadProgress, r,
-                         [empfaenger](qint64 empfangen, qint64) { empfaenger->fortschritt(empfangen); });
-        QObject::connect(r, &QNetworkReply::finished, r, [empfaenger] { empfaenger->fertig(); });
+        QObject::connect(r, &QNetworkReply::metaDataChanged, &m_kontext, [empfaenger] { empfaenger->kopfDa(); });
+        QObject::connect(r, &QNetworkReply::readyRead, &m_kontext, [empfaenger] { empfaenger->datenDa(); });
+        QObject::connect(r, &QNetworkReply::finished, &m_kontext, [this] { fertigMelden(); });
     }
 
+    // A reply deleted while it runs ends its request (through Qt's own
+    // connections of the reply, which stay).
     ~QtTreiber() override
     {
-        if (!m_reply)
-            return;
-        m_reply->disconnect();
-        // A reply that already holds Qt's own error must not get a second one.
-        if (m_reply->isRunning() && m_reply->error() == QNetworkReply::NoError)
-            m_reply->abort();
-        m_reply->deleteLater();
+        if (m_reply)
+            m_reply->deleteLater();
     }
 
     std::optional<int> status() const override
@@ -200,15 +285,53 @@ public:
         return m_reply->rawHeader(name);
     }
 
-    QByteArray lesen() override { return m_reply ? m_reply->readAll() : QByteArray(); }
+    QByteArray lesen(qint64 hoechstens) override
+    {
+        if (!m_reply || !m_reply->isOpen() || m_abgebrochen)
+            return QByteArray();
+        if (!gepackt()) {
+            const qint64 da = std::min(hoechstens, m_reply->bytesAvailable());
+            return da > 0 ? m_reply->read(da) : QByteArray();
+        }
+        if (!m_entpacker)
+            m_entpacker = std::make_unique<Entpacker>();
+        QByteArray stueck = m_entpacker->lesen(*m_reply, hoechstens);
+        if (m_entpacker->fehlgeschlagen()) {
+            abbrechen();
+            return QByteArray();
+        }
+        return stueck;
+    }
 
-    qint64 verfuegbar() const override { return m_reply ? m_reply->bytesAvailable() : 0; }
+    // Of a packed body nobody knows how much it unpacks to before it is read.
+    qint64 verfuegbar() const override { return m_reply && !gepackt() ? m_reply->bytesAvailable() : 0; }
 
-    NetzFehler fehler() const override { return m_reply ? netzFehler(m_reply->error()) : NetzFehler::abgebrochen; }
+    bool gepackt() const override
+    {
+        const QByteArray kodierung = m_reply ? m_reply->rawHeader("Content-Encoding").trimmed().toLower() : QByteArray();
+        return !kodierung.isEmpty() && kodierung != "identity";
+    }
 
-    QString fehlerText() const override { return m_reply ? m_reply->errorString() : QString(); }
+    NetzFehler fehler() const override
+    {
+        if (m_entpacker && m_entpacker->fehlgeschlagen())
+            return NetzFehler::inhaltUnlesbar;
+        if (m_abgebrochen)
+            return NetzFehler::abgebrochen;
+        return m_reply ? netzFehler(m_reply->error()) : NetzFehler::abgebrochen;
+    }
 
-    int fehlerNummer() const override { return m_reply ? int(m_reply->error()) : int(QNetworkReply::OperationCanceledError); }
+    QString fehlerText() const override
+    {
+        if (m_entpacker && m_entpacker->fehlgeschlagen())
+            return QCoreApplication::translate("NetzTransfer", "Die Antwort ist beschädigt oder wird beim Entpacken zu groß.");
+        return m_reply ? m_reply->errorString() : QString();
+    }
+
+    int fehlerNummer() const override
+    {
+        return m_reply && !m_abgebrochen ? int(m_reply->error()) : int(QNetworkReply::OperationCanceledError);
+    }
 
     bool ueberProxy() const override
     {
@@ -223,15 +346,37 @@ public:
         });
     }
 
+    // Qt's abort() sets an error of its own, and an error Qt had queued
+    // before it comes as a second one, which Qt refuses with a warning. So
+    // the reply is only let go: nothing of it is read or reported any more,
+    // and its request ends when the driver deletes it. The end comes from
+    // the event loop, never inside the caller's step.
     void abbrechen() override
     {
-        if (m_reply)
-            m_reply->abort();
+        if (!m_reply || m_fertig || m_abgebrochen)
+            return;
+        m_abgebrochen = true;
+        QObject::disconnect(m_reply, nullptr, &m_kontext, nullptr);
+        QMetaObject::invokeMethod(&m_kontext, [this] { fertigMelden(); }, Qt::QueuedConnection);
     }
 
 private:
+    void fertigMelden()
+    {
+        if (m_fertig)
+            return;
+        m_fertig = true;
+        m_empfaenger->fertig();
+    }
+
     // Gone with its manager when the application ends first.
     QPointer<QNetworkReply> m_reply;
+    Empfaenger* m_empfaenger;
+    std::unique_ptr<Entpacker> m_entpacker;
+    // The driver's own connections and queued calls, which go with it.
+    QObject m_kontext;
+    bool m_abgebrochen = false;
+    bool m_fertig = false;
 };
 
 // TLS with the default configuration and checks, offering HTTP/1.1 only.

@@ -41,7 +41,6 @@ public:
     bool laedt() const { return m_laden; }
     bool arbeitet() const { return m_arbeitet; }
     const std::optional<QString>& fehler() const { return m_fehler; }
-    const std::optional<QString>& restoreFehler() const { return m_restoreFehler; }
     const std::vector<ServerClient::VersionInfo>& versionen() const;
     // Entries of the last answer that could not be read and are not listed.
     int unlesbar() const { return m_unlesbar; }

@@ -228,6 +228,7 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
                                                   const ProjektAufgabe& e) const
 {
     Anordnung a;
+    const auto texte = index.data(EintragModell::TexteRolle).value<EintragModell::Texte>();
     const QRect f = zeilenFlaeche(option);
     a.chevronX = f.right() - eintragRand - markGroesse;
 
@@ -240,11 +241,11 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
         a.marken.push_back({symbol, rolle, QRect(links, f.center().y() - markGroesse / 2, markGroesse, markGroesse), tipp});
     };
     if (const auto mark = artMark(e.art)) {
-        marke(mark->symbol, mark->rolle, x, artTipp(e.art));
+        marke(mark->symbol, mark->rolle, x, texte.art);
         x += markGroesse + eintragAbstand;
     }
     if (e.prueftFuerId) {
-        marke(QStringLiteral("eye"), Kit::Role::teal, x, tr("Prüfaufgabe"));
+        marke(QStringLiteral("eye"), Kit::Role::teal, x, texte.pruefung);
         x += markGroesse + eintragAbstand;
     }
     const bool notiz = !e.notizen.isEmpty();
@@ -300,36 +301,9 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
     a.titelPlatz = std::max(rechts - 6 - x - notizPlatz, 0);
     if (notiz) {
         const int tw = gesetzt(titel, titelFont(option, e), a.titelPlatz).breite;
-        marke(QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, tr("Mit Notizen"));
+        marke(QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, texte.notizen);
     }
     return a;
-}
-
-QString EintragDelegate::vorlesen(const QModelIndex& index, const ProjektAufgabe& e)
-{
-    QStringList teile{index.data(EintragModell::KennungRolle).toString(), uiLabel(e.status), artTipp(e.art)};
-    if (e.prueftFuerId)
-        teile << tr("Prüfaufgabe");
-    teile << index.data(Qt::DisplayRole).toString();
-    if (!e.notizen.isEmpty())
-        teile << tr("Mit Notizen");
-    teile << index.data(EintragModell::PersonRolle).toString();
-    if (e.faellig)
-        teile << FristChip::text(e.faellig->toDateTime());
-    teile << index.data(EintragModell::RestRolle).toString();
-    teile.removeAll(QString());
-    return teile.join(QStringLiteral(", "));
-}
-
-QString EintragDelegate::artTipp(ProjektAufgabe::Art art)
-{
-    switch (art) {
-    case ProjektAufgabe::Art::task: return {};
-    case ProjektAufgabe::Art::milestone: return tr("Milestone");
-    case ProjektAufgabe::Art::topic: return tr("Topic");
-    case ProjektAufgabe::Art::termin: return tr("Termin");
-    }
-    return {};
 }
 
 QFont EintragDelegate::titelFont(const QStyleOptionViewItem& option, const ProjektAufgabe& e)

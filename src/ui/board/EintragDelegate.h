@@ -20,7 +20,8 @@ namespace kx {
 struct Project;
 
 // Paints one Board row (identifier, status capsule, marks, title, person,
-// due date, remaining effort) or the header of a done group. The kit's
+// due date, remaining effort) from the model's texts of the row, or the
+// header of a done group. The kit's
 // capsules are drawn from one picture per look, so a row costs no widget.
 class EintragDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -42,9 +43,6 @@ public:
     QRect kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The tooltip of the row mark (kind, review task, notes) or of a shortened name under a point; empty elsewhere.
     QString markenTipp(const QStyleOptionViewItem& option, const QModelIndex& index, const QPoint& punkt) const;
-    // What a row paints, in words and in the order painted, for a screen
-    // reader: it reads the same roles of the model as the painting.
-    static QString vorlesen(const QModelIndex& index, const ProjektAufgabe& e);
 
 private:
     struct Marke {
@@ -69,7 +67,6 @@ private:
         int titelPlatz = 0;
     };
     Anordnung anordnen(const QStyleOptionViewItem& option, const QModelIndex& index, const ProjektAufgabe& e) const;
-    static QString artTipp(ProjektAufgabe::Art art);
     static QFont titelFont(const QStyleOptionViewItem& option, const ProjektAufgabe& e);
     void kopfMalen(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     static QPixmap kapsel(ProjektAufgabeStatus status);

@@ -1,5 +1,6 @@
 #include "ui/board/EintragListe.h"
 
+#include "base/Tageswechsel.h"
 #include "ui/board/EintragDelegate.h"
 #include "ui/board/EintragModell.h"
 #include "ui/kit/StatusKapsel.h"
@@ -29,6 +30,8 @@ EintragListe::EintragListe(Aktionen aktionen, QWidget* parent)
     setAutoFillBackground(false);
     setAccessibleName(tr("Einträge"));
     connect(m_modell, &QAbstractItemModel::modelReset, this, &EintragListe::anpassen);
+    // The rows paint a due date red by today's date.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, viewport(), qOverload<>(&QWidget::update));
 }
 
 void EintragListe::setzen(const Board::Eintraege& eintraege, bool erledigteOffen)

@@ -1,7 +1,7 @@
 #include "ui/board/EintragModell.h"
 
 #include "planning/Aufwand.h"
-#include "ui/board/EintragDelegate.h"
+#include "ui/kit/FristChip.h"
 
 #include <utility>
 
@@ -13,16 +13,52 @@ EintragModell::EintragModell(Projekt projekt, QObject* parent)
 {
 }
 
-std::vector<EintragModell::Umfeld> EintragModell::umfelder() const
+EintragModell::Texte EintragModell::texte(const Project* p, const ProjektAufgabe& e)
+{
+    Texte t;
+    t.status = uiLabel(e.status);
+    t.art = artText(e.art);
+    if (e.prueftFuerId)
+        t.pruefung = tr("Prüfaufgabe");
+    t.titel = e.titel.isEmpty() ? tr("Ohne Titel") : e.titel;
+    if (!e.notizen.isEmpty())
+        t.notizen = tr("Mit Notizen");
+    if (e.faellig)
+        t.frist = FristChip::text(e.faellig->toDateTime());
+    if (p) {
+        t.kennung = p->kennung(e);
+        t.person = Board::person(*p, e);
+        if (e.art == ProjektAufgabe::Art::task)
+            t.rest = Aufwand::restText(e, *p);
+    }
+    return t;
+}
+
+QString EintragModell::Texte::vorlesen() const
+{
+    QStringList teile{kennung, status, art, pruefung, titel, notizen, person ? person->name : QString(), frist, rest};
+    teile.removeAll(QString());
+    return teile.join(QStringLiteral(", "));
+}
+
+QString EintragModell::artText(ProjektAufgabe::Art art)
+{
+    switch (art) {
+    case ProjektAufgabe::Art::task: return {};
+    case ProjektAufgabe::Art::milestone: return tr("Milestone");
+    case ProjektAufgabe::Art::topic: return tr("Topic");
+    case ProjektAufgabe::Art::termin: return tr("Termin");
+    }
+    return {};
+}
+
+std::vector<EintragModell::Texte> EintragModell::alleTexte() const
 {
     const Project* p = m_projekt ? m_projekt() : nullptr;
-    std::vector<Umfeld> r(m_zeilen.size());
-    if (!p)
-        return r;
+    std::vector<Texte> r(m_zeilen.size());
     for (std::size_t i = 0; i < m_zeilen.size(); ++i)
         if (const ProjektAufgabe* e = m_zeilen[i])
-            r[i] = {p->kennung(*e), Board::person(*p, *e),
-                    e->art == ProjektAufgabe::Art::task ? Aufwand::restText(*e, *p) : QString()};
+            r[i] = texte(p, *e);
     return r;
 }
 
@@ -50,16 +86,16 @@ void EintragModell::setzen(const Board::Eintraege& eintraege, bool erledigteOffe
     if (!gleicheZeilen) {
         beginResetModel();
         m_zeilen = std::move(neu);
-        m_umfelder = umfelder();
+        m_texte = alleTexte();
         endResetModel();
         return;
     }
     // The old pointers still live: the Board drops the old record only after this.
-    const std::vector<Umfeld> alteUmfelder = std::exchange(m_umfelder, {});
+    const std::vector<Texte> alteTexte = std::exchange(m_texte, {});
     m_zeilen = neu;
-    m_umfelder = umfelder();
+    m_texte = alleTexte();
     for (std::size_t i = 0; i < neu.size(); ++i) {
-        const bool anders = neu[i] ? !(*neu[i] == *alt[i]) || i >= alteUmfelder.size() || m_umfelder[i] != alteUmfelder[i]
+        const bool anders = neu[i] ? !(*neu[i] == *alt[i]) || i >= alteTexte.size() || m_texte[i] != alteTexte[i]
                                    : alteErledigte != erledigte();
         if (anders)
             Q_EMIT dataChanged(index(int(i)), index(int(i)));
@@ -89,32 +125,27 @@ bool EintragModell::istKopf(int row) const
     return row >= 0 && row < int(m_zeilen.size()) && !m_zeilen[std::size_t(row)];
 }
 
-QString EintragModell::titel(const ProjektAufgabe& e)
-{
-    return e.titel.isEmpty() ? tr("Ohne Titel") : e.titel;
-}
-
 QVariant EintragModell::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
     const ProjektAufgabe* e = eintrag(index.row());
-    const Umfeld* u = e && std::size_t(index.row()) < m_umfelder.size() ? &m_umfelder[std::size_t(index.row())] : nullptr;
+    const Texte* t = e && std::size_t(index.row()) < m_texte.size() ? &m_texte[std::size_t(index.row())] : nullptr;
     switch (role) {
     case Qt::DisplayRole:
-        if (!e)
+        if (!t)
             return tr("Abgeschlossen (%1)").arg(erledigte());
-        return titel(*e);
+        return t->titel;
     case Qt::ToolTipRole: return e ? tr("Klick öffnet den Aufgaben-Inspektor") : QVariant();
     case EintragRolle: return e ? QVariant::fromValue(e->id) : QVariant();
     case KopfRolle: return !e;
     case ErledigtRolle: return m_erledigteOffen;
-    case Qt::AccessibleTextRole:
-        return e ? EintragDelegate::vorlesen(index, *e) : data(index, Qt::DisplayRole);
-    case KennungRolle: return u ? u->kennung : QString();
-    case PersonRolle: return u && u->person ? QVariant(u->person->name) : QVariant();
-    case PersonExternRolle: return u && u->person && u->person->extern_;
-    case RestRolle: return u ? u->rest : QString();
+    case Qt::AccessibleTextRole: return t ? t->vorlesen() : data(index, Qt::DisplayRole);
+    case KennungRolle: return t ? t->kennung : QString();
+    case PersonRolle: return t && t->person ? QVariant(t->person->name) : QVariant();
+    case PersonExternRolle: return t && t->person && t->person->extern_;
+    case RestRolle: return t ? t->rest : QString();
+    case TexteRolle: return t ? QVariant::fromValue(*t) : QVariant();
     default: return {};
     }
 }

@@ -1,9 +1,7 @@
 #include "ui/budget/AmpelFarbe.h"
 
-#include "base/NumberText.h"
 #include "base/ZahlText.h"
 
-#include <QCoreApplication>
 
 namespace kx {
 
@@ -29,19 +27,9 @@ Kit::Role AmpelFarbe::rolle(Bewertung::Ampel ampel)
     return Kit::Role::secondary;
 }
 
-QString AmpelFarbe::pt(double wert)
-{
-    return QCoreApplication::translate("kx::AmpelFarbe", "%1 PT").arg(ZahlText::fest(wert, 1));
-}
-
-QString AmpelFarbe::prozent(double anteil)
-{
-    return ZahlText::fest(anteil * 100.0, 0) + QStringLiteral(" %");
-}
-
 QString AmpelFarbe::abweichung(double anteil)
 {
-    return NumberText::fixedSigned(anteil * 100.0, 0) + QStringLiteral(" %");
+    return ZahlText::dateiMitVorzeichen(anteil * 100.0, 0) + QStringLiteral(" %");
 }
 
 } // namespace kx

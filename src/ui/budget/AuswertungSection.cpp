@@ -41,7 +41,7 @@ std::vector<UrteilListe::Zeile> gateZeilen(const Project& p)
                           .symbol = Bewertung::icon(ampel),
                           .rolle = AmpelFarbe::rolle(ampel),
                           .titel = g.name.isEmpty() ? AuswertungSection::tr("(Gate)") : g.name,
-                          .figur = AuswertungSection::tr("Treffer ") + AmpelFarbe::prozent(f.trefferquote().value_or(0.0)),
+                          .figur = AuswertungSection::tr("Treffer ") + ZahlText::prozent(f.trefferquote().value_or(0.0) * 100),
                           .wert = f.abweichung() ? AmpelFarbe::abweichung(*f.abweichung()) : QStringLiteral("—"),
                           .notiz = QStringLiteral("n=") + QString::number(f.n)});
     }
@@ -67,8 +67,8 @@ std::vector<UrteilListe::Zeile> aufgabenZeilen(const Project& p, double h)
                           .titel = a->titel.isEmpty() ? AuswertungSection::tr("(ohne Titel)") : a->titel,
                           .tag = a->kategorie,
                           .figur = AuswertungSection::tr("%1 / %2 PT")
-                                       .arg(ZahlText::fest(u.geleistetPT, 1), ZahlText::fest(*u.geschaetztPT, 1)),
-                          .wert = u.quote ? AmpelFarbe::prozent(*u.quote) : QStringLiteral("—")});
+                                       .arg(ZahlText::pt(u.geleistetPT), ZahlText::pt(*u.geschaetztPT)),
+                          .wert = u.quote ? ZahlText::prozent(*u.quote * 100) : QStringLiteral("—")});
     return zeilen;
 }
 
@@ -146,16 +146,16 @@ void AuswertungSection::folgen()
     m_seite->setVisible(p);
     if (!p)
         return;
-    const double h = Aufwand::stundenProTag(*p);
+    const double h = p->effektiveStundenProTag();
     const Bewertung::Kennzahlen k = Bewertung::kennzahlen(p->aufgaben, h);
     const Bewertung::Ampel ampel = k.ampel();
     const Kit::Role farbe = AmpelFarbe::rolle(ampel);
     const auto quote = k.trefferquote();
     const auto abweichung = k.abweichung();
-    m_treffer->setWert(quote ? AmpelFarbe::prozent(*quote) : QStringLiteral("—"), farbe);
+    m_treffer->setWert(quote ? ZahlText::prozent(*quote * 100) : QStringLiteral("—"), farbe);
     m_treffer->setSub(QString::number(k.imRahmen) + u'/' + QString::number(k.n) + tr(" im Rahmen"));
     m_abweichung->setWert(abweichung ? AmpelFarbe::abweichung(*abweichung) : QStringLiteral("—"), farbe);
-    m_aufwand->setWert(tr("%1 / %2 PT").arg(ZahlText::fest(k.geleistetPT, 1), ZahlText::fest(k.geschaetztPT, 1)));
+    m_aufwand->setWert(tr("%1 / %2 PT").arg(ZahlText::pt(k.geleistetPT), ZahlText::pt(k.geschaetztPT)));
     m_basis->setWert(QString::number(k.n));
     m_balken->setStand(k.geschaetztPT > 0.0 ? std::min(k.geleistetPT / k.geschaetztPT, 1.0) : 0.0, farbe);
 

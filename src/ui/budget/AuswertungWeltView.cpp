@@ -1,6 +1,6 @@
 #include "ui/budget/AuswertungWeltView.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "planning/Aufwand.h"
 #include "planning/Bewertung.h"
 #include "stores/PersonStore.h"
@@ -100,7 +100,7 @@ void AuswertungWeltView::folgen()
     bZeilen.reserve(b.size());
     for (const Bewertung::Gruppe& g : b) {
         const auto median = g.kennzahlen.medianIstPT();
-        bZeilen.push_back({g.kategorie, g.skill, g.kennzahlen, median ? AmpelFarbe::pt(*median) : QStringLiteral("—"), false});
+        bZeilen.push_back({g.kategorie, g.skill, g.kennzahlen, median ? ZahlText::personentage(*median) : QStringLiteral("—"), false});
     }
     m_benchmark->setZeilen(std::move(bZeilen));
 

@@ -1,5 +1,6 @@
 #include "ui/budget/BewertungsTabelle.h"
 
+#include "base/ZahlText.h"
 #include "ui/budget/AmpelFarbe.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -53,7 +54,7 @@ BewertungsTabelle::Zellen BewertungsTabelle::zellen(const Zeile& zeile)
             .erster = zeile.erster.isEmpty() ? QStringLiteral("—") : zeile.erster,
             .zweiter = zeile.zweiter,
             .n = QString::number(k.n),
-            .treffer = k.trefferquote() ? AmpelFarbe::prozent(*k.trefferquote()) : QStringLiteral("—"),
+            .treffer = k.trefferquote() ? ZahlText::prozent(*k.trefferquote() * 100) : QStringLiteral("—"),
             .abweichung = k.abweichung() ? AmpelFarbe::abweichung(*k.abweichung()) : QStringLiteral("—"),
             .extra = zeile.extra};
 }

@@ -94,18 +94,18 @@ BudgetZeile::Inhalt zeilenInhalt(const QString& name, const QString& kennung, co
     z.symbolRolle = farbe;
     z.kennung = kennung;
     z.name = name;
-    z.figur = r.budgetPT ? AmpelFarbe::pt(r.planPT) + QStringLiteral(" / ") + AmpelFarbe::pt(*r.budgetPT)
-                         : AmpelFarbe::pt(r.planPT) + BudgetSection::tr(" · kein Budget");
+    z.figur = r.budgetPT ? ZahlText::personentage(r.planPT) + QStringLiteral(" / ") + ZahlText::personentage(*r.budgetPT)
+                         : ZahlText::personentage(r.planPT) + BudgetSection::tr(" · kein Budget");
     z.figurRolle = positiv ? farbe : Kit::Role::secondary;
     if (r.budgetPT)
         z.balken = std::clamp(r.auslastung().value_or(0.0), 0.0, 1.0);
     z.balkenRolle = positiv ? farbe : Kit::Role::secondary;
-    z.paare = {{BudgetSection::tr("Rest"), AmpelFarbe::pt(r.restPT)},
-               {BudgetSection::tr("Verbraucht"), AmpelFarbe::pt(r.verbrauchtPT())}};
+    z.paare = {{BudgetSection::tr("Rest"), ZahlText::personentage(r.restPT)},
+               {BudgetSection::tr("Verbraucht"), ZahlText::personentage(r.verbrauchtPT())}};
     if (const auto q = r.auslastung())
-        z.paare.push_back({BudgetSection::tr("Auslastung"), AmpelFarbe::prozent(*q)});
+        z.paare.push_back({BudgetSection::tr("Auslastung"), ZahlText::prozent(*q * 100)});
     if (r.planKosten > 0.0)
-        z.paare.push_back({BudgetSection::tr("Plan €"), Budget::euroText(r.planKosten)});
+        z.paare.push_back({BudgetSection::tr("Plan €"), ZahlText::euro(r.planKosten)});
     return z;
 }
 
@@ -317,7 +317,7 @@ void BudgetSection::folgeMethode(const Project& p)
     m_sp->setWert(p.ptProStoryPoint);
     QString hinweis = methodeSatz(p.methode);
     if (sp)
-        hinweis += u' ' + tr("Story Points werden mit ") + ZahlText::fest(Aufwand::ptProStoryPoint(p), 2)
+        hinweis += u' ' + tr("Story Points werden mit ") + ZahlText::fest(p.effektivePtProStoryPoint(), 2)
                    + tr(" PT/SP in Personentage übersetzt — Budget, Kosten und Auslastung rechnen weiter in PT.");
     m_methodeHinweis->setText(hinweis);
 }
@@ -335,27 +335,27 @@ void BudgetSection::folgeProjekt(const Project& p, const Budget::Rollup& r)
     z.symbolRolle = farbe;
     z.name = Budget::uiLabel(ampel);
     z.nameRolle = farbe;
-    z.figur = tr("Plan ") + AmpelFarbe::pt(r.planPT);
+    z.figur = tr("Plan ") + ZahlText::personentage(r.planPT);
     if (r.budgetPT)
-        z.figur += tr(" / Budget ") + AmpelFarbe::pt(*r.budgetPT);
+        z.figur += tr(" / Budget ") + ZahlText::personentage(*r.budgetPT);
     const bool positiv = r.budgetPT.value_or(0.0) > 0.0;
     if (r.budgetPT)
         z.balken = std::clamp(r.auslastung().value_or(0.0), 0.0, 1.0);
     z.balkenRolle = positiv ? farbe : Kit::Role::secondary;
-    z.paare = {{tr("Rest"), AmpelFarbe::pt(r.restPT)}, {tr("Verbraucht"), AmpelFarbe::pt(r.verbrauchtPT())}};
+    z.paare = {{tr("Rest"), ZahlText::personentage(r.restPT)}, {tr("Verbraucht"), ZahlText::personentage(r.verbrauchtPT())}};
     if (r.budgetPT) {
         const double puffer = *r.budgetPT - r.planPT;
-        z.paare.push_back({puffer >= 0.0 ? tr("Puffer") : tr("Überzug"), AmpelFarbe::pt(std::abs(puffer))});
+        z.paare.push_back({puffer >= 0.0 ? tr("Puffer") : tr("Überzug"), ZahlText::personentage(std::abs(puffer))});
     }
     if (const auto q = r.auslastung())
-        z.paare.push_back({tr("Auslastung"), AmpelFarbe::prozent(*q)});
+        z.paare.push_back({tr("Auslastung"), ZahlText::prozent(*q * 100)});
     m_projektZeile->setInhalt(std::move(z));
 
     std::vector<PaarZeile::Paar> euro;
     if (const auto kosten = r.budgetKosten())
-        euro.push_back({tr("Budget"), Budget::euroText(*kosten)});
-    euro.push_back({tr("Plan"), Budget::euroText(r.planKosten)});
-    euro.push_back({tr("Verbraucht"), Budget::euroText(r.verbrauchtKosten())});
+        euro.push_back({tr("Budget"), ZahlText::euro(*kosten)});
+    euro.push_back({tr("Plan"), ZahlText::euro(r.planKosten)});
+    euro.push_back({tr("Verbraucht"), ZahlText::euro(r.verbrauchtKosten())});
     m_euro->setPaare(std::move(euro));
 }
 

@@ -43,7 +43,6 @@ public:
     bool importLaeuft() const { return m_laufend > 0; }
     QLabel* leerText() const { return m_leer; }
     QLabel* fehlerZeile() const { return m_fehlerZeile; }
-    QPushButton* anhaengenKnopf() const { return m_anhaengen; }
     // The chip buttons (label: the name, or "Anhang") and their remove marks, in order.
     QList<QToolButton*> chips() const;
     QList<QToolButton*> entfernenKnoepfe() const;

@@ -31,7 +31,6 @@ public:
     StatusKapsel* status() const { return m_status; }
     AuswahlKapsel* art() const { return m_art; }
     QMenu* artMenu();
-    QLabel* pruefMarke() const { return m_pruef; }
     QToolButton* schliessen() const { return m_schliessen; }
     bool kennungKopiert() const { return m_kopiert; }
 

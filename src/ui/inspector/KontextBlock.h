@@ -64,7 +64,6 @@ public:
 
     // The link dialog, while it is open.
     QDialog* linkDialog() const { return m_linkDialog; }
-    QLineEdit* linkTitelFeld() const { return m_linkTitel; }
     QLineEdit* linkAdresseFeld() const { return m_linkAdresse; }
     QPushButton* linkHinzufuegenKnopf() const { return m_linkHinzufuegen; }
     // The saved mail of a mid: link, while it is shown.

@@ -275,7 +275,7 @@ void PlanungsBlock::zeigen(const Project* project, const ProjektAufgabe& aufgabe
     m_storyPoints->setWert(aufgabe.storyPoints);
     m_spPT->setVisible(aufgabe.storyPoints.has_value());
     if (aufgabe.storyPoints)
-        m_spPT->setText(QStringLiteral("= ") + ZahlText::fest(R::storyPointsPT(project, *aufgabe.storyPoints), 1) + tr(" PT"));
+        m_spPT->setText(QStringLiteral("= ") + ZahlText::personentage(R::storyPointsPT(project, *aufgabe.storyPoints)));
     aufwandZeigen(project, aufgabe);
     Eingabeschutz::zeige(m_kategorie, aufgabe.kategorie);
     if (s.kategorie) {
@@ -361,7 +361,7 @@ void PlanungsBlock::aufwandZeigen(const Project* project, const ProjektAufgabe& 
     m_restWert->setVisible(berechnet);
     m_restAus->setVisible(berechnet);
     if (berechnet) {
-        m_restWert->setText(Aufwand::ptText(R::restaufwand(project, aufgabe)));
+        m_restWert->setText(ZahlText::personentage(R::restaufwand(project, aufgabe)));
         m_restAus->setText(ausSubtasks ? tr("aus Subtasks") : tr("aus Tätigkeiten"));
     } else
         m_rest->setWert(aufgabe.restaufwandPT);

@@ -55,7 +55,6 @@ public:
     QLabel* restWert() const { return m_restWert; }
     QLabel* restHerkunft() const { return m_restAus; }
     QLineEdit* kategorie() const { return m_kategorie; }
-    QToolButton* kategorieKnopf() const { return m_kategorieKnopf; }
     AuswahlKapsel* sprint() const { return m_sprint; }
     AuswahlKapsel* skills() const { return m_skills; }
     AuswahlKapsel* abhaengigkeiten() const { return m_abh; }

@@ -66,7 +66,7 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
 {
     summenZeigen(project, aufgabe);
     m_trenner->setVisible(!aufgabe.taetigkeiten.empty());
-    m_stundenProTag->setText(tr("Std/Tag: ") + ZahlText::fest(R::stundenProTag(project), 1)
+    m_stundenProTag->setText(tr("Std/Tag: ") + ZahlText::stunden(R::stundenProTag(project))
                              + tr(" — Summe der Stunden ergibt die genutzten PT."));
 
     const auto& alle = m_personen.abrechnungsarten();
@@ -91,12 +91,12 @@ QWidget* TaetigkeitenBlock::machZeile(const QString& schluessel)
 void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgabe& aufgabe)
 {
     const R::TaetigkeitsSumme s = R::taetigkeitsSumme(project, aufgabe);
-    std::vector<std::pair<QString, QString>> texte{{tr("Geleistet"), ZahlText::fest(s.stunden, 1) + QStringLiteral(" h")},
-                                                   {QStringLiteral("="), tr("%1 PT").arg(ZahlText::fest(s.pt, 2))}};
+    std::vector<std::pair<QString, QString>> texte{{tr("Geleistet"), ZahlText::stunden(s.stunden) + QStringLiteral(" h")},
+                                                   {QStringLiteral("="), ZahlText::personentage(s.pt)}};
     if (s.plan)
-        texte.emplace_back(tr("Plan"), tr("%1 PT").arg(ZahlText::fest(*s.plan, 1)));
+        texte.emplace_back(tr("Plan"), ZahlText::personentage(*s.plan));
     if (s.rest)
-        texte.emplace_back(tr("Rest"), tr("%1 PT").arg(ZahlText::fest(*s.rest, 1)));
+        texte.emplace_back(tr("Rest"), ZahlText::personentage(*s.rest));
     if (texte == m_summenTexte)
         return;
     m_summenTexte = texte;

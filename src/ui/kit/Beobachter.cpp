@@ -1,5 +1,6 @@
 #include "ui/kit/Beobachter.h"
 
+#include "base/Tageswechsel.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -36,6 +37,9 @@ Beobachter::Beobachter(Store& store, QString id, QWidget* ansicht, Vergleich ver
     connect(&store, &Store::recordsInserted, this, &Beobachter::betrifft);
     connect(&store, &Store::recordsRemoved, this, &Beobachter::betrifft);
     connect(&store, &Store::geladen, this, &Beobachter::pruefen);
+    // What a record's screen shows of it weighs dates against today (due,
+    // overdue, "Heute", working days left): a new day is a change too.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, m_nachzug, &Nachzug::anstossen);
 }
 
 Beobachter* Beobachter::projekt(ProjectStore& store, const QString& id, QWidget* ansicht, std::function<void()> folgen)

@@ -18,7 +18,7 @@ class Store;
 
 // Follows one record of a store by id for the screen that shows it: the
 // screen's `folgen` runs when that record was replaced, added or removed, or
-// when the store took over its file afresh. It runs at most once per turn of
+// when the store took over its file afresh, and on a new day. It runs at most once per turn of
 // the event loop and only while the screen is shown; what happened while the
 // screen was hidden is caught up when it is shown, before it is painted.
 // Changes of other records cost a look at their ids, and a signal that

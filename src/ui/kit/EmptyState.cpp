@@ -8,6 +8,8 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kx {
 
 EmptyState::EmptyState(QWidget* parent)
@@ -42,6 +44,36 @@ void EmptyState::setContent(const QString& symbol, const QString& title, const Q
     m_titleText = title;
     fitTitle();
     m_description->setText(description);
+    if (m_raum.isValid())
+        raumAnpassen(m_raum);
+}
+
+void EmptyState::raumAnpassen(QSize raum)
+{
+    m_raum = raum;
+    knappSetzen(raum.height() < volleHoehe(raum.width()));
+}
+
+int EmptyState::volleHoehe(int breite) const
+{
+    const int rand = Kit::space::page;
+    const int innen = std::max(1, breite - 2 * rand);
+    const int abstand = layout()->spacing();
+    int hoehe = 2 * rand + m_icon->sizeHint().height() + abstand + m_title->heightForWidth(innen);
+    if (!m_description->text().isEmpty())
+        hoehe += abstand + m_description->heightForWidth(innen);
+    return hoehe;
+}
+
+void EmptyState::knappSetzen(bool knapp)
+{
+    if (knapp == m_knapp)
+        return;
+    m_knapp = knapp;
+    m_icon->setVisible(!knapp);
+    layout()->setContentsMargins(knapp ? QMargins(Kit::space::page, Kit::space::small, Kit::space::page, Kit::space::small)
+                                       : Kit::margins(Kit::space::page));
+    fitTitle();
 }
 
 void EmptyState::resizeEvent(QResizeEvent* event)

@@ -22,18 +22,28 @@ public:
     QString symbol() const { return m_symbol; }
     QLabel* titleLabel() const { return m_title; }
 
+    // Fits the state to the room a scroll area gives it: where the whole form
+    // would not fit, the icon goes and the margins shrink, so a short strip
+    // shows the title and text from the first line on.
+    void raumAnpassen(QSize raum);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Shows the title wrapped; a word wider than the room may break inside.
     void fitTitle();
+    // The height of the form with its icon at `breite`.
+    int volleHoehe(int breite) const;
+    void knappSetzen(bool knapp);
 
     SymbolBild* m_icon;
     QLabel* m_title;
     QLabel* m_description;
     QString m_symbol;
     QString m_titleText;
+    QSize m_raum;
+    bool m_knapp = false;
 };
 
 } // namespace kx

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Tageswechsel.h"
 
 namespace kx {
 
@@ -11,6 +12,11 @@ FristChip::FristChip(const QDateTime& datum, QWidget* parent)
 {
     setInsets(6, 2);
     vorDemZeichnen();
+    // A date due yesterday turns red at midnight, whoever else repaints.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
+        vorDemZeichnen();
+        update();
+    });
 }
 
 bool FristChip::ueberfaellig(const QDateTime& datum, const QDateTime& jetzt)

@@ -7,7 +7,8 @@
 namespace kx {
 
 // A due date as day and month; red once the date lies before today. The
-// test uses the clock at the moment of drawing.
+// test uses the clock at the moment of drawing, and the chip is drawn again
+// on a new day.
 class FristChip : public Kapsel {
     Q_OBJECT
 public:

@@ -10,8 +10,7 @@ class QObject;
 
 namespace kx {
 
-class BenutzerStore;
-class Store;
+class SpeicherStelle;
 class StoreWriter;
 
 // Whether what a screen just changed reached the disk, so that a
@@ -20,8 +19,7 @@ namespace SpeicherQuittung {
 
 // Why the store's changes are not on disk now: its file did not load (saving
 // is locked) or its last write failed; none while it saves.
-std::optional<QString> fehler(const Store& store);
-std::optional<QString> fehler(const BenutzerStore& store);
+std::optional<QString> fehler(const SpeicherStelle& store);
 
 // Calls ergebnis once every write handed to these writers so far has ended:
 // with the first failure text, or none. At once when no write is under way.
@@ -30,8 +28,7 @@ using Ergebnis = std::function<void(const std::optional<QString>& fehler)>;
 void abwarten(std::initializer_list<const StoreWriter*> writer, QObject* kontext, Ergebnis ergebnis);
 
 // The same for a store: a store whose saving is locked answers at once.
-void abwarten(const Store& store, QObject* kontext, Ergebnis ergebnis);
-void abwarten(const BenutzerStore& store, QObject* kontext, Ergebnis ergebnis);
+void abwarten(const SpeicherStelle& store, QObject* kontext, Ergebnis ergebnis);
 
 // "Nicht gespeichert — <reason>": the words of every screen for a change
 // that did not reach the disk.
@@ -40,8 +37,7 @@ QString nichtGespeichert(const QString& fehler);
 // A save failure a screen shows is true only while the store fails to save:
 // calls `vorbei` once, when the store saves again (a later write succeeded,
 // the main window's banner gone). Nothing is called once kontext is gone.
-void solangeFehler(const Store& store, QObject* kontext, std::function<void()> vorbei);
-void solangeFehler(const BenutzerStore& store, QObject* kontext, std::function<void()> vorbei);
+void solangeFehler(const SpeicherStelle& store, QObject* kontext, std::function<void()> vorbei);
 
 // The one way a screen tells what became of its change: `zeigen` gets the
 // confirmation once the store's file holds the change, or the failure
@@ -52,15 +48,13 @@ struct Anzeige {
     std::function<void(const QString& text, bool fehler)> zeigen;
     std::function<void(const QString& text)> zuruecknehmen;
 };
-void quittieren(const Store& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige);
-void quittieren(const BenutzerStore& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige);
+void quittieren(const SpeicherStelle& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige);
 
 // For the second half of a step across two stores: calls danach once the
 // store has written everything submitted so far without a failure. After a
 // failed write it waits for a later one that succeeds; never while the
 // store's saving is locked. Nothing is called once kontext is gone.
-void nachErfolg(const Store& store, QObject* kontext, std::function<void()> danach);
-void nachErfolg(const BenutzerStore& store, QObject* kontext, std::function<void()> danach);
+void nachErfolg(const SpeicherStelle& store, QObject* kontext, std::function<void()> danach);
 
 } // namespace SpeicherQuittung
 

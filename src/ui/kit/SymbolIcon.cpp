@@ -78,7 +78,6 @@ const std::map<QString, QStringList>& themeNames()
         {s("doc.on.doc"), {s("edit-copy-symbolic")}},
         {s("arrow.triangle.2.circlepath"), {s("view-refresh-symbolic")}},
         {s("exclamationmark.triangle"), {s("dialog-warning-symbolic")}},
-        {s("arrow.down.circle"), {s("software-update-available-symbolic"), s("folder-download-symbolic"), s("go-down-symbolic")}},
         {s("wifi.exclamationmark"), {s("network-wireless-offline-symbolic"), s("network-error-symbolic")}},
         {s("lock"), {s("changes-prevent-symbolic"), s("system-lock-screen-symbolic")}},
         {s("lock.slash"), {s("changes-allow-symbolic"), s("action-unavailable-symbolic")}},
@@ -310,6 +309,13 @@ const std::map<QString, Drawing>& drawings()
              disc(p, r);
              p.setCompositionMode(QPainter::CompositionMode_Clear);
              strokeUnit(p, r, {{0.3, 0.52}, {0.45, 0.66}, {0.72, 0.36}}, 0.12);
+         }},
+        // The theme's update symbol is a cogged badge, which reads as the settings.
+        {s("arrow.down.circle"),
+         [](QPainter& p, const QRectF& r) {
+             ring(p, r);
+             strokeUnit(p, r, {{0.5, 0.28}, {0.5, 0.7}}, 0.1);
+             strokeUnit(p, r, {{0.33, 0.54}, {0.5, 0.71}, {0.67, 0.54}}, 0.1);
          }},
         {s("checkmark.circle"),
          [](QPainter& p, const QRectF& r) {

@@ -9,7 +9,8 @@
 namespace kx {
 
 // A number field in the user's locale (decimal comma in German). It commits
-// on Return or when it loses the focus: an empty field commits no value,
+// on Return or when it loses the focus (read by ZahlText::lesen, shown by
+// ZahlText::kurz with at most `nachkomma` decimals): an empty field commits no value,
 // text that is no number commits nothing and shows the stored value again.
 class ZahlFeld : public QLineEdit {
     Q_OBJECT
@@ -22,13 +23,6 @@ public:
     const std::optional<double>& wert() const { return m_wert; }
     // Shows the locale's digit grouping (1.500,5); reading accepts it either way.
     void setGruppiert(bool gruppiert);
-
-    // The value as this field shows it: at most `nachkomma` fraction digits,
-    // trailing zeros dropped, digit grouping only when asked for.
-    static QString zahlText(double wert, int nachkomma, const QLocale& locale, bool gruppiert = false);
-    // The entry read in the locale: none for an empty text, nothing when it is no number.
-    using Eingabe = ZahlText::Eingabe;
-    static Eingabe lesen(const QString& text, int nachkomma, const QLocale& locale);
 
 Q_SIGNALS:
     // The user committed a new value (none: the field was emptied).

@@ -88,8 +88,7 @@ AufgabenModell::AufgabenModell(PersonStore& personen, ProjectStore& projects, Sy
         if (key == EigeneAufgaben::nurMeine.key)
             projekteNeuZaehlen();
     });
-    auto* tageswechsel = new Tageswechsel(this);
-    connect(tageswechsel, &Tageswechsel::neuerTag, this, &AufgabenModell::projekteNeuZaehlen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &AufgabenModell::projekteNeuZaehlen);
 }
 
 void AufgabenModell::projekteNeuZaehlen()

@@ -110,12 +110,13 @@ BannerStapel::BannerStapel(SpeicherStand stores, SyncEngine& sync, UserDefaults&
     connect(&m_sync, &SyncEngine::kontoChanged, this, &BannerStapel::aktualisieren);
     connect(&m_stores.projekte, &ProjectStore::projectsChanged, this, &BannerStapel::aktualisieren);
     connect(&m_stores.sitzungen, &SessionStore::sessionsChanged, this, &BannerStapel::aktualisieren);
-    for (Store* s : std::initializer_list<Store*>{&m_stores.projekte, &m_stores.sitzungen, &m_stores.personen}) {
-        connect(s, &Store::speicherFehlerChanged, this, &BannerStapel::aktualisieren);
-        connect(s, &Store::geladen, this, &BannerStapel::aktualisieren);
-        connect(s, &Store::abgelehntChanged, this, &BannerStapel::aktualisieren);
+    for (SpeicherStelle* s : std::initializer_list<SpeicherStelle*>{&m_stores.projekte, &m_stores.sitzungen, &m_stores.personen,
+                                                                   &m_stores.benutzer}) {
+        connect(s, &SpeicherStelle::speicherFehlerChanged, this, &BannerStapel::aktualisieren);
+        connect(s, &SpeicherStelle::geladen, this, &BannerStapel::aktualisieren);
     }
-    connect(&m_stores.benutzer, &BenutzerStore::speicherFehlerChanged, this, &BannerStapel::aktualisieren);
+    for (Store* s : std::initializer_list<Store*>{&m_stores.projekte, &m_stores.sitzungen, &m_stores.personen})
+        connect(s, &Store::abgelehntChanged, this, &BannerStapel::aktualisieren);
     hide();
     aktualisieren();
 }

@@ -125,13 +125,10 @@ public:
     MeetingsModell* meetingsModell() const { return m_transkripte->modell(); }
     ProjekteModell* projekteModell() const { return m_projekte->modell(); }
     PersonenModell* personenModell() const { return m_mitarbeiter->modell(); }
-    AufgabenModell* aufgabenModell() const { return m_aufgaben->modell(); }
     QLineEdit* suchfeld() const { return m_transkripte->suchfeld(); }
     RecordBar* recordBar() const { return m_transkripte->recordBar(); }
     BannerStapel* banner() const { return m_banner; }
     QAction* paletteAktion() const { return m_palette; }
-    QAction* kiSucheAktion() const { return m_kiSuche; }
-    QAction* einstellungenAktion() const { return m_einstellungen; }
 
 Q_SIGNALS:
     // The windows that the application owns: palette, AI search, settings

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/ParallelFor.h"
+#include "base/Tageswechsel.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
@@ -43,6 +44,8 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     , m_projects(projects)
     , m_sortRaw(QStringLiteral("dateDesc"))
 {
+    // A row's date line says "Heute" or "Gestern".
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &MeetingsModell::alleZeilenGeaendert);
     // Every change of either store goes through these first: the sorted list
     // holds the records it was made from and goes with them.
     connect(&m_sessions, &SessionStore::sessionsChanged, this, [this] { m_ungefiltert.reset(); });

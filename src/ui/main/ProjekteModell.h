@@ -25,7 +25,6 @@ class ProjekteModell : public SidebarModel {
 public:
     ProjekteModell(ProjectStore& projects, SessionStore& sessions, PersonStore& personen, QObject* parent = nullptr);
 
-    int meetingCount(const QString& projectId) const { return m_meetings.value(projectId); }
 
 protected:
     QVariant zeilenDaten(const QString& id, int role) const override;

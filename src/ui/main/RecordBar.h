@@ -65,7 +65,6 @@ public:
     QComboBox* mikrofon() const { return m_mikrofon; }
     QComboBox* engine() const { return m_engine; }
     Pegel* pegelMikro() const { return m_pegel->mikro(); }
-    Pegel* pegelSystem() const { return m_pegel->system(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

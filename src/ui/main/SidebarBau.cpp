@@ -28,6 +28,23 @@ public:
     bool hasHeightForWidth() const override { return false; }
 };
 
+// Scrolls a note that asks for no height, and tells it the room it has.
+class HinweisFlaeche : public QScrollArea {
+public:
+    explicit HinweisFlaeche(EmptyState* hinweis) : m_hinweis(hinweis) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        // The room without a scroll bar: what it decides must not change it.
+        m_hinweis->raumAnpassen(contentsRect().size());
+        QScrollArea::resizeEvent(event);
+    }
+
+private:
+    EmptyState* m_hinweis;
+};
+
 } // namespace
 
 QLabel* spaltenTitel(const QString& text, QWidget* parent)
@@ -96,7 +113,7 @@ QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer, EmptyState* 
     // gives way, not the panels above it (the record bar with a failure).
     // There a note keeps its height and scrolls, so no line of it is cut.
     for (EmptyState* hinweis : {leer, laden}) {
-        auto* flaeche = new QScrollArea;
+        auto* flaeche = new HinweisFlaeche(hinweis);
         flaeche->setObjectName(hinweis->objectName() + QStringLiteral("Flaeche"));
         flaeche->setFrameShape(QFrame::NoFrame);
         flaeche->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

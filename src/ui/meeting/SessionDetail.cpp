@@ -290,7 +290,10 @@ void SessionDetail::folgen()
             return;
         jetzt = std::make_shared<const Session>(m_handle.current());
     }
-    if (jetzt == m_gezeigt)
+    // The date line says "Heute" or "Gestern": it changes with the day as well.
+    const QDate heute = Clock::now().toLocalTime().date();
+    const bool neuerTag = std::exchange(m_tag, heute) != heute;
+    if (jetzt == m_gezeigt && !neuerTag)
         return;
     const RecordList<Session>::Ptr alt = std::exchange(m_gezeigt, jetzt);
     const Session& s = *jetzt;
@@ -304,7 +307,7 @@ void SessionDetail::folgen()
         titelZeigen(s);
     if (anders(&Session::notes))
         notizenZeigen(s);
-    if (anders(&Session::createdAt) || anders(&Session::duration))
+    if (neuerTag || anders(&Session::createdAt) || anders(&Session::duration))
         m_meta->setText(metaText(s));
     if (status) {
         m_badge->zeigeStatus(s.status);

@@ -97,6 +97,7 @@ private:
     Nachzug* m_projektNachzug;
     // The meeting as the page shows it; none before the first follow.
     RecordList<Session>::Ptr m_gezeigt;
+    QDate m_tag; // the day the date line was written for
     QString m_audioDatei; // the mixed file the page shows, empty for none
     bool m_audioGeprueft = false;
     std::optional<bool> m_projektRolle; // the project button's colour: with a project or without

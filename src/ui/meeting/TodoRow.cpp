@@ -4,6 +4,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/UmbruchText.h"
 #include "ui/meeting/SessionHandle.h"
 #include "ui/meeting/WachsFeld.h"
 #include "ui/people/PersonHinweisButton.h"
@@ -41,7 +42,8 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     , m_fristSetzen(new QToolButton(this))
     , m_datum(new DatumFeld(Uebernahme::ganz, this))
     , m_fristEntfernen(symbolKnopf(QStringLiteral("xmark.circle.fill"), tr("Frist entfernen"), this))
-    , m_unterzeile(new QLabel(this))
+    // Deadline, owner and time mark wrap rather than widen the page in a narrow window.
+    , m_unterzeile(new UmbruchText(this))
     , m_uebernehmen(symbolKnopf(QStringLiteral("tray.and.arrow.down"), tr("Als freie Aufgabe (Daily-Todo) übernehmen"), this))
     , m_loeschen(new LoeschKnopf(todo.aufgabe, std::nullopt, [this] {
         const QUuid id = m_todo.id;

@@ -1,6 +1,7 @@
 #include "ui/meeting/UebernahmeZeile.h"
 
 #include "base/Isoliert.h"
+#include "base/ZahlText.h"
 #include "model/Todo.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/SymbolIcon.h"
@@ -9,7 +10,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -145,7 +145,7 @@ void UebernahmeZeile::zeigeRueckmeldung(const MeetingUebernahme::RueckmeldungKan
     m_rest->setVisible(k.restaufwandPT.has_value());
     if (k.restaufwandPT)
         setMarke(m_rest, QString(),
-                 tr("Rest %1 PT").arg(QLocale().toString(*k.restaufwandPT, 'g', QLocale::FloatingPointShortest)),
+                 tr("Rest %1 PT").arg(ZahlText::pt(*k.restaufwandPT)),
                  Kit::Role::orange);
     setAktiv(k.aktiv);
 }

@@ -44,7 +44,6 @@ public:
         bool operator==(const Stand&) const = default;
     };
     static Stand stand(const AktenRegister& r, const ProjektDokument& d);
-    const Stand& zeilenStand() const { return m_stand; }
 
     const QUuid& dokumentId() const { return m_id; }
     // "0 KB · aus „Sitzung“ · Heute, 14:30".

@@ -289,13 +289,13 @@ ProjektRollup::ProjektRollup(UebersichtUmgebung umgebung, QWidget* parent)
 
     Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { folgen(); });
     connect(&m_u.personen, &PersonStore::poolChanged, m_poolNachzug, &Nachzug::anstossen);
-    connect(new Tageswechsel(this), &Tageswechsel::neuerTag, m_poolNachzug, &Nachzug::anstossen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, m_poolNachzug, &Nachzug::anstossen);
     folgen();
 }
 
 QString ProjektRollup::ampelHilfe(const Arbeitspool::GateKritikalitaet& k)
 {
-    QString s = tr("Rest %1 PT").arg(ZahlText::fest(k.restPT, 1));
+    QString s = tr("Rest %1 PT").arg(ZahlText::pt(k.restPT));
     if (k.ratio)
         s += tr(" · Ratio %1").arg(ZahlText::fest(*k.ratio, 2));
     if (k.gepflegt < k.gesamt)
@@ -385,7 +385,7 @@ void ProjektRollup::zeitFolgen(double stunden)
         m_stapel->insertWidget(m_stapel->indexOf(m_eskalationen), zeit, 0, Qt::AlignLeft);
         m_zeit = zeit;
     }
-    m_zeit->setText(ZahlText::fest(stunden, 1) + tr(" h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"));
+    m_zeit->setText(ZahlText::stunden(stunden) + tr(" h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"));
 }
 
 QWidget* ProjektRollup::gateZeile(const QString& schluessel)

@@ -315,7 +315,7 @@ void ProjektUebersicht::gateKachelFolgen(Tafel* kachel, const Arbeitspool::GateK
     symbolTextSetzen(kind(kachel, QStringLiteral("ampel")), look.symbol, Arbeitspool::uiLabel(k.ampel), Kit::Text::caption2,
                      look.farbe);
     const QString puffer = k.pufferAT ? tr("%n AT Puffer", nullptr, *k.pufferAT) : tr("kein Zieldatum");
-    kind<QLabel>(kachel, QStringLiteral("gateZahlen"))->setText(tr("%1 · %2 PT offen").arg(puffer, ZahlText::fest(k.restPT, 1)));
+    kind<QLabel>(kachel, QStringLiteral("gateZahlen"))->setText(tr("%1 · %2 PT offen").arg(puffer, ZahlText::pt(k.restPT)));
 
     // The hint and the button come and go with what they say, above the closing stretch.
     QWidget* ohne = kind(kachel, QStringLiteral("ohneAufwand"));

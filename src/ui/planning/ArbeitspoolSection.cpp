@@ -3,6 +3,7 @@
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
 #include "base/Date.h"
+#include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "model/ProjektPlanung.h"
 #include "planning/PoolEintrag.h"
@@ -160,6 +161,8 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
     });
     connect(&m_projects, &ProjectStore::projectsChanged, this, &ArbeitspoolSection::pruefen);
     connect(&m_personen, &PersonStore::poolChanged, this, &ArbeitspoolSection::folgen);
+    // Working days to the gates and what is due count from today.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &ArbeitspoolSection::folgen);
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &ArbeitspoolSection::folgen);
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == KI::aktivDefault.key)

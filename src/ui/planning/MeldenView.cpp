@@ -344,7 +344,7 @@ QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
     view->m_restaufwand = k->restaufwandPt;
     QString notiz = tr("Erkannt: ") + QStringLiteral("<b>") + typLabel(view->m_typ).toHtmlEscaped() + QStringLiteral("</b>");
     if (k->restaufwandPt)
-        notiz = QStringLiteral("%1 · %2").arg(notiz, tr("Restaufwand %1 PT").arg(ZahlText::kurz(*k->restaufwandPt)).toHtmlEscaped());
+        notiz = QStringLiteral("%1 · %2").arg(notiz, tr("Restaufwand %1 PT").arg(ZahlText::pt(*k->restaufwandPt)).toHtmlEscaped());
     if (k->abhaengigVonNummer && *k->abhaengigVonNummer >= 0 && std::size_t(*k->abhaengigVonNummer) < offene.size()) {
         const ProjektAufgabe& von = offene[std::size_t(*k->abhaengigVonNummer)];
         view->m_neueAbhaengigkeit = von.id;
@@ -358,7 +358,7 @@ QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
 
 void MeldenView::absenden()
 {
-    const ZahlFeld::Eingabe eingabe = ZahlFeld::lesen(m_restFeld->text(), 1, m_restFeld->locale());
+    const ZahlText::Eingabe eingabe = ZahlText::lesen(m_restFeld->text(), m_restFeld->locale());
     if (m_modus == StartModus::verzoegerung && eingabe.gueltig)
         m_restaufwand = eingabe.wert;
     const QString text = m_text->toPlainText();

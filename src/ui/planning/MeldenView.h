@@ -56,7 +56,6 @@ public:
     ZahlFeld* restFeld() const { return m_restFeld; }
     QPushButton* primaerKnopf() const { return m_primaer; }
     QPushButton* abbrechenKnopf() const { return m_abbrechen; }
-    QLabel* notizZeile() const { return m_notiz; }
     QLabel* fehlerZeile() const { return m_fehlerZeile; }
 
 private:

@@ -14,7 +14,7 @@ QString gateText(const Arbeitspool::GateKritikalitaet& g)
     QString text = isoliert(g.gate.name);
     if (g.pufferAT)
         text += QCoreApplication::translate("kx::PlanungsChips", " · %1 AT").arg(*g.pufferAT);
-    text += QCoreApplication::translate("kx::PlanungsChips", " · %1 PT offen").arg(ZahlText::fest(g.restPT, 1));
+    text += QCoreApplication::translate("kx::PlanungsChips", " · %1 PT offen").arg(ZahlText::pt(g.restPT));
     if (g.gepflegt < g.gesamt)
         text += QCoreApplication::translate("kx::PlanungsChips", " (%1× ohne Aufwand)").arg(g.gesamt - g.gepflegt);
     return text;

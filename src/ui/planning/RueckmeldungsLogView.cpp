@@ -98,7 +98,7 @@ public:
         // The links follow the project's participants, so the text is linked again each time.
         text->setText(Rueckmeldung::textAnzeige(r.text));
         text->setVisible(!r.text.isEmpty());
-        zeile(rest, r.restaufwandPT ? RueckmeldungsLogView::tr("Restaufwand: %1 PT").arg(ZahlText::kurz(*r.restaufwandPT)) : QString());
+        zeile(rest, r.restaufwandPT ? RueckmeldungsLogView::tr("Restaufwand: %1 PT").arg(ZahlText::pt(*r.restaufwandPT)) : QString());
     }
 
     QLabel* icon;

@@ -1,6 +1,7 @@
 #include "ui/review/KIFeedPanel.h"
 
 #include "ai/KI.h"
+#include "base/Clock.h"
 #include "base/UserDefaults.h"
 #include "planning/Arbeitspool.h"
 #include "stores/PersonStore.h"
@@ -180,7 +181,7 @@ void KIFeedPanel::zeigeKopf(const Project* projekt)
 
 KIFeedPanel::Grundlage KIFeedPanel::grundlage() const
 {
-    Grundlage g{.projekt = m_projects.geteilt(m_projectId), .ki = KI::aktiv()};
+    Grundlage g{.projekt = m_projects.geteilt(m_projectId), .ki = KI::aktiv(), .tag = Clock::now().toLocalTime().date()};
     if (!g.projekt)
         return g;
     g.team = Arbeitspool::internesTeam(*g.projekt, m_personen.personen());

@@ -76,6 +76,7 @@ private:
         std::vector<Skill> skills;
         std::vector<std::pair<QString, QString>> meetings; // id, title
         bool ki = false;
+        QDate tag; // the deadlines weigh against it
         bool operator==(const Grundlage&) const = default;
     };
     Grundlage grundlage() const;

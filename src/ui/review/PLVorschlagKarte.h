@@ -50,7 +50,6 @@ public:
     QLabel* belegText() const { return m_beleg; }
     QToolButton* meetingLink() const { return m_meeting; }
     QLabel* wirkungText() const { return m_wirkung; }
-    QWidget* wirkungZeile() const { return m_wirkungZeile; }
     QWidget* editor() const { return m_editor; }
     QLineEdit* titelFeld() const { return m_titelFeld; }
     QPlainTextEdit* beschreibungFeld() const { return m_beschreibungFeld; }

@@ -211,7 +211,6 @@ QWidget* ServerKontoSection::baueKontoAnzeige()
     m_status = zeile(Kit::Text::caption, Kit::Role::secondary, m_konto);
     m_status->setObjectName(QStringLiteral("statusZeile"));
     m_status->setWordWrap(true);
-    m_status->setMaximumHeight(2 * QFontMetrics(m_status->font()).lineSpacing() + 2);
     syncZeile->addWidget(m_sync);
     syncZeile->addWidget(m_syncLaeuft);
     syncZeile->addWidget(m_status, 1);

@@ -37,10 +37,10 @@ AuslastungsZelle inhalt(double geplant, double kapazitaet, double anteil)
     if (z.abwesend() && geplant <= 0) {
         z.symbol = QStringLiteral("beach.umbrella");
     } else if (geplant > 0 && !z.prozent) {
-        z.text = ZahlText::fest(geplant, 1);
+        z.text = ZahlText::pt(geplant);
     } else if (geplant > 0) {
         z.symbol = statusSymbol(*z.prozent);
-        z.text = ZahlText::fest(geplant, 1);
+        z.text = ZahlText::pt(geplant);
         z.fett = true;
         z.flugzeug = anteil < 0.999;
     } else {
@@ -103,26 +103,25 @@ QString zellenHilfe(double geplant, double kapazitaet, double anteil)
     if (geplant > 0 && kapazitaet > 0) {
         const int p = *prozent(geplant, kapazitaet);
         const QString urteil = p > 100 ? QCoreApplication::translate("kx::SteuerungView", "Überlast!") : p >= 70 ? QCoreApplication::translate("kx::SteuerungView", "hoch ausgelastet") : QCoreApplication::translate("kx::SteuerungView", "im Rahmen");
-        haupt = QCoreApplication::translate("kx::SteuerungView", "%1 PT · %2 % — %3").arg(ZahlText::fest(geplant, 1), ZahlText::fest(p, 0), urteil);
+        haupt = QCoreApplication::translate("kx::SteuerungView", "%1 PT · %2 — %3").arg(ZahlText::pt(geplant), ZahlText::prozent(p), urteil);
     } else if (geplant > 0) {
-        haupt = QCoreApplication::translate("kx::SteuerungView", "%1 PT geplant, keine Kapazität").arg(ZahlText::fest(geplant, 1));
+        haupt = QCoreApplication::translate("kx::SteuerungView", "%1 PT geplant, keine Kapazität").arg(ZahlText::pt(geplant));
     } else {
         haupt = QCoreApplication::translate("kx::SteuerungView", "keine geplanten PT");
     }
     if (anteil <= 0.001)
         return haupt + QCoreApplication::translate("kx::SteuerungView", " · ganze Woche abwesend/Feiertag");
     if (anteil < 0.999)
-        return haupt + QCoreApplication::translate("kx::SteuerungView", " · nur %1 % verfügbar").arg(ZahlText::fest(anteil * 100, 0));
+        return haupt + QCoreApplication::translate("kx::SteuerungView", " · nur %1 verfügbar").arg(ZahlText::prozent(anteil * 100));
     return haupt;
 }
 
 QString teamHilfe(double geplant, double kapazitaet)
 {
     if (kapazitaet > 0)
-        return QCoreApplication::translate("kx::SteuerungView", "Team: %1/%2 PT · %3 % Auslastung")
-            .arg(ZahlText::fest(geplant, 1), ZahlText::fest(kapazitaet, 1),
-                 ZahlText::fest(*prozent(geplant, kapazitaet), 0));
-    return QCoreApplication::translate("kx::SteuerungView", "%1 PT geplant · Netto-Kapazität %2 PT").arg(ZahlText::fest(geplant, 1), ZahlText::fest(kapazitaet, 1));
+        return QCoreApplication::translate("kx::SteuerungView", "Team: %1/%2 PT · %3 Auslastung")
+            .arg(ZahlText::pt(geplant), ZahlText::pt(kapazitaet), ZahlText::prozent(*prozent(geplant, kapazitaet)));
+    return QCoreApplication::translate("kx::SteuerungView", "%1 PT geplant · Netto-Kapazität %2 PT").arg(ZahlText::pt(geplant), ZahlText::pt(kapazitaet));
 }
 
 } // namespace Auslastungsregel

@@ -97,14 +97,14 @@ void ForecastZeile::zeigen(const Arbeitspool::TeamAuslastungsZeile& team)
     m_forecast = Forecast::von(team);
     const QString teamName = team.team ? team.team->name : tr("Ohne Team");
     m_name->setText(teamName + QStringLiteral(" (%1)").arg(team.mitglieder));
-    m_zahlen->setText(tr("%1 / %2 PT").arg(ZahlText::fest(m_forecast.bedarf, 1), ZahlText::fest(m_forecast.kapazitaet, 1)));
+    m_zahlen->setText(tr("%1 / %2 PT").arg(ZahlText::pt(m_forecast.bedarf), ZahlText::pt(m_forecast.kapazitaet)));
     Kit::setTextRole(m_prozent, m_forecast.farbe());
-    m_prozent->setText(m_forecast.kapazitaet > 0 ? ZahlText::fest(m_forecast.quote * 100, 0) + QStringLiteral(" %") : QString());
+    m_prozent->setText(m_forecast.kapazitaet > 0 ? ZahlText::prozent(m_forecast.quote * 100) : QString());
     m_prozent->setVisible(m_forecast.kapazitaet > 0);
     static_cast<ForecastBalken*>(m_balken)->setAnteil(m_forecast.quote, m_forecast.farbe());
     const bool fehlt = m_forecast.kapazitaet > 0 && m_forecast.bedarf > m_forecast.kapazitaet;
     m_unterdeckung->setText(
-        fehlt ? tr("Unterdeckung um %1 PT").arg(ZahlText::fest(m_forecast.bedarf - m_forecast.kapazitaet, 1)) : QString());
+        fehlt ? tr("Unterdeckung um %1 PT").arg(ZahlText::pt(m_forecast.bedarf - m_forecast.kapazitaet)) : QString());
     m_warnung->setVisible(fehlt);
     m_unterdeckung->setVisible(fehlt);
 }

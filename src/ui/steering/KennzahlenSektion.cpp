@@ -82,7 +82,7 @@ void KennzahlenSektion::zeigen(const SteuerungsStand& stand)
     const Kennzahlen k = Kennzahlen::berechnen(stand);
     m_leer->setVisible(k.interne == 0);
     m_kacheln->setVisible(k.interne > 0);
-    const auto prozent = [](double wert) { return ZahlText::fest(wert * 100, 0) + QStringLiteral(" %"); };
+    const auto prozent = [](double wert) { return ZahlText::prozent(wert * 100); };
     m_auslastung->setWert(k.mittlereAuslastung ? prozent(*k.mittlereAuslastung) : QStringLiteral("—"),
                           Kennzahlen::auslastungsFarbe(k.mittlereAuslastung), std::nullopt);
     m_ueberlast->setWert(QString::number(k.ueberlastWochen), k.ueberlastWochen == 0 ? Kit::Role::green : Kit::Role::red,

@@ -36,7 +36,7 @@ RasterZeile personZeile(const AuslastungsZeile& a)
     for (std::size_t i = 0; i < a.geplantPT.size(); ++i)
         z.wochen.push_back(AuslastungsZelle::person(a.geplantPT[i], a.kapazitaetProWoche[i], a.verfuegbarAnteil[i]));
     // The nominal capacity, not the net one of any week.
-    z.kapazitaet = QCoreApplication::translate("kx::Raster", "%1 PT").arg(ZahlText::kurz(a.person.kapazitaetPT.value_or(5.0)));
+    z.kapazitaet = ZahlText::personentage(a.person.kapazitaetPT.value_or(5.0));
     return z;
 }
 

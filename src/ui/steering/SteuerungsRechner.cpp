@@ -18,14 +18,13 @@ SteuerungsRechner::SteuerungsRechner(ProjectStore& projects, PersonStore& person
     : QObject(parent)
     , m_projects(projects)
     , m_personen(personen)
-    , m_tag(new Tageswechsel(this))
 {
     m_anstoss.setSingleShot(true);
     m_anstoss.setInterval(0);
     connect(&m_anstoss, &QTimer::timeout, this, &SteuerungsRechner::rechnen);
     connect(&m_projects, &ProjectStore::projectsChanged, this, &SteuerungsRechner::anstossen);
     connect(&m_personen, &PersonStore::poolChanged, this, &SteuerungsRechner::anstossen);
-    connect(m_tag, &Tageswechsel::neuerTag, this, &SteuerungsRechner::anstossen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &SteuerungsRechner::anstossen);
 }
 
 std::shared_ptr<const SteuerungsStand> SteuerungsRechner::geteilt() const

@@ -12,7 +12,6 @@ namespace kx {
 
 class PersonStore;
 class ProjectStore;
-class Tageswechsel;
 
 // The one utilisation computation of a steering view, shared by all its
 // sections. It runs once per change of the stores, the horizon or the day,
@@ -47,7 +46,6 @@ private:
 
     ProjectStore& m_projects;
     PersonStore& m_personen;
-    Tageswechsel* m_tag;
     QTimer m_anstoss;
     mutable std::shared_ptr<const SteuerungsStand> m_stand;
     int m_wochen = 6;

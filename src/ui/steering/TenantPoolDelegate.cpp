@@ -1,5 +1,6 @@
 #include "ui/steering/TenantPoolDelegate.h"
 
+#include "base/ZahlText.h"
 #include "planning/Aufwand.h"
 
 #include "ui/kit/FristChip.h"
@@ -82,7 +83,7 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
         const int w = o.aufwand ? mass.horizontalAdvance(*o.aufwand) : 0;
         if (o.aufwand)
             o.aufwandX = rechts - w;
-        const int spalte = spalten.festeBreite ? std::max(w, mass.horizontalAdvance(Aufwand::ptText(88.5))) : w;
+        const int spalte = spalten.festeBreite ? std::max(w, mass.horizontalAdvance(ZahlText::personentage(88.5))) : w;
         if (spalte > 0)
             rechts -= spalte + abstand;
     }

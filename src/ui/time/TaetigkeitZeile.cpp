@@ -165,7 +165,7 @@ void TaetigkeitZeile::aktualisieren()
     const Taetigkeit t = m_t.lesen();
     m_zeigt = true;
     m_datum->zeigen(t.datum.toDateTime().date());
-    Eingabeschutz::zeige(m_stunden, stundenText(t.stunden, QLocale()));
+    Eingabeschutz::zeige(m_stunden, ZahlText::kurz(t.stunden));
     Eingabeschutz::auffrischen(m_notiz, [this, notiz = t.notiz] {
         if (m_notiz->toPlainText() == notiz)
             return;
@@ -179,11 +179,6 @@ void TaetigkeitZeile::aktualisieren()
     notizHoeheAnpassen();
 }
 
-QString TaetigkeitZeile::stundenText(double stunden, const QLocale& locale)
-{
-    return ZahlText::kurz(stunden, locale);
-}
-
 void TaetigkeitZeile::stundenUebernehmen()
 {
     // An empty field, like text that is no number, keeps the hours.
@@ -192,7 +187,7 @@ void TaetigkeitZeile::stundenUebernehmen()
     if (wert && Eingabeschutz::getippt(m_stunden) && *wert != m_t.lesen().stunden)
         aendere([&](Taetigkeit& e) { e.stunden = *wert; });
     else
-        m_stunden->setText(stundenText(m_t.lesen().stunden, QLocale()));
+        m_stunden->setText(ZahlText::kurz(m_t.lesen().stunden));
     Eingabeschutz::gespeichert(m_stunden);
 }
 
@@ -287,7 +282,7 @@ void TaetigkeitZeile::fuelleAbrechnung(const Taetigkeit& t)
 QString TaetigkeitZeile::loeschNachricht() const
 {
     const Taetigkeit t = m_t.lesen();
-    return ZahlText::fest(t.stunden, 2) + tr(" h vom ") + DateText().abbreviatedDate(t.datum) + tr(" werden gelöscht.");
+    return ZahlText::stunden(t.stunden) + tr(" h vom ") + DateText().abbreviatedDate(t.datum) + tr(" werden gelöscht.");
 }
 
 void TaetigkeitZeile::fragen()

@@ -55,9 +55,6 @@ public:
     // The question shown before discarding.
     QString loeschNachricht() const;
 
-    // Locale text of hours with up to two decimals ("1,5" in German).
-    static QString stundenText(double stunden, const QLocale& locale);
-
     QLineEdit* stundenFeld() const { return m_stunden; }
     // Null while the project offers no billing types.
     QMenu* abrechnungsMenu() const;

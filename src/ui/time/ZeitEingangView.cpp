@@ -184,10 +184,10 @@ void ZeitEingangView::folgen()
         Zeitbuchung::Fakturierbarkeit fakt;
         for (const Taetigkeit& t : p->zeitEingang)
             (t.fakturierbar ? fakt.ja : fakt.nein) += t.stunden;
-        m_offen->setText(tr("%1 h offen").arg(ZahlText::fest(fakt.ja + fakt.nein, 1)));
-        m_fakturierbar->setText(tr("%1 h fakturierbar").arg(ZahlText::fest(fakt.ja, 1)));
+        m_offen->setText(tr("%1 h offen").arg(ZahlText::stunden(fakt.ja + fakt.nein)));
+        m_fakturierbar->setText(tr("%1 h fakturierbar").arg(ZahlText::stunden(fakt.ja)));
         m_fakturierbar->setVisible(fakt.ja > 0);
-        m_intern->setText(tr("%1 h intern").arg(ZahlText::fest(fakt.nein, 1)));
+        m_intern->setText(tr("%1 h intern").arg(ZahlText::stunden(fakt.nein)));
         m_intern->setVisible(fakt.nein > 0);
         QHash<QUuid, int> vorkommen;
         for (const Taetigkeit* t : eintraege(*p))

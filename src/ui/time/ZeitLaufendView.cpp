@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -109,7 +110,9 @@ QString startTagText(Date start, const QDateTime& jetzt)
 ZeitpunktFeld* uhrzeitFeld(QWidget* parent)
 {
     auto* feld = new ZeitpunktFeld(Uebernahme::ganz, parent);
-    feld->setDisplayFormat(QStringLiteral("HH:mm"));
+    // The interface language's short time, as every time text of the program:
+    // "22:29" in German, "10:29 PM" in English.
+    feld->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
     feld->setTimeSpec(Qt::LocalTime);
     return feld;
 }
@@ -298,7 +301,8 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     felderStapel->setContentsMargins(Kit::margins(Kit::space::large));
     felderStapel->setSpacing(Kit::space::row);
     felderStapel->addWidget(feldZeile(tr("Aufgabe"), m_aufgabe, felder));
-    felderStapel->addWidget(feldZeile(tr("Notiz"), m_notiz, felder));
+    // A text field takes the whole row: its placeholder is never cut beside free room.
+    felderStapel->addWidget(feldZeile(tr("Notiz"), m_notiz, felder, {}));
     felderStapel->addWidget(feldZeile(tr("Abrechnung"), abrechnung, felder));
 
     auto* stapel = new QVBoxLayout(this);
@@ -377,7 +381,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     aufbauen();
 }
 
-QWidget* ZeitLaufendView::feldZeile(const QString& titel, QWidget* inhalt, QWidget* parent)
+QWidget* ZeitLaufendView::feldZeile(const QString& titel, QWidget* inhalt, QWidget* parent, Qt::Alignment ausrichtung)
 {
     auto* zeile = new QWidget(parent);
     auto* layout = new QHBoxLayout(zeile);
@@ -389,7 +393,7 @@ QWidget* ZeitLaufendView::feldZeile(const QString& titel, QWidget* inhalt, QWidg
     label->setFixedWidth(titelSpalte);
     layout->addWidget(label);
     inhalt->setParent(zeile);
-    layout->addWidget(inhalt, 1, Qt::AlignLeft);
+    layout->addWidget(inhalt, 1, ausrichtung);
     return zeile;
 }
 
@@ -548,7 +552,7 @@ void ZeitLaufendView::hinweisZeigen(const Project* projekt)
     const double offen = projekt ? Zeitbuchung::offeneStunden(*projekt) : 0.0;
     if (offen > 0)
         m_hinweis->setzen(QStringLiteral("tray.full"),
-                          tr("Im Eingang dieses Projekts warten bereits ") + ZahlText::fest(offen, 1)
+                          tr("Im Eingang dieses Projekts warten bereits ") + ZahlText::stunden(offen)
                               + tr(" h ohne Aufgabe — sie zählen noch nicht in die Planung."),
                           true);
     else
@@ -622,7 +626,7 @@ QString ZeitLaufendView::abschlussMeldung(const ZeitTracker::Abschluss& abschlus
     if (!abschluss.ungebucht)
         return abschluss.meldung;
     return tr("Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.")
-        .arg(isoliert(abschluss.ungebucht->projektName), ZahlText::fest(abschluss.ungebucht->stunden, 2));
+        .arg(isoliert(abschluss.ungebucht->projektName), ZahlText::stunden(abschluss.ungebucht->stunden));
 }
 
 void ZeitLaufendView::stoppen()

@@ -68,7 +68,7 @@ private:
     void abrechnungZeigen(const Project* projekt);
     void hinweisZeigen(const Project* projekt);
     const Project* laufendesProjekt() const;
-    QWidget* feldZeile(const QString& titel, QWidget* inhalt, QWidget* parent);
+    QWidget* feldZeile(const QString& titel, QWidget* inhalt, QWidget* parent, Qt::Alignment ausrichtung = Qt::AlignLeft);
 
     ZeitUmgebung m_u;
     bool m_zeigt = false;

@@ -1,5 +1,7 @@
 #include "ui/time/ZeitNachtragenView.h"
 
+#include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -210,6 +212,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     connect(&m_u.projekte, &Store::speicherFehlerChanged, this, &ZeitNachtragenView::speicherStandZeigen);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &ZeitNachtragenView::aufbauen);
     connect(&m_u.sync, &SyncEngine::kontoChanged, this, &ZeitNachtragenView::aufbauen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &ZeitNachtragenView::neuerTag);
     erscheinen();
     aufbauen();
 }
@@ -238,6 +241,18 @@ Taetigkeit ZeitNachtragenView::leererEntwurf() const
     t.erstelltAm = t.datum;
     t.personId = m_u.meinePersonId();
     return t;
+}
+
+void ZeitNachtragenView::neuerTag()
+{
+    // A draft still on the day that just ended is for the new day, as a fresh
+    // form's is; a day the user chose further back stays.
+    const QDate heute = Clock::now().toLocalTime().date();
+    if (m_entwurf.datum.toDateTime().toLocalTime().date() == heute.addDays(-1)) {
+        m_entwurf.datum = Date::now();
+        m_entwurfsZeile->aktualisieren();
+    }
+    aufbauen();
 }
 
 void ZeitNachtragenView::erscheinen()
@@ -303,7 +318,7 @@ void ZeitNachtragenView::aufbauen()
     double summe = 0.0;
     for (const auto& b : zeilen)
         summe += b.taetigkeit.stunden;
-    m_summe->setText(summe > 0 ? tr("heute %1 h").arg(ZahlText::fest(summe, 2)) : QString());
+    m_summe->setText(summe > 0 ? tr("heute %1 h").arg(ZahlText::stunden(summe)) : QString());
     m_summe->setVisible(summe > 0);
     m_chevron->setPixmap(symbolPixmap(m_offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
                                       Kit::symbolPixels(9), Kit::colour(Kit::Role::secondary, palette()),

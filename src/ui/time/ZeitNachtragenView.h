@@ -62,6 +62,7 @@ protected:
 private:
     Taetigkeit leererEntwurf() const;
     void erscheinen();
+    void neuerTag();
     void aufbauen();
     void wahlZeigen();
     void fuelleProjektMenu();

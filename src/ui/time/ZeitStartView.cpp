@@ -257,7 +257,7 @@ void ZeitProjektRow::zeigen(const Project& projekt, bool gewaehlt)
 {
     m_name->setText(projekt.name);
     const double offen = Zeitbuchung::offeneStunden(projekt);
-    m_offen->setText(offen > 0 ? tr("%1 h offen").arg(ZahlText::fest(offen, 1)) : QString());
+    m_offen->setText(offen > 0 ? tr("%1 h offen").arg(ZahlText::stunden(offen)) : QString());
     m_offen->setVisible(offen > 0);
     if (gewaehlt == m_gewaehlt)
         return;

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Tageswechsel.h"
 #include "base/ZahlText.h"
 #include "base/UserDefaults.h"
 #include "stores/PersonStore.h"
@@ -41,7 +42,7 @@ constexpr int nachweisTitelBreite = 190;
 
 QString stundenH(double stunden)
 {
-    return ZahlText::fest(stunden, 2) + QStringLiteral(" h");
+    return ZahlText::stunden(stunden) + QStringLiteral(" h");
 }
 
 QLabel* nachweisText(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent)
@@ -239,6 +240,8 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
     connect(&m_q.projekte, &ProjectStore::projectsChanged, this, &ZeitnachweisView::aufbauen);
     connect(&m_q.personen, &PersonStore::poolChanged, this, &ZeitnachweisView::aufbauen);
     connect(&m_q.sync, &SyncEngine::kontoChanged, this, &ZeitnachweisView::aufbauen);
+    // The period counts from today: the day, or the week it begins.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &ZeitnachweisView::aufbauen);
     connect(&m_q.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == spanneSchluessel || key == nurMeineSchluessel)
             aufbauen();

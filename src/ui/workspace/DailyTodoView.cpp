@@ -146,8 +146,7 @@ DailyTodoView::DailyTodoView(Umgebung u, const TodoFilter& filter, Aktionen akti
     // The free topics come first: the project rows below them build as the view reaches them.
     m_loseZeilen->beobachte(scroll);
     m_projektZeilen->beobachte(scroll);
-    auto* tageswechsel = new Tageswechsel(this);
-    connect(tageswechsel, &Tageswechsel::neuerTag, this, &DailyTodoView::neuBerechnen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &DailyTodoView::neuBerechnen);
     freieThemenPruefen();
     ausProjektenPruefen();
 }

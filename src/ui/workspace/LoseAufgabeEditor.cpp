@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Isoliert.h"
+#include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/DatumFeld.h"
 #include "ui/kit/Eingabeschutz.h"
@@ -11,7 +12,6 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/meeting/WachsFeld.h"
-#include "ui/workspace/AufwandText.h"
 #include "ui/workspace/Leerzeichen.h"
 
 #include <QCheckBox>
@@ -248,14 +248,14 @@ void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
 
 void LoseAufgabeEditor::aufwandZeigen(const std::optional<double>& aufwandPT)
 {
-    m_aufwand->setText(aufwandPT ? AufwandText::zeigen(*aufwandPT) : QString());
+    m_aufwand->setText(aufwandPT ? ZahlText::kurz(*aufwandPT) : QString());
     m_aufwand->setStyleSheet({});
     m_aufwand->setToolTip({});
 }
 
 void LoseAufgabeEditor::aufwandGetippt(const QString& text)
 {
-    if (AufwandText::lesen(text).gueltig) {
+    if (ZahlText::lesen(text).gueltig) {
         m_aufwand->setStyleSheet({});
         m_aufwand->setToolTip({});
         return;
@@ -269,7 +269,7 @@ void LoseAufgabeEditor::aufwandUebernehmen()
 {
     // Only a finite number (or nothing) is stored; the field then shows what is stored.
     // A field left untouched stores nothing: it may show a value a sync has replaced meanwhile.
-    const AufwandText::Eingabe eingabe = AufwandText::lesen(m_aufwand->text());
+    const ZahlText::Eingabe eingabe = ZahlText::lesen(m_aufwand->text());
     if (eingabe.gueltig && Eingabeschutz::getippt(m_aufwand))
         schreiben([&](LoseAufgabe& a) { a.aufwandPT = eingabe.wert; });
     if (const LoseAufgabe* a = aufgabe())

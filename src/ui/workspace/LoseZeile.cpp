@@ -1,11 +1,11 @@
 #include "ui/workspace/LoseZeile.h"
 
+#include "base/ZahlText.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/workspace/AufwandText.h"
 #include "ui/workspace/ChipReihe.h"
 #include "ui/workspace/KontextFarbe.h"
 
@@ -104,7 +104,7 @@ void LoseZeile::setAufgabe(const LoseAufgabe& a)
         m_chips->chips()->insertWidget(m_chips->chips()->indexOf(m_aufwand), m_frist);
     }
     const bool mitAufwand = a.aufwandPT && *a.aufwandPT > 0;
-    m_aufwand->setText(mitAufwand ? tr("%1 PT").arg(AufwandText::zeigen(*a.aufwandPT)) : QString());
+    m_aufwand->setText(mitAufwand ? ZahlText::personentage(*a.aufwandPT) : QString());
     m_aufwand->setVisible(mitAufwand);
     chipsAnordnen();
 }

@@ -1,7 +1,8 @@
 // With "laden" or "durchgang", measures what a load leaves behind (see
-// laden() and durchgang() below).
+// laden() and durchgang() below); with "schub N", what a burst of work on N
+// threads leaves (schub()).
 // Else sets the heap's growth when given "festlegen" (under a limit on the data
-// with "grenze"), then lets a fresh thread
+// with "grenze"), then lets a fresh thread (inside a load with "waehrend")
 // allocate 2 MB in small blocks, as a decoding pool thread does (with
 // "gross" after marking its heap for huge pages), and prints how much of the
 // mapping that holds its blocks is writable and whether it is so marked.
@@ -9,6 +10,7 @@
 // helper prints whether it lies in the heap or in a mapping of its own (which
 // glibc makes and unmakes for that block alone).
 #include "base/HeapWachstum.h"
+#include "base/HugePageHeap.h"
 #include "base/Nebenbei.h"
 #include "base/ParallelFor.h"
 
@@ -18,9 +20,11 @@
 #include <QFile>
 
 #include <atomic>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -138,10 +142,63 @@ int durchgang()
     return 0;
 }
 
+// Touches 20 MB in blocks of a record's size and frees them. Each page holds
+// a block's header, which malloc writes.
+void zwanzigMbBenutzen()
+{
+    constexpr std::size_t block = 4000;
+    std::vector<void*> blocks;
+    blocks.reserve(20 * 1024 * 1024 / block);
+    for (std::size_t i = 0; i < blocks.capacity(); ++i)
+        blocks.push_back(std::malloc(block));
+    for (void* b : blocks)
+        std::free(b);
+}
+
+// With "programm", the heap as the program sets it for a large data folder,
+// after its first load has ended; else glibc's own. Then 20 MB touched and
+// freed by each of the pool's threads and by N threads of their own at once;
+// prints how much more the process holds afterwards.
+int schub(int faeden, bool programm)
+{
+    if (programm) {
+        kx::HugePageHeap::vorhalten(256LL * 1024 * 1024);
+        kx::HeapWachstum::festlegen();
+    }
+    std::thread([] {
+        const kx::HeapWachstum::Laden laden;
+        kx::onPoolThreads(4, 4, [](const kx::NextIndex& next) {
+            while (next())
+                zwanzigMbBenutzen();
+        });
+    }).join();
+    kx::nebenbeiPool().waitForDone(); // the give-back
+    const long vorher = residentMb();
+    const std::size_t pool = kx::poolThreads();
+    kx::onPoolThreads(pool, pool, [](const kx::NextIndex& next) {
+        while (next())
+            zwanzigMbBenutzen();
+    });
+    std::vector<std::thread> threads;
+    std::latch bereit(faeden);
+    for (int i = 0; i < faeden; ++i)
+        threads.emplace_back([&] {
+            // All at once, as a burst: each takes a heap of its own.
+            bereit.arrive_and_wait();
+            zwanzigMbBenutzen();
+        });
+    for (std::thread& t : threads)
+        t.join();
+    std::printf("gehaltenMb=%ld\n", residentMb() - vorher);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc > 2 && std::strcmp(argv[1], "schub") == 0)
+        return schub(std::atoi(argv[2]), argument(argc, argv, "programm"));
     if (argument(argc, argv, "laden"))
         return laden();
     if (argument(argc, argv, "durchgang"))
@@ -158,7 +215,20 @@ int main(int argc, char* argv[])
     long mb = -1;
     bool grosseSeiten = false;
     bool grosserBlockImHeap = false;
+    const bool waehrend = argument(argc, argv, "waehrend");
+    // With "fremd", the thread's cache of freed blocks is full of the main
+    // heap's blocks of every size it holds when it marks its heap.
+    std::vector<void*> fremde;
+    if (argument(argc, argv, "fremd"))
+        for (std::size_t groesse = 16; groesse <= 1024; groesse += 16)
+            for (int i = 0; i < 7; ++i)
+                fremde.push_back(std::malloc(groesse));
     std::thread faden([&] {
+        std::optional<kx::HeapWachstum::Laden> laden;
+        if (waehrend)
+            laden.emplace();
+        for (void* block : fremde)
+            std::free(block);
         if (gross)
             kx::HeapWachstum::fadenHeapGross();
         std::vector<void*> blocks;

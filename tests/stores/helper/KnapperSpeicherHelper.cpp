@@ -3,14 +3,25 @@
 // MB of address space beyond what the process holds now, "daten N" N MB of
 // data. Prints whether the load ended, its load error and how many projects
 // it took over; then makes a project, which a locked store must not write.
+// With "ui" as a third argument, the event loop meanwhile reads the file
+// again and again (as the window reads its icons) and makes no project.
+// "riesig WAY" asks for more memory than the helper may have: on the main thread
+// through new or one of Qt's containers, in a pool task, inside code that
+// catches everything ("irgendwo"), or where a failure is expected ("erwartet").
+#include "base/Paths.h"
+#include "base/SafePath.h"
+#include "base/Speichermangel.h"
 #include "stores/ProjectStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -39,13 +50,73 @@ bool begrenzen(const char* art, qint64 mb)
     return ::setrlimit(adressraum ? RLIMIT_AS : RLIMIT_DATA, &wert) == 0;
 }
 
+// More than the address space the helper leaves itself.
+constexpr qsizetype riesig = qsizetype(1) << 30;
+// Where a block is kept, so that no compiler drops the request.
+char* volatile gehalten = nullptr;
+
+// A step on the way out of a scope that writes what it holds.
+struct Schreiber {
+    ~Schreiber() { std::printf("geschrieben\n"); }
+};
+
+int riesigAnfordern(const char* weg)
+{
+    if (!begrenzen("adressraum", 64))
+        return 3;
+    if (std::strcmp(weg, "neu") == 0)
+        gehalten = new char[riesig];
+    else if (std::strcmp(weg, "qt") == 0)
+        std::printf("%lld\n", qlonglong(QByteArray(riesig, 'x').size()));
+    else if (std::strcmp(weg, "pool") == 0)
+        QThreadPool::globalInstance()->start([] { gehalten = new char[riesig]; });
+    else if (std::strcmp(weg, "irgendwo") == 0) {
+        // Code that catches everything, with a step on its way out that
+        // would write what it holds.
+        try {
+            const Schreiber schreiber;
+            gehalten = new char[riesig];
+        } catch (...) {
+            std::printf("weiter\n");
+        }
+    } else if (std::strcmp(weg, "erwartet") == 0) {
+        try {
+            const kx::Speichermangel::Erwartet erwartet;
+            gehalten = new char[riesig];
+        } catch (const std::bad_alloc&) {
+            std::printf("abgefangen\n");
+        }
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}
+
+// Reads the file on every turn of the event loop while the load runs.
+void lesenWaehrendDesLadens(QCoreApplication& app, const bool& geladen)
+{
+    auto* timer = new QTimer(&app);
+    QObject::connect(timer, &QTimer::timeout, &app, [timer, &geladen] {
+        if (geladen) {
+            timer->stop();
+            return;
+        }
+        if (const auto bytes = kx::SafePath::readRegularFile(kx::Paths::projectsFile()))
+            std::vector<char> kopie(bytes->begin(), bytes->end());
+    });
+    timer->start(0);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    kx::Speichermangel::einrichten();
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
+    if (std::strcmp(argv[1], "riesig") == 0)
+        return riesigAnfordern(argv[2]);
+    const bool ui = argc > 3 && std::strcmp(argv[3], "ui") == 0;
     kx::ProjectStore store(kx::Store::Laden::spaeter);
     bool geladen = false;
     QObject::connect(&store, &kx::Store::geladen, &app, [&] {
@@ -55,13 +126,15 @@ int main(int argc, char* argv[])
     if (!begrenzen(argv[1], QByteArray(argv[2]).toLongLong()))
         return 3;
     store.ladenImHintergrund();
+    if (ui)
+        lesenWaehrendDesLadens(app, geladen);
     QTimer::singleShot(20000, &app, &QCoreApplication::quit);
     app.exec();
     std::printf("geladen=%s\n", geladen ? "ja" : "nein");
     std::printf("ladeFehler=%s\n", store.ladeFehlerText().toUtf8().constData());
     std::printf("projekte=%zu\n", store.projects().size());
     std::fflush(stdout);
-    if (geladen) {
+    if (geladen && !ui) {
         store.create(QStringLiteral("Neu"));
         store.flush();
     }

@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 
+#include "base/ZahlText.h"
 #include "planning/Budget.h"
 #include "stores/PersonStore.h"
 #include "support/Kind.h"
@@ -210,7 +211,7 @@ TEST_F(ProjectTasksViewTest, CardsOfUntouchedGatesReadTheNewRecordAndFollowProje
     // Not an entry but the day rate: every card's budget line follows.
     aendern([&](Project& p) { p.standardTagessatz = 1000.0; });
     EXPECT_TRUE(euroB->isVisibleTo(&v));
-    EXPECT_EQ(euroB->text(), QStringLiteral("· ") + Budget::euroText(2000.0));
+    EXPECT_EQ(euroB->text(), QStringLiteral("· ") + ZahlText::euro(2000.0));
 }
 
 // The budget lines reckon with the day rates of the persons the entries are
@@ -244,7 +245,7 @@ TEST_F(ProjectTasksViewTest, APoolChangeRedrawsOnlyTheCardsReckoningWithThePerso
     ProjectTasksView& v = board();
     auto* euroA = karte(a.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
     auto* euroC = karte(c.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
-    ASSERT_EQ(euroA->text(), QStringLiteral("· ") + Budget::euroText(1600.0));
+    ASSERT_EQ(euroA->text(), QStringLiteral("· ") + ZahlText::euro(1600.0));
     Zeichnungen gemalt(&v);
     gemalt.ruhigWerden(50);
 
@@ -256,8 +257,8 @@ TEST_F(ProjectTasksViewTest, APoolChangeRedrawsOnlyTheCardsReckoningWithThePerso
 
     personen->aendern(mia.id, [](Person& x) { x.tagessatz = 1000.0; });
     QCoreApplication::processEvents();
-    EXPECT_EQ(euroA->text(), QStringLiteral("· ") + Budget::euroText(2000.0));
-    EXPECT_EQ(euroC->text(), QStringLiteral("· ") + Budget::euroText(500.0));
+    EXPECT_EQ(euroA->text(), QStringLiteral("· ") + ZahlText::euro(2000.0));
+    EXPECT_EQ(euroC->text(), QStringLiteral("· ") + ZahlText::euro(500.0));
 }
 
 // A row paints its code, person and remaining effort from the project (its

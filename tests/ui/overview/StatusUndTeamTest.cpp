@@ -70,7 +70,7 @@ TEST_F(StatusUndTeamTest, RollupCountsOnlyAcceptedAsGreenAndNeverTopics)
     EXPECT_EQ(text(), u"1/3 abgenommen"_s);
     EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"2 Aufgaben warten auf Test/Abnahme."_s);
     EXPECT_EQ(rollup.findChild<QToolButton*>(u"zeitOhneAufgabe"_s)->text(),
-              u"2,5 h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"_s);
+              u"2,50 h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"_s);
 }
 
 TEST(RollupAmpelHilfe, NamesRestRatioAndUnestimatedItemsInTheInterfaceLanguage)

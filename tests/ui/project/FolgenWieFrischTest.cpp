@@ -2,7 +2,10 @@
 #include "app/SearchView.h"
 #include "base/Clock.h"
 #include "base/Paths.h"
+#include "base/Tageswechsel.h"
+#include "planning/Kalendertag.h"
 #include "selftest/DemoSeed.h"
+#include "time/ZeitTracker.h"
 #include "ui/admin/ProjektVerlaufView.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/main/DetailStapel.h"
@@ -12,11 +15,14 @@
 #include "ui/project/ProjectDetail.h"
 #include "ui/steering/SteuerungView.h"
 #include "ui/steering/SteuerungsRechner.h"
+#include "ui/time/ZeitNachtragenView.h"
+#include "ui/time/ZeitnachweisView.h"
 
 #include "ProjektFixture.h"
 #include "support/BisZumEnde.h"
 #include "support/SichtbareTexte.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,9 +30,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace kx::test {
 namespace {
@@ -127,6 +136,8 @@ public:
     void TearDown() override
     {
         frisch.reset();
+        window.reset();
+        zeit.reset();
         Clock::reset();
         ProjektFixture::TearDown();
     }
@@ -370,6 +381,7 @@ public:
     QString projektId;
     QString sprintProjektId;
     QString meetingId;
+    std::unique_ptr<ZeitTracker> zeit;
 
 protected:
     std::unique_ptr<MainWindow> frisch;
@@ -593,6 +605,213 @@ TEST_P(FolgenWieFrischTest, ShowsWhatAFreshScreenShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orte, FolgenWieFrischTest, ::testing::ValuesIn(orte),
+                         [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The day turns while a screen is open: the window is built at 23:59:57, the
+// clock reads 00:00:02 when the day change is told. A screen that shows a
+// date relative to today, a count by today or today's list must then show
+// what the same screen built fresh shows, and a painted part whose picture
+// the new day changes must have been painted again.
+class UeberMitternacht : public FolgenWieFrischTest {
+protected:
+    static inline const QDate abend{2026, 3, 9};
+
+    // What turns at midnight besides the demo's dates: a meeting and
+    // bookings of the evening.
+    void abendEinrichten()
+    {
+        Session s = *sessions->session(meetingId);
+        s.id = u"m-abend"_s;
+        s.title = u"Abendabstimmung"_s;
+        s.createdAt = Date::fromDateTime(QDateTime(abend, QTime(23, 56)));
+        sessions->add(s);
+        Project p = *projects->project(projektId);
+        for (ProjektAufgabe& a : p.aufgaben)
+            if (a.art == ProjektAufgabe::Art::task) {
+                a.taetigkeiten.push_back({.id = QUuid::createUuid(),
+                                          .datum = Date::fromDateTime(QDateTime(abend, QTime(18, 0))),
+                                          .stunden = 4,
+                                          .notiz = u"Abendschicht"_s});
+                break;
+            }
+        ProjektDokument d;
+        d.id = QUuid::createUuid();
+        d.name = u"Abendnotiz.txt"_s;
+        d.text = u"Gerüst steht."_s;
+        d.addedAt = Date::fromDateTime(QDateTime(abend, QTime(22, 15)));
+        p.dokumente.push_back(d);
+        projects->applyFromSync(p);
+        // Tasks due the evening's day and the next, in both projects the rows open.
+        for (const QString& id : {projektId, sprintProjektId}) {
+            Project q = *projects->project(id);
+            int n = 0;
+            for (ProjektAufgabe& a : q.aufgaben)
+                if (a.art == ProjektAufgabe::Art::task && a.status != ProjektAufgabeStatus::abgenommen && n < 4)
+                    a.faellig = Kalendertag::beginn(abend.addDays(n++ % 2));
+            projects->applyFromSync(q);
+        }
+        for (Store* store : std::initializer_list<Store*>{projects.get(), sessions.get()})
+            store->flush();
+    }
+};
+
+// Every part that paints itself: the widgets without shown children and the
+// viewports of item views, with the picture each shows now.
+struct Bilder {
+    std::vector<std::pair<QPointer<QWidget>, QImage>> teile;
+};
+
+Bilder bilderVon(QWidget& wurzel)
+{
+    Bilder b;
+    QList<QWidget*> alle = wurzel.findChildren<QWidget*>();
+    alle.prepend(&wurzel);
+    for (QWidget* w : alle) {
+        if (!w->isVisible() || (w->isWindow() && w != &wurzel))
+            continue;
+        bool blatt = true;
+        for (const QObject* o : w->children())
+            if (const auto* k = qobject_cast<const QWidget*>(o); k && k->isVisible() && !k->isWindow())
+                blatt = false;
+        const bool viewport = qobject_cast<QAbstractItemView*>(w->parentWidget())
+            && static_cast<QAbstractItemView*>(w->parentWidget())->viewport() == w;
+        if (blatt || viewport)
+            b.teile.emplace_back(w, w->grab().toImage());
+    }
+    return b;
+}
+
+// Counts the paint events each widget gets while it is switched on.
+class Maler : public QObject {
+public:
+    bool an = false;
+    std::map<const QObject*, int> gemalt;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (an && e->type() == QEvent::Paint)
+            ++gemalt[o];
+        return false;
+    }
+};
+
+std::string name(const QWidget& w)
+{
+    QString text = QString::fromLatin1(w.metaObject()->className());
+    for (const QWidget* p = &w; p; p = p->parentWidget())
+        if (!p->objectName().isEmpty()) {
+            text += u" in "_s + p->objectName();
+            break;
+        }
+    return text.toStdString();
+}
+
+TEST_P(UeberMitternacht, ShowsWhatAFreshScreenShowsOfTheNewDay)
+{
+    abendEinrichten();
+    Clock::setFixed(QDateTime(abend, QTime(23, 59, 57)));
+    Tageswechsel::programm().pruefen();
+    zeit = std::make_unique<ZeitTracker>(*projects);
+    MainWindow& gefolgt = fenster();
+    gefolgt.resize(1600, 1000);
+    gefolgt.show();
+    const Ort& ort = GetParam();
+    QWidget* vorher = ort.oeffnen(gefolgt, *this);
+    ASSERT_TRUE(vorher);
+    beruhigen(*vorher, ort);
+    const QStringList zuvor = sichtbareTexte(*vorher);
+    Bilder bilder = bilderVon(*vorher);
+    Maler maler;
+    for (const auto& [w, bild] : bilder.teile)
+        w->installEventFilter(&maler);
+
+    Clock::setFixed(QDateTime(abend.addDays(1), QTime(0, 0, 2)));
+    maler.an = true;
+    Tageswechsel::programm().pruefen();
+    beruhigen(*vorher, ort);
+    maler.an = false;
+
+    for (const auto& [w, bild] : bilder.teile)
+        if (w && w->isVisible() && !maler.gemalt.contains(w.data()))
+            EXPECT_TRUE(w->grab().toImage() == bild) << name(*w) << " shows another picture on the new day, unpainted";
+
+    frisch = neuesFenster();
+    QWidget* neu = ort.oeffnen(*frisch, *this);
+    ASSERT_TRUE(neu);
+    beruhigen(*neu, ort);
+    beruhigen(*vorher, ort);
+    bisZumEnde(vorher);
+    bisZumEnde(neu);
+    const QStringList gefolgteTexte = sichtbareTexte(*vorher);
+    const QStringList frischeTexte = sichtbareTexte(*neu);
+    EXPECT_FALSE(zuvor == frischeTexte) << "the new day shows on the screen:\n" << zuvor.join(u'\n').toStdString();
+    EXPECT_TRUE(gefolgteTexte == frischeTexte) << unterschied(gefolgteTexte, frischeTexte);
+}
+
+Ort bereich(const char* name, SidebarMode modus)
+{
+    return {name, [modus](MainWindow& w, FolgenWieFrischTest&) -> QWidget* {
+                w.showArea(modus);
+                return w.centralWidget();
+            }};
+}
+
+Ort ort(const char* name)
+{
+    return *std::ranges::find_if(orte, [&](const Ort& o) { return std::string_view(o.name) == name; });
+}
+
+// Every screen that reads today from the clock for what it shows.
+const std::vector<Ort> tagesOrte = {
+    bereich("Meetings", SidebarMode::meetings),
+    {"Meeting",
+     [](MainWindow& w, FolgenWieFrischTest&) -> QWidget* {
+         w.openMeeting(u"m-abend"_s);
+         return w.detailStapel();
+     }},
+    {"Tagesliste",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         auto* v = new ZeitNachtragenView({*f.projects, *f.personen, *f.sync, *f.zeit, UserDefaults::shared()}, true, &w);
+         v->setWindowFlag(Qt::Window);
+         v->resize(360, 700);
+         v->show();
+         return v;
+     }},
+    ort("Uebersicht"),
+    ort("Arbeitspool"),
+    ort("Board"),
+    ort("Sprints"),
+    ort("Fluss"),
+    ort("Zeitplan"),
+    ort("Budget"),
+    ort("Auswertung"),
+    ort("Regeln"),
+    ort("Status"),
+    ort("Team"),
+    ort("Risiken"),
+    ort("Dokumente"),
+    ort("Inspektor"),
+    ort("AufgabenOffen"),
+    ort("AufgabenHeute"),
+    ort("Auslastung"),
+    ort("Reporting"),
+    ort("Pool"),
+    {"ZeitenEinesTages",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         UserDefaults::shared().setString(ZeitnachweisView::spanneSchluessel, u"tag"_s);
+         return ort("Zeiten").oeffnen(w, f);
+     }},
+    ort("Notizen"),
+};
+
+INSTANTIATE_TEST_SUITE_P(Orte, UeberMitternacht, ::testing::ValuesIn(tagesOrte),
                          [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
 
 } // namespace

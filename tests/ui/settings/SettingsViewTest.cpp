@@ -404,6 +404,29 @@ TEST_F(SettingsViewTest, LoginAgainstTheSyncServerThenSignOut)
     EXPECT_FALSE(UserDefaults::shared().boolValue(u"hatteServerKonto"_s, true));
 }
 
+// A sync that fails in every area gives a long status: it shows whole.
+TEST_F(SettingsViewTest, TheSyncStatusShowsEveryLineOfALongFailure)
+{
+    test::SyncTestServer server;
+    server.benutzerAnlegen(u"eva"_s);
+    tippen(test::kind<QLineEdit>(konto(), "urlFeld"), server.url());
+    tippen(test::kind<QLineEdit>(konto(), "tenantFeld"), server.tenant());
+    tippen(test::kind<QLineEdit>(konto(), "benutzerFeld"), u"eva"_s);
+    tippen(test::kind<QLineEdit>(konto(), "passwortFeld"), u"geheim"_s);
+    test::kind<QPushButton>(konto(), "anmeldenKnopf")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !konto().loggtEin() && !programm->engine.laeuft(); }, 10000));
+    ASSERT_TRUE(programm->engine.kontoAktuell());
+    server.stoppen();
+    test::kind<QPushButton>(konto(), "syncKnopf")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !programm->engine.laeuft(); }, 10000));
+    QCoreApplication::processEvents();
+    const auto* status = test::kind<QLabel>(konto(), "statusZeile");
+    ASSERT_TRUE(status->text().startsWith(u"Fehler: "_s)) << status->text().toStdString();
+    ASSERT_GT(status->heightForWidth(status->width()), 2 * status->fontMetrics().lineSpacing() + 2) << "a failure of two lines shows nothing";
+    (void)QTest::qWaitFor([&] { return status->height() >= status->heightForWidth(status->width()); }, 300);
+    EXPECT_GE(status->height(), status->heightForWidth(status->width())) << status->text().toStdString();
+}
+
 TEST_F(SettingsViewTest, AnUnreachableServerIsReportedAndNothingIsSaved)
 {
     tippen(test::kind<QLineEdit>(konto(), "urlFeld"), u"http://127.0.0.1:1"_s);

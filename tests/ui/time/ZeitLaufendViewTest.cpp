@@ -5,6 +5,7 @@
 #include "ui/time/ZeitAnsichtFixture.h"
 #include "ui/time/ZeitHinweis.h"
 #include "ui/time/ZeitLaufendView.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kx {
 namespace {
@@ -118,6 +121,34 @@ TEST_F(LaufPanelTest, PauseAndContinueWithPauseMinutesAndTheSmallerClockFromOneH
     EXPECT_EQ(kind<QLabel>(v, "summe")->text(), "ergibt 1:00 h gearbeitet");
 }
 
+// The clock is held at the width of its text while the time ticks: when the
+// text gains a digit in the same font (ten minutes, ten hours) the clock
+// widens with it rather than cut the new digit off.
+TEST_F(LaufPanelTest, TheClockWidensWhenItsTextGainsADigit)
+{
+    struct Fall {
+        const char* start;
+        const char* vorher;
+        const char* nachher;
+    };
+    for (const Fall& f : {Fall{"2026-07-29 09:50", "9:59", "10:00"}, Fall{"2026-07-29 00:00", "9:59:59", "10:00:00"}}) {
+        SCOPED_TRACE(f.nachher);
+        laufSeit(f.start, "2026-07-29 09:59");
+        ZeitLaufendView v(umgebung());
+        v.show();
+        auto* uhr = kind<QLabel>(v, "dauer");
+        sekundenSpaeter(59);
+        ASSERT_EQ(uhr->text(), f.vorher);
+        const int schriftVorher = uhr->font().pixelSize();
+        sekundenSpaeter(1);
+        ASSERT_EQ(uhr->text(), f.nachher);
+        EXPECT_EQ(uhr->font().pixelSize(), schriftVorher) << "the same font, one digit more";
+        const int noetig = QFontMetrics(uhr->font()).horizontalAdvance(uhr->text());
+        EXPECT_GE(uhr->maximumWidth(), noetig);
+        EXPECT_GE(uhr->contentsRect().width(), noetig);
+    }
+}
+
 TEST_F(LaufPanelTest, AutomaticPausesNameTheirReason)
 {
     // Sleep nobody announced: the clock jumps between two ticks.
@@ -203,6 +234,60 @@ TEST_F(LaufPanelTest, ATypedStartIsTakenWholeAndNoRefreshResetsItWhileTyped)
     QTest::keyClick(feld, Qt::Key_Up);
     EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit("2026-07-29 08:16"));
     EXPECT_EQ(feld->text(), QStringLiteral("08:16"));
+}
+
+// The start field and the "since" beside it write a time alike in each
+// language, and a time typed in English's form is taken.
+TEST_F(LaufPanelTest, TheStartFieldAndItsSinceWriteTheTimeAlikeInEachLanguage)
+{
+    struct Fall {
+        bool englisch;
+        const char* getippt;
+        const char* gespeichert;
+    };
+    for (const Fall& f : {Fall{false, "2340", "2026-07-29 23:40"}, Fall{true, "1140pm", "2026-07-29 23:40"},
+                          Fall{true, "0915am", "2026-07-29 09:15"}}) {
+        std::optional<Englisch> englisch;
+        if (f.englisch)
+            englisch.emplace();
+        laufSeit("2026-07-29 22:29", "2026-07-29 23:59");
+        ZeitLaufendView v(umgebung());
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        kind<QToolButton>(v, "korrekturKnopf")->click();
+        auto* feld = kind<QDateTimeEdit>(v, "startFeld");
+        const auto seit = [&] { return kind<QLabel>(v, "seitLabel")->text().replace(QChar(0x202F), u' '); };
+        const auto gezeigt = [&] { return feld->text().replace(QChar(0x202F), u' '); };
+        EXPECT_EQ(gezeigt(), f.englisch ? "10:29 PM" : "22:29");
+        EXPECT_TRUE(seit().endsWith(gezeigt())) << seit().toStdString() << " beside " << gezeigt().toStdString();
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
+        QTest::keyClick(feld, Qt::Key_Return);
+        EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit(f.gespeichert)) << f.getippt;
+        EXPECT_TRUE(seit().endsWith(gezeigt())) << seit().toStdString() << " beside " << gezeigt().toStdString();
+    }
+}
+
+// The note field takes its row, so its placeholder shows whole where there is room.
+TEST_F(LaufPanelTest, TheNoteFieldTakesItsRowAndShowsItsPlaceholderWhole)
+{
+    for (const bool englisch : {false, true}) {
+        std::optional<Englisch> sprache;
+        if (englisch)
+            sprache.emplace();
+        starteUm("2026-07-29 09:00");
+        ZeitLaufendView v(umgebung());
+        v.setFixedWidth(312);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        auto* notiz = kind<QLineEdit>(v, "notizFeld");
+        const QWidget* zeile = notiz->parentWidget();
+        EXPECT_EQ(notiz->geometry().right(), zeile->contentsRect().right()) << "English: " << englisch;
+        EXPECT_LT(notiz->fontMetrics().horizontalAdvance(notiz->placeholderText()), notiz->width() - 16)
+            << notiz->placeholderText().toStdString() << " in " << notiz->width() << " px";
+        zeit->verwerfen();
+    }
 }
 
 // A run begun before midnight shows its real start with its day, and a time

@@ -1,0 +1,111 @@
+#include "base/Speichermangel.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include <unistd.h>
+
+namespace kx {
+
+namespace {
+
+thread_local int erwartetTiefe = 0;
+
+// The message's bytes; written without any allocation.
+char meldungsText[1024];
+std::atomic<std::size_t> meldungsLaenge = 0;
+std::atomic_flag endet = ATOMIC_FLAG_INIT;
+std::terminate_handler vorherigesEnde = nullptr;
+
+void meldungHalten(const QString& text)
+{
+    const QByteArray bytes = (text + u'\n').toUtf8();
+    const std::size_t n = std::min(std::size_t(bytes.size()), sizeof meldungsText);
+    meldungsLaenge = 0;
+    std::memcpy(meldungsText, bytes.constData(), n);
+    meldungsLaenge = n;
+}
+
+[[noreturn]] void beenden()
+{
+    // A second thread that runs out meanwhile waits for the first one's end.
+    if (endet.test_and_set())
+        for (;;)
+            ::pause();
+    const std::size_t n = meldungsLaenge;
+    for (std::size_t geschrieben = 0; geschrieben < n;) {
+        const ssize_t w = ::write(STDERR_FILENO, meldungsText + geschrieben, n - geschrieben);
+        if (w <= 0)
+            break;
+        geschrieben += std::size_t(w);
+    }
+    ::_exit(Speichermangel::status);
+}
+
+void neuFehlt()
+{
+    if (erwartetTiefe > 0)
+        throw std::bad_alloc();
+    beenden();
+}
+
+// A bad_alloc no handler takes (Qt's containers throw it from malloc's
+// failure, without the new handler): no frame was unwound yet.
+void unbehandelt()
+{
+    if (const std::exception_ptr fehler = std::current_exception()) {
+        try {
+            std::rethrow_exception(fehler);
+        } catch (const std::bad_alloc&) {
+            beenden();
+        } catch (...) {
+        }
+    }
+    if (vorherigesEnde)
+        vorherigesEnde();
+    std::abort();
+}
+
+} // namespace
+
+void Speichermangel::einrichten()
+{
+    meldungHalten(meldung());
+    std::set_new_handler(neuFehlt);
+    vorherigesEnde = std::set_terminate(unbehandelt);
+}
+
+void Speichermangel::meldungUebersetzen()
+{
+    meldungHalten(meldung());
+}
+
+QString Speichermangel::meldung()
+{
+    return QCoreApplication::translate("Speichermangel",
+                                       "Kontorix wird beendet: Der Arbeitsspeicher reicht nicht. Die Dateien bleiben, "
+                                       "wie sie zuletzt gespeichert wurden. Bitte schließe andere Programme und starte "
+                                       "Kontorix neu.");
+}
+
+Speichermangel::Erwartet::Erwartet()
+{
+    ++erwartetTiefe;
+}
+
+Speichermangel::Erwartet::~Erwartet()
+{
+    --erwartetTiefe;
+}
+
+bool Speichermangel::erwartet()
+{
+    return erwartetTiefe > 0;
+}
+
+} // namespace kx

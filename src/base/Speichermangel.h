@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace kx {
+
+// Memory that runs out. Where a failure is expected and handled (a store's
+// load: the store stays locked and says so, the file untouched), a failed
+// allocation throws std::bad_alloc as usual. Anywhere else (the UI thread
+// reading an icon, a widget, a pool task) the state it leaves half made
+// cannot be trusted and no later step may write it: the process writes the
+// message to its error output and ends at once with `status`, before any
+// destructor or save runs. The files stay as last written.
+class Speichermangel {
+public:
+    static constexpr int status = 71; // sysexits' EX_OSERR
+
+    // First thing in main(), before any thread starts.
+    static void einrichten();
+
+    // The message in the user's language, once translations are installed;
+    // kept in room of its own so that the end needs no memory.
+    static void meldungUebersetzen();
+
+    // The message as the program ends with it, in the current language.
+    static QString meldung();
+
+    // While one lives, this thread handles a failed allocation itself.
+    class Erwartet {
+    public:
+        Erwartet();
+        ~Erwartet();
+        Erwartet(const Erwartet&) = delete;
+        Erwartet& operator=(const Erwartet&) = delete;
+    };
+    // Whether the calling thread is inside an Erwartet (the pool's helpers
+    // of such a thread take it over).
+    static bool erwartet();
+};
+
+} // namespace kx

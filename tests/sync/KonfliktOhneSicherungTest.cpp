@@ -1,0 +1,156 @@
+#include "SyncArbeitsplatz.h"
+
+#include "sync/SyncDokumente.h"
+
+#include <QFile>
+
+namespace kx::test {
+namespace {
+
+const QString getippt = QStringLiteral("Lokal getippt von B");
+
+enum class Art { projekt, pool, besprechung };
+
+// B's next run meets a conflict over a project, the people pool or a
+// meeting, while a file stands where B's backup folder belongs.
+class KonfliktOhneSicherung : public SyncLaufTest, public ::testing::WithParamInterface<Art> {
+protected:
+    void konfliktVorbereiten()
+    {
+        switch (GetParam()) {
+        case Art::projekt:
+            m_id = geteiltesProjekt(QStringLiteral("Neubau")).id;
+            a->umbenennen(m_id, QStringLiteral("Stand von A"));
+            b->umbenennen(m_id, getippt);
+            a->sync();
+            break;
+        case Art::pool:
+            a->personen->update(person(QStringLiteral("Eva")));
+            a->sync();
+            b->sync();
+            a->personen->update(person(QStringLiteral("Von A")));
+            a->sync();
+            b->personen->update(person(getippt));
+            break;
+        case Art::besprechung: {
+            m_id = QStringLiteral("20260305-090000");
+            b->neueBesprechung(m_id);
+            b->sync();
+            const Session vomServer{m_id, QStringLiteral("Vom Server"), b->sessions->session(m_id)->createdAt};
+            server->sessionSchreiben(m_id, QString::fromUtf8(SyncDokumente::sessionJSON(vomServer)));
+            Session lokal = *b->sessions->session(m_id);
+            lokal.notes = getippt;
+            b->sessions->update(lokal);
+            break;
+        }
+        }
+    }
+    // B's state as the user sees it, and whether it still waits to be sent.
+    QString standB() const
+    {
+        switch (GetParam()) {
+        case Art::projekt:
+            return b->projekt(m_id).name;
+        case Art::pool: {
+            QStringList namen;
+            for (const Person& p : b->personen->personen())
+                namen.append(p.name);
+            return namen.join(u',');
+        }
+        case Art::besprechung:
+            return b->sessions->session(m_id)->notes;
+        }
+        return {};
+    }
+    bool unversandtB() const
+    {
+        switch (GetParam()) {
+        case Art::projekt:
+            return b->projekt(m_id).syncDirty;
+        case Art::pool:
+            return b->personen->syncDirty();
+        case Art::besprechung:
+            return b->sessions->session(m_id)->syncDirty;
+        }
+        return false;
+    }
+    Store& storeB() const
+    {
+        switch (GetParam()) {
+        case Art::projekt:
+            return *b->projekte;
+        case Art::pool:
+            return *b->personen;
+        case Art::besprechung:
+            break;
+        }
+        return *b->sessions;
+    }
+
+private:
+    static Person person(const QString& name)
+    {
+        Person p;
+        p.id = QUuid::createUuid();
+        p.name = name;
+        return p;
+    }
+    QString m_id;
+};
+
+QByteArray dateiInhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where the backup cannot be written, the server's state must not replace
+// the local one: it would then be only in memory, and a quit would lose it.
+TEST_P(KonfliktOhneSicherung, KeepsTheLocalStateSaysWhyAndMeetsTheConflictAgain)
+{
+    konfliktVorbereiten();
+    const QString ordner = b->datenOrdner() + QStringLiteral("/konflikte");
+    ASSERT_TRUE(QDir(ordner).removeRecursively());
+    QFile sperre(ordner);
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+
+    b->sync();
+    EXPECT_TRUE(standB().contains(getippt)) << standB().toStdString();
+    EXPECT_TRUE(unversandtB());
+    storeB().flush();
+    EXPECT_TRUE(dateiInhalt(storeB().filePath()).contains(getippt.toUtf8()));
+    const QString status = b->engine->status();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Fehler: "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("Konflikt — dein Stand ließ sich nicht sichern (%1 ist kein Ordner) und bleibt darum hier")
+                                    .arg(ordner)))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("gesichert ("))) << status.toStdString();
+    EXPECT_TRUE(b->engine->konflikte().empty());
+
+    // The folder works again: the same conflict, now with its backup.
+    ASSERT_TRUE(QFile::remove(ordner));
+    b->sync();
+    EXPECT_TRUE(b->engine->status().contains(QStringLiteral("Konflikt — Server-Stand übernommen, dein Stand gesichert")))
+        << b->engine->status().toStdString();
+    EXPECT_FALSE(standB().contains(getippt)) << standB().toStdString();
+    const QStringList dateien = b->konfliktDateien();
+    ASSERT_EQ(dateien.size(), 1) << dateien.join(u' ').toStdString();
+    EXPECT_TRUE(dateiInhalt(ordner + u'/' + dateien.front()).contains(getippt.toUtf8()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bereiche, KonfliktOhneSicherung, ::testing::Values(Art::projekt, Art::pool, Art::besprechung),
+                         [](const ::testing::TestParamInfo<Art>& info) {
+                             switch (info.param) {
+                             case Art::projekt:
+                                 return "Projekt";
+                             case Art::pool:
+                                 return "Pool";
+                             case Art::besprechung:
+                                 break;
+                             }
+                             return "Besprechung";
+                         });
+
+} // namespace
+} // namespace kx::test
