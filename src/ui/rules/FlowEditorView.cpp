@@ -188,7 +188,9 @@ void FlowEditorView::folgen()
     m_formular->setVisible(f);
     if (!f)
         return;
-    Eingabeschutz::zeige(m_name, Flows::nameAnzeige(f->name));
+    // Blanks at the end are not stored: a field that differs only by them stays as typed.
+    const QString name = Flows::nameAnzeige(f->name);
+    Eingabeschutz::zeige(m_name, TextMatch::horizontalGetrimmt(m_name->text()) == name ? m_name->text() : name);
     Eingabeschutz::zeige(m_trigger, m_trigger->findData(int(f->trigger)));
     m_schwelleZeile->setVisible(mitSchwelle(f->trigger));
     m_schwelleLabel->setText(f->trigger == Flow::Trigger::ratioUnterSchwelle ? tr("Ab welcher Ratio") : tr("Ab wie vielen AT"));
