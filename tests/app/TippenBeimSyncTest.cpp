@@ -1,10 +1,18 @@
+#include "ai/KI.h"
 #include "base/Clock.h"
+#include "base/UserDefaults.h"
 #include "support/AppFixture.h"
 #include "support/Warten.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/inspector/PlanungsBlock.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/overview/SystemwissenSection.h"
+#include "ui/rules/FlowEditorView.h"
+#include "ui/settings/KISection.h"
+#include "ui/sprints/KanbanFluss.h"
+#include "ui/sprints/KanbanSection.h"
+#include "ui/sprints/KanbanSpalte.h"
 #include "ui/workspace/LoseAufgabeEditor.h"
 
 #include <QAbstractButton>
@@ -13,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +53,10 @@ protected:
         a.faellig = Date::fromDateTime(QDateTime(QDate(2027, 1, 12), QTime(9, 0)));
         a.aufwandPT = 3;
         p.aufgaben = {a};
+        Flow regel;
+        regel.id = QUuid::createUuid();
+        regel.name = u"Abnahme"_s;
+        p.flows = {regel};
         projects->update(p);
         projektId = p.id;
         aufgabeId = a.id;
@@ -103,13 +116,25 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
                                 projektId, aufgabeId, [] {});
     inspektor.resize(420, 900);
     LoseAufgabeEditor editor(todoId, *personen);
+    KanbanSection kanban(*projects, projektId, [](const QUuid&) {}, {ProjektAufgabe::Status::inBearbeitung});
+    // With the switch off the fields after it are off too: a field of its own to leave it for.
+    QWidget einstellungen;
+    auto* spalte = new QVBoxLayout(&einstellungen);
+    auto* ki = new KISection(UserDefaults::shared());
+    spalte->addWidget(ki);
+    spalte->addWidget(new QLineEdit);
+    SystemwissenSection wissen({.projects = *projects, .personen = *personen, .sessions = *sessions, .sync = *sync,
+                                .projectId = projektId});
     const auto feld = [](QWidget& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); };
 
+    // What comes from outside while the user is in the field: a sync of the
+    // project or of the people pool, or a setting changed in another window.
+    enum class Quelle { projekt, pool, kiEinstellung };
     struct Fall {
         const char* name;
         QWidget* feld;
         std::function<void(QWidget*)> tippen;
-        bool projektSync; // else the people pool's
+        Quelle quelle;
         std::function<bool()> gespeichert;
         // Whether the sync's own change stays: the rename of another field.
         std::function<bool()> syncBleibt;
@@ -135,33 +160,40 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
     const auto todoUmbenannt = [this] { return todo().titel == u"Angebot per Sync"_s; };
     PlanungsBlock* planung = inspektor.planung();
     const std::vector<Fall> faelle = {
-        {"gate target date", feld(board, "zieldatum"), ganzTippen(u"1901"_s), true,
+        {"gate target date", feld(board, "zieldatum"), ganzTippen(u"1901"_s), Quelle::projekt,
          [&] { return tag(gate().zieldatum) == QDate(2027, 1, 19); }, gateUmbenannt},
-        {"gate name", feld(board, "gateName"), ganzTippen(u"Ausbau"_s), true, [&] { return gate().name == u"Ausbau"_s; },
+        {"gate name", feld(board, "gateName"), ganzTippen(u"Ausbau"_s), Quelle::projekt, [&] { return gate().name == u"Ausbau"_s; },
          aufgabeUmbenannt},
-        {"gate budget", feld(board, "gateBudget"), ganzTippen(u"12"_s), true, [&] { return gate().budgetPT == 12.0; },
+        {"gate budget", feld(board, "gateBudget"), ganzTippen(u"12"_s), Quelle::projekt, [&] { return gate().budgetPT == 12.0; },
          gateUmbenannt},
-        {"task due date", planung->frist(), ganzTippen(u"2001"_s), true,
+        {"task due date", planung->frist(), ganzTippen(u"2001"_s), Quelle::projekt,
          [&] { return tag(aufgabe().faellig) == QDate(2027, 1, 20); }, gateUmbenannt},
-        {"task category", planung->kategorie(), ganzTippen(u"Review"_s), true,
+        {"task category", planung->kategorie(), ganzTippen(u"Review"_s), Quelle::projekt,
          [&] { return aufgabe().kategorie == u"Review"_s; }, gateUmbenannt},
-        {"task effort", planung->aufwand(), ganzTippen(u"5"_s), true, [&] { return aufgabe().aufwandPT == 5.0; },
+        {"task effort", planung->aufwand(), ganzTippen(u"5"_s), Quelle::projekt, [&] { return aufgabe().aufwandPT == 5.0; },
          gateUmbenannt},
-        {"task remaining effort", planung->rest(), ganzTippen(u"2"_s), true,
+        {"task remaining effort", planung->rest(), ganzTippen(u"2"_s), Quelle::projekt,
          [&] { return aufgabe().restaufwandPT == 2.0; }, gateUmbenannt},
-        {"to-do due date", feld(editor, "fristDatum"), ganzTippen(u"2612"_s), false,
+        {"to-do due date", feld(editor, "fristDatum"), ganzTippen(u"2612"_s), Quelle::pool,
          [&] { return tag(todo().faellig) == QDate(2026, 12, 26); }, todoUmbenannt},
-        {"to-do title", feld(editor, "titelFeld"), ganzTippen(u"Rechnung"_s), false,
+        {"to-do title", feld(editor, "titelFeld"), ganzTippen(u"Rechnung"_s), Quelle::pool,
          [&] { return todo().titel == u"Rechnung"_s; }, [] { return true; }},
-        {"to-do effort", feld(editor, "aufwandFeld"), ganzTippen(u"4"_s), false, [&] { return todo().aufwandPT == 4.0; },
+        {"to-do effort", feld(editor, "aufwandFeld"), ganzTippen(u"4"_s), Quelle::pool, [&] { return todo().aufwandPT == 4.0; },
          todoUmbenannt},
-        {"to-do description", feld(editor, "beschreibungFeld"), ganzTippen(u"Worum"_s), false,
+        {"to-do description", feld(editor, "beschreibungFeld"), ganzTippen(u"Worum"_s), Quelle::pool,
          [&] { return todo().notiz == u"Worum"_s; }, todoUmbenannt},
-        {"to-do context", feld(editor, "kontextAuswahl"), taste(Qt::Key_Down), false,
+        {"to-do context", feld(editor, "kontextAuswahl"), taste(Qt::Key_Down), Quelle::pool,
          [&] { return todo().kontext == AufgabenKontext::akquise; }, todoUmbenannt},
-        {"to-do due switch", feld(editor, "fristSchalter"), taste(Qt::Key_Space), false,
+        {"to-do due switch", feld(editor, "fristSchalter"), taste(Qt::Key_Space), Quelle::pool,
          [&] { return !todo().faellig; }, todoUmbenannt},
+        {"kanban WIP limit", kanban.spalte(ProjektAufgabe::Status::inBearbeitung)->wipFeld(), ganzTippen(u"7"_s), Quelle::projekt,
+         [&] { return KanbanFluss::gespeichert(projekt(), ProjektAufgabe::Status::inBearbeitung) == 7; }, gateUmbenannt},
+        {"system knowledge", feld(wissen, "systemwissenText"), ganzTippen(u"Zugang"_s), Quelle::projekt,
+         [&] { return projekt().systemwissen.trimmed() == u"Zugang"_s; } /* Tab is typed into it */, gateUmbenannt},
+        {"AI functions switch", feld(*ki, "schalter"), taste(Qt::Key_Space), Quelle::kiEinstellung,
+         [] { return !KI::aktiv(); }, [] { return true; }},
     };
+    // The other screens come up with their rows, each window on its own turn.
     for (QWidget* w : std::initializer_list<QWidget*>{&board, &inspektor, &editor})
         w->show();
     QCoreApplication::processEvents();
@@ -169,12 +201,15 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         ASSERT_NE(f.feld, nullptr);
+        f.feld->window()->show();
         ASSERT_TRUE(f.feld->isVisible());
         f.feld->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.feld->window()));
         f.feld->setFocus();
         ASSERT_TRUE(warteBis([&] { return f.feld->hasFocus(); }));
-        const std::function<void()> sync = f.projektSync ? projektSync() : poolSync();
+        const std::function<void()> sync = f.quelle == Quelle::projekt ? projektSync()
+                                           : f.quelle == Quelle::pool  ? poolSync()
+                                                                       : [] { KI::aktivDefault.write(UserDefaults::shared(), true); };
         f.tippen(f.feld);
         const QString getippt = f.feld->property("text").toString();
 
@@ -201,6 +236,9 @@ TEST_F(TippenBeimSyncTest, AFieldLeftUntouchedShowsTheSyncsValueAndStoresNothing
     board.show();
     LoseAufgabeEditor editor(todoId, *personen);
     editor.show();
+    FlowEditorView flow(*projects, projektId, projekt().flows.front().id);
+    flow.setModal(false);
+    flow.show();
     QCoreApplication::processEvents();
 
     struct Fall {
@@ -213,6 +251,8 @@ TEST_F(TippenBeimSyncTest, AFieldLeftUntouchedShowsTheSyncsValueAndStoresNothing
     Project anders = projekt();
     anders.gates.front().zieldatum = Date::fromDateTime(QDateTime(QDate(2027, 2, 3), QTime(9, 0)));
     anders.gates.front().budgetPT = 7;
+    Project regelAnders = anders;
+    regelAnders.flows.front().name = u"Abnahme per Sync"_s;
     PersonStore::Datei pool = personen->datei();
     pool.loseAufgaben.front().aufwandPT = 6;
     pool.loseAufgaben.front().titel = u"Angebot per Sync"_s;
@@ -221,6 +261,8 @@ TEST_F(TippenBeimSyncTest, AFieldLeftUntouchedShowsTheSyncsValueAndStoresNothing
          [&] { return tag(gate().zieldatum) == QDate(2027, 2, 3); }, u"03.02.27"_s},
         {"gate budget", board.findChild<QWidget*>(u"gateBudget"_s), [&] { projects->applyFromSync(anders); },
          [&] { return gate().budgetPT == 7.0; }, u"7"_s},
+        {"flow name", flow.findChild<QWidget*>(u"flowName"_s), [&] { projects->applyFromSync(regelAnders); },
+         [&] { return projekt().flows.front().name == u"Abnahme per Sync"_s; }, u"Abnahme per Sync"_s},
         {"to-do effort", editor.findChild<QWidget*>(u"aufwandFeld"_s), [&] { personen->uebernimm(pool, 7); },
          [&] { return todo().aufwandPT == 6.0; }, u"6"_s},
         {"to-do title", editor.findChild<QWidget*>(u"titelFeld"_s), [&] { personen->uebernimm(pool, 8); },

@@ -3,6 +3,7 @@
 #include "model/ProjektPlanung.h"
 #include "ui/board/ScoreBadge.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
@@ -186,8 +187,7 @@ void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
     m_badge->setzen(risiko.wahrscheinlichkeit, risiko.auswirkung);
     m_nummer->setText(risiko.nummer >= 1 ? QStringLiteral("%1-R%2").arg(projekt.kuerzel).arg(risiko.nummer) : QString());
     m_nummer->setVisible(risiko.nummer >= 1);
-    if (m_titel->text() != risiko.titel)
-        m_titel->setText(risiko.titel);
+    Eingabeschutz::zeige(m_titel, risiko.titel);
     QFont f = m_titel->font();
     f.setStrikeOut(zu);
     m_titel->setFont(f);
@@ -206,8 +206,7 @@ void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
                             }});
     m_quelle->setVoll(quelleText(risiko.quelle));
     m_quelle->setVisible(!risiko.quelle.isEmpty());
-    if (m_massnahme->text() != risiko.gegenmassnahme)
-        m_massnahme->setText(risiko.gegenmassnahme);
+    Eingabeschutz::zeige(m_massnahme, risiko.gegenmassnahme);
     m_deckkraft->setOpacity(zu ? 0.65 : 1.0);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/budget/AmpelFarbe.h"
 #include "ui/budget/BudgetZeile.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/budget/PaarZeile.h"
 #include "ui/kit/Kit.h"
@@ -309,8 +310,8 @@ void BudgetSection::folgen()
 void BudgetSection::folgeMethode(const Project& p)
 {
     m_methodeKarte->setIcon(methodeSymbol(p.methode));
-    m_methode->setCurrentIndex(int(std::ranges::find(alleMethoden, p.methode) - alleMethoden.begin()));
-    m_einheit->setCurrentIndex(int(std::ranges::find(alleEinheiten, p.schaetzEinheit) - alleEinheiten.begin()));
+    Eingabeschutz::zeige(m_methode, int(std::ranges::find(alleMethoden, p.methode) - alleMethoden.begin()));
+    Eingabeschutz::zeige(m_einheit, int(std::ranges::find(alleEinheiten, p.schaetzEinheit) - alleEinheiten.begin()));
     const bool sp = p.schaetzEinheit == Schaetzeinheit::storyPoints;
     m_spBlock->setVisible(sp);
     m_sp->setWert(p.ptProStoryPoint);

@@ -4,6 +4,7 @@
 #include "meetings/AppSettings.h"
 #include "meetings/RecordingController.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolBild.h"
 #include "ui/kit/SymbolIcon.h"
@@ -227,10 +228,14 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     connect(&m_controller, &RecordingController::statusChanged, this, &RecordBar::folge);
     connect(m_mikrofon, &QComboBox::activated, this, [this](int i) {
         micDefault.write(m_defaults, m_mikrofon->itemData(i).toString());
+        Eingabeschutz::gespeichert(m_mikrofon);
         warnungZeigen();
     });
     connect(m_engine, &QComboBox::activated, this,
-            [this](int i) { engineDefault.write(m_defaults, m_engine->itemData(i).toString()); });
+            [this](int i) {
+                engineDefault.write(m_defaults, m_engine->itemData(i).toString());
+                Eingabeschutz::gespeichert(m_engine);
+            });
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == micDefault.key || key == engineDefault.key)
             mikrofonListe();
@@ -316,18 +321,22 @@ void RecordBar::setGeraete(std::vector<AudioInputs::Device> geraete)
     mikrofonListe();
 }
 
+// An open list is not replaced under the pointer; what is stored when it is left is read then.
 void RecordBar::mikrofonListe()
 {
-    const QString gewaehlt = micDefault.read(m_defaults);
-    m_mikrofon->clear();
-    m_mikrofon->addItem(tr("Systemstandard"), QString());
-    for (const auto& d : m_geraete)
-        m_mikrofon->addItem(d.isVirtual ? d.name + QStringLiteral(" (virtuell)") : d.name, d.id);
-    // An unplugged device keeps its stored id; the picker then shows no entry.
-    m_mikrofon->setCurrentIndex(m_mikrofon->findData(gewaehlt));
-    const QString engine = engineDefault.read(m_defaults);
-    m_engine->setCurrentIndex(std::max(0, m_engine->findData(engine == QStringLiteral("whisper") ? engine
-                                                                                                   : QStringLiteral("apple"))));
+    Eingabeschutz::auffrischen(m_mikrofon, [this] {
+        m_mikrofon->clear();
+        m_mikrofon->addItem(tr("Systemstandard"), QString());
+        for (const auto& d : m_geraete)
+            m_mikrofon->addItem(d.isVirtual ? d.name + QStringLiteral(" (virtuell)") : d.name, d.id);
+        // An unplugged device keeps its stored id; the picker then shows no entry.
+        m_mikrofon->setCurrentIndex(m_mikrofon->findData(micDefault.read(m_defaults)));
+    });
+    Eingabeschutz::auffrischen(m_engine, [this] {
+        const QString engine = engineDefault.read(m_defaults);
+        m_engine->setCurrentIndex(
+            std::max(0, m_engine->findData(engine == QStringLiteral("whisper") ? engine : QStringLiteral("apple"))));
+    });
     warnungZeigen();
 }
 

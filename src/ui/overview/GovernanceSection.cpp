@@ -8,6 +8,7 @@
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/FehlerZeile.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/UebersichtKit.h"
@@ -94,11 +95,7 @@ void GovernanceSection::folgen()
 {
     const Project* p = m_u.projects.project(m_u.projectId);
     const QString text = p ? p->governance : QString();
-    // Only a different stored text is taken, so the echo of a keystroke keeps cursor and undo.
-    if (m_editor->toPlainText() != text) {
-        const QSignalBlocker still(m_editor);
-        m_editor->setPlainText(text);
-    }
+    Eingabeschutz::zeige(m_editor, text);
 }
 
 bool GovernanceSection::verlaufVerfuegbar() const

@@ -3,6 +3,7 @@
 #include "ai/Geheimnisverdacht.h"
 #include "model/ProjektWissen.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/overview/UebersichtKit.h"
 
 #include <QHBoxLayout>
@@ -76,10 +77,7 @@ void SystemwissenSection::folgen()
     const Project* p = m_u.projects.project(m_u.projectId);
     const QString text = p ? p->systemwissen : QString();
     // Only a different stored text is taken, so the echo of a keystroke keeps cursor and undo.
-    if (m_editor->toPlainText() != text) {
-        const QSignalBlocker still(m_editor);
-        m_editor->setPlainText(text);
-    }
+    Eingabeschutz::zeige(m_editor, text);
     // From the stored text: it comes and goes while the user types.
     m_warnung->setVisible(Geheimnisverdacht::imText(text));
 }

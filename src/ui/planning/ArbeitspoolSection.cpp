@@ -10,6 +10,7 @@
 #include "planning/SkillEngpass.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/KIHinweis.h"
@@ -209,7 +210,7 @@ void ArbeitspoolSection::folgen()
 void ArbeitspoolSection::folgeKopf(const Project* p)
 {
     const bool an = p && p->planungAktiv;
-    m_schalter->setChecked(an);
+    Eingabeschutz::zeige(m_schalter, an);
     if (m_kiChip) {
         m_kiChip->setVisible(an && KI::aktiv());
         m_kiChip->setEnabled(LLMEinstellungen::shared().konfiguriert());

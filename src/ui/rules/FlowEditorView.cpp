@@ -6,6 +6,7 @@
 #include "model/TextMatch.h"
 #include "rules/Flows.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SegmentWahl.h"
 #include "ui/kit/SymbolIcon.h"
@@ -105,8 +106,13 @@ FlowEditorView::FlowEditorView(ProjectStore& projects, QString projectId, QUuid 
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
         schreiben([&](Flow& f) { f.name = Flows::nameGespeichert(TextMatch::horizontalGetrimmt(text)); });
     });
-    // Once typing ends the field shows the name as stored.
+    // Once typing ends what is typed is stored over a sync that came meanwhile
+    // (a field only passed through stores nothing), and the field shows the
+    // name as stored.
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        const QString name = Flows::nameGespeichert(TextMatch::horizontalGetrimmt(m_name->text()));
+        if (const Flow* f = flow(); f && f->name != name && Eingabeschutz::getippt(m_name))
+            schreiben([&](Flow& g) { g.name = name; });
         if (const Flow* f = flow(); f && m_name->text() != Flows::nameAnzeige(f->name))
             m_name->setText(Flows::nameAnzeige(f->name));
     });
@@ -182,10 +188,10 @@ void FlowEditorView::folgen()
     m_formular->setVisible(f);
     if (!f)
         return;
-    // The field being typed in keeps what the user typed.
-    if (!m_name->hasFocus() && TextMatch::horizontalGetrimmt(m_name->text()) != Flows::nameAnzeige(f->name))
-        m_name->setText(Flows::nameAnzeige(f->name));
-    m_trigger->setCurrentIndex(m_trigger->findData(int(f->trigger)));
+    // Blanks at the end are not stored: a field that differs only by them stays as typed.
+    const QString name = Flows::nameAnzeige(f->name);
+    Eingabeschutz::zeige(m_name, TextMatch::horizontalGetrimmt(m_name->text()) == name ? m_name->text() : name);
+    Eingabeschutz::zeige(m_trigger, m_trigger->findData(int(f->trigger)));
     m_schwelleZeile->setVisible(mitSchwelle(f->trigger));
     m_schwelleLabel->setText(f->trigger == Flow::Trigger::ratioUnterSchwelle ? tr("Ab welcher Ratio") : tr("Ab wie vielen AT"));
     m_schwelle->setAccessibleName(m_schwelleLabel->text());
@@ -214,7 +220,7 @@ void FlowEditorView::folgeAktionen(const Flow& f)
         for (int a : soll)
             m_aktion->addItem(Flow::uiLabel(Flow::Aktion(a)), a);
     }
-    m_aktion->setCurrentIndex(m_aktion->findData(int(f.aktion)));
+    Eingabeschutz::zeige(m_aktion, m_aktion->findData(int(f.aktion)));
 }
 
 } // namespace kx

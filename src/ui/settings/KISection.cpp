@@ -5,6 +5,7 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "model/TextMatch.h"
+#include "ui/kit/Eingabeschutz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,7 +122,7 @@ void KISection::anbieterGewaehlt(int index)
 
 void KISection::folgeSchalter()
 {
-    m_schalter->setChecked(KI::aktivDefault.read(m_defaults));
+    Eingabeschutz::zeige(m_schalter, KI::aktivDefault.read(m_defaults));
     folgeAnbieter();
 }
 

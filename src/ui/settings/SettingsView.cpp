@@ -2,6 +2,7 @@
 
 #include "base/SprachEinstellung.h"
 #include "base/UserDefaults.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/settings/KISection.h"
@@ -133,8 +134,8 @@ void SettingsView::save()
 void SettingsView::folgeDefaults(const QString& key)
 {
     if (key == appSpracheDefault.key)
-        m_sprache->setCurrentIndex(
-            m_sprache->findData(SprachEinstellung::rohwert(SprachEinstellung::aktuell(m_defaults))));
+        Eingabeschutz::zeige(m_sprache,
+                             m_sprache->findData(SprachEinstellung::rohwert(SprachEinstellung::aktuell(m_defaults))));
 }
 
 } // namespace kx

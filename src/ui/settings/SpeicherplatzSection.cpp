@@ -3,6 +3,7 @@
 #include "base/UserDefaults.h"
 #include "meetings/AppSettings.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -72,7 +73,7 @@ void SpeicherplatzSection::aufraeumenFragen()
 
 void SpeicherplatzSection::folgeDefaults()
 {
-    m_loeschen->setChecked(deleteAudioDefault.read(m_defaults));
+    Eingabeschutz::zeige(m_loeschen, deleteAudioDefault.read(m_defaults));
 }
 
 } // namespace kx

@@ -4,6 +4,7 @@
 #include "meetings/AppSettings.h"
 #include "meetings/Transcriber.h"
 #include "meetings/WhisperTranscriber.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 
 #include <QComboBox>
@@ -106,8 +107,11 @@ void TranskriptionSection::zeige(QLabel* hinweis, const QString& text)
     form()->setRowVisible(hinweis, !text.isEmpty());
 }
 
+// A field only passed through stores nothing: it may show less than was set meanwhile.
 void TranskriptionSection::programmUebernehmen()
 {
+    if (!Eingabeschutz::getippt(m_programm))
+        return;
     const QString text = m_programm->text().trimmed();
     QString grund;
     // An empty field is a choice too: the program is looked for on PATH.
@@ -115,18 +119,22 @@ void TranskriptionSection::programmUebernehmen()
         zeige(m_programmHinweis, grund);
         return;
     }
+    Eingabeschutz::gespeichert(m_programm);
     m_defaults.setString(programmKey, text);
     zeige(m_programmHinweis, grund);
 }
 
 void TranskriptionSection::adresseUebernehmen()
 {
+    if (!Eingabeschutz::getippt(m_adresse))
+        return;
     const QString text = m_adresse->text().trimmed();
     QString grund;
     if (!WhisperTranscriber::adressePruefen(text, &grund)) {
         zeige(m_adresseHinweis, grund);
         return;
     }
+    Eingabeschutz::gespeichert(m_adresse);
     m_defaults.setString(adresseKey, text);
     zeige(m_adresseHinweis, {});
 }
@@ -140,21 +148,19 @@ void TranskriptionSection::folgeDefaults(const QString& key)
             m_sprache->addItem(sprache, sprache);
             index = m_sprache->count() - 1;
         }
-        m_sprache->setCurrentIndex(index);
+        Eingabeschutz::zeige(m_sprache, index);
         QString fehlt;
         Transcriber::modellFuer(sprache, &fehlt);
         zeige(m_sprachHinweis, fehlt);
     } else if (key == whisperQualityDefault.key) { // a value of none of the three selects nothing
-        m_whisper->setCurrentIndex(m_whisper->findData(whisperQualityDefault.read(m_defaults)));
+        Eingabeschutz::zeige(m_whisper, m_whisper->findData(whisperQualityDefault.read(m_defaults)));
     } else if (key == programmKey) {
         const QString wert = m_defaults.stringValue(programmKey);
-        if (!m_programm->hasFocus())
-            m_programm->setText(wert);
+        Eingabeschutz::zeige(m_programm, wert);
         QString grund;
         zeige(m_programmHinweis, WhisperTranscriber::programmPruefen(wert, &grund) ? QString() : grund);
     } else if (key == adresseKey) {
-        if (!m_adresse->hasFocus())
-            m_adresse->setText(m_defaults.stringValue(adresseKey));
+        Eingabeschutz::zeige(m_adresse, m_defaults.stringValue(adresseKey));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/sprints/KanbanSpalte.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/sprints/KanbanFluss.h"
 #include "ui/sprints/KarteDelegate.h"
@@ -101,8 +102,8 @@ void KanbanSpalte::folgen(const Project& p)
     Kit::setTextRole(m_limit, m_limitRolle);
     m_dreieck->setVisible(m_ueber);
     m_gespeichert = KanbanFluss::gespeichert(p, m_status);
-    if (!m_wip->isModified() && m_wip->text() != gespeicherterText())
-        m_wip->setText(gespeicherterText());
+    // Typed and not yet stored waits for the user to leave: leaving stores it first.
+    Eingabeschutz::zeige(m_wip, gespeicherterText());
     m_leer->setVisible(karten.empty());
     m_liste->setzen(std::move(karten));
     update();

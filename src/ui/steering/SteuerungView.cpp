@@ -3,6 +3,7 @@
 #include "planning/Feiertage.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -277,7 +278,7 @@ void SteuerungView::folgeProjekten()
 void SteuerungView::folgeRegion()
 {
     const int i = m_region->findData(m_personen.region());
-    m_region->setCurrentIndex(i >= 0 ? i : 0);
+    Eingabeschutz::zeige(m_region, i >= 0 ? i : 0);
 }
 
 void SteuerungView::zeigeBereich()

@@ -3,6 +3,7 @@
 #include "model/ProjektTeam.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowChips.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -274,8 +275,7 @@ QLineEdit* PersonKarte::erstesFeld() const
 
 void PersonKarte::setzeWennAnders(QLineEdit* f, const QString& text)
 {
-    if (f->text() != text)
-        f->setText(text);
+    Eingabeschutz::zeige(f, text);
 }
 
 void PersonKarte::folgen()
@@ -290,8 +290,7 @@ void PersonKarte::folgen()
     setzeWennAnders(m_funktion, b.funktion);
     setzeWennAnders(m_email, pool ? pool->email : b.email);
     setzeWennAnders(m_telefon, pool ? pool->telefon : b.telefon);
-    if (m_notizen->toPlainText() != b.notizen)
-        m_notizen->setPlainText(b.notizen);
+    Eingabeschutz::zeige(m_notizen, b.notizen);
     m_setzt = false;
 
     m_mailLink->setText(m_email->text());

@@ -525,7 +525,10 @@ void ZeitLaufendView::abrechnungZeigen(const Project* projekt)
     const bool fakturierbar = lauf ? lauf->fakturierbar : true;
     m_segmente->setVisible(arten.empty());
     m_abrechnung->setVisible(!arten.empty());
-    segment(fakturierbar)->setChecked(true);
+    // The pair is one editor: while the user is on either button, neither is switched.
+    QPushButton* anderes = segment(!fakturierbar);
+    Eingabeschutz::auffrischen(anderes->hasFocus() ? anderes : segment(fakturierbar),
+                               [an = segment(fakturierbar)] { an->setChecked(true); });
     QString name = fakturierbar ? tr("fakturierbar") : tr("intern");
     if (lauf && lauf->abrechnungsartId)
         for (const Abrechnungsart& a : m_u.personen.abrechnungsarten())

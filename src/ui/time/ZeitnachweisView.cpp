@@ -8,6 +8,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/GekuerzterKnopf.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
@@ -384,10 +385,7 @@ void ZeitnachweisView::aufbauen()
     m_vor->setEnabled(m_versatz < 0);
     m_heute->setVisible(m_versatz != 0);
     m_nurMeine->setVisible(ich.has_value());
-    {
-        const QSignalBlocker still(m_nurMeine);
-        m_nurMeine->setChecked(nurMeineAn);
-    }
+    Eingabeschutz::zeige(m_nurMeine, nurMeineAn);
     summenZeigen(nachArt(m_buchungen, m_q.personen.abrechnungsarten()));
     m_leer->setVisible(m_buchungen.empty());
 

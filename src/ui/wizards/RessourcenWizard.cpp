@@ -2,6 +2,7 @@
 
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/wizards/WizardSeite.h"
 
@@ -351,6 +352,8 @@ QWidget* RessourcenWizard::teamZeile()
     connect(m_team, &QComboBox::activated, this, [this](int i) {
         const QVariant id = m_team->itemData(i);
         m_eingabe.teamId = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+        // Kept by id: a list refresh held meanwhile keeps the choice.
+        Eingabeschutz::gespeichert(m_team);
     });
     reihe->addWidget(titel);
     reihe->addWidget(m_team);
@@ -358,16 +361,18 @@ QWidget* RessourcenWizard::teamZeile()
     return zeile;
 }
 
+// An open list is not replaced under the pointer: the rebuild waits until the user is out of it.
 void RessourcenWizard::teamsFuellen()
 {
-    const QSignalBlocker still(m_team);
-    m_team->clear();
-    m_team->addItem(tr("— kein Team —"));
-    for (const Team& t : m_personen.teams()) {
-        m_team->addItem(t.name, t.id);
-        if (m_eingabe.teamId == t.id)
-            m_team->setCurrentIndex(m_team->count() - 1);
-    }
+    Eingabeschutz::auffrischen(m_team, [this] {
+        m_team->clear();
+        m_team->addItem(tr("— kein Team —"));
+        for (const Team& t : m_personen.teams()) {
+            m_team->addItem(t.name, t.id);
+            if (m_eingabe.teamId == t.id)
+                m_team->setCurrentIndex(m_team->count() - 1);
+        }
+    });
 }
 
 QCheckBox* RessourcenWizard::haekchen(const QString& name, bool an)

@@ -1,5 +1,6 @@
 #include "ui/workspace/DailyTodoView.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/SpeicherQuittung.h"
 
 #include "base/Isoliert.h"
@@ -334,8 +335,7 @@ void DailyTodoView::ausProjektenPruefen()
     m_ausProjekten->setVisible(n > 0);
     m_ausProjekten->setUntertitel(tr("%n offene Aufgaben — Klick öffnet die Aufgabe.", nullptr, n));
     m_nurMeine->setVisible(EigeneAufgaben::meinePerson(m_u.sync, m_u.personen).has_value());
-    const QSignalBlocker stumm(m_nurMeine);
-    m_nurMeine->setChecked(EigeneAufgaben::nurMeine.read(m_u.defaults));
+    Eingabeschutz::zeige(m_nurMeine, EigeneAufgaben::nurMeine.read(m_u.defaults));
 }
 
 void DailyTodoView::neuBerechnen()

@@ -3,6 +3,7 @@
 #include "model/ProjektPlanung.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/WachsFeld.h"
@@ -169,6 +170,8 @@ QWidget* MailUebernahmeView::baueFormular()
     connect(m_projektWahl, &QComboBox::activated, this, [this](int i) {
         const QVariant id = m_projektWahl->itemData(i);
         m_projektId = id.isValid() ? std::optional(id.toString()) : std::nullopt;
+        // The choice is kept by id: a list refresh held meanwhile keeps it.
+        Eingabeschutz::gespeichert(m_projektWahl);
         aufgabenZeigen();
         pruefen();
     });
@@ -177,6 +180,7 @@ QWidget* MailUebernahmeView::baueFormular()
     connect(m_aufgabeWahl, &QComboBox::activated, this, [this](int i) {
         const QVariant id = m_aufgabeWahl->itemData(i);
         m_aufgabeId = id.isValid() ? std::optional(id.toUuid()) : std::nullopt;
+        Eingabeschutz::gespeichert(m_aufgabeWahl);
         pruefen();
     });
     m_zielFormular->addRow(tr("Kontext"), m_kontextWahl);
@@ -260,29 +264,35 @@ const Project* MailUebernahmeView::gewaehltesProjekt() const
     return m_projects.project(m_projektId);
 }
 
+// The lists are rebuilt only once the user is out of them: an open list is not
+// replaced under the pointer.
 void MailUebernahmeView::projekteZeigen()
 {
-    m_projektWahl->clear();
-    m_projektWahl->addItem(tr("— wählen —"));
-    for (const Project* p : nachName(m_projects))
-        m_projektWahl->addItem(p->name, p->id);
-    const int index = m_projektId ? m_projektWahl->findData(*m_projektId) : 0;
-    m_projektWahl->setCurrentIndex(std::max(index, 0));
+    Eingabeschutz::auffrischen(m_projektWahl, [this] {
+        m_projektWahl->clear();
+        m_projektWahl->addItem(tr("— wählen —"));
+        for (const Project* p : nachName(m_projects))
+            m_projektWahl->addItem(p->name, p->id);
+        const int index = m_projektId ? m_projektWahl->findData(*m_projektId) : 0;
+        m_projektWahl->setCurrentIndex(std::max(index, 0));
+    });
     aufgabenZeigen();
 }
 
 void MailUebernahmeView::aufgabenZeigen()
 {
-    m_aufgabeWahl->clear();
-    m_aufgabeWahl->addItem(tr("— wählen —"));
-    if (const Project* p = gewaehltesProjekt()) {
-        for (const ProjektAufgabe& a : p->aufgaben)
-            if (a.art == ProjektAufgabe::Art::task)
-                m_aufgabeWahl->addItem(a.titel, a.id);
-    }
-    // Another project keeps the chosen task; it shows only where it belongs.
-    const int index = m_aufgabeId ? m_aufgabeWahl->findData(*m_aufgabeId) : 0;
-    m_aufgabeWahl->setCurrentIndex(std::max(index, 0));
+    Eingabeschutz::auffrischen(m_aufgabeWahl, [this] {
+        m_aufgabeWahl->clear();
+        m_aufgabeWahl->addItem(tr("— wählen —"));
+        if (const Project* p = gewaehltesProjekt()) {
+            for (const ProjektAufgabe& a : p->aufgaben)
+                if (a.art == ProjektAufgabe::Art::task)
+                    m_aufgabeWahl->addItem(a.titel, a.id);
+        }
+        // Another project keeps the chosen task; it shows only where it belongs.
+        const int index = m_aufgabeId ? m_aufgabeWahl->findData(*m_aufgabeId) : 0;
+        m_aufgabeWahl->setCurrentIndex(std::max(index, 0));
+    });
     m_aufgabeWahl->setEnabled(m_projektId.has_value());
 }
 

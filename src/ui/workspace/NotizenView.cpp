@@ -9,6 +9,7 @@
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "time/Zuordnung.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
@@ -178,27 +179,32 @@ QWidget* NotizenView::erfassung()
     connect(m_herkunft, &QComboBox::currentIndexChanged, this, [this](int i) { m_eingabe.herkunft = i; });
     connect(m_projekt, &QComboBox::currentIndexChanged, this, [this] {
         m_eingabe.projektId = m_projekt->currentData().toString();
+        // Kept by id: a list refresh held meanwhile keeps the choice.
+        Eingabeschutz::gespeichert(m_projekt);
         sichernPruefen();
     });
     connect(m_sichern, &QPushButton::clicked, this, &NotizenView::speichern);
     return karte;
 }
 
+// An open list is not replaced under the pointer: the rebuild waits until the user is out of it.
 void NotizenView::projektWahlFuellen()
 {
-    const QString gewaehlt = m_projekt->count() ? m_projekt->currentData().toString() : m_eingabe.projektId;
-    std::vector<const Project*> projekte;
-    for (const Project& p : m_u.projects.projects())
-        projekte.push_back(&p);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::ranges::stable_sort(projekte, [&](const Project* a, const Project* b) { return collator.compare(a->name, b->name) < 0; });
-    const QSignalBlocker still(m_projekt);
-    m_projekt->clear();
-    m_projekt->addItem(tr("— Projekt wählen —"), QString());
-    for (const Project* p : projekte)
-        m_projekt->addItem(p->name, p->id);
-    m_projekt->setCurrentIndex(std::max(0, m_projekt->findData(gewaehlt)));
+    Eingabeschutz::auffrischen(m_projekt, [this] {
+        const QString gewaehlt = m_projekt->count() ? m_projekt->currentData().toString() : m_eingabe.projektId;
+        std::vector<const Project*> projekte;
+        for (const Project& p : m_u.projects.projects())
+            projekte.push_back(&p);
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::ranges::stable_sort(projekte,
+                                 [&](const Project* a, const Project* b) { return collator.compare(a->name, b->name) < 0; });
+        m_projekt->clear();
+        m_projekt->addItem(tr("— Projekt wählen —"), QString());
+        for (const Project* p : projekte)
+            m_projekt->addItem(p->name, p->id);
+        m_projekt->setCurrentIndex(std::max(0, m_projekt->findData(gewaehlt)));
+    });
     sichernPruefen();
 }
 
