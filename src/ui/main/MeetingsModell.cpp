@@ -125,7 +125,7 @@ void MeetingsModell::vorbereiten()
         if (!s)
             return;
         const auto it = m_suchtexte.constFind(s->id);
-        if (it == m_suchtexte.constEnd() || it->record != s)
+        if (it == m_suchtexte.constEnd() || (*it)->record != s)
             records.push_back(std::move(s));
     };
     if (m_alleVorzubereiten) {
@@ -143,7 +143,7 @@ void MeetingsModell::vorbereiten()
         return;
     }
     m_bereitetVor = true;
-    auto* beobachter = new QFutureWatcher<std::vector<Vorbereitet>>(this);
+    auto* beobachter = new QFutureWatcher<std::vector<TextPtr>>(this);
     connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter] {
         beobachter->deleteLater();
         m_bereitetVor = false;
@@ -151,19 +151,21 @@ void MeetingsModell::vorbereiten()
     });
     // The job owns the records it reads: the store goes on changing meanwhile.
     beobachter->setFuture(QtConcurrent::run([records = std::move(records)] {
-        std::vector<Vorbereitet> texte(records.size());
-        parallelFor(records.size(), [&](std::size_t i) { texte[i] = {records[i], SidebarOrdnung::suchtext(*records[i])}; });
+        std::vector<TextPtr> texte(records.size());
+        parallelFor(records.size(), [&](std::size_t i) {
+            texte[i] = std::make_shared<Vorbereitet>(Vorbereitet{records[i], SidebarOrdnung::suchtext(*records[i])});
+        });
         return texte;
     }));
 }
 
-void MeetingsModell::vorbereitetUebernehmen(std::vector<Vorbereitet> texte)
+void MeetingsModell::vorbereitetUebernehmen(std::vector<TextPtr> texte)
 {
-    for (Vorbereitet& v : texte) {
+    for (TextPtr& v : texte) {
         // Changed or gone meanwhile: its own change has asked for new texts.
-        if (m_sessions.geteilt(v.record->id) != v.record)
+        if (m_sessions.geteilt(v->record->id) != v->record)
             continue;
-        const QString id = v.record->id;
+        const QString id = v->record->id;
         m_suchtexte.insert(id, std::move(v));
     }
     vorbereiten();
@@ -191,30 +193,29 @@ void MeetingsModell::setSortierung(const QString& sortRaw)
     setzeGruppen(aufbau(false), Zeilen::gleich);
 }
 
-std::vector<char> MeetingsModell::passende(const std::vector<const SessionPtr*>& kandidaten)
+const MeetingsModell::TextPtr& MeetingsModell::eintrag(const QString& id)
 {
-    // Entries are made first: the hash must not grow while the workers use
-    // it. Once every text is made, one look-up per meeting finds them all.
-    std::vector<Vorbereitet*> texte(kandidaten.size());
-    const auto finden = [&] {
-        for (std::size_t i = 0; i < kandidaten.size(); ++i) {
-            const auto it = m_suchtexte.find((*kandidaten[i])->id);
-            if (it == m_suchtexte.end())
-                return false;
-            texte[i] = &*it;
-        }
-        return true;
-    };
-    if (!finden()) {
-        for (const SessionPtr* s : kandidaten)
-            m_suchtexte[(*s)->id];
-        finden();
-    }
-    for (std::size_t i = 0; i < kandidaten.size(); ++i)
-        if (texte[i]->record != *kandidaten[i])
+    TextPtr& v = m_suchtexte[id];
+    if (!v)
+        v = std::make_shared<Vorbereitet>();
+    return v;
+}
+
+std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidaten)
+{
+    // A row whose kept texts are of its own record needs no look-up; the
+    // rest are found, or made empty, here: the hash must not grow while the
+    // workers use the texts.
+    for (const Kandidat& k : kandidaten) {
+        const SessionPtr& s = *k.session;
+        if (*k.text && (*k.text)->record == s)
+            continue;
+        *k.text = eintrag(s->id);
+        if ((*k.text)->record != s)
             ++m_suchtexteBeimSuchen;
+    }
     std::vector<char> ja(kandidaten.size());
-    parallelFor(kandidaten.size(), [&](std::size_t i) { ja[i] = passtMit(*texte[i], *kandidaten[i]); });
+    parallelFor(kandidaten.size(), [&](std::size_t i) { ja[i] = passtMit(**kandidaten[i].text, *kandidaten[i].session); });
     return ja;
 }
 
@@ -222,7 +223,7 @@ bool MeetingsModell::passt(const SessionPtr& s)
 {
     if (m_anfrage.isEmpty())
         return true;
-    Vorbereitet& v = m_suchtexte[s->id];
+    Vorbereitet& v = *eintrag(s->id);
     if (v.record != s)
         ++m_suchtexteBeimSuchen;
     return passtMit(v, s);
@@ -240,7 +241,7 @@ void MeetingsModell::neuAufbauen()
     setzeGruppen(aufbau(false));
 }
 
-const std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
+std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
 {
     if (m_ungefiltert)
         return *m_ungefiltert;
@@ -253,7 +254,7 @@ const std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
     for (const auto& g : SidebarOrdnung::sessionGruppen(
              SidebarOrdnung::displayedSessions(SidebarOrdnung::pointers(liste), QString(), m_sortRaw),
              SidebarOrdnung::pointers(m_projects.projects()))) {
-        Abschnitt a{g.id, g.name, {}};
+        Abschnitt a{g.id, g.name, {}, std::vector<TextPtr>(g.sessions.size())};
         a.sessions.reserve(g.sessions.size());
         for (const Session* s : g.sessions)
             a.sessions.push_back(liste.shared(stelle.at(s)));
@@ -266,7 +267,7 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
 {
     if (wartetAufDaten())
         return {};
-    const std::vector<Abschnitt>& abschnitte = ungefiltert();
+    std::vector<Abschnitt>& abschnitte = ungefiltert();
     std::vector<Gruppe> gruppen;
     if (m_anfrage.isEmpty()) {
         for (const Abschnitt& a : abschnitte) {
@@ -280,12 +281,12 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
     }
 
     // The sorted sections, narrowed: what passes keeps its place in its section.
-    std::vector<const SessionPtr*> kandidaten;
+    std::vector<Kandidat> kandidaten;
     std::vector<std::size_t> abschnittVon;
     for (std::size_t a = 0; a < abschnitte.size(); ++a)
-        for (const SessionPtr& s : abschnitte[a].sessions)
-            if (!nurGezeigte || gruppeVon(s->id)) {
-                kandidaten.push_back(&s);
+        for (std::size_t r = 0; r < abschnitte[a].sessions.size(); ++r)
+            if (!nurGezeigte || gruppeVon(abschnitte[a].sessions[r]->id)) {
+                kandidaten.push_back({&abschnitte[a].sessions[r], &abschnitte[a].texte[r]});
                 abschnittVon.push_back(a);
             }
     const std::vector<char> ja = passende(kandidaten);
@@ -300,7 +301,7 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
             continue;
         if (uebrig.empty() || uebrig.back().abschnitt != abschnittVon[i])
             uebrig.push_back({abschnittVon[i]});
-        const Session& s = **kandidaten[i];
+        const Session& s = **kandidaten[i].session;
         uebrig.back().neueste = std::max(uebrig.back().neueste, s.createdAt);
         uebrig.back().zeilen << s.id;
     }

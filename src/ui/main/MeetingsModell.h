@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace kx {
@@ -56,11 +57,21 @@ private:
         SidebarOrdnung::Suchtext text;
     };
 
+    // Shared, so that a section's rows keep their texts at hand: a key
+    // then finds them without hashing every meeting's id again.
+    using TextPtr = std::shared_ptr<Vorbereitet>;
+
     // A section of the list without a search, its meetings in the chosen order.
     struct Abschnitt {
         QString id;
         QString name;
         std::vector<SessionPtr> sessions;
+        // The search texts of sessions, by row, as far as a search has looked them up.
+        std::vector<TextPtr> texte;
+    };
+    struct Kandidat {
+        const SessionPtr* session;
+        TextPtr* text;
     };
 
     void neuAufbauen();
@@ -69,9 +80,11 @@ private:
     std::vector<Gruppe> aufbau(bool nurGezeigte);
     // The list without a search, sorted and grouped once per change of the
     // stores or the order: a search only narrows its sections.
-    const std::vector<Abschnitt>& ungefiltert();
+    std::vector<Abschnitt>& ungefiltert();
     // Whether each meeting of the candidates passes the search.
-    std::vector<char> passende(const std::vector<const SessionPtr*>& kandidaten);
+    std::vector<char> passende(const std::vector<Kandidat>& kandidaten);
+    // The texts kept for a meeting, made empty when there are none.
+    const TextPtr& eintrag(const QString& id);
     bool passt(const SessionPtr& s);
     // Makes the texts anew when they came from another record; safe on
     // several threads for distinct entries.
@@ -80,7 +93,7 @@ private:
     // that the first key after a load does not make them all.
     void vorbereitenVormerken(const QStringList& ids);
     void vorbereiten();
-    void vorbereitetUebernehmen(std::vector<Vorbereitet> texte);
+    void vorbereitetUebernehmen(std::vector<TextPtr> texte);
     void platzieren(const QString& id);
     void projektGeaendert(const QStringList& ids);
     void projektMengeGeaendert(const QString& projectId);
@@ -103,7 +116,7 @@ private:
     mutable bool m_storeIndexAlt = true;
     mutable QHash<QString, int> m_projektIndex;
     mutable bool m_projektIndexAlt = true;
-    QHash<QString, Vorbereitet> m_suchtexte;
+    QHash<QString, TextPtr> m_suchtexte;
     QSet<QString> m_vorzubereiten;
     bool m_alleVorzubereiten = true;
     bool m_bereitetVor = false;
