@@ -325,6 +325,9 @@ TEST_F(SidebarModelleTest, MeetingsSearchLetsGoOfDeletedAndReplacedMeetings)
     ASSERT_TRUE(fertig());
     ASSERT_TRUE(warteBis([&] { return !modell.bereitetVor(); }, 10000));
     sessions->flush(); // the file's writer lets go of the lists it wrote
+    // The pool thread drops the job's copies just after the model has its
+    // result; a list that kept a record would hold it for good.
+    (void)warteBis([&] { return wegRecord.expired() && spaetWegRecord.expired() && spaetAltRecord.expired(); }, 2000);
 
     EXPECT_TRUE(wegRecord.expired()) << "a deleted meeting is held by the list";
     EXPECT_TRUE(spaetWegRecord.expired()) << "a meeting deleted while its texts were made is held by the list";
