@@ -1,4 +1,5 @@
 #include "app/Signalende.h"
+#include "base/Prozessende.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +53,46 @@ TEST(SignalendeTest, ASecondSignalOrAHungEndStillEndsTheProcess)
         else
             EXPECT_GE(uhr.elapsed(), 900);
     }
+}
+
+// A signal stops a long read at once, while the event loop is held busy
+// (the window at work) and has not heard of the signal yet: the read must
+// not run to its end and set a damaged file aside.
+TEST(SignalendeTest, ASignalStopsALongReadWhileTheEventLoopIsBusy)
+{
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        Signalende ende(std::chrono::seconds(4));
+        std::thread leser([] {
+            // A read of 3 s that asks its stop between blocks.
+            QElapsedTimer lesen;
+            lesen.start();
+            while (lesen.elapsed() < 3000) {
+                if (Prozessende::token().stop_requested())
+                    ::_exit(0);
+                QThread::msleep(5);
+            }
+            ::_exit(2); // read to its end
+        });
+        QThread::msleep(50);
+        ::raise(SIGTERM);
+        for (;;) // the event loop never turns
+            QThread::msleep(100);
+    }
+    QElapsedTimer uhr;
+    uhr.start();
+    int status = 0;
+    while (::waitpid(kind, &status, WNOHANG) == 0 && uhr.elapsed() < 8000)
+        QThread::msleep(10);
+    if (uhr.elapsed() >= 8000) {
+        ::kill(kind, SIGKILL);
+        ::waitpid(kind, &status, 0);
+        FAIL() << "the process did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the read ran to its end";
+    EXPECT_LT(uhr.elapsed(), 1500);
 }
 
 } // namespace

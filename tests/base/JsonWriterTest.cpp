@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace kx {
 namespace {
@@ -104,6 +106,48 @@ TEST(JsonWriterTest, TakenTextKeepsNoSpareRoom)
 
 // A text of several MB is kept in pieces: in one piece, in its pieces or
 // written again after clear(), it is byte for byte the text of its values,
+
+// A string that starts a new piece gets a piece as large as it needs. The
+// piece before it holds more than a piece's size (a long first string grew
+// it), so the writer seals it and opens the next one for the long string.
+TEST(JsonWriterTest, ALongStringAfterAFullPieceGetsAPieceOfItsSize)
+{
+    const QString erster(1'200'000, u'a');
+    const QString langer(3'000'000, u'b');
+    const QByteArray erwartet = "[" + written(erster) + "," + written(langer) + ",\"Ende\"]";
+    const QByteArray ersterUtf8 = erster.toUtf8();
+    const QByteArray langerUtf8 = langer.toUtf8();
+
+    const auto alsQString = [&](JsonWriter& w) {
+        w.string(erster);
+        w.string(langer);
+    };
+    const auto alsUtf8 = [&](JsonWriter& w) {
+        w.string(std::string_view(ersterUtf8.data(), size_t(ersterUtf8.size())));
+        w.string(std::string_view(langerUtf8.data(), size_t(langerUtf8.size())));
+    };
+    for (const auto& [name, strings] : {std::pair<const char*, std::function<void(JsonWriter&)>>{"UTF-16", alsQString},
+                                        {"UTF-8", alsUtf8}}) {
+        const auto schreiben = [&](JsonWriter& w) {
+            w.beginArray();
+            strings(w);
+            w.string(QStringLiteral("Ende"));
+            w.endArray();
+        };
+        JsonWriter ganz;
+        schreiben(ganz);
+        EXPECT_EQ(ganz.size(), erwartet.size()) << name;
+        EXPECT_TRUE(ganz.takeBytes() == erwartet) << name;
+
+        JsonWriter stuecke;
+        schreiben(stuecke);
+        QByteArray zusammen;
+        for (const QByteArray& teil : stuecke.takePieces())
+            zusammen += teil;
+        EXPECT_EQ(zusammen.size(), erwartet.size()) << name;
+        EXPECT_TRUE(zusammen == erwartet) << name;
+    }
+}
 // a string far longer than a piece included.
 TEST(JsonWriterTest, ALongTextIsTheSameInOnePieceAndInPieces)
 {

@@ -441,6 +441,28 @@ TEST_F(MailLeserTest, AHugeHeaderIsCutAndHeedsTheStop)
     EXPECT_GT(drinnen, 0);
 }
 
+// A subject folded over many short lines is cut at the same bound as the
+// same subject on one line: its bytes, not the characters decoded from them.
+TEST_F(MailLeserTest, AFoldedHeaderIsCutLikeTheSameHeaderOnOneLine)
+{
+    const QByteArray stueck = " Angebot \xC3\xA4";
+    const int stuecke = 3 * MimeText::maxKopfzeile / stueck.size();
+    const QByteArray gefaltet = "From: a\nSubject: Anfang\n" + (stueck + '\n').repeated(stuecke) + "\nText";
+    const QByteArray eineZeile = "From: a\nSubject: Anfang" + stueck.repeated(stuecke) + "\n\nText";
+
+    const auto e1 = MailLeser::lesen(gefaltet);
+    const auto e2 = MailLeser::lesen(eineZeile);
+    const MailBezug* b1 = bezugVon(e1);
+    const MailBezug* b2 = bezugVon(e2);
+    ASSERT_NE(b1, nullptr) << fehlerVon(e1).toStdString();
+    ASSERT_NE(b2, nullptr) << fehlerVon(e2).toStdString();
+    EXPECT_LE(b1->betreff.toUtf8().size(), MimeText::maxKopfzeile);
+    EXPECT_TRUE(b1->betreff.startsWith(u"Anfang Angebot ä Angebot ä"_s));
+    EXPECT_EQ(b1->betreff.size(), b2->betreff.size());
+    EXPECT_TRUE(b1->betreff == b2->betreff); // not printed: 60 000 characters
+    EXPECT_EQ(b1->text, u"Text"_s);
+}
+
 // A body with line breaks after every 76 characters, as mail programs write it.
 QByteArray inZeilen(const QByteArray& text)
 {

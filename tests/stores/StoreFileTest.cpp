@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -649,7 +650,10 @@ TEST_F(StoreFileCopyTest, AFileChangedBehindTheStoresBackIsNotCopiedFrom)
         list.replace(60, {"60", "geändert", 0});
         zeilenGeschrieben = 0;
         file.save(list);
-        file.flush();
+        // Waited for, not flushed: a flush runs a failed save once more,
+        // and this save must succeed at its first run.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file.writer().idle(); }, 5000));
+        EXPECT_EQ(file.writer().finishedCount(), 2);
         EXPECT_GE(zeilenGeschrieben, 1);
         ASSERT_FALSE(file.writer().failure());
         EXPECT_EQ(test::fileBytes(file.path()), *encodeJson(list));
