@@ -5,6 +5,7 @@
 #include "stores/SessionStore.h"
 
 #include "StoreTestFiles.h"
+#include "support/HeapKarte.h"
 #include "support/TestEnvironment.h"
 #include "TestOrte.h"
 
@@ -312,6 +313,10 @@ TEST_F(StoreLadenTest, ALoadWithoutEnoughMemoryLocksTheStoreAndSaysSo)
 // failure is expected, the code that expects it gets it.
 TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage)
 {
+    // The sanitizer's operator new ends the process on a refused allocation
+    // instead of throwing, so the program's own handling cannot be seen there.
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer's allocator never throws std::bad_alloc";
     const struct {
         const char* weg;
         int status;
@@ -345,6 +350,10 @@ TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage
 // Never an abort, and the file stays as it was.
 TEST_F(StoreLadenTest, UnderAnyLimitTheProgramRunsOrEndsWithTheMessageAndLeavesTheFile)
 {
+    // The sanitizer's operator new ends the process on a refused allocation
+    // instead of throwing, so the program's own handling cannot be seen there.
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer's allocator never throws std::bad_alloc";
     std::vector<Project> projekte;
     for (int i = 0; i < 200; ++i) {
         projekte.push_back(projekt(QStringLiteral("p-%1").arg(i), i, QStringLiteral("Projekt %1").arg(i)));
