@@ -25,6 +25,7 @@
 #include "ui/evaluation/ReportPreview.h"
 #include "ui/project/ProjectDetail.h"
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -135,7 +136,8 @@ int zeigen(int argc, char* argv[])
         QString fehler;
         if (!LLMEinstellungen::shared().speichern({ProviderPreset::openai, server.baseURL(), QStringLiteral("m"), schluessel}, &fehler)) {
             std::fprintf(stderr, "LLM-Einstellungen nicht gespeichert: %s\n", qPrintable(fehler));
-            std::exit(1);
+            // The loopback server's thread is running: end without destructors.
+            ::_exit(1);
         }
     };
 
