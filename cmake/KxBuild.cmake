@@ -38,6 +38,10 @@ set(KX_PCH_WIDGETS
   <QPainter> <QPainterPath> <QFrame> <QDialog> <QCheckBox> <QComboBox> <QProgressBar>
   <QStylePainter>)
 set(KX_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QTemporaryDir>)
+# Not a header set: the tests' own code, compiled without optimisation. The
+# optimiser took two thirds of each test batch's compile, and the code under
+# test comes optimised from its libraries all the same.
+set(KX_PCH_UNOPTIMISED)
 
 # What each header set needs linked, so that the target building it has the
 # include paths and definitions of its users.
@@ -49,6 +53,14 @@ set(KX_PCH_LIBS_WIDGETS Qt6::Widgets)
 # Qt's test library defines the test's own folders, different in every
 # target; the header only needs its include paths.
 set(KX_PCH_LIBS_TEST GTest::gtest GTest::gmock)
+
+# A header built with another optimisation than its users is refused, so the
+# owner of a header and its users take the same.
+function(kx_unoptimised target parts)
+  if("UNOPTIMISED" IN_LIST parts)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
 
 # One target per combination of header sets builds its precompiled header;
 # every target asking for the same sets reuses it instead of building its
@@ -75,13 +87,15 @@ function(kx_pch_owner key parts)
     target_compile_definitions(${owner} PRIVATE QT_TESTLIB_LIB)
   endif()
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+  kx_unoptimised(${owner} "${parts}")
   kx_warnings(${owner})
   target_precompile_headers(${owner} PRIVATE ${headers})
 endfunction()
 
 # Applies the batches and the headers a target's sources have in common.
 # PARTS names the header sets beyond the core one that the target's
-# dependencies provide: concurrent, coro, network, widgets, test.
+# dependencies provide: concurrent, coro, network, widgets, test; and
+# unoptimised for code compiled without optimisation.
 function(kx_build_speed target)
   if(KONTORIX_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KONTORIX_UNITY_BATCH})
@@ -94,5 +108,6 @@ function(kx_build_speed target)
   string(JOIN "_" key core ${parts})
   string(TOLOWER ${key} key)
   kx_pch_owner(${key} "${parts}")
+  kx_unoptimised(${target} "${parts}")
   target_precompile_headers(${target} REUSE_FROM kx_pch_${key})
 endfunction()
