@@ -6,6 +6,7 @@
 #include "ui/board/ProjectTasksView.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/inspector/PlanungsBlock.h"
+#include "ui/kit/SegmentWahl.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/overview/SystemwissenSection.h"
 #include "ui/rules/FlowEditorView.h"
@@ -56,6 +57,9 @@ protected:
         Flow regel;
         regel.id = QUuid::createUuid();
         regel.name = u"Abnahme"_s;
+        regel.trigger = Flow::Trigger::externStill;
+        regel.schwelle = 3;
+        regel.modus = Flow::Modus::direkt;
         p.flows = {regel};
         projects->update(p);
         projektId = p.id;
@@ -79,6 +83,7 @@ protected:
     const ProjektGate& gate() const { return projekt().gates.front(); }
     const ProjektAufgabe& aufgabe() const { return projekt().aufgaben.front(); }
     const LoseAufgabe& todo() const { return personen->loseAufgaben().front(); }
+    const Flow& regel() const { return projekt().flows.front(); }
 
     // What the server sends: the state before the typing, with a rename and
     // dates of its own.
@@ -123,13 +128,15 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
     auto* ki = new KISection(UserDefaults::shared());
     spalte->addWidget(ki);
     spalte->addWidget(new QLineEdit);
+    FlowEditorView flow(*projects, projektId, regel().id);
+    flow.setModal(false);
     SystemwissenSection wissen({.projects = *projects, .personen = *personen, .sessions = *sessions, .sync = *sync,
                                 .projectId = projektId});
     const auto feld = [](QWidget& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); };
 
     // What comes from outside while the user is in the field: a sync of the
     // project or of the people pool, or a setting changed in another window.
-    enum class Quelle { projekt, pool, kiEinstellung };
+    enum class Quelle { projekt, pool, kiEinstellung, kiUmgeschaltet };
     struct Fall {
         const char* name;
         QWidget* feld;
@@ -190,8 +197,21 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
          [&] { return KanbanFluss::gespeichert(projekt(), ProjektAufgabe::Status::inBearbeitung) == 7; }, gateUmbenannt},
         {"system knowledge", feld(wissen, "systemwissenText"), ganzTippen(u"Zugang"_s), Quelle::projekt,
          [&] { return projekt().systemwissen.trimmed() == u"Zugang"_s; } /* Tab is typed into it */, gateUmbenannt},
+        {"flow name", feld(flow, "flowName"), ganzTippen(u"Freigabe"_s), Quelle::projekt,
+         [&] { return regel().name == u"Freigabe"_s; }, gateUmbenannt},
+        {"flow threshold", feld(flow, "schwelleFeld"), ganzTippen(u"9"_s), Quelle::projekt,
+         [&] { return regel().schwelle == 9.0; }, gateUmbenannt},
+        {"flow trigger", feld(flow, "flowTrigger"), taste(Qt::Key_Down), Quelle::projekt,
+         [&] { return regel().trigger == Flow::Trigger::taskOhneOwner; }, gateUmbenannt},
+        {"flow action", feld(flow, "flowAktion"), taste(Qt::Key_Down), Quelle::projekt,
+         [&] { return regel().aktion == Flow::Aktion::nachfassEntwurf; }, gateUmbenannt},
+        {"flow mode", flow.findChild<SegmentWahl*>(u"modusWahl"_s)->knopf(1), taste(Qt::Key_Space), Quelle::projekt,
+         [&] { return regel().modus == Flow::Modus::viaPLDialog; }, gateUmbenannt},
         {"AI functions switch", feld(*ki, "schalter"), taste(Qt::Key_Space), Quelle::kiEinstellung,
          [] { return !KI::aktiv(); }, [] { return true; }},
+        // The offered actions change with the AI switch, and the list is built anew.
+        {"flow action with AI switched", feld(flow, "flowAktion"), taste(Qt::Key_End), Quelle::kiUmgeschaltet,
+         [&] { return regel().aktion == Flow::Aktion::statusVorschlag; }, [] { return true; }},
     };
     // The other screens come up with their rows, each window on its own turn.
     for (QWidget* w : std::initializer_list<QWidget*>{&board, &inspektor, &editor})
@@ -207,9 +227,10 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.feld->window()));
         f.feld->setFocus();
         ASSERT_TRUE(warteBis([&] { return f.feld->hasFocus(); }));
-        const std::function<void()> sync = f.quelle == Quelle::projekt ? projektSync()
-                                           : f.quelle == Quelle::pool  ? poolSync()
-                                                                       : [] { KI::aktivDefault.write(UserDefaults::shared(), true); };
+        const std::function<void()> sync = f.quelle == Quelle::projekt         ? projektSync()
+                                           : f.quelle == Quelle::pool          ? poolSync()
+                                           : f.quelle == Quelle::kiEinstellung ? [] { KI::aktivDefault.write(UserDefaults::shared(), true); }
+                                                                               : [] { KI::aktivDefault.write(UserDefaults::shared(), !KI::aktiv()); };
         f.tippen(f.feld);
         const QString getippt = f.feld->property("text").toString();
 

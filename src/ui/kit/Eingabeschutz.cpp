@@ -1,5 +1,7 @@
 #include "ui/kit/Eingabeschutz.h"
 
+#include "ui/kit/SegmentWahl.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -31,6 +33,8 @@ QString gezeigt(const QWidget* editor)
         return QString::number(w->currentIndex());
     if (const auto* k = qobject_cast<const QAbstractButton*>(editor))
         return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* g = qobject_cast<const SegmentWahl*>(editor))
+        return QString::number(g->gewaehlt());
     return {};
 }
 
@@ -59,7 +63,14 @@ void alsAenderungMelden(QWidget* editor)
     } else if (auto* k = qobject_cast<QAbstractButton*>(editor)) {
         Q_EMIT k->toggled(k->isChecked());
         Q_EMIT k->clicked(k->isChecked());
+    } else if (auto* g = qobject_cast<SegmentWahl*>(editor)) {
+        Q_EMIT g->gewaehltGeaendert(g->gewaehlt());
     }
+}
+
+bool darin(const QWidget* editor, const QWidget* w)
+{
+    return w && (w == editor || editor->isAncestorOf(w));
 }
 
 } // namespace
@@ -70,6 +81,9 @@ Eingabeschutz::Eingabeschutz(QWidget* editor)
 {
     setObjectName(QStringLiteral("kx-eingabeschutz"));
     editor->installEventFilter(this);
+    // A group of controls (segments) gets no focus itself: the keyboard moves among its parts.
+    if (editor->focusPolicy() == Qt::NoFocus)
+        connect(qApp, &QApplication::focusChanged, this, &Eingabeschutz::gruppenFokus);
     // Met first while the user is in it: what was there before is unknown, so
     // what the editor shows counts as typed.
     if (!hatTastatur(editor))
@@ -85,7 +99,7 @@ Eingabeschutz* Eingabeschutz::von(QWidget* editor)
 
 bool Eingabeschutz::hatTastatur(const QWidget* editor)
 {
-    if (editor->hasFocus())
+    if (editor->hasFocus() || darin(editor, QApplication::focusWidget()))
         return true;
     // A calendar or a choice list opened from the editor belongs to it.
     for (const QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget()) {
@@ -138,6 +152,16 @@ bool Eingabeschutz::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, this, &Eingabeschutz::verlassen);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void Eingabeschutz::gruppenFokus(QWidget* vorher, QWidget* jetzt)
+{
+    const bool warDrin = darin(m_editor, vorher);
+    const bool istDrin = darin(m_editor, jetzt);
+    if (!warDrin && istDrin && !m_offen)
+        m_stand = gezeigt(m_editor);
+    if (warDrin && !istDrin)
+        QTimer::singleShot(0, this, &Eingabeschutz::verlassen);
 }
 
 void Eingabeschutz::verlassen()

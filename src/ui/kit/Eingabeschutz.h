@@ -18,6 +18,8 @@ namespace kx {
 // replace what is typed. The newest stored value waits and is shown when the
 // editor is left. If the user changed the editor meanwhile, what it shows is
 // announced again as a user's change, so that it is stored over the refresh.
+// A group of controls that takes no focus itself is in use while one of its
+// parts has the keyboard.
 class Eingabeschutz : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +47,7 @@ private:
     static Eingabeschutz* von(QWidget* editor);
     // As auffrischen, with the editor's signals left on.
     static void halten(QWidget* editor, std::function<void()> setzen);
+    void gruppenFokus(QWidget* vorher, QWidget* jetzt);
     void verlassen();
 
     QWidget* m_editor;

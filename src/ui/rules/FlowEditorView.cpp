@@ -205,6 +205,7 @@ void FlowEditorView::folgen()
 }
 
 // The AI action is offered only while AI functions are on, or while the rule has it.
+// The list is built anew only once the user is out of it: a new list drops the row chosen.
 void FlowEditorView::folgeAktionen(const Flow& f)
 {
     const bool mitKI = KI::aktiv() || f.aktion == Flow::Aktion::kiAnalyse;
@@ -212,15 +213,17 @@ void FlowEditorView::folgeAktionen(const Flow& f)
     for (Flow::Aktion a : alleAktionen)
         if (a != Flow::Aktion::kiAnalyse || mitKI)
             soll.append(int(a));
-    QList<int> ist;
-    for (int i = 0; i < m_aktion->count(); ++i)
-        ist.append(m_aktion->itemData(i).toInt());
-    if (ist != soll) {
-        m_aktion->clear();
-        for (int a : soll)
-            m_aktion->addItem(Flow::uiLabel(Flow::Aktion(a)), a);
-    }
-    Eingabeschutz::zeige(m_aktion, m_aktion->findData(int(f.aktion)));
+    Eingabeschutz::auffrischen(m_aktion, [this, soll, aktion = int(f.aktion)] {
+        QList<int> ist;
+        for (int i = 0; i < m_aktion->count(); ++i)
+            ist.append(m_aktion->itemData(i).toInt());
+        if (ist != soll) {
+            m_aktion->clear();
+            for (int a : soll)
+                m_aktion->addItem(Flow::uiLabel(Flow::Aktion(a)), a);
+        }
+        m_aktion->setCurrentIndex(m_aktion->findData(aktion));
+    });
 }
 
 } // namespace kx
