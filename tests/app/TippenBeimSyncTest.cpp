@@ -1,5 +1,6 @@
 #include "ai/KI.h"
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "support/AppFixture.h"
 #include "support/Warten.h"
@@ -235,6 +236,9 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
         const QString getippt = f.feld->property("text").toString();
 
         sync();
+        // A day change in the middle of typing refreshes the screens too.
+        Clock::setFixed(QDateTime(QDate(2026, 12, (&f - faelle.data()) % 2 == 0 ? 18 : 17), QTime(0, 0, 2)));
+        Tageswechsel::programm().pruefen();
         QTest::qWait(20); // the screens follow their stores once per turn
         EXPECT_TRUE(f.feld->hasFocus());
         if (!getippt.isEmpty())
