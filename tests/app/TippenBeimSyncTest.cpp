@@ -4,12 +4,14 @@
 #include "base/UserDefaults.h"
 #include "support/AppFixture.h"
 #include "support/Warten.h"
+#include "ui/board/ProjectRisksView.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/inspector/PlanungsBlock.h"
 #include "ui/kit/SegmentWahl.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/overview/SystemwissenSection.h"
+#include "ui/people/PersonSkillsSection.h"
 #include "ui/rules/FlowEditorView.h"
 #include "ui/settings/KISection.h"
 #include "ui/sprints/KanbanFluss.h"
@@ -62,6 +64,11 @@ protected:
         regel.schwelle = 3;
         regel.modus = Flow::Modus::direkt;
         p.flows = {regel};
+        ProjektRisiko risiko;
+        risiko.id = QUuid::createUuid();
+        risiko.titel = u"Baugrund"_s;
+        risiko.wahrscheinlichkeit = 2;
+        p.risiken = {risiko};
         projects->update(p);
         projektId = p.id;
         aufgabeId = a.id;
@@ -71,7 +78,15 @@ protected:
         todo.faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 23), QTime(8, 0)));
         todo.aufwandPT = 1;
         personen->setLoseAufgaben({todo});
+        Skill statik{QUuid::createUuid(), u"Statik"_s};
+        personen->setSkills({statik});
+        Person planer;
+        planer.id = QUuid::createUuid();
+        planer.name = u"Pia Planer"_s;
+        planer.skills = {SkillLevel{statik.id, 2}};
+        personen->update(planer);
         personen->save();
+        personId = planer.id;
         todoId = todo.id;
     }
     void TearDown() override
@@ -108,6 +123,7 @@ protected:
     QString projektId;
     QUuid aufgabeId;
     QUuid todoId;
+    QUuid personId;
 };
 
 QDate tag(const std::optional<Date>& d)
@@ -129,6 +145,14 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
     auto* ki = new KISection(UserDefaults::shared());
     spalte->addWidget(ki);
     spalte->addWidget(new QLineEdit);
+    ProjectRisksView risiken(*projects, projektId);
+    PersonSkillsSection skills(*personen, personId);
+    const auto knopf = [](QWidget& w, const QString& name) {
+        for (auto* b : w.findChildren<QAbstractButton*>())
+            if (b->accessibleName() == name)
+                return static_cast<QWidget*>(b);
+        return static_cast<QWidget*>(nullptr);
+    };
     FlowEditorView flow(*projects, projektId, regel().id);
     flow.setModal(false);
     SystemwissenSection wissen({.projects = *projects, .personen = *personen, .sessions = *sessions, .sync = *sync,
@@ -198,6 +222,10 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
          [&] { return KanbanFluss::gespeichert(projekt(), ProjektAufgabe::Status::inBearbeitung) == 7; }, gateUmbenannt},
         {"system knowledge", feld(wissen, "systemwissenText"), ganzTippen(u"Zugang"_s), Quelle::projekt,
          [&] { return projekt().systemwissen.trimmed() == u"Zugang"_s; } /* Tab is typed into it */, gateUmbenannt},
+        {"risk probability", knopf(risiken, u"Wahrscheinlichkeit 3"_s), taste(Qt::Key_Space), Quelle::projekt,
+         [&] { return projekt().risiken.front().wahrscheinlichkeit == 3; }, gateUmbenannt},
+        {"skill level", knopf(skills, u"Level 5"_s), taste(Qt::Key_Space), Quelle::pool,
+         [&] { return personen->personen().front().skills.front().level == 5; }, todoUmbenannt},
         {"flow name", feld(flow, "flowName"), ganzTippen(u"Freigabe"_s), Quelle::projekt,
          [&] { return regel().name == u"Freigabe"_s; }, gateUmbenannt},
         {"flow threshold", feld(flow, "schwelleFeld"), ganzTippen(u"9"_s), Quelle::projekt,

@@ -1,9 +1,8 @@
 #include "ui/kit/Eingabeschutz.h"
 
-#include "ui/kit/SegmentWahl.h"
-
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -20,6 +19,12 @@ namespace kx {
 
 namespace {
 
+// A row of choice buttons is guarded as the widget that holds the buttons and the group.
+QButtonGroup* gruppeVon(const QWidget* editor)
+{
+    return editor->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 // What the editor shows, to tell whether the user changed it while a refresh waited.
 QString gezeigt(const QWidget* editor)
 {
@@ -33,8 +38,8 @@ QString gezeigt(const QWidget* editor)
         return QString::number(w->currentIndex());
     if (const auto* k = qobject_cast<const QAbstractButton*>(editor))
         return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (const auto* g = qobject_cast<const SegmentWahl*>(editor))
-        return QString::number(g->gewaehlt());
+    if (const QButtonGroup* g = gruppeVon(editor))
+        return QString::number(g->checkedId());
     return {};
 }
 
@@ -63,8 +68,8 @@ void alsAenderungMelden(QWidget* editor)
     } else if (auto* k = qobject_cast<QAbstractButton*>(editor)) {
         Q_EMIT k->toggled(k->isChecked());
         Q_EMIT k->clicked(k->isChecked());
-    } else if (auto* g = qobject_cast<SegmentWahl*>(editor)) {
-        Q_EMIT g->gewaehltGeaendert(g->gewaehlt());
+    } else if (QButtonGroup* g = gruppeVon(editor); g && g->checkedId() != -1) {
+        Q_EMIT g->idClicked(g->checkedId());
     }
 }
 
@@ -202,6 +207,19 @@ void Eingabeschutz::zeige(QComboBox* wahl, int index)
     auffrischen(wahl, [wahl, index] {
         if (wahl->currentIndex() != index)
             wahl->setCurrentIndex(index);
+    });
+}
+
+void Eingabeschutz::zeige(QButtonGroup* gruppe, qint64 id)
+{
+    auto* reihe = qobject_cast<QWidget*>(gruppe->parent());
+    Q_ASSERT(reihe);
+    auffrischen(reihe, [gruppe, id] {
+        // An id the group lacks checks no button.
+        gruppe->setExclusive(false);
+        for (QAbstractButton* b : gruppe->buttons())
+            b->setChecked(gruppe->id(b) == id);
+        gruppe->setExclusive(true);
     });
 }
 

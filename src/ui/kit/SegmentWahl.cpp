@@ -40,10 +40,7 @@ int SegmentWahl::gewaehlt() const
 
 void SegmentWahl::setGewaehlt(int index)
 {
-    Eingabeschutz::auffrischen(this, [this, index] {
-        if (QAbstractButton* k = m_gruppe->button(index))
-            k->setChecked(true);
-    });
+    Eingabeschutz::zeige(m_gruppe, index);
 }
 
 QAbstractButton* SegmentWahl::knopf(int index) const
