@@ -146,11 +146,16 @@ int main(int argc, char** argv)
     // which changes what every other line may offer.
     const QString letzter = ids.back();
     int runde = 0;
+    bool verfehlt = false;
     const double umhaengenMs = bench::medianMs(9, [&] {
         const Person& ziel = personen.personen()[std::size_t(anzahl - 1 - (runde++ % 2))];
-        BenutzerVerwaltungView::setzeZuordnung(personen, letzter, ziel.id);
+        verfehlt |= !BenutzerVerwaltungView::setzeZuordnung(personen, letzter, ziel.id);
         view.grab();
     });
+    if (verfehlt) {
+        std::fprintf(stderr, "admin: eine Person zum Umhängen fehlte im Pool\n");
+        return 1;
+    }
     const double baselineMs = comboBaseline();
 
     std::printf("admin: %d users, %d pool persons\n", anzahl, anzahl);

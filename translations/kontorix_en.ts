@@ -2766,6 +2766,10 @@ Quit anyway?</translation>
         <source>Passwort nicht gesetzt: mindestens 8 Zeichen nötig.</source>
         <translation>Password not set: at least 8 characters needed.</translation>
     </message>
+    <message>
+        <source>Die gewählte Person gibt es im Mitarbeiter-Pool nicht mehr — die Zuordnung bleibt, wie sie war.</source>
+        <translation>The chosen person is no longer in the staff pool — the link stays as it was.</translation>
+    </message>
 </context>
 <context>
     <name>kx::BenutzerZeile</name>
@@ -3655,6 +3659,10 @@ Quit anyway?</translation>
     <message>
         <source>Ab wie vielen AT</source>
         <translation>After how many working days</translation>
+    </message>
+    <message>
+        <source>Der Flow wurde gelöscht, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The flow was deleted while you were editing it: “%1” is not saved.</translation>
     </message>
 </context>
 <context>
@@ -6378,6 +6386,10 @@ Quit anyway?</translation>
     <message>
         <source>Backlog sauber — keine neuen Auffälligkeiten.</source>
         <translation>Backlog clean — nothing new stands out.</translation>
+    </message>
+    <message>
+        <source>Der Vorschlag, den du angepasst hast, wurde inzwischen entschieden oder entfernt — deine Anpassung „%1“ ist nicht übernommen.</source>
+        <translation>The suggestion you were adapting has been decided or removed meanwhile — your adaptation “%1” was not applied.</translation>
     </message>
 </context>
 <context>
@@ -10988,6 +11000,10 @@ Quit anyway?</translation>
     <message>
         <source>Projekt wählen</source>
         <translation>Choose a project</translation>
+    </message>
+    <message>
+        <source>Das gewählte Projekt gibt es nicht mehr, es wurde gelöscht. Wähle ein anderes.</source>
+        <translation>The chosen project no longer exists; it was deleted. Choose another one.</translation>
     </message>
 </context>
 <context>

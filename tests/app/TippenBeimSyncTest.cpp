@@ -1,13 +1,17 @@
 #include "ai/KI.h"
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "support/AppFixture.h"
 #include "support/Warten.h"
+#include "ui/board/ProjectRisksView.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/inspector/PlanungsBlock.h"
+#include "ui/kit/SegmentWahl.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/overview/SystemwissenSection.h"
+#include "ui/people/PersonSkillsSection.h"
 #include "ui/rules/FlowEditorView.h"
 #include "ui/settings/KISection.h"
 #include "ui/sprints/KanbanFluss.h"
@@ -56,7 +60,15 @@ protected:
         Flow regel;
         regel.id = QUuid::createUuid();
         regel.name = u"Abnahme"_s;
+        regel.trigger = Flow::Trigger::externStill;
+        regel.schwelle = 3;
+        regel.modus = Flow::Modus::direkt;
         p.flows = {regel};
+        ProjektRisiko risiko;
+        risiko.id = QUuid::createUuid();
+        risiko.titel = u"Baugrund"_s;
+        risiko.wahrscheinlichkeit = 2;
+        p.risiken = {risiko};
         projects->update(p);
         projektId = p.id;
         aufgabeId = a.id;
@@ -66,7 +78,15 @@ protected:
         todo.faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 23), QTime(8, 0)));
         todo.aufwandPT = 1;
         personen->setLoseAufgaben({todo});
+        Skill statik{QUuid::createUuid(), u"Statik"_s};
+        personen->setSkills({statik});
+        Person planer;
+        planer.id = QUuid::createUuid();
+        planer.name = u"Pia Planer"_s;
+        planer.skills = {SkillLevel{statik.id, 2}};
+        personen->update(planer);
         personen->save();
+        personId = planer.id;
         todoId = todo.id;
     }
     void TearDown() override
@@ -79,6 +99,7 @@ protected:
     const ProjektGate& gate() const { return projekt().gates.front(); }
     const ProjektAufgabe& aufgabe() const { return projekt().aufgaben.front(); }
     const LoseAufgabe& todo() const { return personen->loseAufgaben().front(); }
+    const Flow& regel() const { return projekt().flows.front(); }
 
     // What the server sends: the state before the typing, with a rename and
     // dates of its own.
@@ -102,6 +123,7 @@ protected:
     QString projektId;
     QUuid aufgabeId;
     QUuid todoId;
+    QUuid personId;
 };
 
 QDate tag(const std::optional<Date>& d)
@@ -123,13 +145,23 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
     auto* ki = new KISection(UserDefaults::shared());
     spalte->addWidget(ki);
     spalte->addWidget(new QLineEdit);
+    ProjectRisksView risiken(*projects, projektId);
+    PersonSkillsSection skills(*personen, personId);
+    const auto knopf = [](QWidget& w, const QString& name) {
+        for (auto* b : w.findChildren<QAbstractButton*>())
+            if (b->accessibleName() == name)
+                return static_cast<QWidget*>(b);
+        return static_cast<QWidget*>(nullptr);
+    };
+    FlowEditorView flow(*projects, projektId, regel().id);
+    flow.setModal(false);
     SystemwissenSection wissen({.projects = *projects, .personen = *personen, .sessions = *sessions, .sync = *sync,
                                 .projectId = projektId});
     const auto feld = [](QWidget& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); };
 
     // What comes from outside while the user is in the field: a sync of the
     // project or of the people pool, or a setting changed in another window.
-    enum class Quelle { projekt, pool, kiEinstellung };
+    enum class Quelle { projekt, pool, kiEinstellung, kiUmgeschaltet };
     struct Fall {
         const char* name;
         QWidget* feld;
@@ -190,8 +222,25 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
          [&] { return KanbanFluss::gespeichert(projekt(), ProjektAufgabe::Status::inBearbeitung) == 7; }, gateUmbenannt},
         {"system knowledge", feld(wissen, "systemwissenText"), ganzTippen(u"Zugang"_s), Quelle::projekt,
          [&] { return projekt().systemwissen.trimmed() == u"Zugang"_s; } /* Tab is typed into it */, gateUmbenannt},
+        {"risk probability", knopf(risiken, u"Wahrscheinlichkeit 3"_s), taste(Qt::Key_Space), Quelle::projekt,
+         [&] { return projekt().risiken.front().wahrscheinlichkeit == 3; }, gateUmbenannt},
+        {"skill level", knopf(skills, u"Level 5"_s), taste(Qt::Key_Space), Quelle::pool,
+         [&] { return personen->personen().front().skills.front().level == 5; }, todoUmbenannt},
+        {"flow name", feld(flow, "flowName"), ganzTippen(u"Freigabe"_s), Quelle::projekt,
+         [&] { return regel().name == u"Freigabe"_s; }, gateUmbenannt},
+        {"flow threshold", feld(flow, "schwelleFeld"), ganzTippen(u"9"_s), Quelle::projekt,
+         [&] { return regel().schwelle == 9.0; }, gateUmbenannt},
+        {"flow trigger", feld(flow, "flowTrigger"), taste(Qt::Key_Down), Quelle::projekt,
+         [&] { return regel().trigger == Flow::Trigger::taskOhneOwner; }, gateUmbenannt},
+        {"flow action", feld(flow, "flowAktion"), taste(Qt::Key_Down), Quelle::projekt,
+         [&] { return regel().aktion == Flow::Aktion::nachfassEntwurf; }, gateUmbenannt},
+        {"flow mode", flow.findChild<SegmentWahl*>(u"modusWahl"_s)->knopf(1), taste(Qt::Key_Space), Quelle::projekt,
+         [&] { return regel().modus == Flow::Modus::viaPLDialog; }, gateUmbenannt},
         {"AI functions switch", feld(*ki, "schalter"), taste(Qt::Key_Space), Quelle::kiEinstellung,
          [] { return !KI::aktiv(); }, [] { return true; }},
+        // The offered actions change with the AI switch, and the list is built anew.
+        {"flow action with AI switched", feld(flow, "flowAktion"), taste(Qt::Key_End), Quelle::kiUmgeschaltet,
+         [&] { return regel().aktion == Flow::Aktion::statusVorschlag; }, [] { return true; }},
     };
     // The other screens come up with their rows, each window on its own turn.
     for (QWidget* w : std::initializer_list<QWidget*>{&board, &inspektor, &editor})
@@ -207,13 +256,17 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.feld->window()));
         f.feld->setFocus();
         ASSERT_TRUE(warteBis([&] { return f.feld->hasFocus(); }));
-        const std::function<void()> sync = f.quelle == Quelle::projekt ? projektSync()
-                                           : f.quelle == Quelle::pool  ? poolSync()
-                                                                       : [] { KI::aktivDefault.write(UserDefaults::shared(), true); };
+        const std::function<void()> sync = f.quelle == Quelle::projekt         ? projektSync()
+                                           : f.quelle == Quelle::pool          ? poolSync()
+                                           : f.quelle == Quelle::kiEinstellung ? [] { KI::aktivDefault.write(UserDefaults::shared(), true); }
+                                                                               : [] { KI::aktivDefault.write(UserDefaults::shared(), !KI::aktiv()); };
         f.tippen(f.feld);
         const QString getippt = f.feld->property("text").toString();
 
         sync();
+        // A day change in the middle of typing refreshes the screens too.
+        Clock::setFixed(QDateTime(QDate(2026, 12, (&f - faelle.data()) % 2 == 0 ? 18 : 17), QTime(0, 0, 2)));
+        Tageswechsel::programm().pruefen();
         QTest::qWait(20); // the screens follow their stores once per turn
         EXPECT_TRUE(f.feld->hasFocus());
         if (!getippt.isEmpty())

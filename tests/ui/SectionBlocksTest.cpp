@@ -227,6 +227,38 @@ TEST(KeinAutoFokus, ShownSheetLeavesItsTextFieldsAloneEveryTime)
     EXPECT_EQ(fokusNachDemZeigen(true), nullptr);
 }
 
+// The window gives up only the focus it took by itself: a field the user
+// clicks into and types in as soon as the sheet is up keeps the keyboard.
+TEST(KeinAutoFokus, AFieldTheUserTakesAtOnceKeepsTheKeyboard)
+{
+    QDialog blatt;
+    auto* spalte = new QVBoxLayout(&blatt);
+    auto* feld = new QLineEdit(&blatt);
+    spalte->addWidget(feld);
+    spalte->addWidget(new QLineEdit(&blatt));
+    KeinAutoFokus::anwenden(&blatt);
+    blatt.show();
+    blatt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&blatt));
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClicks(feld, QStringLiteral("Fre"));
+    QTest::qWait(20);
+    QTest::keyClicks(feld, QStringLiteral("igabe"));
+    EXPECT_TRUE(feld->hasFocus());
+    EXPECT_EQ(feld->text(), QStringLiteral("Freigabe"));
+
+    // Away and back: the window gives the field its focus again, and it stays.
+    auto* anderes = new QWidget;
+    anderes->show();
+    anderes->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(anderes));
+    blatt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&blatt));
+    QTest::qWait(20);
+    EXPECT_TRUE(feld->hasFocus());
+    delete anderes;
+}
+
 namespace {
 
 // The chip lies whole inside the strip's visible part.

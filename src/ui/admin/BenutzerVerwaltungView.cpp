@@ -284,7 +284,17 @@ BenutzerZeile* BenutzerVerwaltungView::neueZeile(const ServerClient::BenutzerInf
     });
     connect(z, &BenutzerZeile::passwortGewuenscht, this, [this, z] { passwortFragen(z->benutzer()); });
     connect(z, &BenutzerZeile::zuordnen, this,
-            [this, id](const std::optional<QUuid>& personId) { setzeZuordnung(m_personen, id, personId); });
+            [this, id](const std::optional<QUuid>& personId) {
+                // Chosen from a list a sync has since shortened.
+                const QString weg = tr("Die gewählte Person gibt es im Mitarbeiter-Pool nicht mehr — die Zuordnung bleibt, wie sie war.");
+                if (setzeZuordnung(m_personen, id, personId)) {
+                    if (m_fehler == weg)
+                        setFehler(std::nullopt);
+                    return;
+                }
+                setFehler(weg);
+                zuordnungFolgen();
+            });
     return z;
 }
 
@@ -351,9 +361,15 @@ std::vector<Person> BenutzerVerwaltungView::waehlbar(const QString& benutzerId, 
     return out;
 }
 
-void BenutzerVerwaltungView::setzeZuordnung(PersonStore& personen, const QString& benutzerId,
+bool BenutzerVerwaltungView::setzeZuordnung(PersonStore& personen, const QString& benutzerId,
                                             const std::optional<QUuid>& personId)
 {
+    const auto gewaehlt = [&] {
+        const std::vector<Person>& pool = personen.personen();
+        return std::find_if(pool.begin(), pool.end(), [&](const Person& p) { return p.id == *personId; });
+    };
+    if (personId && gewaehlt() == personen.personen().end())
+        return false;
     const std::vector<Person> vorher = personen.personen();
     for (Person p : vorher) {
         if (p.benutzerId != benutzerId)
@@ -362,14 +378,11 @@ void BenutzerVerwaltungView::setzeZuordnung(PersonStore& personen, const QString
         personen.update(p);
     }
     if (!personId)
-        return;
-    const std::vector<Person>& jetzt = personen.personen();
-    const auto it = std::find_if(jetzt.begin(), jetzt.end(), [&](const Person& p) { return p.id == *personId; });
-    if (it == jetzt.end())
-        return;
-    Person p = *it;
+        return true;
+    Person p = *gewaehlt();
     p.benutzerId = benutzerId;
     personen.update(p);
+    return true;
 }
 
 void BenutzerVerwaltungView::zuordnungFolgen()

@@ -47,7 +47,8 @@ public:
     // user's own, by name in code-point order of the composed text, stable.
     static std::vector<Person> waehlbar(const QString& benutzerId, const std::vector<Person>& personen);
     // Unlinks every person linked to the user, then links the chosen one (none: nobody).
-    static void setzeZuordnung(PersonStore& personen, const QString& benutzerId, const std::optional<QUuid>& personId);
+    // False, changing nothing, when the chosen person is gone from the pool.
+    [[nodiscard]] static bool setzeZuordnung(PersonStore& personen, const QString& benutzerId, const std::optional<QUuid>& personId);
 
     const std::vector<ServerClient::BenutzerInfo>& benutzer() const { return m_benutzer; }
     // Entries of the last answer that could not be read and are not listed.

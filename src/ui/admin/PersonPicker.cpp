@@ -1,5 +1,7 @@
 #include "ui/admin/PersonPicker.h"
 
+#include "ui/kit/Eingabeschutz.h"
+
 #include <QSignalBlocker>
 
 namespace kx {
@@ -13,6 +15,7 @@ PersonPicker::PersonPicker(Angebot angebot, QWidget* parent)
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QVariant id = itemData(index);
         Q_EMIT gewaehlt(id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt);
+        Eingabeschutz::gespeichert(this);
     });
     zeigen(std::nullopt);
 }
@@ -24,16 +27,18 @@ QString PersonPicker::eintrag(const Person& person)
     return person.name;
 }
 
+// While the user steps through the list, the link shown waits: the list stays under the keys.
 void PersonPicker::zeigen(const std::optional<Person>& person)
 {
-    const QSignalBlocker still(this);
-    m_gezeigt = person;
-    m_gefuellt = false;
-    clear();
-    if (person)
-        addItem(eintrag(*person), person->id);
-    else
-        addItem(tr("— nicht zugeordnet —"));
+    Eingabeschutz::auffrischen(this, [this, person] {
+        m_gezeigt = person;
+        m_gefuellt = false;
+        clear();
+        if (person)
+            addItem(eintrag(*person), person->id);
+        else
+            addItem(tr("— nicht zugeordnet —"));
+    });
 }
 
 void PersonPicker::fuellen()
@@ -49,6 +54,8 @@ void PersonPicker::fuellen()
     }
     setCurrentIndex(gewaehlt);
     m_gefuellt = true;
+    // A longer list is no change of the user's.
+    Eingabeschutz::gespeichert(this);
 }
 
 void PersonPicker::showPopup()

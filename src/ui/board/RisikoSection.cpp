@@ -140,8 +140,8 @@ RisikoSection::RisikoSection(const QUuid& risikoId, Aendern aendern, QWidget* pa
 
 QButtonGroup* RisikoSection::stufen(const QString& kurz, const QString& name, QLayout* reihe, qint64 ProjektRisiko::*feld)
 {
-    auto* gruppe = new QButtonGroup(this);
     auto* skala = new QWidget;
+    auto* gruppe = new QButtonGroup(skala);
     auto* box = new QHBoxLayout(skala);
     box->setContentsMargins({});
     box->setSpacing(0);
@@ -172,15 +172,6 @@ void RisikoSection::setzen(const std::function<void(ProjektRisiko&)>& aenderung)
     m_aendern([&](Project& p) { ProjektPlanung::risikoAendern(p, id, aenderung); });
 }
 
-void RisikoSection::markieren(QButtonGroup* gruppe, qint64 wert)
-{
-    // A stored value outside 1…3 marks no segment.
-    gruppe->setExclusive(false);
-    for (QAbstractButton* b : gruppe->buttons())
-        b->setChecked(gruppe->id(b) == wert);
-    gruppe->setExclusive(true);
-}
-
 void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
 {
     const bool zu = risiko.status == RS::geschlossen;
@@ -193,8 +184,9 @@ void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
     m_titel->setFont(f);
     Kit::setTextRole(m_titel, zu ? Kit::Role::secondary : Kit::Role::primary);
     m_loeschen->setWas(risiko.titel.isEmpty() ? tr("Risiko") : risiko.titel);
-    markieren(m_w, risiko.wahrscheinlichkeit);
-    markieren(m_a, risiko.auswirkung);
+    // A stored value outside 1…3 marks no segment.
+    Eingabeschutz::zeige(m_w, risiko.wahrscheinlichkeit);
+    Eingabeschutz::zeige(m_a, risiko.auswirkung);
     m_status->setText(statusText(risiko.status));
     const auto owner = std::ranges::find(projekt.beteiligte, risiko.ownerId, [](const Beteiligter& b) { return std::optional(b.id); });
     m_owner->setFelder({.personen = projekt.beteiligte,

@@ -44,7 +44,6 @@ protected:
 private:
     QButtonGroup* stufen(const QString& kurz, const QString& name, QLayout* reihe, qint64 ProjektRisiko::*feld);
     void setzen(const std::function<void(ProjektRisiko&)>& aenderung);
-    static void markieren(QButtonGroup* gruppe, qint64 wert);
 
     QUuid m_id;
     Aendern m_aendern;

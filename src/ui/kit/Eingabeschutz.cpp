@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -18,6 +19,12 @@ namespace kx {
 
 namespace {
 
+// A row of choice buttons is guarded as the widget that holds the buttons and the group.
+QButtonGroup* gruppeVon(const QWidget* editor)
+{
+    return editor->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 // What the editor shows, to tell whether the user changed it while a refresh waited.
 QString gezeigt(const QWidget* editor)
 {
@@ -31,6 +38,8 @@ QString gezeigt(const QWidget* editor)
         return QString::number(w->currentIndex());
     if (const auto* k = qobject_cast<const QAbstractButton*>(editor))
         return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const QButtonGroup* g = gruppeVon(editor))
+        return QString::number(g->checkedId());
     return {};
 }
 
@@ -59,7 +68,14 @@ void alsAenderungMelden(QWidget* editor)
     } else if (auto* k = qobject_cast<QAbstractButton*>(editor)) {
         Q_EMIT k->toggled(k->isChecked());
         Q_EMIT k->clicked(k->isChecked());
+    } else if (QButtonGroup* g = gruppeVon(editor); g && g->checkedId() != -1) {
+        Q_EMIT g->idClicked(g->checkedId());
     }
+}
+
+bool darin(const QWidget* editor, const QWidget* w)
+{
+    return w && (w == editor || editor->isAncestorOf(w));
 }
 
 } // namespace
@@ -70,6 +86,9 @@ Eingabeschutz::Eingabeschutz(QWidget* editor)
 {
     setObjectName(QStringLiteral("kx-eingabeschutz"));
     editor->installEventFilter(this);
+    // A group of controls (segments) gets no focus itself: the keyboard moves among its parts.
+    if (editor->focusPolicy() == Qt::NoFocus)
+        connect(qApp, &QApplication::focusChanged, this, &Eingabeschutz::gruppenFokus);
     // Met first while the user is in it: what was there before is unknown, so
     // what the editor shows counts as typed.
     if (!hatTastatur(editor))
@@ -85,7 +104,7 @@ Eingabeschutz* Eingabeschutz::von(QWidget* editor)
 
 bool Eingabeschutz::hatTastatur(const QWidget* editor)
 {
-    if (editor->hasFocus())
+    if (editor->hasFocus() || darin(editor, QApplication::focusWidget()))
         return true;
     // A calendar or a choice list opened from the editor belongs to it.
     for (const QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget()) {
@@ -140,6 +159,16 @@ bool Eingabeschutz::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void Eingabeschutz::gruppenFokus(QWidget* vorher, QWidget* jetzt)
+{
+    const bool warDrin = darin(m_editor, vorher);
+    const bool istDrin = darin(m_editor, jetzt);
+    if (!warDrin && istDrin && !m_offen)
+        m_stand = gezeigt(m_editor);
+    if (warDrin && !istDrin)
+        QTimer::singleShot(0, this, &Eingabeschutz::verlassen);
+}
+
 void Eingabeschutz::verlassen()
 {
     if (!m_offen || hatTastatur(m_editor))
@@ -178,6 +207,19 @@ void Eingabeschutz::zeige(QComboBox* wahl, int index)
     auffrischen(wahl, [wahl, index] {
         if (wahl->currentIndex() != index)
             wahl->setCurrentIndex(index);
+    });
+}
+
+void Eingabeschutz::zeige(QButtonGroup* gruppe, qint64 id)
+{
+    auto* reihe = qobject_cast<QWidget*>(gruppe->parent());
+    Q_ASSERT(reihe);
+    auffrischen(reihe, [gruppe, id] {
+        // An id the group lacks checks no button.
+        gruppe->setExclusive(false);
+        for (QAbstractButton* b : gruppe->buttons())
+            b->setChecked(gruppe->id(b) == id);
+        gruppe->setExclusive(true);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +19,8 @@ namespace kx {
 // replace what is typed. The newest stored value waits and is shown when the
 // editor is left. If the user changed the editor meanwhile, what it shows is
 // announced again as a user's change, so that it is stored over the refresh.
+// A group of controls that takes no focus itself (a row of choice buttons) is
+// in use while one of its parts has the keyboard.
 class Eingabeschutz : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +39,8 @@ public:
     static void zeige(QPlainTextEdit* feld, const QString& text);
     static void zeige(QComboBox* wahl, int index);
     static void zeige(QAbstractButton* haken, bool an);
+    // A row of choice buttons, its group a child of the widget that holds them.
+    static void zeige(QButtonGroup* gruppe, qint64 id);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +50,7 @@ private:
     static Eingabeschutz* von(QWidget* editor);
     // As auffrischen, with the editor's signals left on.
     static void halten(QWidget* editor, std::function<void()> setzen);
+    void gruppenFokus(QWidget* vorher, QWidget* jetzt);
     void verlassen();
 
     QWidget* m_editor;

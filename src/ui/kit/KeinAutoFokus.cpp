@@ -22,15 +22,35 @@ bool KeinAutoFokus::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view) {
         if (event->type() == QEvent::Show) {
-            m_wartet = true;
+            warten(true);
             spaeterFreigeben();
         } else if (event->type() == QEvent::WindowActivate && m_wartet) {
             // A new window gets its first focus when it becomes active, which
             // may come after the show.
             spaeterFreigeben();
+        } else if (event->type() == QEvent::Hide) {
+            warten(false);
         }
     }
+    // Heard from the whole application only while waiting: a click or a key in
+    // the view is the user's own start, whose focus the window must not take.
+    if (m_wartet && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        const auto* ziel = qobject_cast<const QWidget*>(watched);
+        if (ziel && m_view && (ziel == m_view || m_view->isAncestorOf(ziel)))
+            warten(false);
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void KeinAutoFokus::warten(bool an)
+{
+    if (an == m_wartet)
+        return;
+    m_wartet = an;
+    if (an)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 void KeinAutoFokus::spaeterFreigeben()
@@ -42,9 +62,9 @@ void KeinAutoFokus::spaeterFreigeben()
 void KeinAutoFokus::freigeben()
 {
     QWidget* fenster = QApplication::activeWindow();
-    if (!m_view || !fenster || fenster != m_view->window())
-        return; // no key window, or another one: nothing to give up
-    m_wartet = false;
+    if (!m_wartet || !m_view || !fenster || fenster != m_view->window())
+        return; // the user came first, no key window, or another one: nothing to give up
+    warten(false);
     if (QWidget* fokus = fenster->focusWidget())
         fokus->clearFocus();
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/SegmentWahl.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
@@ -39,8 +40,7 @@ int SegmentWahl::gewaehlt() const
 
 void SegmentWahl::setGewaehlt(int index)
 {
-    if (QAbstractButton* k = m_gruppe->button(index))
-        k->setChecked(true);
+    Eingabeschutz::zeige(m_gruppe, index);
 }
 
 QAbstractButton* SegmentWahl::knopf(int index) const

@@ -22,7 +22,7 @@ public:
     explicit SegmentWahl(const std::vector<Segment>& segmente, QWidget* parent = nullptr);
 
     int gewaehlt() const;
-    // Chooses without telling gewaehltGeaendert.
+    // Chooses without telling gewaehltGeaendert; waits while the user is in the switch.
     void setGewaehlt(int index);
     QAbstractButton* knopf(int index) const;
     int anzahl() const;

@@ -2,6 +2,7 @@
 
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -100,13 +101,7 @@ void PersonSkillsSection::zeigen(QWidget* zeile, const QString& schluessel)
     const auto skill = m_personen.skill(s.skillId);
     zeile->findChild<QLabel*>(QStringLiteral("name"))->setText(skill ? skill->name : QStringLiteral("?"));
     // A stored level outside 1 to 5 checks no button until one is chosen.
-    auto* stufen = zeile->findChild<QButtonGroup*>();
-    stufen->setExclusive(false);
-    for (QAbstractButton* knopf : stufen->buttons()) {
-        const QSignalBlocker b(knopf);
-        knopf->setChecked(stufen->id(knopf) == s.level);
-    }
-    stufen->setExclusive(true);
+    Eingabeschutz::zeige(zeile->findChild<QButtonGroup*>(), s.level);
 }
 
 QWidget* PersonSkillsSection::machZeile(const QString& schluessel)
@@ -132,7 +127,7 @@ QWidget* PersonSkillsSection::machZeile(const QString& schluessel)
     stufenBox->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: %1; color: %2; border: 1px solid %1; "
                                             "border-radius: 3px; padding: 3px; }")
                                  .arg(akzent.name(), Kit::colour(Kit::Role::onAccent, palette()).name()));
-    auto* stufen = new QButtonGroup(zeile);
+    auto* stufen = new QButtonGroup(stufenBox);
     for (int level = 1; level <= 5; ++level) {
         auto* knopf = new QPushButton(QString::number(level), stufenBox);
         knopf->setCheckable(true);

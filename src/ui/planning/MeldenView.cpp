@@ -8,6 +8,7 @@
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "base/ZahlText.h"
@@ -322,12 +323,14 @@ QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
         if (a.art == ProjektAufgabe::Art::task && a.status != ProjektAufgabeStatus::abgenommen && a.id != view->m_aufgabeId)
             offene.push_back(a);
     const ProjektAufgabe gemeldet = *aufgabe;
+    const QString gesendet = view->m_text->toPlainText();
+    Eingabeschutz::gespeichert(view->m_text); // what the summary will stand for
 
     std::optional<RueckmeldungKlassifikation> k;
     QString fehler;
     try {
         auto lauf = LLMClient().klassifiziereRueckmeldung(
-            {.text = view->m_text->toPlainText(), .aufgabe = gemeldet, .offeneAufgaben = offene});
+            {.text = gesendet, .aufgabe = gemeldet, .offeneAufgaben = offene});
         k = co_await std::move(lauf);
     } catch (...) {
         fehler = aiFehlerMeldung(std::current_exception());
@@ -350,8 +353,10 @@ QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
         view->m_neueAbhaengigkeit = von.id;
         notiz = QStringLiteral("%1 · %2").arg(notiz, tr("neue Abhängigkeit: „%1“").arg(isoliert(von.titel)).toHtmlEscaped());
     }
-    if (k->zusammenfassung && !k->zusammenfassung->isEmpty())
-        view->m_text->setPlainText(*k->zusammenfassung);
+    // The summary stands for the text sent: what the user typed since stays, and
+    // the field being typed in is not set under the cursor.
+    if (k->zusammenfassung && !k->zusammenfassung->isEmpty() && view->m_text->toPlainText() == gesendet)
+        Eingabeschutz::zeige(view->m_text, *k->zusammenfassung);
     view->m_klassifikation = notiz;
     view->folgen();
 }

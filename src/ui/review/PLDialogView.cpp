@@ -40,6 +40,7 @@ PLDialogView::PLDialogView(ProjectStore& store, QString projectId, OnOpenMeeting
     , m_pruefAbbrechen(new QPushButton(tr("Prüfung abbrechen")))
     , m_fertig(addKnopf(tr("Fertig")))
     , m_leer(new QLabel(tr("Inbox leer — neue Vorschläge kommen aus Meeting-Übernahmen und der Backlog-Prüfung.")))
+    , m_verloren(new QLabel)
     , m_liste(new ZeilenListe([this](const QString& s) { return machZeile(s); },
                               [this](QWidget* w, const QString& s) { zeileZeigen(w, s); }))
     , m_entschieden(new PLEntschiedeneListe)
@@ -64,6 +65,12 @@ PLDialogView::PLDialogView(ProjectStore& store, QString projectId, OnOpenMeeting
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     m_liste->setAbstand(Kit::space::medium);
     inhalt()->addWidget(m_leer);
+    m_verloren->setObjectName(u"anpassungVerloren"_s);
+    m_verloren->setTextFormat(Qt::PlainText);
+    m_verloren->setWordWrap(true);
+    Kit::setTextRole(m_verloren, Kit::Role::orange);
+    m_verloren->hide();
+    inhalt()->addWidget(m_verloren);
     inhalt()->addWidget(m_liste);
     inhalt()->addSpacing(Kit::space::section);
     inhalt()->addWidget(m_entschieden);
@@ -117,8 +124,18 @@ void PLDialogView::folgen()
 {
     const Project* p = m_store.project(m_projectId);
     const std::vector<PLVorschlag> offene = PLDialogInhalt::offene(p);
-    if (m_anpassenId && std::ranges::find(offene, *m_anpassenId, &PLVorschlag::id) == offene.end())
+    if (m_anpassenId && std::ranges::find(offene, *m_anpassenId, &PLVorschlag::id) == offene.end()) {
+        // Taken meanwhile, by a sync or another window: its card goes with the edits in it.
+        if (const PLVorschlagKarte* k = karte(*m_anpassenId)) {
+            const PLVorschlagKarte::Entwurf e = k->entwurf();
+            const QString getippt = k->titelFeld()->isVisibleTo(k) && !e.titel.trimmed().isEmpty() ? e.titel : e.beschreibung;
+            m_verloren->setText(tr("Der Vorschlag, den du angepasst hast, wurde inzwischen entschieden oder entfernt — "
+                                   "deine Anpassung „%1“ ist nicht übernommen.")
+                                    .arg(getippt.trimmed()));
+            m_verloren->show();
+        }
         m_anpassenId.reset();
+    }
     folgeKopf(offene.size());
     m_leer->setVisible(offene.empty() && !m_hygieneLaeuft);
     folgeKarten(offene);
@@ -272,6 +289,7 @@ void PLDialogView::anpassenStart(const QUuid& id)
         return;
     // Starting on another card drops the edits of the first.
     m_anpassenId = id;
+    m_verloren->hide();
     folgen();
     const PLVorschlag& v = k->vorschlag();
     k->ladeEntwurf({.beschreibung = PLVorschlagText::beschreibungAnzeige(v.beschreibung), .titel = v.neuerTitel, .rest = v.restaufwandPT});

@@ -101,6 +101,7 @@ private:
     QPushButton* m_pruefAbbrechen;
     QPushButton* m_fertig;
     QLabel* m_leer;
+    QLabel* m_verloren; // an adaptation whose suggestion a sync decided or removed
     ZeilenListe* m_liste;
     std::vector<PLVorschlag> m_offene;   // the open suggestions shown
     QHash<QString, qsizetype> m_stellen; // card key -> place in m_offene

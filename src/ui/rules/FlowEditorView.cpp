@@ -13,6 +13,8 @@
 #include "ui/kit/WizardChrome.h"
 #include "ui/kit/ZahlFeld.h"
 
+#include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +50,7 @@ FlowEditorView::FlowEditorView(ProjectStore& projects, QString projectId, QUuid 
     , m_projectId(std::move(projectId))
     , m_flowId(flowId)
     , m_fehlt(new QLabel(tr("Flow nicht gefunden."), this))
+    , m_verloren(new QLabel(this))
     , m_formular(new QWidget(this))
     , m_name(new QLineEdit(m_formular))
     , m_trigger(new QComboBox(m_formular))
@@ -68,6 +71,12 @@ FlowEditorView::FlowEditorView(ProjectStore& projects, QString projectId, QUuid 
     m_fehlt->setObjectName(QStringLiteral("flowFehlt"));
     Kit::setTextRole(m_fehlt, Kit::Role::secondary);
     spalte->addWidget(m_fehlt);
+    m_verloren->setObjectName(QStringLiteral("flowVerloren"));
+    m_verloren->setTextFormat(Qt::PlainText);
+    m_verloren->setWordWrap(true);
+    Kit::setTextRole(m_verloren, Kit::Role::orange);
+    m_verloren->hide();
+    spalte->addWidget(m_verloren);
 
     m_formular->setObjectName(QStringLiteral("flowFormular"));
     m_name->setObjectName(QStringLiteral("flowName"));
@@ -184,6 +193,12 @@ void FlowEditorView::schreiben(const std::function<void(Flow&)>& aenderung)
 void FlowEditorView::folgen()
 {
     const Flow* f = flow();
+    // Asked before the form goes, which takes the keyboard with it.
+    if (const QString getippt = f ? QString() : inArbeit(); !getippt.isEmpty()) {
+        m_verloren->setText(tr("Der Flow wurde gelöscht, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.")
+                                .arg(getippt));
+        m_verloren->show();
+    }
     m_fehlt->setVisible(!f);
     m_formular->setVisible(f);
     if (!f)
@@ -204,7 +219,25 @@ void FlowEditorView::folgen()
     m_ki->setVisible(f->aktion == Flow::Aktion::kiAnalyse);
 }
 
+// The value of the control the user is changing, or empty when the user is in none.
+QString FlowEditorView::inArbeit() const
+{
+    QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || !m_formular->isAncestorOf(fokus))
+        return {};
+    if (m_modus->isAncestorOf(fokus))
+        return Eingabeschutz::getippt(m_modus) ? m_modus->knopf(m_modus->gewaehlt())->text() : QString();
+    if (!Eingabeschutz::getippt(fokus))
+        return {};
+    if (const auto* feld = qobject_cast<const QLineEdit*>(fokus))
+        return TextMatch::horizontalGetrimmt(feld->text());
+    if (const auto* wahl = qobject_cast<const QComboBox*>(fokus))
+        return wahl->currentText();
+    return {};
+}
+
 // The AI action is offered only while AI functions are on, or while the rule has it.
+// The list is built anew only once the user is out of it: a new list drops the row chosen.
 void FlowEditorView::folgeAktionen(const Flow& f)
 {
     const bool mitKI = KI::aktiv() || f.aktion == Flow::Aktion::kiAnalyse;
@@ -212,15 +245,17 @@ void FlowEditorView::folgeAktionen(const Flow& f)
     for (Flow::Aktion a : alleAktionen)
         if (a != Flow::Aktion::kiAnalyse || mitKI)
             soll.append(int(a));
-    QList<int> ist;
-    for (int i = 0; i < m_aktion->count(); ++i)
-        ist.append(m_aktion->itemData(i).toInt());
-    if (ist != soll) {
-        m_aktion->clear();
-        for (int a : soll)
-            m_aktion->addItem(Flow::uiLabel(Flow::Aktion(a)), a);
-    }
-    Eingabeschutz::zeige(m_aktion, m_aktion->findData(int(f.aktion)));
+    Eingabeschutz::auffrischen(m_aktion, [this, soll, aktion = int(f.aktion)] {
+        QList<int> ist;
+        for (int i = 0; i < m_aktion->count(); ++i)
+            ist.append(m_aktion->itemData(i).toInt());
+        if (ist != soll) {
+            m_aktion->clear();
+            for (int a : soll)
+                m_aktion->addItem(Flow::uiLabel(Flow::Aktion(a)), a);
+        }
+        m_aktion->setCurrentIndex(m_aktion->findData(aktion));
+    });
 }
 
 } // namespace kx

@@ -22,7 +22,8 @@ class ZahlFeld;
 // control writes through the store at once, the threshold when its field is
 // left or the sheet closes; "Fertig" only closes. It reads
 // the live rule at every redraw and shows "Flow nicht gefunden." once the
-// rule or its project is gone.
+// rule or its project is gone, and what the user was typing then, which is
+// kept nowhere.
 class FlowEditorView : public SheetFrame {
     Q_OBJECT
 public:
@@ -39,12 +40,14 @@ private:
     void schreiben(const std::function<void(Flow&)>& aenderung);
     void folgen();
     void folgeAktionen(const Flow& flow);
+    QString inArbeit() const;
 
     ProjectStore& m_projects;
     QString m_projectId;
     QUuid m_flowId;
 
     QLabel* m_fehlt;
+    QLabel* m_verloren; // what the user was typing when the rule went
     QWidget* m_formular;
     QLineEdit* m_name;
     QComboBox* m_trigger;

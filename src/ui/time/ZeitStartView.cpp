@@ -8,6 +8,7 @@
 #include "time/ZeitTracker.h"
 #include "time/Zeitbuchung.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/time/ZeitSymbol.h"
 #include "ui/kit/SymbolIcon.h"
@@ -52,6 +53,8 @@ ZeitStartView::ZeitStartView(ZeitUmgebung umgebung, QWidget* parent)
                               m_inhalt))
     , m_keinTreffer(Kit::textLabel(tr("Kein Treffer."), Kit::Text::caption, m_inhalt))
     , m_start(new QPushButton(m_inhalt))
+    , m_weg(Kit::textLabel(tr("Das gewählte Projekt gibt es nicht mehr, es wurde gelöscht. Wähle ein anderes."),
+                           Kit::Text::caption, m_inhalt))
     , m_personBlock(new QWidget(this))
 {
     m_suche->setObjectName(QStringLiteral("suchfeld"));
@@ -59,6 +62,10 @@ ZeitStartView::ZeitStartView(ZeitUmgebung umgebung, QWidget* parent)
     m_personBlock->setObjectName(QStringLiteral("personHinweis"));
     m_leer->setObjectName(QStringLiteral("leerText"));
     m_keinTreffer->setObjectName(QStringLiteral("keinTreffer"));
+    m_weg->setObjectName(QStringLiteral("projektWeg"));
+    m_weg->setWordWrap(true);
+    Kit::setTextRole(m_weg, Kit::Role::orange);
+    m_weg->hide();
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(Kit::space::row);
     kopf->addWidget(ZeitSymbol::label(QStringLiteral("stopwatch"), Kit::Role::secondary, 13, this));
@@ -93,6 +100,7 @@ ZeitStartView::ZeitStartView(ZeitUmgebung umgebung, QWidget* parent)
     inhalt->addWidget(m_keinTreffer);
     inhalt->addSpacing(Kit::space::tiny);
     inhalt->addWidget(m_start);
+    inhalt->addWidget(m_weg);
 
     auto* person = new QVBoxLayout(m_personBlock);
     person->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +159,8 @@ void ZeitStartView::vorwaehlen()
 std::vector<const Project*> ZeitStartView::gefilterteProjekte() const
 {
     const auto alle = m_u.neuesteZuerst();
-    const QString suche = TextMatch::horizontalGetrimmt(m_suche->text());
+    // A field on its way out (it waits for the user to leave) filters no longer.
+    const QString suche = m_suche->isHidden() ? QString() : TextMatch::horizontalGetrimmt(m_suche->text());
     if (suche.isEmpty())
         return {alle.begin(), alle.begin() + std::min<std::ptrdiff_t>(ohneSuche, std::ssize(alle))};
     const QString muster = gefaltet(suche);
@@ -176,7 +185,12 @@ void ZeitStartView::aufbauen()
     const bool leer = m_u.projekte.projects().empty();
     m_leer->setVisible(leer);
     m_inhalt->setVisible(!leer);
-    m_suche->setVisible(std::ssize(m_u.projekte.projects()) > ohneSuche);
+    // The field being typed in stays until the user leaves it, also when a sync takes the sixth project away.
+    const bool mitSuche = std::ssize(m_u.projekte.projects()) > ohneSuche;
+    if (m_suche->isHidden() == mitSuche && Eingabeschutz::hatTastatur(m_suche))
+        Eingabeschutz::auffrischen(m_suche, [this] { aufbauen(); });
+    else
+        m_suche->setVisible(mitSuche);
     // Rows are kept by project: a row being clicked or focused stays when the list re-sorts.
     const auto liste = gefilterteProjekte();
     std::vector<QString> ids;
@@ -193,6 +207,8 @@ void ZeitStartView::zeigeWahl()
     for (QWidget* zeile : m_liste->zeilen())
         zeileZeigen(static_cast<ZeitProjektRow*>(zeile));
     m_start->setText(m_gewaehlt ? tr("Erfassung starten") : tr("Projekt wählen"));
+    if (!m_gewaehlt || m_u.projekt(m_gewaehlt))
+        m_weg->hide();
     m_start->setEnabled(m_gewaehlt.has_value());
 }
 
@@ -217,8 +233,10 @@ void ZeitStartView::starten()
     if (!m_gewaehlt)
         return;
     const Project* projekt = m_u.projekt(m_gewaehlt);
-    if (!projekt)
+    if (!projekt) {
+        m_weg->show();
         return;
+    }
     const QString id = projekt->id;
     m_u.zeit.starte(id, projekt->name, Date::now());
     m_u.merkeProjekt(id);

@@ -60,6 +60,7 @@ private:
     ZeilenListe* m_liste;
     QLabel* m_keinTreffer;
     QPushButton* m_start;
+    QLabel* m_weg; // the chosen project was deleted before the start
     QWidget* m_personBlock;
 };
 

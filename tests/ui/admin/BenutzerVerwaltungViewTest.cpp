@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace kx::test {
@@ -312,6 +313,59 @@ TEST_F(BenutzerVerwaltungTest, PersonLinesLinkProposeAndRelink)
     EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„\u2068bert-bau\u2069“?"_s);
 }
 
+// Stepping through a picker with the keyboard links at each step; neither
+// that change nor a sync of the pool in between takes the list from under the
+// keys, and the last step is what stays linked.
+TEST_F(BenutzerVerwaltungTest, APickerInUseKeepsItsListThroughPoolChangesAndLinksTheLastStep)
+{
+    const QString bert = id("bert");
+    for (const Person& p : {bvPerson(u"Anna Alt"_s, id("anna")), bvPerson(u"Zoe"_s), bvPerson(u"bert-bau"_s),
+                            bvPerson(u"Émile"_s)})
+        a->personen->update(p);
+    oeffnen();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    PersonPicker* picker = view->zeile(bert)->picker();
+    PersonStore::Datei vomServer = a->personen->datei();
+    vomServer.personen[3].name = u"Émile Ernst"_s;
+    picker->setFocus();
+    ASSERT_TRUE(picker->hasFocus());
+    const int eintraege = picker->count();
+    ASSERT_EQ(eintraege, 4);
+
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(linksImPool().value(u"Zoe"_s), bert) << "each step links";
+    a->personen->uebernimm(vomServer, 7);
+    QApplication::processEvents();
+    EXPECT_EQ(picker->count(), eintraege) << "the list stays under the keys";
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(picker->currentText(), u"bert-bau"_s);
+
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_TRUE(warteBis([&] { return linksImPool().value(u"bert-bau"_s) == bert; }, 2000));
+    EXPECT_FALSE(linksImPool().contains(u"Zoe"_s));
+    QApplication::processEvents();
+    EXPECT_EQ(picker->currentText(), u"bert-bau"_s);
+    EXPECT_EQ(a->personen->personen()[3].name, u"Émile Ernst"_s) << "the sync's own change stays";
+    EXPECT_FALSE(view->fehlerZeile()->isVisible());
+
+    // A step onto a person a sync has since removed links nobody else and says so.
+    picker->setFocus();
+    ASSERT_TRUE(warteBis([&] { return picker->hasFocus(); }));
+    PersonStore::Datei ohneEmile = a->personen->datei();
+    ohneEmile.personen.erase(ohneEmile.personen.begin() + 3);
+    a->personen->uebernimm(ohneEmile, 8);
+    QApplication::processEvents();
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(picker->currentText(), u"Émile Ernst"_s);
+    EXPECT_TRUE(view->fehlerZeile()->isVisible());
+    EXPECT_EQ(view->fehlerZeile()->text(),
+              u"Die gewählte Person gibt es im Mitarbeiter-Pool nicht mehr — die Zuordnung bleibt, wie sie war."_s);
+    EXPECT_EQ(linksImPool().value(u"bert-bau"_s), bert);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_TRUE(warteBis([&] { return picker->currentText() == u"bert-bau"_s; }, 2000)) << "the link as it is";
+}
+
 TEST_F(BenutzerVerwaltungTest, TwoPersonsOfOneUserShowTheFirstAndAChoiceUnlinksBoth)
 {
     const QString bert = id("bert");
@@ -323,7 +377,7 @@ TEST_F(BenutzerVerwaltungTest, TwoPersonsOfOneUserShowTheFirstAndAChoiceUnlinksB
     oeffnen();
     EXPECT_EQ(view->zeile(bert)->picker()->currentText(), u"Bert Eins"_s);
     const qint64 zaehler = a->personen->changeCounter();
-    BenutzerVerwaltungView::setzeZuordnung(*a->personen, bert, neu.id);
+    ASSERT_TRUE(BenutzerVerwaltungView::setzeZuordnung(*a->personen, bert, neu.id));
     EXPECT_EQ(linksImPool(), (QMap<QString, QString>{{u"Bert Drei"_s, bert}}));
     EXPECT_EQ(a->personen->changeCounter(), zaehler + 3) << "one write per unlinked person and one for the link";
     EXPECT_EQ(view->zeile(bert)->picker()->currentText(), u"Bert Drei"_s);

@@ -333,6 +333,41 @@ TEST_F(MeldenViewTest, AnswerAfterTheSheetClosedChangesNothing)
     EXPECT_EQ(gespeichert(p.id).aufgaben, p.aufgaben);
 }
 
+// The sheet stays usable while the AI classifies: its summary takes the place
+// of the text sent only, and never of the text under the cursor.
+TEST_F(MeldenViewTest, TheSummaryNeitherReplacesTextTypedMeanwhileNorTheFieldBeingTypedIn)
+{
+    const struct {
+        const char* name;
+        QString weiter;  // typed while the answer is on its way
+        QString danach;  // the text once the field is left
+    } faelle[] = {{"typed on", u" noch"_s, u"dauert noch"_s}, {"only in the field", QString(), u"Dauert länger."_s}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Project p = projekt();
+        oeffne(p, Modus::freitext);
+        antwort(uR"({"typ":"verzoegerung","restaufwand_pt":4,"zusammenfassung":"Dauert länger."})"_s, 300);
+        blatt->textFeld()->setPlainText(u"dauert"_s);
+        blatt->primaerKnopf()->click();
+        blatt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(blatt));
+        QTest::mouseClick(blatt->textFeld()->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(blatt->textFeld()->hasFocus());
+        QTest::keyClick(blatt->textFeld(), Qt::Key_End, Qt::ControlModifier);
+        tippen(blatt->textFeld(), f.weiter);
+
+        ASSERT_TRUE(warteBis([&] { return !blatt->klassifiziert(); }));
+        EXPECT_EQ(blatt->restaufwand(), 4.0);
+        EXPECT_TRUE(blatt->textFeld()->hasFocus());
+        EXPECT_EQ(blatt->textFeld()->toPlainText(), u"dauert"_s + f.weiter);
+        QTest::keyClick(blatt->textFeld(), Qt::Key_Tab);
+        EXPECT_TRUE(warteBis([&] { return blatt->textFeld()->toPlainText() == f.danach; }, 1000))
+            << blatt->textFeld()->toPlainText().toStdString();
+        blatt->close();
+        ASSERT_TRUE(warteBis([&] { return geschlossen(); }));
+    }
+}
+
 TEST_F(MeldenViewTest, TheNumberPointsIntoTheListSentNotIntoTheProjectAtAnswerTime)
 {
     const Project p = projekt();

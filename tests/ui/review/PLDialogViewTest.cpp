@@ -526,6 +526,60 @@ TEST_F(PLDialogViewTest, AdaptEditorLoadsTheSuggestionAndAcceptsTheEditsAsAdapte
     EXPECT_EQ(in(p, thema.id).restaufwandPT, 3.25);
 }
 
+// A sync while the lead adapts a card: the fields keep what is typed and the
+// keyboard, and taking the adaptation takes it. A sync that decides or removes the card being
+// adapted takes nothing typed onto another card and says what was not kept.
+TEST_F(PLDialogViewTest, ASyncWhileAdaptingKeepsTheTypingOrSaysWhatWasNotKept)
+{
+    auto neu = vorschlag(Typ::neuerTask, u"Jour fixe"_s, std::nullopt, u"Für den Kran"_s);
+    neu.neuerTitel = u"Baustrom"_s;
+    auto zweiter = vorschlag(Typ::neuerTask, u"Jour fixe"_s, std::nullopt, u"Gerüst"_s);
+    zweiter.neuerTitel = u"Gerüst stellen"_s;
+    setVorschlaege({neu, zweiter});
+    PLDialogView& v = oeffne();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QLabel* verloren = v.findChild<QLabel*>(u"anpassungVerloren"_s);
+    ASSERT_TRUE(verloren);
+
+    QTest::mouseClick(v.karte(neu.id)->knopf(Aktion::anpassen), Qt::LeftButton);
+    QLineEdit* titel = v.karte(neu.id)->titelFeld();
+    ASSERT_TRUE(titel->hasFocus());
+    QTest::keyClick(titel, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(titel, u"Baustrom beantragen"_s);
+    Project vomServer = projekt();
+    std::ranges::find(vomServer.vorschlaege, zweiter.id, &PLVorschlag::id)->beschreibung = u"Gerüst prüfen"_s;
+    store->applyFromSync(vomServer);
+    QTest::qWait(20);
+    EXPECT_TRUE(titel->hasFocus());
+    EXPECT_EQ(titel->text(), u"Baustrom beantragen"_s);
+    EXPECT_FALSE(verloren->isVisible());
+    QTest::mouseClick(v.karte(neu.id)->knopf(Aktion::angepasstUebernehmen), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(v.anpassenId());
+    const Project erst = gespeichert();
+    EXPECT_EQ(in(erst, neu.id).zustand, Zustand::angepasst);
+    EXPECT_NE(std::ranges::find(erst.aufgaben, u"Baustrom beantragen"_s, &ProjektAufgabe::titel), erst.aufgaben.end());
+
+    // The second card is taken elsewhere while its title is typed.
+    QTest::mouseClick(v.karte(zweiter.id)->knopf(Aktion::anpassen), Qt::LeftButton);
+    titel = v.karte(zweiter.id)->titelFeld();
+    ASSERT_TRUE(titel->hasFocus());
+    QTest::keyClick(titel, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(titel, u"Kran stellen"_s);
+    vomServer = projekt();
+    vomServer.vorschlaege.erase(std::ranges::find(vomServer.vorschlaege, zweiter.id, &PLVorschlag::id));
+    store->applyFromSync(vomServer);
+    QTest::qWait(20);
+    EXPECT_FALSE(v.anpassenId());
+    EXPECT_TRUE(verloren->isVisible());
+    EXPECT_TRUE(verloren->text().contains(u"„Kran stellen“"_s)) << verloren->text().toStdString();
+    EXPECT_TRUE(verloren->text().contains(u"nicht übernommen"_s)) << verloren->text().toStdString();
+    const Project p = gespeichert();
+    EXPECT_EQ(std::ranges::find(p.aufgaben, u"Kran stellen"_s, &ProjektAufgabe::titel), p.aufgaben.end());
+    EXPECT_EQ(in(p, neu.id).zustand, Zustand::angepasst);
+}
+
 // The program's own texts of a suggestion are project data in German; the
 // English inbox reads them in English and leaves them German on disk.
 TEST_F(PLDialogViewTest, TheProgramsTextsOfASuggestionReadInEnglishAndStayGermanOnDisk)

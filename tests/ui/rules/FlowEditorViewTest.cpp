@@ -247,5 +247,48 @@ TEST_F(FlowEditorViewTest, ADeletedRuleTurnsIntoNotFoundAndLaterWritesChangeNoth
     EXPECT_TRUE(gespeichert(projectId).flows.empty());
 }
 
+// A sync that takes the rule away while the user types in it: what was typed
+// goes to no other rule, and the sheet says it was not kept.
+TEST_F(FlowEditorViewTest, ARuleDeletedBySyncWhileTypingSaysWhatWasNotKeptAndTouchesNoOtherRule)
+{
+    const struct {
+        const char* feld;
+        QString getippt;
+    } faelle[] = {{"flowName", u"Freigabe"_s}, {"schwelleFeld", u"9"_s}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        Flow andere = regel(u"Andere"_s, Flow::Trigger::externStill);
+        andere.schwelle = 2;
+        Project p;
+        p.flows = {regel(u"R"_s, Flow::Trigger::externStill), andere};
+        projectId = anlegen(p);
+        editor = std::make_unique<FlowEditorView>(*projects, projectId, p.flows.front().id);
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        auto* feld = teil<QLineEdit>(editor.get(), fall.feld);
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, fall.getippt);
+        QLabel* verloren = teil<QLabel>(editor.get(), "flowVerloren");
+        EXPECT_FALSE(verloren->isVisibleTo(editor.get()));
+
+        Project vomServer = gespeichert(projectId);
+        vomServer.flows.erase(vomServer.flows.begin());
+        projects->applyFromSync(vomServer);
+        QTest::qWait(20);
+        EXPECT_EQ(teil<QLabel>(editor.get(), "flowFehlt")->text(), u"Flow nicht gefunden."_s);
+        EXPECT_TRUE(verloren->isVisibleTo(editor.get()));
+        EXPECT_TRUE(verloren->text().contains(u"„"_s + fall.getippt + u"“"_s)) << verloren->text().toStdString();
+        EXPECT_TRUE(verloren->text().contains(u"nicht gespeichert"_s)) << verloren->text().toStdString();
+
+        editor->close();
+        const Flow& bleibt = gespeichert(projectId).flows.at(0);
+        EXPECT_EQ(bleibt.name, u"Andere"_s);
+        EXPECT_EQ(bleibt.schwelle, 2.0);
+        editor.reset();
+    }
+}
+
 } // namespace
 } // namespace kx::test

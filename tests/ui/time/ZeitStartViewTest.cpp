@@ -1,6 +1,7 @@
 #include "stores/SessionStore.h"
 #include "ui/time/ZeitAnsichtFixture.h"
 #include "support/Kind.h"
+#include "support/Warten.h"
 #include "ui/time/ZeitHinweis.h"
 #include "ui/time/ZeitStartView.h"
 #include "ui/kit/ZeilenListe.h"
@@ -177,12 +178,16 @@ TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNoth
     v.waehle(weg.id);
     SessionStore sitzungen;
     projekte->remove(*projekte->project(weg.id), sitzungen);
+    EXPECT_FALSE(kind<QLabel>(v, "projektWeg")->isVisibleTo(&v));
     v.starten();
     EXPECT_FALSE(zeit->laeuft());
     EXPECT_EQ(v.gewaehlt(), weg.id);
     EXPECT_TRUE(kind<QPushButton>(v, "startKnopf")->isEnabled());
+    EXPECT_TRUE(kind<QLabel>(v, "projektWeg")->isVisibleTo(&v)) << "the start that did nothing says why";
+    EXPECT_TRUE(kind<QLabel>(v, "projektWeg")->text().contains(QStringLiteral("gelöscht")));
 
     v.waehle(web.id);
+    EXPECT_FALSE(kind<QLabel>(v, "projektWeg")->isVisibleTo(&v));
     const qint64 zaehler = projekte->changeCounter();
     QTest::keyClick(&v, Qt::Key_Return);
     ASSERT_TRUE(zeit->laeuft());
@@ -199,6 +204,33 @@ TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNoth
     EXPECT_EQ(UserDefaults::shared().stringValue(QStringLiteral("zeitZuletztProjekt")), web.id);
     EXPECT_EQ(v.gewaehlt(), std::nullopt);
     EXPECT_EQ(projekte->changeCounter(), zaehler) << "a start changes no project";
+}
+
+// The search field goes with the sixth project, but not while the user types
+// in it: it stays with its text and the keyboard, and goes once left.
+TEST_F(StartPanelTest, TheSearchBeingTypedStaysWhenADeletionLeavesFiveProjects)
+{
+    projekteAnlegen(6);
+    ZeitStartView v(umgebung());
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    auto* suche = kind<QLineEdit>(v, "suchfeld");
+    ASSERT_TRUE(suche->isVisible());
+    QTest::mouseClick(suche, Qt::LeftButton);
+    QTest::keyClicks(suche, QStringLiteral("P"));
+
+    SessionStore sitzungen;
+    projekte->remove(projekte->projects().front(), sitzungen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(suche->isVisible());
+    EXPECT_TRUE(suche->hasFocus());
+    QTest::keyClicks(suche, QStringLiteral("2"));
+    EXPECT_EQ(namen(v), QStringList{"P2"}) << "the search still filters";
+
+    QTest::keyClick(suche, Qt::Key_Tab);
+    EXPECT_TRUE(warteBis([&] { return suche->isHidden(); }, 2000));
+    EXPECT_EQ(namen(v).size(), 5) << "five projects: all listed, no search applies";
 }
 
 TEST_F(StartPanelTest, LinkedPersonHidesTheHint)
