@@ -9,7 +9,8 @@
 // filled, and the window's peak memory against the size of the files.
 //
 //   main_window                 generates the data, then measures three fresh processes
-//   main_window --daten DIR     only writes the data into DIR/kontorix (for screenshots)
+//   main_window --daten DIR [N] only writes the data (N times as much) into DIR/kontorix
+//   main_window --wachstum      the bare load at 1× and 4× the data, fresh processes by turns
 //
 // With KX_BENCH_SPUR set, the measuring processes (--messen, --laden) trace
 // their steps on stderr, with resident memory, its peak, its huge pages and
@@ -56,14 +57,15 @@ namespace {
 
 using namespace kx;
 
-// projects.json of about 75 MB in a few groups, and 2 000 meetings with transcripts.
-bool datenErzeugen(const QString& ordner)
+// projects.json of about 75 MB in a few groups, and 2 000 meetings with
+// transcripts; `mal` times as much of each.
+bool datenErzeugen(const QString& ordner, int mal = 1)
 {
     QDir().mkpath(ordner);
     bench::ProjectGenerator generator;
-    auto projekte = generator.projects(68 * 1024 * 1024);
+    auto projekte = generator.projects(qsizetype(mal) * 68 * 1024 * 1024);
     // 200 projects in all: the rest small, without documents and with few tasks.
-    for (int i = int(projekte.size()); i < 200; ++i) {
+    for (int i = int(projekte.size()); i < 200 * mal; ++i) {
         Project p = generator.project(i);
         p.dokumente.clear();
         p.aufgaben.resize(std::min<std::size_t>(p.aufgaben.size(), 10));
@@ -72,7 +74,7 @@ bool datenErzeugen(const QString& ordner)
     const QStringList gruppen{"Kunden", "Intern", "Forschung", ""};
     for (std::size_t i = 0; i < projekte.size(); ++i)
         projekte[i].gruppe = gruppen[int(i % 4)];
-    const std::vector<Session> sessions = bench::besprechungen(2000, projekte);
+    const std::vector<Session> sessions = bench::besprechungen(2000 * mal, projekte);
     const bool ok = bench::speichern(ordner + QStringLiteral("/projects.json"), *encodeJson(projekte))
         && bench::speichern(ordner + QStringLiteral("/sessions.json"), *encodeJson(sessions));
     std::printf("Daten: %zu Projekte (%s MB), %zu Besprechungen (%s MB)\n", projekte.size(),
@@ -336,6 +338,43 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The bare load of the stores (as the baseline above) at 1× and 4× the
+// data, three fresh processes each by turns: its growth against the data's.
+int wachstumMessen(const QTemporaryDir& home)
+{
+    double mb[2] = {};
+    QProcessEnvironment env[2];
+    for (const int i : {0, 1}) {
+        const QString daten = home.filePath(QStringLiteral("daten%1").arg(i));
+        if (!datenErzeugen(daten + QStringLiteral("/kontorix"), 1 << (2 * i)))
+            return bench::nichtGemessen("main_window", "Daten nicht geschrieben");
+        for (const QFileInfo& datei : QDir(daten + QStringLiteral("/kontorix")).entryInfoList(QDir::Files))
+            mb[i] += double(datei.size()) / 1048576.0;
+        env[i] = QProcessEnvironment::systemEnvironment();
+        env[i].insert(QStringLiteral("XDG_DATA_HOME"), daten);
+        env[i].insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env[i].insert(QStringLiteral("HOME"), home.path());
+    }
+    std::vector<double> ab[2], cpu[2];
+    for (int lauf = 0; lauf < 3; ++lauf)
+        for (const int i : {0, 1}) {
+            const auto basis = kind(env[i], QStringLiteral("--laden"));
+            if (!basis)
+                return 1;
+            ab[i].push_back(bench::zahlLesen(basis->value(4), "Laden ab den Stores"));
+            cpu[i].push_back(bench::zahlLesen(basis->value(1), "Prozessorzeit des Ladens"));
+        }
+    const auto spanne = [](const std::vector<double>& v) {
+        return bench::zahl(median(v), 1) + " ms (" + bench::zahl(std::ranges::min(v), 1) + "–" + bench::zahl(std::ranges::max(v), 1) + ")";
+    };
+    std::printf("Laden der Stores allein, je 3 frische Prozesse im Wechsel (Median und Spanne):\n");
+    std::printf("  %s MB: %s, Prozessor %s\n", bench::zahl(mb[0], 1).constData(), spanne(ab[0]).constData(), spanne(cpu[0]).constData());
+    std::printf("  %s MB: %s, Prozessor %s\n", bench::zahl(mb[1], 1).constData(), spanne(ab[1]).constData(), spanne(cpu[1]).constData());
+    std::printf("  Wachstum bei %s× Daten: %s× (Ziel <= 5), Prozessor %s×\n", bench::zahl(mb[1] / mb[0], 2).constData(),
+                bench::zahl(median(ab[1]) / median(ab[0]), 2).constData(), bench::zahl(median(cpu[1]) / median(cpu[0]), 2).constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -348,9 +387,12 @@ int main(int argc, char* argv[])
         return laden(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], "--daten") == 0)
-        return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("kontorix"))) ? 0 : 1;
+        return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("kontorix")),
+                             argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 1) ? 0 : 1;
 
     QTemporaryDir home;
+    if (argc > 1 && qstrcmp(argv[1], "--wachstum") == 0)
+        return wachstumMessen(home);
     const QString datenOrdner = home.filePath(QStringLiteral("data/kontorix"));
     if (!datenErzeugen(datenOrdner))
         return bench::nichtGemessen("main_window", "Daten nicht geschrieben");

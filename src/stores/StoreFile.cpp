@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -196,17 +197,36 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
             ladeFehler = layout.unreadableText;
         return std::nullopt;
     }
-    Opened out{std::move(*image), nullptr};
+    std::optional<Opened> out(std::in_place);
+    out->image = std::move(*image);
+    out->fd = fd;
+    out->before = Identity::of(st);
+    return out;
+}
+
+StoreFile::Opened::Opened(Opened&& other) noexcept
+    : image(std::move(other.image))
+    , fd(std::exchange(other.fd, -1))
+    , before(other.before)
+{
+}
+
+StoreFile::Opened::~Opened()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+std::shared_ptr<StoreFileSource> StoreFile::stayedAsRead(const StoreFileSpec& layout, Opened& opened)
+{
     // Only a file that stayed as it was while it was read is the one these
     // bytes came from; and only the name itself, not a link's target, is
     // the file the store writes.
-    const Identity before = Identity::of(st);
-    const auto named = identityOf(file);
-    if (identityOf(fd) == before && named && named->device == before.device && named->inode == before.inode)
-        out.source = std::make_shared<StoreFileSource>(fd, before);
-    else
-        ::close(fd);
-    return out;
+    const auto named = identityOf(inDirectory(layout, layout.fileName));
+    if (identityOf(opened.fd) != opened.before || !named || named->device != opened.before.device
+        || named->inode != opened.before.inode)
+        return nullptr;
+    return std::make_shared<StoreFileSource>(std::exchange(opened.fd, -1), opened.before);
 }
 
 std::optional<QString> StoreFile::backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler)

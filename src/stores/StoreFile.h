@@ -202,21 +202,37 @@ private:
             watch.readThrough = [&](qsizetype from, qsizetype to) { opened->image.releaseRead(from, to); };
         }
         out.image = decodeJson<Image>(opened->image.bytes(), nullptr, &watch);
+        const bool geschrumpft = opened->image.geschrumpft();
         opened->image = FileImage();
         if (halt.stop_requested())
             return StoreFileRead<Image>();
-        if (!out.image) {
+        if (geschrumpft) {
+            // Cut short under the read, as a file that ends early: neither damaged nor taken.
+            out.image.reset();
+            if (layout.lockOnFailure)
+                out.ladeFehler = layout.unreadableText;
+            out.sicherung = backupAfter(layout, out.ladeFehler);
+        } else if (!out.image) {
             out.ladeFehler = keepDamaged(layout);
             out.sicherung = backupAfter(layout, out.ladeFehler);
         } else {
-            out.decoded = std::move(opened->source);
+            out.decoded = stayedAsRead(layout, *opened);
         }
         return out;
     }
     struct Opened {
         FileImage image;
-        std::shared_ptr<StoreFileSource> source; // none unless the name itself held the file and it stayed as read
+        int fd = -1; // owned until stayedAsRead() takes it
+        StoreFileIdentity before;
+        Opened() = default;
+        Opened(Opened&& other) noexcept;
+        Opened& operator=(Opened&&) = delete;
+        ~Opened();
     };
+    // The file decoded as the source of later saves: none unless the name
+    // itself still holds it and it stayed as it was until the end of the
+    // decoding (a mapped file's bytes are read then, not at the open).
+    static std::shared_ptr<StoreFileSource> stayedAsRead(const StoreFileSpec& layout, Opened& opened);
     static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler, std::stop_token halt);
     static std::optional<QString> backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler);
     static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size);

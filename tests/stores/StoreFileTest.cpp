@@ -307,9 +307,9 @@ TEST_F(StoreFileTest, AStopDuringTheReadOfAHugeFileEndsItSoonAndLeavesTheFile)
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), ""));
     ASSERT_TRUE(QFile::resize(path("zeilen.json"), gross)); // sparse, and its zeros are no list
     StoreFileRead<Liste> gelesen;
-    const auto bytes = test::stopNachDenErstenBytes([&](std::stop_token halt) { gelesen = StoreFile::read<Liste>(layout(), halt); });
+    const auto bytes = test::stopNachDenErstenBytes(path("zeilen.json"), [&](std::stop_token halt) { gelesen = StoreFile::read<Liste>(layout(), halt); });
     if (!bytes)
-        GTEST_SKIP() << "this kernel counts no reads per thread";
+        GTEST_SKIP() << "the page cache cannot be looked at here";
     EXPECT_LT(*bytes, gross / 4) << *bytes / (1 << 20) << " MiB read";
     EXPECT_FALSE(gelesen.image);
     EXPECT_FALSE(gelesen.ladeFehler);
