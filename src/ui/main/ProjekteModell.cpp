@@ -1,7 +1,6 @@
 #include "ui/main/ProjekteModell.h"
 
 #include "base/Clock.h"
-#include "base/Tageswechsel.h"
 #include "model/SidebarOrdnung.h"
 #include "planning/Arbeitspool.h"
 #include "planning/Kalendertag.h"
@@ -63,8 +62,6 @@ ProjekteModell::ProjekteModell(ProjectStore& projects, SessionStore& sessions, P
 {
     m_ablauf.setSingleShot(true);
     connect(&m_ablauf, &QTimer::timeout, this, &ProjekteModell::alleZeilenGeaendert);
-    // The timer runs on real time; the lights read the program's clock, whose day may turn otherwise.
-    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &ProjekteModell::alleZeilenGeaendert);
     meetingsZaehlen();
     connect(&m_projects, &Store::recordsInserted, this, [this](const QStringList& ids) {
         m_storeIndexAlt = true;

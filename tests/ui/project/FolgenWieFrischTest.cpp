@@ -801,12 +801,6 @@ Ort ort(const char* name)
 // Every screen that reads today from the clock for what it shows.
 const std::vector<Ort> tagesOrte = {
     bereich("Meetings", SidebarMode::meetings),
-    // The projects' lights beside a project's page, which says the day in words.
-    {"Projekte",
-     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
-         ort("Uebersicht").oeffnen(w, f);
-         return w.centralWidget();
-     }},
     {"Meeting",
      [](MainWindow& w, FolgenWieFrischTest&) -> QWidget* {
          w.openMeeting(u"m-abend"_s);
