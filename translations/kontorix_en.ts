@@ -7156,6 +7156,14 @@ Quit anyway?</translation>
         <source>aus Subtasks</source>
         <translation>from sub-tasks</translation>
     </message>
+    <message>
+        <source>Termin</source>
+        <translation>Appointment</translation>
+    </message>
+    <message>
+        <source>erledigt</source>
+        <translation>done</translation>
+    </message>
 </context>
 <context>
     <name>kx::PlanungsChips</name>

@@ -23,21 +23,34 @@ double ProjektAufgabe::geleistetePT(double stundenProTag) const
     return stunden / stundenProTag;
 }
 
-std::optional<double> ProjektAufgabe::effektiverRestaufwandPT(double stundenProTag) const
+ProjektAufgabe::RestQuelle ProjektAufgabe::restQuelle() const
 {
     if (art == Art::termin)
-        return 0.0;
-    if (!subtasks.empty()) {
+        return RestQuelle::termin;
+    if (!subtasks.empty())
+        return RestQuelle::subtasks;
+    if (status == Status::abgenommen)
+        return RestQuelle::erledigt;
+    if (aufwandPT && !taetigkeiten.empty())
+        return RestQuelle::taetigkeiten;
+    return RestQuelle::getippt;
+}
+
+std::optional<double> ProjektAufgabe::effektiverRestaufwandPT(double stundenProTag) const
+{
+    switch (restQuelle()) {
+    case RestQuelle::termin:
+    case RestQuelle::erledigt: return 0.0;
+    case RestQuelle::subtasks: {
         double offen = 0.0;
         for (const SubAufgabe& s : subtasks)
             if (s.status != Status::abgenommen)
                 offen += s.restaufwandPT.value_or(0.5);
         return offen;
     }
-    if (status == Status::abgenommen)
-        return 0.0;
-    if (aufwandPT && !taetigkeiten.empty())
-        return std::max(0.0, *aufwandPT - geleistetePT(stundenProTag));
+    case RestQuelle::taetigkeiten: return std::max(0.0, *aufwandPT - geleistetePT(stundenProTag));
+    case RestQuelle::getippt: break;
+    }
     return restaufwandPT ? restaufwandPT : aufwandPT;
 }
 

@@ -59,12 +59,17 @@ struct ProjektAufgabe {
     double geleistetePT(double stundenProTag) const;
     // Nobody linked, nobody assigned and no name in the free text.
     bool ohneVerantwortlichen() const;
+    // What decides the remaining effort, in this order: an appointment has
+    // none; open sub-tasks decide when there are any; a done task has none
+    // left; once the task has bookings and an estimate, the bookings count
+    // against it; else the typed remainder, falling back to the estimate.
+    enum class RestQuelle { termin, subtasks, erledigt, taetigkeiten, getippt };
+    RestQuelle restQuelle() const;
     // The remaining effort in person-days, the one every screen and every
-    // planning computation uses: open sub-tasks decide when there are any
-    // (0.5 for one without a value); else, once the task has bookings and an
-    // estimate, the estimate less the booked person-days (never below 0),
-    // since the typed remainder can no longer be edited then; else the typed
-    // remainder, falling back to the estimate. None for a task with neither.
+    // planning computation uses, by restQuelle(): 0 for an appointment or a
+    // done task; the open sub-tasks' rests (0.5 for one without a value); the
+    // estimate less the booked person-days (never below 0); else the typed
+    // remainder or the estimate. None for a task with neither.
     std::optional<double> effektiverRestaufwandPT(double stundenProTag) const;
 };
 

@@ -6,6 +6,7 @@
 #include "ai/ProjektLaeufe.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "documents/Export.h"
 #include "documents/ProjektExport.h"
@@ -110,6 +111,8 @@ KIKarte::KIKarte(Umgebung u, QWidget* parent)
     connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &KIKarte::folgen);
     connect(&m_u.defaults, &UserDefaults::changed, this, &KIKarte::folgen);
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &KIKarte::folgen);
+    // "zuletzt ausgewertet: Heute, …" turns into yesterday.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &KIKarte::folgen);
     folgen();
 }
 

@@ -352,19 +352,35 @@ void PlanungsBlock::fristZeigen(const ProjektAufgabe& aufgabe)
 void PlanungsBlock::aufwandZeigen(const Project* project, const ProjektAufgabe& aufgabe)
 {
     m_aufwand->setWert(aufgabe.aufwandPT);
-    // Sub-tasks, else bookings, decide the remaining effort; the typed one
-    // counts only without both, so the field shows only then.
-    const bool ausSubtasks = !aufgabe.subtasks.empty();
-    const bool berechnet = ausSubtasks || !aufgabe.taetigkeiten.empty();
-    m_rest->setVisible(!berechnet);
-    m_restPT->setVisible(!berechnet);
-    m_restWert->setVisible(berechnet);
-    m_restAus->setVisible(berechnet);
-    if (berechnet) {
-        m_restWert->setText(ZahlText::personentage(R::restaufwand(project, aufgabe)));
-        m_restAus->setText(ausSubtasks ? tr("aus Subtasks") : tr("aus Tätigkeiten"));
-    } else
+    // The field is offered only where the typed rest is what counts and no
+    // booking has been made; elsewhere the one remaining effort shows as text.
+    using Quelle = ProjektAufgabe::RestQuelle;
+    const Quelle quelle = aufgabe.restQuelle();
+    const bool getippt = quelle == Quelle::getippt && aufgabe.taetigkeiten.empty();
+    m_rest->setVisible(getippt);
+    m_restPT->setVisible(getippt);
+    m_restWert->setVisible(!getippt);
+    m_restAus->setVisible(!getippt);
+    if (getippt) {
         m_rest->setWert(aufgabe.restaufwandPT);
+        // Left empty, the rest is the estimate: the field says so.
+        m_rest->setPlaceholderText(aufgabe.aufwandPT && !aufgabe.restaufwandPT ? ZahlText::kurz(*aufgabe.aufwandPT, 1) : tr("Rest"));
+        return;
+    }
+    m_restWert->setText(ZahlText::personentage(R::restaufwand(project, aufgabe)));
+    m_restAus->setText(restHerkunft(quelle));
+}
+
+QString PlanungsBlock::restHerkunft(ProjektAufgabe::RestQuelle quelle)
+{
+    switch (quelle) {
+    case ProjektAufgabe::RestQuelle::termin: return tr("Termin");
+    case ProjektAufgabe::RestQuelle::subtasks: return tr("aus Subtasks");
+    case ProjektAufgabe::RestQuelle::erledigt: return tr("erledigt");
+    case ProjektAufgabe::RestQuelle::taetigkeiten:
+    case ProjektAufgabe::RestQuelle::getippt: break;
+    }
+    return tr("aus Tätigkeiten");
 }
 
 void PlanungsBlock::menuLabelsZeigen(const Project* project, const ProjektAufgabe& aufgabe)

@@ -76,6 +76,7 @@ private:
     void personenZeigen(const Project* project, const ProjektAufgabe& aufgabe);
     void fristZeigen(const ProjektAufgabe& aufgabe);
     void aufwandZeigen(const Project* project, const ProjektAufgabe& aufgabe);
+    static QString restHerkunft(ProjektAufgabe::RestQuelle quelle);
     void menuLabelsZeigen(const Project* project, const ProjektAufgabe& aufgabe);
     void subtasksZeigen(const ProjektAufgabe& aufgabe);
     void fuellen(QMenu* menu);

@@ -318,7 +318,8 @@ void SessionDetail::folgen()
         projektZeigen();
     if (status || projekt || analyse)
         aktionsZeileZeigen(s);
-    if (status || anders(&Session::createdAt)) {
+    // The card's clock reads the program's clock, which a new day may have set anew.
+    if (neuerTag || status || anders(&Session::createdAt)) {
         m_aufnahmeKarte->setVisible(s.status == SessionStatus::recording);
         m_aufnahmeKarte->setStart(s.createdAt);
     }

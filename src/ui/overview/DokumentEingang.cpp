@@ -1,6 +1,7 @@
 #include "ui/overview/DokumentEingang.h"
 
 #include "base/Date.h"
+#include "base/Tageswechsel.h"
 #include "documents/DocumentText.h"
 #include "stores/ProjectStore.h"
 
@@ -16,6 +17,12 @@ DokumentEingang::DokumentEingang(ProjectStore& projects, QString projectId, QObj
     , m_projects(projects)
     , m_projectId(std::move(projectId))
 {
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
+        if (!m_docErrorZumTag)
+            return;
+        m_docError = m_docErrorZumTag();
+        Q_EMIT docErrorChanged();
+    });
 }
 
 DokumentEingang::~DokumentEingang()
@@ -79,10 +86,17 @@ void DokumentEingang::abschliessen(Lauf* lauf, const std::optional<QUuid>& ordne
 
 void DokumentEingang::setDocError(std::optional<QString> text)
 {
+    m_docErrorZumTag = nullptr;
     if (text == m_docError)
         return;
     m_docError = std::move(text);
     Q_EMIT docErrorChanged();
+}
+
+void DokumentEingang::setDocErrorZumTag(std::function<QString()> text)
+{
+    setDocError(text());
+    m_docErrorZumTag = std::move(text);
 }
 
 } // namespace kx

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace kx {
@@ -35,6 +36,9 @@ public:
     const std::optional<QString>& docError() const { return m_docError; }
     // The same error line serves the actions of the document register.
     void setDocError(std::optional<QString> text);
+    // An error that says a time relative to today ("seit gestern, 23:50"):
+    // written anew when the day changes, as long as no other replaced it.
+    void setDocErrorZumTag(std::function<QString()> text);
     // Imports whose files are still being read.
     int laufend() const { return int(m_laeufe.size()); }
 
@@ -53,6 +57,7 @@ private:
     ProjectStore& m_projects;
     QString m_projectId;
     std::optional<QString> m_docError;
+    std::function<QString()> m_docErrorZumTag;
     std::vector<QFutureWatcher<std::vector<DokumentImport::GelesenerText>>*> m_laeufe;
 };
 

@@ -397,13 +397,14 @@ QCoro::Task<> DokumentRow::auschecken(AktenRegister* register_, QUuid id)
                             "bearbeiten und danach einchecken.")
                              .arg(isoliert(Kit::umbrechbarerPfad(ergebnis.pfad))));
         break;
-    case Project::AuscheckErgebnis::Art::belegt: {
-        QString text = ergebnis.von + tr(" hat das Dokument ausgecheckt");
-        if (ergebnis.seit)
-            text += tr(" (seit ") + DateText().humanizedInSentence(*ergebnis.seit, Clock::now()) + u')';
-        r->setFehler(text + tr(" — Bearbeiten ist gesperrt, bis es eingecheckt wird."));
+    case Project::AuscheckErgebnis::Art::belegt:
+        r->eingang().setDocErrorZumTag([von = ergebnis.von, seit = ergebnis.seit] {
+            QString text = von + tr(" hat das Dokument ausgecheckt");
+            if (seit)
+                text += tr(" (seit ") + DateText().humanizedInSentence(*seit, Clock::now()) + u')';
+            return text + tr(" — Bearbeiten ist gesperrt, bis es eingecheckt wird.");
+        });
         break;
-    }
     case Project::AuscheckErgebnis::Art::nichtMoeglich:
         r->setFehler(tr("Auschecken nicht möglich — die Datei liegt nicht eingebettet vor."));
         break;

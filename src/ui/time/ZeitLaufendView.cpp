@@ -83,14 +83,23 @@ Date innerhalb(Date d, const Zeitlogik::Bereich& bereich)
 Date amRechtenTag(const QTime& uhrzeit, const Zeitlogik::Bereich& bereich, Date bisher)
 {
     std::optional<Date> best;
-    const auto abstand = [&](Date d) { return std::abs(d.toDateTime().msecsTo(bisher.toDateTime())); };
-    const QDate letzter = bereich.bis.toDateTime().toLocalTime().date();
-    for (QDate tag = bereich.von.toDateTime().toLocalTime().date(); tag <= letzter; tag = tag.addDays(1)) {
+    const auto abstand = [](Date a, Date b) { return std::abs(a.toDateTime().msecsTo(b.toDateTime())); };
+    // Inside the range the value so far decides; outside it the range's end
+    // the typed time lies nearest to ("01:00" just past a range ending at
+    // 00:30 is held there, not at the far start the day before).
+    const auto naeher = [&](Date kandidat) {
+        const Date gehalten = innerhalb(kandidat, bereich);
+        const Date gehaltenBest = innerhalb(*best, bereich);
+        return std::pair(abstand(kandidat, gehalten), abstand(gehalten, bisher))
+            < std::pair(abstand(*best, gehaltenBest), abstand(gehaltenBest, bisher));
+    };
+    const QDate letzter = bereich.bis.toDateTime().toLocalTime().date().addDays(1);
+    for (QDate tag = bereich.von.toDateTime().toLocalTime().date().addDays(-1); tag <= letzter; tag = tag.addDays(1)) {
         const Date kandidat = Date::fromDateTime(QDateTime(tag, uhrzeit));
-        if (bereich.enthaelt(kandidat) && (!best || abstand(kandidat) < abstand(*best)))
+        if (!best || naeher(kandidat))
             best = kandidat;
     }
-    return best ? *best : innerhalb(Date::fromDateTime(QDateTime(bisher.toDateTime().toLocalTime().date(), uhrzeit)), bereich);
+    return innerhalb(*best, bereich);
 }
 
 // The day of a start that is not today: "gestern", else day and month.
@@ -102,6 +111,27 @@ QString startTagText(Date start, const QDateTime& jetzt)
     if (tag == jetzt.date().addDays(-1))
         return ZeitLaufendView::tr("gestern");
     return DateText().dayMonth(start);
+}
+
+// A time field with the label of its value's day beside it.
+QWidget* mitTag(ZeitpunktFeld* feld, QLabel* tag, QWidget* parent)
+{
+    auto* paar = new QWidget(parent);
+    auto* reihe = new QHBoxLayout(paar);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(Kit::space::small);
+    reihe->addWidget(feld);
+    tag->setFont(Kit::font(Kit::Text::caption, tag->font()));
+    Kit::setTextRole(tag, Kit::Role::secondary);
+    reihe->addWidget(tag);
+    return paar;
+}
+
+void tagZeigen(QLabel* label, Date wert, Date jetzt)
+{
+    const QString tag = startTagText(wert, jetzt.toDateTime().toLocalTime());
+    label->setText(tag);
+    label->setVisible(!tag.isEmpty());
 }
 
 // Typed digits are taken when the field is left or Return is pressed, not
@@ -123,10 +153,15 @@ void uhrzeitZeigen(ZeitpunktFeld* feld, const Zeitlogik::Bereich& bereich, Date 
 {
     // The field's own range stays on the value's day: one of hours and
     // minutes alone cannot step or be typed across midnight (Qt would hold it
-    // at the range's end); amRechtenTag takes a time onto the other day.
+    // at the range's end); amRechtenTag takes a time onto the other day. A
+    // range across midnight leaves the whole day open, so that a time of the
+    // other day can be typed at all; amRechtenTag holds it in the range.
     const QDateTime tag = wert.toDateTime().toLocalTime();
-    const QDateTime von = std::max(bereich.von.toDateTime().toLocalTime(), tag.date().startOfDay());
-    const QDateTime bis = std::min(bereich.bis.toDateTime().toLocalTime(), tag.date().endOfDay());
+    const QDateTime anfang = bereich.von.toDateTime().toLocalTime();
+    const QDateTime ende = bereich.bis.toDateTime().toLocalTime();
+    const bool ueberMitternacht = anfang.date() != ende.date();
+    const QDateTime von = ueberMitternacht ? tag.date().startOfDay() : std::max(anfang, tag.date().startOfDay());
+    const QDateTime bis = ueberMitternacht ? tag.date().endOfDay() : std::min(ende, tag.date().endOfDay());
     const auto setzen = [feld, von, bis, tag] {
         feld->setDateTimeRange(von, bis);
         feld->setDateTime(tag);
@@ -166,6 +201,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     , m_startFeld(uhrzeitFeld(m_korrektur))
     , m_endeFeld(uhrzeitFeld(m_korrektur))
     , m_startTag(new QLabel(m_korrektur))
+    , m_endeTag(new QLabel(m_korrektur))
     , m_summe(new QLabel(m_korrektur))
     , m_aufgabe(new QComboBox(this))
     , m_notiz(new QLineEdit(this))
@@ -242,23 +278,16 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     Kit::setTextRole(hinweisText, Kit::Role::tertiary);
     m_summe->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(m_summe, Kit::Role::secondary);
-    auto* start = new QWidget(m_korrektur);
-    auto* startReihe = new QHBoxLayout(start);
-    startReihe->setContentsMargins(0, 0, 0, 0);
-    startReihe->setSpacing(Kit::space::small);
-    startReihe->addWidget(m_startFeld);
     m_startTag->setObjectName(QStringLiteral("startTag"));
-    m_startTag->setFont(Kit::font(Kit::Text::caption, font()));
-    Kit::setTextRole(m_startTag, Kit::Role::secondary);
-    startReihe->addWidget(m_startTag);
-    m_startZeile = feldZeile(tr("Begonnen um"), start, m_korrektur);
+    m_endeTag->setObjectName(QStringLiteral("endeTag"));
+    m_startZeile = feldZeile(tr("Begonnen um"), mitTag(m_startFeld, m_startTag, m_korrektur), m_korrektur);
     m_startZeile->setObjectName(QStringLiteral("startZeile"));
     m_endeZeile = new QWidget(m_korrektur);
     m_endeZeile->setObjectName(QStringLiteral("endeZeile"));
     auto* ende = new QVBoxLayout(m_endeZeile);
     ende->setContentsMargins(0, 0, 0, 0);
     ende->setSpacing(Kit::space::tiny);
-    ende->addWidget(feldZeile(tr("Gearbeitet bis"), m_endeFeld, m_endeZeile));
+    ende->addWidget(feldZeile(tr("Gearbeitet bis"), mitTag(m_endeFeld, m_endeTag, m_endeZeile), m_endeZeile));
     ende->addWidget(hinweisText);
     auto* summeZeile = new QHBoxLayout;
     summeZeile->setSpacing(Kit::space::small);
@@ -580,13 +609,13 @@ void ZeitLaufendView::korrekturZeigen(bool auchBearbeitet)
     if (start) {
         const Date beginn = lauf ? lauf->start(jetzt) : jetzt;
         uhrzeitZeigen(m_startFeld, *start, beginn, auchBearbeitet);
-        const QString tag = startTagText(beginn, jetzt.toDateTime().toLocalTime());
-        m_startTag->setText(tag);
-        m_startTag->setVisible(!tag.isEmpty());
+        tagZeigen(m_startTag, beginn, jetzt);
     }
     if (ende) {
         const bool offen = !lauf || lauf->abschnitte.empty() || !lauf->abschnitte.back().bis;
-        uhrzeitZeigen(m_endeFeld, *ende, offen ? jetzt : *lauf->abschnitte.back().bis, auchBearbeitet);
+        const Date bis = offen ? jetzt : *lauf->abschnitte.back().bis;
+        uhrzeitZeigen(m_endeFeld, *ende, bis, auchBearbeitet);
+        tagZeigen(m_endeTag, bis, jetzt);
     }
     m_zeigt = false;
 }

@@ -88,6 +88,7 @@ private:
     ZeitpunktFeld* m_startFeld;
     ZeitpunktFeld* m_endeFeld;
     QLabel* m_startTag; // the start's day where it is not today
+    QLabel* m_endeTag; // the same for the end
     QLabel* m_summe;
     QComboBox* m_aufgabe;
     std::vector<std::pair<QString, QUuid>> m_aufgaben; // what the task list offers

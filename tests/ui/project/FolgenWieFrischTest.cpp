@@ -11,6 +11,8 @@
 #include "ui/main/DetailStapel.h"
 #include "ui/meeting/MeetingUebernahmeView.h"
 #include "ui/meeting/NameFixView.h"
+#include "ui/meeting/RecordingCard.h"
+#include "ui/overview/DokumentRow.h"
 #include "ui/planning/MeldenView.h"
 #include "ui/project/ProjectDetail.h"
 #include "ui/steering/SteuerungView.h"
@@ -32,6 +34,7 @@
 #include <QSignalSpy>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -646,6 +649,14 @@ protected:
         d.text = u"Gerüst steht."_s;
         d.addedAt = Date::fromDateTime(QDateTime(abend, QTime(22, 15)));
         p.dokumente.push_back(d);
+        // A file someone else checked out in the evening.
+        d.id = QUuid::createUuid();
+        d.name = u"Abendplan.docx"_s;
+        d.dateiBase64 = QByteArray("UEsDBA==");
+        d.ausgechecktVon = u"Max Muster"_s;
+        d.ausgechecktAm = Date::fromDateTime(QDateTime(abend, QTime(23, 50)));
+        p.dokumente.push_back(d);
+        p.lastAnalyzedAt = Date::fromDateTime(QDateTime(abend, QTime(21, 0)));
         projects->applyFromSync(p);
         // Tasks due the evening's day and the next, in both projects the rows open.
         for (const QString& id : {projektId, sprintProjektId}) {
@@ -656,8 +667,27 @@ protected:
                     a.faellig = Kalendertag::beginn(abend.addDays(n++ % 2));
             projects->applyFromSync(q);
         }
+        // A meeting still recording since the evening.
+        s.id = u"m-aufnahme"_s;
+        s.title = u"Abendaufnahme"_s;
+        s.status = SessionStatus::recording;
+        s.analysis.reset();
+        sessions->add(s);
         for (Store* store : std::initializer_list<Store*>{projects.get(), sessions.get()})
             store->flush();
+    }
+
+public:
+    // The evening's file as another computer's lock leaves it, or freed.
+    void abendplanSperren(bool gesperrt)
+    {
+        Project p = *projects->project(projektId);
+        for (ProjektDokument& d : p.dokumente)
+            if (d.name == u"Abendplan.docx"_s) {
+                d.ausgechecktVon = gesperrt ? std::optional(u"Max Muster"_s) : std::nullopt;
+                d.ausgechecktAm = gesperrt ? std::optional(Date::fromDateTime(QDateTime(abend, QTime(23, 50)))) : std::nullopt;
+            }
+        projects->applyFromSync(p);
     }
 };
 
@@ -776,6 +806,15 @@ const std::vector<Ort> tagesOrte = {
          w.openMeeting(u"m-abend"_s);
          return w.detailStapel();
      }},
+    {"Aufnahme",
+     [](MainWindow& w, FolgenWieFrischTest&) -> QWidget* {
+         w.openMeeting(u"m-aufnahme"_s);
+         // The card's second tick stands still here, so that only the new day can move its clock.
+         for (RecordingCard* karte : w.detailStapel()->findChildren<RecordingCard*>())
+             for (QTimer* takt : karte->findChildren<QTimer*>())
+                 takt->stop();
+         return w.detailStapel();
+     }},
     {"Tagesliste",
      [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
          auto* v = new ZeitNachtragenView({*f.projects, *f.personen, *f.sync, *f.zeit, UserDefaults::shared()}, true, &w);
@@ -797,6 +836,24 @@ const std::vector<Ort> tagesOrte = {
     ort("Team"),
     ort("Risiken"),
     ort("Dokumente"),
+    // The lock came by sync after the row offered editing: the click says since when it is held.
+    {"DokumentGesperrt",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         QWidget* s = ort("Dokumente").oeffnen(w, f);
+         auto& nacht = static_cast<UeberMitternacht&>(f);
+         nacht.abendplanSperren(false);
+         QPushButton* bearbeiten = nullptr;
+         EXPECT_TRUE(QTest::qWaitFor([&] {
+             for (DokumentRow* zeile : s->findChildren<DokumentRow*>())
+                 if (sichtbareTexte(*zeile).contains(u"Name: Abendplan.docx"_s))
+                     bearbeiten = zeile->findChild<QPushButton*>(u"bearbeiten"_s);
+             return bearbeiten != nullptr;
+         }));
+         nacht.abendplanSperren(true);
+         if (bearbeiten)
+             bearbeiten->click();
+         return s;
+     }},
     ort("Inspektor"),
     ort("AufgabenOffen"),
     ort("AufgabenHeute"),

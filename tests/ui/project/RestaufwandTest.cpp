@@ -1,7 +1,11 @@
+#include "base/ZahlText.h"
+#include "planning/Aufwand.h"
 #include "planning/PoolEintrag.h"
 #include "ui/board/EintragListe.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/inspector/PlanungsBlock.h"
+#include "ui/inspector/TaetigkeitenBlock.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/planning/PoolModell.h"
 #include "ui/steering/TenantPoolDelegate.h"
@@ -106,6 +110,75 @@ TEST_F(RestaufwandTest, BoardPoolAndInspectorShowOneRemainingEffort)
             << "a typed rest that counts for nothing is not offered";
         if (!f.subtasks.empty())
             EXPECT_EQ(inspektor->planung()->restHerkunft()->text(), u"aus Subtasks"_s);
+        screen.reset();
+    }
+}
+
+// Wherever the inspector shows a remaining effort it is the one value of
+// the shared function, for every kind of entry; a typed rest is offered only
+// where it is what counts.
+TEST_F(RestaufwandTest, TheInspectorShowsTheOneRemainingEffortOfEveryEntry)
+{
+    using Art = ProjektAufgabe::Art;
+    using Status = ProjektAufgabeStatus;
+    struct Fall {
+        const char* name;
+        Art art;
+        Status status;
+        std::optional<double> rest;
+        bool eingebbar;
+        std::vector<Status> subtasks = {}; // each with a rest of 1
+        std::vector<double> stunden = {};
+    };
+    const std::vector<Fall> faelle = {
+        {"open, typed", Art::task, Status::inBearbeitung, 2.0, true},
+        {"open, nothing typed: the estimate", Art::task, Status::inBearbeitung, std::nullopt, true},
+        {"done, typed", Art::task, Status::abgenommen, 2.0, false},
+        {"done, booked", Art::task, Status::abgenommen, 2.0, false, {}, {4}},
+        {"done with an open sub-task", Art::task, Status::abgenommen, 2.0, false, {Status::inBearbeitung, Status::abgenommen}},
+        {"open with sub-tasks", Art::task, Status::inBearbeitung, 2.0, false, {Status::geplant}},
+        {"appointment, typed", Art::termin, Status::geplant, 2.0, false},
+        {"appointment, booked", Art::termin, Status::geplant, 2.0, false, {}, {4}},
+        {"appointment with a sub-task", Art::termin, Status::geplant, 2.0, false, {Status::geplant}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Project p = projects->create(u"Neubau"_s);
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = u"Statik"_s;
+        a.art = f.art;
+        a.status = f.status;
+        a.aufwandPT = 3.0;
+        a.restaufwandPT = f.rest;
+        for (Status s : f.subtasks)
+            a.subtasks.push_back(SubAufgabe{.id = QUuid::createUuid(), .status = s, .restaufwandPT = 1.0});
+        for (double h : f.stunden)
+            a.taetigkeiten.push_back(Taetigkeit{.id = QUuid::createUuid(), .stunden = h});
+        projects->aendern(p.id, [&](Project& x) { x.aufgaben = {a}; });
+        p = *projects->project(p.id);
+        const double soll = Aufwand::restaufwandPT(a, p).value_or(0);
+
+        ProjectDetail& s = oeffnen(p);
+        s.show();
+        s.setTab(ProjectTab::board);
+        QCoreApplication::processEvents();
+        s.openTask(a.id);
+        QCoreApplication::processEvents();
+        auto* inspektor = s.findChild<AufgabenInspektor*>();
+        ASSERT_TRUE(inspektor);
+        PlanungsBlock& planung = *inspektor->planung();
+        ZahlFeld* feld = planung.rest();
+        EXPECT_EQ(feld->isVisibleTo(inspektor), f.eingebbar);
+        if (feld->isVisibleTo(inspektor)) {
+            const QString gezeigt = feld->text().isEmpty() ? feld->placeholderText() : feld->text();
+            EXPECT_EQ(ZahlText::lesen(gezeigt).wert, soll) << gezeigt.toStdString();
+        }
+        if (planung.restWert()->isVisibleTo(inspektor))
+            EXPECT_EQ(planung.restWert()->text(), ZahlText::personentage(soll));
+        for (const auto& [label, wert] : inspektor->taetigkeiten()->summen())
+            if (label == u"Rest"_s)
+                EXPECT_EQ(wert, ZahlText::personentage(soll));
         screen.reset();
     }
 }

@@ -327,6 +327,45 @@ TEST_F(LaufPanelTest, AStartBeforeMidnightShowsItsDayAndTakesATypedTimeOnIt)
     EXPECT_TRUE(kind<QLabel>(v, "startTag")->isHidden());
 }
 
+// The end of a run paused before midnight shows its day like the start, and
+// a typed time lands on the day within the end's range nearest to it.
+TEST_F(LaufPanelTest, AnEndBeforeMidnightShowsItsDayAndTakesATypedTimeOnIt)
+{
+    struct Fall {
+        const char* getippt;
+        const char* ende;
+        const char* tag; // empty: today, no label
+    };
+    // The end moves only forward, up to now: a time past now is held there,
+    // not at the range's start the day before.
+    for (const Fall& f : {Fall{"2355", "2026-07-28 23:55", "gestern"}, Fall{"0010", "2026-07-29 00:10", ""},
+                          Fall{"0100", "2026-07-29 00:30", ""}}) {
+        SCOPED_TRACE(f.getippt);
+        zeit.reset();
+        legeLauf(lauf(web.id, {abschnitt("2026-07-28 23:00", "2026-07-28 23:50")}, ortszeit("2026-07-29 00:30")));
+        uhrAuf("2026-07-29 00:30");
+        zeit = std::make_unique<ZeitTracker>(*projekte);
+        ZeitLaufendView v(umgebung());
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        kind<QToolButton>(v, "korrekturKnopf")->click();
+        auto* feld = kind<QDateTimeEdit>(v, "endeFeld");
+        auto* tag = kind<QLabel>(v, "endeTag");
+        ASSERT_FALSE(kind<QWidget>(v, "endeZeile")->isHidden());
+        EXPECT_EQ(feld->text(), QStringLiteral("23:50"));
+        EXPECT_EQ(tag->text(), QStringLiteral("gestern"));
+        EXPECT_FALSE(tag->isHidden());
+
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
+        QTest::keyClick(feld, Qt::Key_Return);
+        EXPECT_EQ(laufAufPlatte()->abschnitte.back().bis, ortszeit(f.ende));
+        // Ended at now, the end has nowhere left to move and its row goes.
+        EXPECT_EQ(tag->isVisibleTo(&v) ? tag->text() : QString(), QString::fromLatin1(f.tag));
+    }
+}
+
 TEST_F(LaufPanelTest, TaskListDropsTopicsAndAcceptedOnesPutsOwnFirstAndStopsAt25)
 {
     const Person ich = anmelden();
