@@ -258,11 +258,8 @@ qint64 StoreFile::maxFileSize()
 
 std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 size)
 {
-    if (!layout.lockOnFailure) {
-        // Nothing locks: the file is set aside, so the next write does not take its place.
-        keepDamaged(layout);
-        return std::nullopt;
-    }
+    if (!layout.lockOnFailure) // set aside, so the next write does not take its place; locked where it stays
+        return keepDamaged(layout);
     // Neither read nor copied: the file stays as it is, and saving is locked.
     constexpr qint64 mb = 1000 * 1000;
     return QCoreApplication::translate("StoreFile",

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -189,6 +190,31 @@ TEST_F(BenutzerStoreTest, AFileThatCannotBeSetAsideStaysAndLocksSavingUntilAStar
         EXPECT_FALSE(danach.speicherFehler());
         EXPECT_EQ(decodeJson<BenutzerStore::Datei>(test::fileBytes(BenutzerStore::file()))->entwuerfe.size(), 1u);
     }
+    Clock::reset();
+}
+
+// A file above the size bound is not read, so it moves aside whole; where
+// it cannot, it stays and locks saving as a damaged one does.
+TEST_F(BenutzerStoreTest, AFileAboveTheSizeBoundThatCannotBeSetAsideStaysWhole)
+{
+    const qint64 gross = qint64(2) << 30; // sparse: no block on the disk
+    ASSERT_TRUE(test::writeFileBytes(BenutzerStore::file(), ""));
+    ASSERT_TRUE(QFile::resize(BenutzerStore::file(), gross));
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
+    const QString beiseite = QDir(dataDir()).filePath(QStringLiteral("benutzer.beschaedigt-1767225600.json"));
+    ASSERT_TRUE(QDir().mkpath(beiseite + QStringLiteral("/drin")));
+    {
+        BenutzerStore store;
+        ASSERT_TRUE(store.ladeFehler());
+        store.anlegen(entwurf(QStringLiteral("neu")));
+        store.flush();
+    }
+    EXPECT_EQ(QFileInfo(BenutzerStore::file()).size(), gross);
+
+    ASSERT_TRUE(QDir(beiseite).removeRecursively());
+    BenutzerStore danach;
+    EXPECT_FALSE(danach.ladeFehler());
+    EXPECT_EQ(QFileInfo(beiseite).size(), gross);
     Clock::reset();
 }
 
