@@ -1528,6 +1528,10 @@ Quit anyway?</translation>
         <source>keine Kopie möglich</source>
         <translation>no copy possible</translation>
     </message>
+    <message>
+        <source>%1 ist schon vorhanden</source>
+        <translation>%1 already exists</translation>
+    </message>
 </context>
 <context>
     <name>SyncLauf</name>
@@ -2690,6 +2694,13 @@ Quit anyway?</translation>
             <numerusform>%n sync conflict — your version was saved. Click to resolve.</numerusform>
             <numerusform>%n sync conflicts — your version was saved. Click to resolve.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>kx::BenutzerStore</name>
+    <message>
+        <source>benutzer.json ließ sich weder lesen noch beiseitelegen (%1). Die Datei bleibt unverändert; neue Entwürfe werden bis zum nächsten Start nicht gespeichert.</source>
+        <translation>benutzer.json could neither be read nor set aside (%1). The file stays unchanged; new drafts are not saved until the next start.</translation>
     </message>
 </context>
 <context>

@@ -152,6 +152,12 @@ void Notiz::setzeEntwurfstext(const QString& text)
         fassungen.back().text = text;
 }
 
+bool Notiz::hatWortlaut(const QString& text) const
+{
+    const QString gesucht = trimmed(text, isWhitespaceOrNewline);
+    return std::ranges::any_of(fassungen, [&](const NotizFassung& f) { return sameText(trimmed(f.text, isWhitespaceOrNewline), gesucht); });
+}
+
 std::optional<qint64> Notiz::neueFassung(const QString& text, std::optional<QUuid> autorId)
 {
     if (zustand == Zustand::entwurf)
@@ -218,6 +224,24 @@ bool gleicheAngaben(const Notiz& entwurf, const Notiz& freigegeben)
         && (!entwurf.protokoll || entwurf.protokoll == freigegeben.protokoll);
 }
 
+// The release of a draft whose withdrawal has not yet taken its note out:
+// the one note takes what the user set in the draft, and the draft's text
+// becomes its current version, the versions before it kept. Settling a
+// leftover of the draft beside it then finds a copy.
+void entwurfUebernehmen(Notiz& freigegeben, const Notiz& entwurf)
+{
+    freigegeben.titel = entwurf.titel;
+    freigegeben.herkunft = entwurf.herkunft;
+    freigegeben.projektId = entwurf.projektId;
+    freigegeben.autorId = entwurf.autorId;
+    if (entwurf.protokoll)
+        freigegeben.protokoll = entwurf.protokoll;
+    if (freigegeben.zustand == Notiz::Zustand::abgelegt)
+        freigegeben.zustand = Notiz::Zustand::offen;
+    const NotizFassung text = entwurf.aktuelleFassung();
+    [[maybe_unused]] const auto nummer = freigegeben.neueFassung(text.text, text.autorId); // none: already its wording
+}
+
 } // namespace
 
 bool notizNeueFassung(Project& projekt, const QUuid& notizId, const QString& text, std::optional<QUuid> autorId)
@@ -246,6 +270,10 @@ bool notizProtokollSetzen(Project& projekt, const QUuid& notizId, const Protokol
 
 void notizFreigeben(Project& projekt, Notiz entwurf)
 {
+    if (Notiz* noch = notizIn(projekt, entwurf.id)) {
+        entwurfUebernehmen(*noch, entwurf);
+        return;
+    }
     entwurf.zustand = Notiz::Zustand::offen;
     projekt.notizen.insert(projekt.notizen.begin(), std::move(entwurf));
 }
@@ -264,9 +292,7 @@ bool notizDoppelteAufloesen(std::vector<Notiz>& entwuerfe, const std::function<c
     QSet<QUuid> ids;
     for (Notiz& d : entwuerfe) {
         const Notiz* n = freigegeben(d.id);
-        const QString text = d.aktuelleFassung().text;
-        const bool kopieDerFreigabe = n && gleicheAngaben(d, *n)
-            && std::ranges::any_of(n->fassungen, [&](const NotizFassung& f) { return f.text == text; });
+        const bool kopieDerFreigabe = n && gleicheAngaben(d, *n) && n->hatWortlaut(d.aktuelleFassung().text);
         const bool kopieDesEntwurfs = std::ranges::find(behalten, d) != behalten.end();
         if (kopieDerFreigabe || kopieDesEntwurfs) {
             geaendert = true;

@@ -50,6 +50,8 @@ struct Notiz {
     // Adds a corrected version to a released note and returns its number;
     // nothing for a draft, an empty text or an unchanged text.
     std::optional<qint64> neueFassung(const QString& text, std::optional<QUuid> autorId);
+    // Whether one of the versions reads as this text, as neueFassung() compares them.
+    bool hatWortlaut(const QString& text) const;
 
     bool operator==(const Notiz&) const = default;
 
@@ -85,7 +87,10 @@ struct Project;
 bool notizNeueFassung(Project& projekt, const QUuid& notizId, const QString& text, std::optional<QUuid> autorId);
 bool notizAblegen(Project& projekt, const QUuid& notizId);
 bool notizProtokollSetzen(Project& projekt, const QUuid& notizId, const ProtokollDoc& protokoll);
-// A draft released into the project: open, first in the list.
+// A draft released into the project: open, first in the list. A note of
+// its id still there (its withdrawal not yet done) stays the one note and
+// takes the draft's text as its current version and what the user set in
+// the draft (title, origin, author, minutes).
 void notizFreigeben(Project& projekt, Notiz entwurf);
 // Withdraws the note's open suggestions and takes the note out.
 void notizHerausnehmen(Project& projekt, const QUuid& notizId);

@@ -16,7 +16,10 @@ StoreFileSpec benutzerFile()
             .fileName = QStringLiteral("benutzer.json"),
             .backup = false,
             .lockOnFailure = false,
-            .privateFile = true};
+            .privateFile = true,
+            .asideFailedText = BenutzerStore::tr("benutzer.json ließ sich weder lesen noch beiseitelegen (%1). Die "
+                                                 "Datei bleibt unverändert; neue Entwürfe werden bis zum nächsten "
+                                                 "Start nicht gespeichert.")};
 }
 
 } // namespace

@@ -15,8 +15,10 @@ namespace kx {
 
 // The user's private note drafts, kept in benutzer.json (owner-only) and
 // synced as the user's own document. Unlike the other stores it has no
-// change counter and no load error: a file it cannot read is ignored. A
-// volatile store never reads or writes the file.
+// change counter, and a file it cannot read moves aside, as
+// benutzer.beschaedigt-<seconds>.json, and the store starts empty. Only a
+// file that cannot be set aside stays; it sets the load error, and nothing
+// is saved over it in this run. A volatile store never reads or writes the file.
 class BenutzerStore : public SpeicherStelle {
     Q_OBJECT
 public:
@@ -64,6 +66,7 @@ public:
     // Blocks until the last change is written.
     void flush() { m_file.flush(); }
     const StoreWriter& writer() const override { return m_file.writer(); }
+    const std::optional<QString>& ladeFehler() const override { return m_file.ladeFehler(); }
 
 Q_SIGNALS:
     void entwuerfeChanged();

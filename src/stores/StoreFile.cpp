@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/SafePath.h"
+#include "base/SystemFehler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,6 +101,24 @@ private:
     bool m_ready = false;
 };
 
+// Renames without replacing a file of the new name; false with errno set.
+bool verschieben(const QByteArray& von, const QByteArray& nach)
+{
+    if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that rename: a second name that fails where one is, then the first goes.
+    if (::link(von.constData(), nach.constData()) != 0)
+        return false;
+    if (::unlink(von.constData()) == 0)
+        return true;
+    const int fehler = errno;
+    ::unlink(nach.constData());
+    errno = fehler;
+    return false;
+}
+
 } // namespace
 
 // The file as its store last wrote it. The store's writer runs one job at
@@ -193,8 +212,13 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
     if (!image) {
         if (fd >= 0)
             ::close(fd);
-        if (layout.lockOnFailure && !halt.stop_requested()) // a stopped read knows nothing of the file
+        if (halt.stop_requested()) // a stopped read knows nothing of the file
+            return std::nullopt;
+        // Where nothing locks, the next write would replace the file the store could not read.
+        if (layout.lockOnFailure)
             ladeFehler = layout.unreadableText;
+        else if (regular)
+            ladeFehler = keepDamaged(layout);
         return std::nullopt;
     }
     std::optional<Opened> out(std::in_place);
@@ -254,11 +278,8 @@ qint64 StoreFile::maxFileSize()
 
 std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 size)
 {
-    if (!layout.lockOnFailure) {
-        // Nothing locks: the file is set aside, so the next write does not take its place.
-        keepDamaged(layout);
-        return std::nullopt;
-    }
+    if (!layout.lockOnFailure) // set aside, so the next write does not take its place; locked where it stays
+        return keepDamaged(layout);
     // Neither read nor copied: the file stays as it is, and saving is locked.
     constexpr qint64 mb = 1000 * 1000;
     return QCoreApplication::translate("StoreFile",
@@ -275,33 +296,41 @@ std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout)
     // what the damaged file still holds.
     const QString aside = stem(layout.fileName) + QLatin1String(".beschaedigt-")
         + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json");
-    const bool beiseite = setAside(layout, inDirectory(layout, aside));
+    QString grund;
+    const bool beiseite = setAside(layout, inDirectory(layout, aside), &grund);
+    // A file that stays where nothing else locks would be the next write's: it locks saving.
     if (!layout.lockOnFailure)
-        return std::nullopt;
+        return beiseite ? std::nullopt : std::optional(layout.asideFailedText.arg(grund));
     // Without its copy the file still stays in place, and saving is locked.
     return layout.damagedText.arg(beiseite ? aside : QCoreApplication::translate("StoreFile", "keine Kopie möglich"));
 }
 
-bool StoreFile::setAside(const StoreFileSpec& layout, const QString& target)
+bool StoreFile::setAside(const StoreFileSpec& layout, const QString& target, QString* reason)
 {
-    if (QFileInfo::exists(target))
-        return true; // an earlier one of the same second stays as it is
     const QString file = inDirectory(layout, layout.fileName);
     if (!layout.lockOnFailure) {
         // Nothing locks, so the file's own name is the next write's anyway:
-        // the file moves aside whole, without a byte copied.
+        // the file moves aside whole, without a byte copied, and never onto
+        // what is there already (an earlier file's copy of the same second).
         const QByteArray name = QFile::encodeName(target);
-        if (::rename(QFile::encodeName(file).constData(), name.constData()) == 0) {
+        if (verschieben(QFile::encodeName(file), name)) {
             if (layout.privateFile)
                 ::chmod(name.constData(), 0600);
             return true;
         }
+        const int fehler = errno;
+        if (fehler == EEXIST || QFileInfo::exists(target)) {
+            *reason = QCoreApplication::translate("StoreFile", "%1 ist schon vorhanden").arg(QFileInfo(target).fileName());
+            return false;
+        }
+        *reason = systemFehlerText(fehler);
+    } else if (QFileInfo::exists(target)) {
+        return true; // an earlier one of the same second stays as it is
     }
     // A locked store's damaged file stays in its place, so every start finds
     // it and keeps the lock; the copy is a snapshot that nothing changes.
-    // A file beyond the size bound never gets here.
-    const auto bytes = SafePath::readRegularFile(file);
-    return bytes && AtomicFile::write(target, *bytes, access(layout));
+    const auto bytes = SafePath::readRegularFile(file, reason, maxFileSize());
+    return bytes && AtomicFile::write(target, *bytes, access(layout), reason);
 }
 
 QString StoreFile::memoryFailureText(const StoreFileSpec& layout)

@@ -35,10 +35,13 @@ struct StoreFileSpec {
     bool backup = true;          // the previous file goes to <stem>.bak.json before each write
     bool lockOnFailure = true;   // an unreadable, damaged or too large file sets the load error and locks
                                  // saving (a damaged one is always kept as <stem>.beschaedigt-<seconds>.json:
-                                 // copied where the lock keeps it in place, else moved there)
+                                 // copied where the lock keeps it in place, else moved there). Without it
+                                 // such a file moves there and the store starts empty; only a file that can
+                                 // be neither moved nor copied there stays and locks saving (asideFailedText).
     bool privateFile = false;    // mode 0600 from the first byte (the user's own data)
     QString unreadableText;      // load error for a file that cannot be read
     QString damagedText;         // load error for a damaged file; %1 is the name of its copy
+    QString asideFailedText;     // without lockOnFailure: load error for a file that stays; %1 is the reason
 };
 
 template<class Image> struct StoreImageWriter;
@@ -237,8 +240,8 @@ private:
     static std::optional<QString> backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler);
     static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size);
     static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
-    // False when the file could be neither moved nor copied there.
-    [[nodiscard]] static bool setAside(const StoreFileSpec& layout, const QString& target);
+    // False, with the German reason, when the file could be neither moved nor copied there.
+    [[nodiscard]] static bool setAside(const StoreFileSpec& layout, const QString& target, QString* reason);
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;

@@ -59,6 +59,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kx {
 namespace {
 
@@ -989,33 +991,56 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksFirst)
 }
 
 // A store whose file did not load keeps every change in memory only: the
-// last window closed asks, once there is a change.
+// last window closed asks, once there is a change. The drafts lock only
+// where their damaged file could not be set aside.
 TEST_F(MainWindowTest, ClosingWithChangesInALockedStoreAsksFirst)
 {
-    window.reset();
-    personen->flush();
-    ASSERT_TRUE(QDir().mkpath(dataDir()));
-    ASSERT_TRUE(dateiSchreiben(dataDir() + QStringLiteral("/personen.json"), "{kaputt"));
-    oeffnen();
-    ASSERT_TRUE(personen->ladeFehler());
-    QApplication::setQuitOnLastWindowClosed(true);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_TRUE(window->close()) << "nothing changed yet";
-    EXPECT_FALSE(ModalQuestion::lastQuestion());
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
+    const struct {
+        const char* datei;
+        std::function<void()> aendern;
+        QString daten;
+    } faelle[] = {
+        {"personen.json", [&] { personen->addTeam(QStringLiteral("Bau")); }, QStringLiteral("Mitarbeiter")},
+        {"benutzer.json", [&] {
+             Notiz n;
+             n.id = QUuid::createUuid();
+             n.fassungen.push_back(NotizFassung::neu(1, QStringLiteral("Anruf"), std::nullopt));
+             benutzer->anlegen(n);
+         }, QStringLiteral("Notiz-Entwürfe")},
+    };
+    ASSERT_TRUE(QDir().mkpath(dataDir() + QStringLiteral("/benutzer.beschaedigt-1767225600.json/drin")));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        window.reset();
+        personen->flush();
+        benutzer->flush();
+        ASSERT_TRUE(dateiSchreiben(dataDir() + u'/' + QString::fromLatin1(f.datei), "{kaputt"));
+        oeffnen();
+        ASSERT_TRUE(QString::fromLatin1(f.datei) == QStringLiteral("personen.json") ? bool(personen->ladeFehler())
+                                                                                    : bool(benutzer->ladeFehler()));
+        QApplication::setQuitOnLastWindowClosed(true);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(window->close()) << "nothing changed yet";
+        EXPECT_FALSE(ModalQuestion::lastQuestion());
 
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    personen->addTeam(QStringLiteral("Bau"));
-    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    EXPECT_FALSE(window->close());
-    const auto frage = ModalQuestion::lastQuestion();
-    ASSERT_TRUE(frage);
-    EXPECT_TRUE(frage->text.contains(
-        QStringLiteral("Mitarbeiter nicht gespeichert — Speichern ist gesperrt, weil die Datei nicht geladen wurde.")))
-        << frage->text.toStdString();
-    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    EXPECT_TRUE(window->close());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        f.aendern();
+        ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+        EXPECT_FALSE(window->close());
+        const auto frage = ModalQuestion::lastQuestion();
+        ASSERT_TRUE(frage);
+        EXPECT_TRUE(frage->text.contains(f.daten + QStringLiteral(" nicht gespeichert — Speichern ist gesperrt, weil die Datei "
+                                                                  "nicht geladen wurde.")))
+            << frage->text.toStdString();
+        ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+        EXPECT_TRUE(window->close());
+        ModalQuestion::reset();
+        QFile::remove(dataDir() + u'/' + QString::fromLatin1(f.datei));
+    }
+    Clock::reset();
 }
 
 TEST_F(MainWindowTest, RecordBarFollowsTheControllerAndThePickers)

@@ -547,3 +547,48 @@ TEST_F(ProjectNotizenTest, ADraftBesideItsReleasedNoteGoesOnlyWhenItHoldsNothing
         EXPECT_EQ(entwuerfe[0], entwurf) << was;
     }
 }
+
+// A draft released while its withdrawal has not yet taken its note out of
+// the project: one note of that id, with what was typed into the draft as
+// its current state and the versions before it kept, and the start-up
+// settling takes a leftover of the draft beside it for a copy.
+TEST_F(ProjectNotizenTest, ADraftReleasedBeforeItsWithdrawalEndedStaysOneNoteWithTheDraftsContent)
+{
+    Notiz freigegeben = wirkungsNotiz(NZ::ausgewertet, "Gerüst später");
+    freigegeben.titel = "Gerüst";
+    freigegeben.fassungen.push_back(NotizFassung{QUuid::createUuid(), 2, "Gerüst nächste Woche", Date{763599700}, autorTom});
+    Notiz kopie = freigegeben;
+    kopie.zustand = NZ::entwurf;
+
+    const std::vector<std::pair<const char*, std::function<void(Notiz&)>>> faelle = {
+        {"unchanged", [](Notiz&) {}},
+        {"own text", [](Notiz& d) { d.setzeEntwurfstext("Gerüst erst im Mai"); }},
+        {"an earlier version's text", [](Notiz& d) { d.fassungen.pop_back(); }},
+        {"typed title and origin", [](Notiz& d) {
+             d.titel = "Mein getippter Titel";
+             d.herkunft = Notiz::Herkunft::telefonat;
+         }},
+        {"minutes of its own", [](Notiz& d) { d.protokoll = ProtokollDoc{.titel = "Baubesprechung"}; }},
+    };
+    for (const auto& [was, aendern] : faelle) {
+        Notiz entwurf = kopie;
+        aendern(entwurf);
+        Project p{.id = "p", .notizen = {wirkungsNotiz(NZ::offen, "Andere"), freigegeben}};
+
+        notizFreigeben(p, entwurf);
+        ASSERT_EQ(std::ranges::count(p.notizen, entwurf.id, &Notiz::id), 1) << was;
+        ASSERT_EQ(p.notizen.size(), 2u) << was;
+        const Notiz& n = p.notizen[1];
+        EXPECT_EQ(n.aktuelleFassung().text, entwurf.aktuelleFassung().text) << was;
+        EXPECT_EQ(n.titel, entwurf.titel) << was;
+        EXPECT_EQ(n.herkunft, entwurf.herkunft) << was;
+        EXPECT_EQ(n.protokoll, entwurf.protokoll ? entwurf.protokoll : freigegeben.protokoll) << was;
+        EXPECT_EQ(n.zustand, NZ::ausgewertet) << was << ": its suggestions still stand";
+        for (const NotizFassung& f : freigegeben.fassungen)
+            EXPECT_TRUE(n.hatWortlaut(f.text)) << was << ": " << f.text.toStdString();
+
+        std::vector<Notiz> liegengeblieben{entwurf};
+        EXPECT_TRUE(notizDoppelteAufloesen(liegengeblieben, [&](const QUuid& id) { return id == n.id ? &n : nullptr; })) << was;
+        EXPECT_TRUE(liegengeblieben.empty()) << was;
+    }
+}

@@ -1,12 +1,21 @@
 #include "stores/BenutzerStore.h"
 #include "StoreTestFiles.h"
 
+#include "base/Clock.h"
+#include "base/SystemFehler.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace kx {
 namespace {
@@ -110,6 +119,103 @@ TEST_F(BenutzerStoreTest, FileIsOwnerOnlyAfterEveryWriteWithoutBackupAndReadsBac
     ASSERT_EQ(reloaded.entwuerfe().size(), 1u);
     EXPECT_EQ(reloaded.entwuerfe()[0].titel, "eins");
     EXPECT_TRUE(reloaded.syncDirty());
+}
+
+// A damaged drafts file that can be neither moved nor copied aside stays as
+// it is: no save replaces it in this run, and the load error says why. The
+// next start that can read it, or set it aside, is unlocked again.
+TEST_F(BenutzerStoreTest, AFileThatCannotBeSetAsideStaysAndLocksSavingUntilAStartCanReadOrMoveIt)
+{
+    const QByteArray beschaedigt = R"({"entwuerfe": [{"titel": "Angebot Brandt")";
+    const QString beiseite = QDir(dataDir()).filePath(QStringLiteral("benutzer.beschaedigt-1767225600.json"));
+    const struct {
+        const char* fall;
+        std::function<void()> sperren;
+        std::function<void()> freigeben;
+        QString grund;
+        bool rechte; // stops only a user the permissions bind
+    } faelle[] = {
+        // Stops root too: the name of the copy is taken.
+        {"a folder where the copy belongs", [&] { QDir().mkpath(beiseite + QStringLiteral("/drin")); },
+         [&] { QDir(beiseite).removeRecursively(); }, QStringLiteral("benutzer.beschaedigt-1767225600.json ist schon vorhanden"), false},
+        {"a data folder that cannot be written", [&] { ::chmod(QFile::encodeName(dataDir()).constData(), 0500); },
+         [&] { ::chmod(QFile::encodeName(dataDir()).constData(), 0700); }, systemFehlerText(EACCES), true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        QDir(dataDir()).removeRecursively();
+        QDir().mkpath(dataDir());
+        ASSERT_TRUE(test::writeFileBytes(BenutzerStore::file(), beschaedigt));
+        Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
+        f.sperren();
+        if (f.rechte && test::writeFileBytes(QDir(dataDir()).filePath(QStringLiteral("probe")), "x")) {
+            // The permission does not stop this user (root); the folder row stands for it.
+            QFile::remove(QDir(dataDir()).filePath(QStringLiteral("probe")));
+            f.freigeben();
+            continue;
+        }
+        {
+            BenutzerStore store;
+            ASSERT_TRUE(store.ladeFehler());
+            EXPECT_TRUE(store.ladeFehler()->startsWith(QStringLiteral("benutzer.json ließ sich weder lesen noch beiseitelegen (")))
+                << store.ladeFehler()->toStdString();
+            EXPECT_TRUE(store.ladeFehler()->contains(f.grund)) << store.ladeFehler()->toStdString();
+            store.anlegen(entwurf(QStringLiteral("neu")));
+            store.hochgeladen(4);
+            store.flush();
+            EXPECT_EQ(store.entwuerfe().size(), 1u) << "kept in memory";
+            EXPECT_EQ(test::fileBytes(BenutzerStore::file()), beschaedigt);
+        }
+        EXPECT_EQ(test::fileBytes(BenutzerStore::file()), beschaedigt) << "nor at the end";
+
+        // Mended meanwhile: the next start reads it, unlocked, and saves.
+        const QByteArray heil = serverDocument(1).toUtf8();
+        ASSERT_TRUE(test::writeFileBytes(BenutzerStore::file(), heil));
+        {
+            BenutzerStore gelesen;
+            EXPECT_FALSE(gelesen.ladeFehler());
+            EXPECT_EQ(gelesen.entwuerfe().size(), 1u);
+        }
+        EXPECT_EQ(test::fileBytes(BenutzerStore::file()), heil);
+
+        // Still damaged, but the way aside is free again: moved there whole, and saving works.
+        ASSERT_TRUE(test::writeFileBytes(BenutzerStore::file(), beschaedigt));
+        f.freigeben();
+        BenutzerStore danach;
+        EXPECT_FALSE(danach.ladeFehler());
+        EXPECT_TRUE(danach.entwuerfe().empty());
+        EXPECT_EQ(test::fileBytes(beiseite), beschaedigt);
+        danach.anlegen(entwurf(QStringLiteral("neu")));
+        danach.flush();
+        EXPECT_FALSE(danach.speicherFehler());
+        EXPECT_EQ(decodeJson<BenutzerStore::Datei>(test::fileBytes(BenutzerStore::file()))->entwuerfe.size(), 1u);
+    }
+    Clock::reset();
+}
+
+// A file above the size bound is not read, so it moves aside whole; where
+// it cannot, it stays and locks saving as a damaged one does.
+TEST_F(BenutzerStoreTest, AFileAboveTheSizeBoundThatCannotBeSetAsideStaysWhole)
+{
+    const qint64 gross = qint64(2) << 30; // sparse: no block on the disk
+    ASSERT_TRUE(test::writeFileBytes(BenutzerStore::file(), ""));
+    ASSERT_TRUE(QFile::resize(BenutzerStore::file(), gross));
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
+    const QString beiseite = QDir(dataDir()).filePath(QStringLiteral("benutzer.beschaedigt-1767225600.json"));
+    ASSERT_TRUE(QDir().mkpath(beiseite + QStringLiteral("/drin")));
+    {
+        BenutzerStore store;
+        ASSERT_TRUE(store.ladeFehler());
+        store.anlegen(entwurf(QStringLiteral("neu")));
+        store.flush();
+    }
+    EXPECT_EQ(QFileInfo(BenutzerStore::file()).size(), gross);
+
+    ASSERT_TRUE(QDir(beiseite).removeRecursively());
+    BenutzerStore danach;
+    EXPECT_FALSE(danach.ladeFehler());
+    EXPECT_EQ(QFileInfo(beiseite).size(), gross);
+    Clock::reset();
 }
 
 TEST_F(BenutzerStoreTest, VolatileStoreNeverReadsNorWritesTheFile)

@@ -31,6 +31,11 @@ QStringList SpeicherStand::speicherFehler() const
     return out;
 }
 
+QString SpeicherStand::gesperrt(const QString& daten)
+{
+    return tr("%1 nicht gespeichert — Speichern ist gesperrt, weil die Datei nicht geladen wurde.").arg(daten);
+}
+
 QStringList SpeicherStand::ungesichert() const
 {
     QStringList out = speicherFehler();
@@ -38,7 +43,10 @@ QStringList SpeicherStand::ungesichert() const
     for (const Eintrag& e : {Eintrag{tr("Projekte"), &projekte}, Eintrag{tr("Transkripte"), &sitzungen},
                              Eintrag{tr("Mitarbeiter"), &personen}})
         if (e.store->ladeFehler() && e.store->changeCounter() > 0)
-            out << tr("%1 nicht gespeichert — Speichern ist gesperrt, weil die Datei nicht geladen wurde.").arg(e.daten);
+            out << gesperrt(e.daten);
+    // Drafts typed while their file is locked are only here, unless the sync took them.
+    if (benutzer.ladeFehler() && benutzer.syncDirty())
+        out << gesperrt(tr("Notiz-Entwürfe"));
     return out;
 }
 

@@ -31,6 +31,9 @@ struct SpeicherStand {
     bool beendenErlaubt(QWidget* parent) const;
 
     Q_DECLARE_TR_FUNCTIONS(SpeicherStand)
+
+private:
+    static QString gesperrt(const QString& daten);
 };
 
 } // namespace kx

@@ -183,9 +183,9 @@ bool NotizLauf::insProjekt(const Notiz& entwurf)
     if (!geschrieben)
         return false;
     // The draft goes once the projects file holds the note, and only while
-    // the project still does (a withdrawal meanwhile made it a draft again).
-    SpeicherQuittung::nachErfolg(m_projects, this, [this, projektId = entwurf.projektId, id = entwurf.id] {
-        if (imProjekt(projektId, id))
+    // no withdrawal meanwhile made it a draft again.
+    SpeicherQuittung::nachErfolg(m_projects, this, [this, projektId = entwurf.projektId, id = entwurf.id, zug = zugBeginnen(entwurf.id)] {
+        if (letzterZug(id, zug) && imProjekt(projektId, id))
             m_benutzer.entfernen(id);
     });
     return true;
@@ -197,11 +197,17 @@ void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
     entwurf.zustand = Notiz::Zustand::entwurf;
     m_benutzer.anlegen(entwurf);
     // The note leaves the project once the drafts file holds it, and only
-    // while it still is a draft.
-    SpeicherQuittung::nachErfolg(m_benutzer, this, [this, projektId, id = notiz.id] {
-        if (std::ranges::find(m_benutzer.entwuerfe(), id, &Notiz::id) != m_benutzer.entwuerfe().end())
+    // while it still is a draft that no release took back meanwhile.
+    SpeicherQuittung::nachErfolg(m_benutzer, this, [this, projektId, id = notiz.id, zug = zugBeginnen(notiz.id)] {
+        if (letzterZug(id, zug) && std::ranges::find(m_benutzer.entwuerfe(), id, &Notiz::id) != m_benutzer.entwuerfe().end())
             m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, id); });
     });
+}
+
+quint64 NotizLauf::zugBeginnen(const QUuid& notizId)
+{
+    m_zuege.insert(notizId, ++m_letzterZug);
+    return m_letzterZug;
 }
 
 bool NotizLauf::imProjekt(const QString& projektId, const QUuid& notizId) const

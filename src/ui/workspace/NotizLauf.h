@@ -3,6 +3,7 @@
 #include "model/Project.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -40,10 +41,13 @@ public:
     // A draft into its project: the project is written first, the draft
     // leaves the drafts once a write of the projects file has succeeded (the
     // first one, or a later one after a failure). False when the project is gone.
+    // A note whose withdrawal is still under way stays one note with the
+    // draft's content (notizFreigeben), and the withdrawal ends there.
     [[nodiscard]] bool insProjekt(const Notiz& entwurf);
     // A released note back into the drafts: the drafts are written first,
     // then the note leaves the project and takes its open suggestions with
     // it, again once a write of the drafts has succeeded.
+    // Each move's second half runs only while it is the note's latest move.
     void inEntwuerfe(const QString& projektId, const Notiz& notiz);
     // Settles drafts that share their id with a released note: what a move
     // cut short by a quit left in both files (see notizDoppelteAufloesen).
@@ -64,12 +68,17 @@ private:
     void protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll);
     void setLaueft(std::optional<QUuid> id);
     bool imProjekt(const QString& projektId, const QUuid& notizId) const;
+    // Numbers the moves of a note; true while `zug` is its latest.
+    quint64 zugBeginnen(const QUuid& notizId);
+    bool letzterZug(const QUuid& notizId, quint64 zug) const { return m_zuege.value(notizId) == zug; }
 
     ProjectStore& m_projects;
     PersonStore& m_personen;
     BenutzerStore& m_benutzer;
     std::function<void(const QString&)> m_zeigeDatei;
     std::optional<QUuid> m_laueft;
+    QHash<QUuid, quint64> m_zuege;
+    quint64 m_letzterZug = 0;
 };
 
 } // namespace kx

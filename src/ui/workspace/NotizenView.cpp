@@ -54,6 +54,7 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     , m_projekt(new QComboBox)
     , m_sichern(new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down")), tr("Als Entwurf sichern")))
     , m_meldung(Kit::textLabel(QString(), Kit::Text::callout, nullptr))
+    , m_sperre(Kit::textLabel(QString(), Kit::Text::callout, nullptr))
     , m_kopf(new QLabel)
     , m_zeigeAbgelegte(new QCheckBox(tr("Abgelegte zeigen")))
     , m_leer(Kit::textLabel(tr("Noch keine Notiz erfasst."), Kit::Text::callout, nullptr))
@@ -87,6 +88,13 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(Kit::space::section);
 
+    // Shown for the whole run: the drafts file is read once, at start.
+    m_sperre->setObjectName(QStringLiteral("entwurfSperre"));
+    Kit::setTextRole(m_sperre, Kit::Role::red);
+    if (const auto& fehler = m_u.benutzer.ladeFehler())
+        m_sperre->setText(*fehler);
+    m_sperre->setVisible(m_u.benutzer.ladeFehler().has_value());
+    v->addWidget(m_sperre);
     v->addWidget(erfassung());
     m_meldung->setObjectName(QStringLiteral("meldung"));
     m_meldung->hide();

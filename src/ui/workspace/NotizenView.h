@@ -135,6 +135,7 @@ private:
     QComboBox* m_projekt;
     QPushButton* m_sichern;
     QLabel* m_meldung;
+    QLabel* m_sperre; // why the drafts are not saved in this run
     QLabel* m_kopf;
     QCheckBox* m_zeigeAbgelegte;
     QLabel* m_leer;

@@ -6,16 +6,25 @@
 // texts the pool unwrapped), until the thread has outgrown its first heap;
 // it prints how many heaps hold the kept blocks and how many are marked.
 // The foreign blocks come in every size of glibc's per-thread cache.
+// With "schub projekt" or "schub personen" (then "programm" for the
+// program's heap settings, else glibc's own), it runs a sync down whose
+// decoding jobs each touch and free 48 MB at once on both decoding threads,
+// handed to them the way the sync hands them that document, and prints how
+// much more the process holds once it has ended.
 #include "base/HeapWachstum.h"
+#include "base/HugePageHeap.h"
+#include "base/Nebenbei.h"
 #include "support/HeapKarte.h"
 #include "sync/ImHintergrund.h"
 
+#include <QFile>
 #include <QSemaphore>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <latch>
 #include <set>
 #include <thread>
 #include <vector>
@@ -99,10 +108,85 @@ void vieleDokumente()
             std::free(block);
 }
 
+long residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+// A large document's records made and dropped: 48 MB in blocks of a record's size.
+void dokumentDekodieren()
+{
+    constexpr std::size_t block = 4000;
+    std::vector<void*> blocks;
+    blocks.reserve(48 * 1024 * 1024 / block);
+    for (std::size_t i = 0; i < blocks.capacity(); ++i) {
+        blocks.push_back(std::malloc(block));
+        std::memset(blocks.back(), 1, block);
+    }
+    for (void* b : blocks)
+        std::free(b);
+}
+
+constexpr int dekodierFaeden = 2;
+
+// One job per decoding thread, all at once, in a sync down; returns once
+// the give-back after it has run.
+template<class Starten> void syncRunter(Starten starten)
+{
+    {
+        const kx::HeapWachstum::Laden laden;
+        QSemaphore fertig;
+        std::latch zugleich(dekodierFaeden);
+        const auto job = [&] {
+            zugleich.arrive_and_wait();
+            dokumentDekodieren();
+            fertig.release();
+            return 0;
+        };
+        std::vector<QFuture<kx::Hintergrundergebnis<int>>> jobs;
+        for (int i = 0; i < dekodierFaeden; ++i)
+            jobs.push_back(starten(job));
+        // Waited for by the semaphore: the future's own wait may run a job on this thread.
+        fertig.acquire(dekodierFaeden);
+        for (auto& j : jobs)
+            j.waitForFinished();
+    }
+    kx::nebenbeiPool().waitForDone();
+}
+
+int schub(bool projekt, bool programm)
+{
+    if (programm) {
+        kx::HugePageHeap::vorhalten(256LL * 1024 * 1024);
+        kx::HeapWachstum::festlegen();
+    }
+    const long vorher = residentMb();
+    if (projekt) {
+        // Unwrapped on the pool, decoded on a decoding thread.
+        syncRunter([](auto job) {
+            return kx::nacheinanderImHintergrund(
+                QThreadPool::globalInstance(), [] { return 0; }, kx::dekodierFaden(), [job](int) mutable { return job(); });
+        });
+    } else {
+        // The people pool's way: straight onto a decoding thread.
+        syncRunter([](auto job) { return kx::imHintergrund(kx::dekodierFaden(), job); });
+    }
+    std::printf("gehaltenMb=%ld\n", residentMb() - vorher);
+    return 0;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc > 2 && std::strcmp(argv[1], "schub") == 0)
+        return schub(std::strcmp(argv[2], "projekt") == 0, argc > 3 && std::strcmp(argv[3], "programm") == 0);
     std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
     std::printf("grosseSeiten=%s\n", ersterJobMarkiert() ? "ja" : "nein");
     vieleDokumente();

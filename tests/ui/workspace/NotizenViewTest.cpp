@@ -128,6 +128,44 @@ TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
 }
 
+// A damaged drafts file that could not be set aside locks saving for the
+// run: the page says so above the capture, and a captured draft is not
+// confirmed; the file keeps its bytes.
+TEST_F(NotizenViewTest, ADraftsFileThatStaysDamagedIsNamedAndNeverWrittenOver)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    lauf.reset();
+    benutzer.reset();
+    const QByteArray beschaedigt = R"({"entwuerfe": [{"titel": "Angebot)";
+    ASSERT_TRUE(QDir().mkpath(Paths::dataFolder()));
+    QFile datei(BenutzerStore::file());
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write(beschaedigt) == beschaedigt.size());
+    datei.close();
+    const QString beiseite = QDir(Paths::dataFolder())
+                                 .filePath(u"benutzer.beschaedigt-%1.json"_s.arg(Clock::now().toSecsSinceEpoch()));
+    ASSERT_TRUE(QDir().mkpath(beiseite + u"/drin"_s));
+    benutzer = std::make_unique<BenutzerStore>();
+    lauf = std::make_unique<NotizLauf>(*projects, *personen, *benutzer, [](const QString&) {});
+    oeffnen();
+
+    auto* sperre = kind<QLabel>(view, "entwurfSperre");
+    ASSERT_TRUE(benutzer->ladeFehler());
+    EXPECT_TRUE(sperre->isVisible());
+    EXPECT_EQ(sperre->text(), *benutzer->ladeFehler());
+    EXPECT_TRUE(sperre->text().contains(u"ist schon vorhanden"_s)) << sperre->text().toStdString();
+
+    waehleProjekt(p.id);
+    tippe(u"Anruf Brandt"_s);
+    QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
+    EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(true));
+    EXPECT_TRUE(meldung().startsWith(u"Nicht gespeichert — Speichern ist gesperrt"_s)) << meldung().toStdString();
+    EXPECT_EQ(titel(), QStringList{u"Anruf Brandt"_s}) << "kept in memory";
+    benutzer->flush();
+    QFile danach(BenutzerStore::file());
+    ASSERT_TRUE(danach.open(QIODevice::ReadOnly));
+    EXPECT_EQ(danach.readAll(), beschaedigt);
+}
+
 // A failed save is said until saving works again, also when the next write
 // comes from elsewhere; the page then no longer claims a failure.
 TEST_F(NotizenViewTest, TheFailureGoesOnceTheFileIsWrittenAgain)
@@ -498,30 +536,59 @@ TEST_F(NotizenViewTest, AReleasedDraftStaysWhileEveryWriteOfTheProjectsFails)
 }
 
 // A withdrawal waits for the drafts file to hold the note before it takes
-// the note out of the project. Released again meanwhile, the note belongs to
-// the project: the withdrawal's late second half must leave it there.
+// the note out of the project. Released again meanwhile, with a title typed
+// into the draft, the note belongs to the project: one note of its id that
+// carries the title, whichever file can be written first, and the
+// withdrawal's late second half leaves it there.
 TEST_F(NotizenViewTest, AWithdrawalsLateSecondHalfLeavesANoteReleasedAgainMeanwhile)
 {
-    const Project p = projekt(u"Neubau Nord"_s);
-    const Notiz n = freigeben(p.id, u"Gerüst später"_s);
-    projects->flush();
-    benutzer->flush();
-    Gesperrt entwuerfeGesperrt(BenutzerStore::file());
+    for (const bool entwuerfeZuerst : {false, true}) {
+        SCOPED_TRACE(entwuerfeZuerst ? "drafts written first" : "projects written first");
+        const Project p = projekt(u"Neubau Nord"_s);
+        const Notiz n = freigeben(p.id, u"Gerüst später"_s);
+        projects->flush();
+        benutzer->flush();
+        Gesperrt entwuerfeGesperrt(BenutzerStore::file());
 
-    mitSchreibvorgang(benutzer->writer(), [&] { lauf->inEntwuerfe(p.id, n); });
-    ASSERT_TRUE(benutzer->speicherFehler());
-    ASSERT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1);
-    const Notiz entwurf = *std::ranges::find(benutzer->entwuerfe(), n.id, &Notiz::id);
-    ASSERT_TRUE(lauf->insProjekt(entwurf));
-    ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().empty(); }, 10000));
+        mitSchreibvorgang(benutzer->writer(), [&] { lauf->inEntwuerfe(p.id, n); });
+        ASSERT_TRUE(benutzer->speicherFehler());
+        ASSERT_TRUE(benutzer->aendern(n.id, [](Notiz& d) { d.titel = u"Mein getippter Titel"_s; }));
+        const Notiz entwurf = *std::ranges::find(benutzer->entwuerfe(), n.id, &Notiz::id);
+        std::optional<ProjekteGesperrt> projekteGesperrt;
+        if (entwuerfeZuerst)
+            projekteGesperrt.emplace();
+        mitSchreibvorgang(projects->writer(), [&] { ASSERT_TRUE(lauf->insProjekt(entwurf)); });
+        EXPECT_EQ(std::ranges::count(gespeichert(p.id).notizen, n.id, &Notiz::id), 1);
 
-    entwuerfeGesperrt.frei();
-    benutzer->anlegen(notiz(p.id, u"Anderes"_s));
-    ASSERT_TRUE(warteBis([&] { return !benutzer->speicherFehler(); }, 10000));
-    QCoreApplication::processEvents();
-    projects->flush();
-    EXPECT_GE(std::ranges::count(gespeichert(p.id).notizen, n.id, &Notiz::id), 1);
-    EXPECT_TRUE(inDatei(Paths::projectsFile(), n.id));
+        if (entwuerfeZuerst) {
+            entwuerfeGesperrt.frei();
+            mitSchreibvorgang(benutzer->writer(), [&] { benutzer->anlegen(notiz(p.id, u"Anderes"_s)); });
+            ASSERT_FALSE(benutzer->speicherFehler());
+            projekteGesperrt.reset();
+            mitSchreibvorgang(projects->writer(), [&] { projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; }); });
+            ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().size() == 1; }, 10000));
+        } else {
+            ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().empty(); }, 10000));
+            entwuerfeGesperrt.frei();
+            benutzer->anlegen(notiz(p.id, u"Anderes"_s));
+            ASSERT_TRUE(warteBis([&] { return !benutzer->speicherFehler(); }, 10000));
+        }
+        QCoreApplication::processEvents();
+        projects->flush();
+        benutzer->flush();
+        const auto& notizen = gespeichert(p.id).notizen;
+        ASSERT_EQ(std::ranges::count(notizen, n.id, &Notiz::id), 1);
+        EXPECT_EQ(std::ranges::find(notizen, n.id, &Notiz::id)->titel, u"Mein getippter Titel"_s);
+        EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 0);
+        EXPECT_TRUE(inDatei(Paths::projectsFile(), n.id));
+        EXPECT_FALSE(inDatei(BenutzerStore::file(), n.id));
+
+        benutzer->bereinigen([](std::vector<Notiz>& e) {
+            e.clear();
+            return true;
+        });
+        projects->aendern(p.id, [](Project& x) { x.notizen.clear(); });
+    }
 }
 
 // What a quit left in both files (a move cut short) is settled when the
