@@ -259,13 +259,6 @@ QString durationText(double seconds)
 
 namespace {
 
-// The plain search in the lower-cased text rules out most texts cheaply; the
-// folding search then confirms, so the answer is that of enthaelt.
-bool enthaelt(const QString& text, const QString& klein, const QString& anfrage)
-{
-    return klein.contains(anfrage) && text.contains(anfrage, Qt::CaseInsensitive);
-}
-
 void einheitenMerken(std::array<quint64, 4>& einheiten, const QString& text)
 {
     for (const QChar c : text) {
@@ -295,18 +288,11 @@ void einheitMerken(std::array<quint64, 4>& einheiten, unsigned byte)
 // units they hold then. Transcripts are nearly all Latin-1, which
 // lower-cases unit by unit: Qt's general case mapping, looked up for every
 // unit, took most of the time of making the search texts. A text that needs
-// more (a capital beyond Latin-1, a surrogate) goes to Qt's. An unchanged
-// text stays shared.
+// more (a capital beyond Latin-1, a surrogate) goes to Qt's.
 class KleinSchreiber {
 public:
-    QString klein(const QString& text)
+    void anhaengen(QString& block, const QString& text)
     {
-        static constexpr auto gross = [] {
-            std::array<unsigned char, 256> out{};
-            for (unsigned byte = 0; byte < 256; ++byte)
-                out[byte] = grossLatin1(char16_t(byte)) ? 1 : 0;
-            return out;
-        }();
         const char16_t* quelle = reinterpret_cast<const char16_t*>(text.utf16());
         const qsizetype n = text.size();
         std::array<unsigned char, 256> da{};
@@ -315,21 +301,21 @@ public:
             alle |= quelle[i];
             da[quelle[i] & 0xffu] = 1;
         }
-        if (alle >= 0x100)
-            return einzeln(text);
-        unsigned char mitGrossen = 0;
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            m_latin1[byte] |= da[byte];
-            mitGrossen |= da[byte] & gross[byte];
+        if (alle >= 0x100) {
+            m_nurLatin1 = false;
+            block += einzeln(text);
+            return;
         }
-        if (!mitGrossen)
-            return text;
-        QString klein(n, Qt::Uninitialized);
-        char16_t* ziel = reinterpret_cast<char16_t*>(klein.data());
+        for (unsigned byte = 0; byte < 256; ++byte)
+            m_latin1[byte] |= da[byte];
+        const qsizetype von = block.size();
+        block.resize(von + n);
+        char16_t* ziel = reinterpret_cast<char16_t*>(block.data()) + von;
         for (qsizetype i = 0; i < n; ++i)
             ziel[i] = kleinLatin1(quelle[i]);
-        return klein;
     }
+
+    bool nurLatin1() const { return m_nurLatin1; }
 
     std::array<quint64, 4> einheiten() const
     {
@@ -368,46 +354,88 @@ private:
 
     std::array<unsigned char, 256> m_latin1{};  // units of the texts all in Latin-1, before lower-casing
     std::array<quint64, 4> m_einheiten{};       // of the others, lower-cased
+    bool m_nurLatin1 = true;
 };
-
-bool hatAlleEinheiten(const std::array<quint64, 4>& einheiten, const QString& anfrage)
-{
-    std::array<quint64, 4> gesucht{};
-    einheitenMerken(gesucht, anfrage);
-    for (std::size_t i = 0; i < gesucht.size(); ++i)
-        if ((gesucht[i] & einheiten[i]) != gesucht[i])
-            return false;
-    return true;
-}
 
 } // namespace
 
+std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
+{
+    std::array<quint64, 4> gesucht{};
+    char16_t alle = 0;
+    for (const QChar c : anfrage) {
+        alle |= c.unicode();
+        einheitMerken(gesucht, c.unicode() & 0xffu);
+    }
+    for (std::size_t i = 0; i < gesucht.size(); ++i)
+        if ((gesucht[i] & bits[i]) != gesucht[i])
+            return false;
+    if (latin1 && alle >= 0x100)
+        return false;
+    if (latin1 && anfrage.size() == 1)
+        return true;
+    return std::nullopt;
+}
+
 Suchtext suchtext(const Session& session)
 {
-    KleinSchreiber schreiber;
-    Suchtext out;
-    out.titel = schreiber.klein(session.titelAnzeige());
-    out.notiz = schreiber.klein(session.notes);
-    out.segmente.reserve(session.segments.size());
+    const QString titel = session.titelAnzeige();
+    qsizetype laenge = titel.size() + session.notes.size() + 2;
     for (const Segment& s : session.segments)
-        out.segmente.push_back(schreiber.klein(s.text));
-    out.einheiten = schreiber.einheiten();
+        laenge += s.text.size() + 1;
+    Suchtext out;
+    out.m_block.reserve(laenge);
+    out.m_enden.reserve(session.segments.size() + 2);
+    KleinSchreiber schreiber;
+    const auto anhaengen = [&](const QString& text) {
+        schreiber.anhaengen(out.m_block, text);
+        out.m_enden.push_back(quint32(out.m_block.size()));
+        out.m_block += QChar(0);
+    };
+    anhaengen(titel);
+    anhaengen(session.notes);
+    for (const Segment& s : session.segments)
+        anhaengen(s.text);
+    out.m_einheiten = {schreiber.einheiten(), schreiber.nurLatin1()};
     return out;
 }
+
+QStringView Suchtext::stueck(std::size_t i) const
+{
+    if (i >= m_enden.size())
+        return {};
+    const qsizetype von = i == 0 ? 0 : qsizetype(m_enden[i - 1]) + 1;
+    return QStringView(m_block).sliced(von, qsizetype(m_enden[i]) - von);
+}
+
+namespace {
+
+// The text of the meeting the search text's piece i was made from.
+QString urtext(const Session& session, std::size_t i)
+{
+    if (i == 0)
+        return session.titelAnzeige();
+    if (i == 1)
+        return session.notes;
+    return i - 2 < session.segments.size() ? session.segments[i - 2].text : QString();
+}
+
+} // namespace
 
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage)
 {
     if (anfrage.isEmpty())
         return true;
-    if (!hatAlleEinheiten(klein.einheiten, anfrage))
-        return false;
-    // The shown title is made only where the lower-cased one may match.
-    if ((klein.titel.contains(anfrage) && enthaelt(session.titelAnzeige(), klein.titel, anfrage))
-        || enthaelt(session.notes, klein.notiz, anfrage))
-        return true;
-    const std::size_t n = std::min(session.segments.size(), klein.segmente.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (enthaelt(session.segments[i].text, klein.segmente[i], anfrage))
+    if (const auto antwort = klein.m_einheiten.entscheiden(anfrage))
+        return *antwort;
+    const bool latin1 = klein.m_einheiten.latin1;
+    // Without a zero unit in the search text no hit spans two texts.
+    if (latin1 && !anfrage.contains(QChar(0)))
+        return klein.m_block.contains(anfrage);
+    // The plain search in the lower-cased text rules out most texts cheaply;
+    // the folding search then confirms, so the answer is that of enthaelt.
+    for (std::size_t i = 0; i < klein.m_enden.size(); ++i)
+        if (klein.stueck(i).contains(anfrage) && (latin1 || urtext(session, i).contains(anfrage, Qt::CaseInsensitive)))
             return true;
     return false;
 }

@@ -116,15 +116,40 @@ template<class Range> auto pointers(const Range& records)
     return out;
 }
 
+// Which low bytes the UTF-16 units of a meeting's lower-cased texts have,
+// and whether every unit was Latin-1. A search text with a unit none of them
+// has cannot match, and in Latin-1 texts a search for one unit is answered
+// by the units alone: the first key of a search reads no text.
+struct SuchEinheiten {
+    std::array<quint64, 4> bits{};
+    bool latin1 = true;
+    // The answer when the units give it.
+    std::optional<bool> entscheiden(const QString& anfrage) const;
+};
+
 // The texts the meetings search looks into, lower-cased once, so that a
-// search need not fold every transcript again.
-struct Suchtext {
-    QString titel;
-    QString notiz;
-    std::vector<QString> segmente;
-    // Which low bytes the UTF-16 units of those texts have: a search text
-    // with a unit none of them has cannot match, and no text is read for it.
-    std::array<quint64, 4> einheiten{};
+// search need not fold every transcript again. The title, the notes and the
+// segments lie one after another in one block, each ended by a zero unit: a
+// key reads one meeting's texts front to back instead of chasing a string
+// per segment through memory.
+class Suchtext {
+public:
+    QStringView titel() const { return stueck(0); }
+    QStringView notiz() const { return stueck(1); }
+    std::size_t segmente() const { return m_enden.size() < 2 ? 0 : m_enden.size() - 2; }
+    QStringView segment(std::size_t i) const { return stueck(i + 2); }
+    const SuchEinheiten& einheiten() const { return m_einheiten; }
+
+private:
+    friend Suchtext suchtext(const Session& session);
+    friend bool passt(const Session& session, const Suchtext& klein, const QString& anfrage);
+    QStringView stueck(std::size_t i) const;
+
+    QString m_block;
+    std::vector<quint32> m_enden; // where each text ends in the block, its zero not counted
+    // In Latin-1 lower case and case folding agree: a lower-cased hit there
+    // needs no folding search to confirm it.
+    SuchEinheiten m_einheiten;
 };
 Suchtext suchtext(const Session& session);
 // The answer of passt(session, anfrage), with the session's Suchtext at hand.

@@ -102,7 +102,7 @@ TEST_F(SidebarOrdnungTest, SearchTrimsFoldsCaseButNotAccentsAndLooksIntoSegments
 TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
 {
     // Letters whose lower case and case folding part ways, characters
-    // outside the basic plane, line breaks, and each searched field.
+    // outside the basic plane, line breaks, zero units, and each searched field.
     const auto mit = [](const char* id, const QString& title, const QString& notes, const QStringList& segmente) {
         Session s = meeting(QString::fromLatin1(id), 1, title);
         s.notes = notes;
@@ -118,6 +118,7 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
         mit("ebene", QStringLiteral("Plan 😀 B"), {}, {QStringLiteral("\U00010400 Deseret")}),
         mit("zeilen", QStringLiteral("Notiz"), QStringLiteral("Budget\nsteht"), {}),
         mit("umlaut", QStringLiteral("Termin"), {}, {QStringLiteral("erst"), QStringLiteral("ÜBERGABE an Müller")}),
+        mit("null", QStringLiteral("Plan"), QString::fromUtf16(u"x\0y", 3), {QStringLiteral("Budget")}),
     };
     const QString anfragen[] = {
         QStringLiteral("ß"), QStringLiteral("ss"), QStringLiteral("strasse"), QStringLiteral("straße"),
@@ -126,6 +127,11 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
         QStringLiteral("k"), QStringLiteral("200 k"), QStringLiteral("😀"), QStringLiteral("plan 😀 b"),
         QStringLiteral("\U00010428"), QStringLiteral("budget\nsteht"), QStringLiteral("übergabe"),
         QStringLiteral("uebergabe"), QStringLiteral("müller"), QStringLiteral("n m"), QString(),
+        // Across the end of one text into the next.
+        QString::fromUtf16(u"n\0x", 3), QString::fromUtf16(u"x\0y", 3), QString::fromUtf16(u"n\0\0e", 4),
+        QStringLiteral("terminerst"),
+        // A unit beyond Latin-1 whose low byte a Latin-1 text has ('a').
+        QStringLiteral("š"),
     };
     int gefunden = 0;
     for (const Session& s : sessions) {
@@ -158,9 +164,9 @@ TEST_F(SidebarOrdnungTest, SearchTextsLowerCaseEveryCharacterAsQtDoes)
         s.segments.push_back(Segment{0, 1, zeichen});
         const Suchtext klein = suchtext(s);
         const QString anfrage = zeichen.toLower();
-        const bool gleich = klein.titel == s.titelAnzeige().toLower() && klein.notiz == s.notes.toLower()
-            && klein.segmente.size() == 2 && klein.segmente[0] == s.segments[0].text.toLower()
-            && klein.segmente[1] == s.segments[1].text.toLower();
+        const bool gleich = klein.titel() == s.titelAnzeige().toLower() && klein.notiz() == s.notes.toLower()
+            && klein.segmente() == 2 && klein.segment(0) == s.segments[0].text.toLower()
+            && klein.segment(1) == s.segments[1].text.toLower();
         if (!gleich || passt(s, klein, anfrage) != passt(s, anfrage))
             falsch << QStringLiteral("U+%1").arg(zeichen.toUcs4().value(0), 4, 16, QLatin1Char('0'));
     }

@@ -62,16 +62,23 @@ private:
     using TextPtr = std::shared_ptr<Vorbereitet>;
 
     // A section of the list without a search, its meetings in the chosen order.
+    // What a key reads of every row lies side by side here, row by row: a
+    // key over thousands of meetings then does not chase each one's record
+    // and texts through memory.
     struct Abschnitt {
         QString id;
         QString name;
         std::vector<SessionPtr> sessions;
-        // The search texts of sessions, by row, as far as a search has looked them up.
+        QStringList ids;
+        std::vector<Date> zeiten;
+        // The search texts of sessions, by row, as far as a search has looked
+        // them up, and the units of those made of the row's record.
         std::vector<TextPtr> texte;
+        std::vector<std::optional<SidebarOrdnung::SuchEinheiten>> einheiten;
     };
     struct Kandidat {
-        const SessionPtr* session;
-        TextPtr* text;
+        Abschnitt* abschnitt;
+        std::size_t zeile;
     };
 
     void neuAufbauen();
