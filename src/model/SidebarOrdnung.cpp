@@ -309,10 +309,10 @@ public:
         for (unsigned byte = 0; byte < 256; ++byte)
             m_latin1[byte] |= da[byte];
         const qsizetype von = block.size();
-        block.resize(von + n);
+        block.append(text);
         char16_t* ziel = reinterpret_cast<char16_t*>(block.data()) + von;
         for (qsizetype i = 0; i < n; ++i)
-            ziel[i] = kleinLatin1(quelle[i]);
+            ziel[i] = kleinLatin1(ziel[i]);
     }
 
     bool nurLatin1() const { return m_nurLatin1; }

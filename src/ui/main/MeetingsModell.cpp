@@ -168,6 +168,11 @@ void MeetingsModell::vorbereitetUebernehmen(std::vector<TextPtr> texte)
         const QString id = v->record->id;
         m_suchtexte.insert(id, std::move(v));
     }
+    // A list sorted before the texts came takes them now, not on a key. A
+    // change of the stores drops that list, so this is mostly the load's.
+    if (m_ungefiltert)
+        for (Abschnitt& a : *m_ungefiltert)
+            textePlatzieren(a);
     vorbereiten();
 }
 
@@ -211,19 +216,22 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     for (std::size_t i = 0; i < kandidaten.size(); ++i) {
         Abschnitt& a = *kandidaten[i].abschnitt;
         const std::size_t r = kandidaten[i].zeile;
+        TextPtr& text = a.texte[r];
+        if (!a.einheiten[r]) {
+            if (!text || text->record != a.sessions[r])
+                text = eintrag(a.ids[qsizetype(r)]);
+            if (text->record == a.sessions[r])
+                a.einheiten[r] = text->text.einheiten();
+        }
         if (a.einheiten[r]) {
             if (const auto antwort = a.einheiten[r]->entscheiden(m_anfrage)) {
                 ja[i] = *antwort;
                 continue;
             }
+        } else {
+            ++m_suchtexteBeimSuchen;
         }
         lesen.push_back(i);
-        TextPtr& text = a.texte[r];
-        if (text && text->record == a.sessions[r])
-            continue;
-        text = eintrag(a.ids[r]);
-        if (text->record != a.sessions[r])
-            ++m_suchtexteBeimSuchen;
     }
     // In runs of rows: one hand-over per row cost as much as a row's match.
     constexpr std::size_t lauf = 16;
@@ -263,6 +271,20 @@ void MeetingsModell::neuAufbauen()
     setzeGruppen(aufbau(false));
 }
 
+// The texts made so far, so that the first key finds their units at hand.
+void MeetingsModell::textePlatzieren(Abschnitt& a) const
+{
+    for (std::size_t r = 0; r < a.sessions.size(); ++r) {
+        if (a.einheiten[r])
+            continue;
+        const TextPtr text = m_suchtexte.value(a.ids[qsizetype(r)]);
+        if (text && text->record == a.sessions[r]) {
+            a.einheiten[r] = text->text.einheiten();
+            a.texte[r] = text;
+        }
+    }
+}
+
 std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
 {
     if (m_ungefiltert)
@@ -287,6 +309,7 @@ std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
         }
         a.texte.resize(g.sessions.size());
         a.einheiten.resize(g.sessions.size());
+        textePlatzieren(a);
         abschnitte.push_back(std::move(a));
     }
     return m_ungefiltert.emplace(std::move(abschnitte));

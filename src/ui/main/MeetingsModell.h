@@ -88,6 +88,7 @@ private:
     // The list without a search, sorted and grouped once per change of the
     // stores or the order: a search only narrows its sections.
     std::vector<Abschnitt>& ungefiltert();
+    void textePlatzieren(Abschnitt& a) const;
     // Whether each meeting of the candidates passes the search.
     std::vector<char> passende(const std::vector<Kandidat>& kandidaten);
     // The texts kept for a meeting, made empty when there are none.
