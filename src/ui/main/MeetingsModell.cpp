@@ -150,13 +150,19 @@ void MeetingsModell::vorbereiten()
         vorbereitetUebernehmen(beobachter->future().takeResult());
     });
     // The job owns the records it reads: the store goes on changing meanwhile.
-    beobachter->setFuture(QtConcurrent::run([records = std::move(records)] {
+    beobachter->setFuture(QtConcurrent::run([records = std::move(records), aufgegeben = m_aufgegeben] {
         std::vector<TextPtr> texte(records.size());
         parallelFor(records.size(), [&](std::size_t i) {
-            texte[i] = std::make_shared<Vorbereitet>(Vorbereitet{records[i], SidebarOrdnung::suchtext(*records[i])});
+            if (!aufgegeben->load(std::memory_order_relaxed))
+                texte[i] = std::make_shared<Vorbereitet>(Vorbereitet{records[i], SidebarOrdnung::suchtext(*records[i])});
         });
         return texte;
     }));
+}
+
+MeetingsModell::~MeetingsModell()
+{
+    m_aufgegeben->store(true, std::memory_order_relaxed);
 }
 
 void MeetingsModell::vorbereitetUebernehmen(std::vector<TextPtr> texte)

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,7 @@ class MeetingsModell : public SidebarModel {
     Q_OBJECT
 public:
     MeetingsModell(SessionStore& sessions, ProjectStore& projects, QObject* parent = nullptr);
+    ~MeetingsModell() override;
 
     // The typed search text (trimmed and lower-cased here) and the stored sort text.
     void setSuche(const QString& searchText);
@@ -129,6 +131,8 @@ private:
     bool m_alleVorzubereiten = true;
     bool m_bereitetVor = false;
     QTimer m_vorbereitenAnstoss;
+    // Set when the list goes: its running job makes no more texts nobody reads.
+    std::shared_ptr<std::atomic<bool>> m_aufgegeben = std::make_shared<std::atomic<bool>>(false);
     int m_suchtexteBeimSuchen = 0;
     std::optional<std::vector<Abschnitt>> m_ungefiltert;
 };
