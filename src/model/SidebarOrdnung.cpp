@@ -359,6 +359,28 @@ private:
 
 } // namespace
 
+namespace {
+
+// Fibonacci hashing of the two units onto the bits of SuchEinheiten::paare.
+constexpr unsigned paarBit(char16_t a, char16_t b)
+{
+    return unsigned((quint32(a) << 16 | b) * 0x9e3779b1u) >> (32 - 11);
+}
+
+} // namespace
+
+void SuchEinheiten::paarMerken(char16_t a, char16_t b)
+{
+    const unsigned bit = paarBit(a, b);
+    paare[bit >> 6] |= quint64(1) << (bit & 63u);
+}
+
+bool SuchEinheiten::hatPaar(char16_t a, char16_t b) const
+{
+    const unsigned bit = paarBit(a, b);
+    return paare[bit >> 6] >> (bit & 63u) & 1u;
+}
+
 std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
 {
     std::array<quint64, 4> gesucht{};
@@ -374,6 +396,11 @@ std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
         return false;
     if (latin1 && anfrage.size() == 1)
         return true;
+    // A hit lies whole in the block, so every pair of the key is one of its pairs.
+    const char16_t* u = reinterpret_cast<const char16_t*>(anfrage.utf16());
+    for (qsizetype i = 1; i < anfrage.size(); ++i)
+        if (!hatPaar(u[i - 1], u[i]))
+            return false;
     return std::nullopt;
 }
 
@@ -396,7 +423,12 @@ Suchtext suchtext(const Session& session)
     anhaengen(session.notes);
     for (const Segment& s : session.segments)
         anhaengen(s.text);
-    out.m_einheiten = {schreiber.einheiten(), schreiber.nurLatin1()};
+    out.m_einheiten.bits = schreiber.einheiten();
+    out.m_einheiten.latin1 = schreiber.nurLatin1();
+    // Pairs over the zero units too: a key that holds one finds them noted.
+    const char16_t* u = reinterpret_cast<const char16_t*>(out.m_block.utf16());
+    for (qsizetype i = 1; i < out.m_block.size(); ++i)
+        out.m_einheiten.paarMerken(u[i - 1], u[i]);
     return out;
 }
 

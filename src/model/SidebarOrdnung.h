@@ -119,12 +119,17 @@ template<class Range> auto pointers(const Range& records)
 // Which low bytes the UTF-16 units of a meeting's lower-cased texts have,
 // and whether every unit was Latin-1. A search text with a unit none of them
 // has cannot match, and in Latin-1 texts a search for one unit is answered
-// by the units alone: the first key of a search reads no text.
+// by the units alone: the first key of a search reads no text. The pairs of
+// neighbouring units, hashed, do the same for longer keys: a row without
+// one of the key's pairs is passed over without reading its texts.
 struct SuchEinheiten {
     std::array<quint64, 4> bits{};
+    std::array<quint64, 32> paare{};
     bool latin1 = true;
     // The answer when the units give it.
     std::optional<bool> entscheiden(const QString& anfrage) const;
+    void paarMerken(char16_t a, char16_t b);
+    bool hatPaar(char16_t a, char16_t b) const;
 };
 
 // The texts the meetings search looks into, lower-cased once, so that a
