@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace kx {
@@ -429,15 +430,28 @@ Suchtext suchtext(const Session& session)
     const char16_t* u = reinterpret_cast<const char16_t*>(out.m_block.utf16());
     for (qsizetype i = 1; i < out.m_block.size(); ++i)
         out.m_einheiten.paarMerken(u[i - 1], u[i]);
+    // Latin-1 texts, nearly all, in half the memory and half the bytes a key reads.
+    if (out.m_einheiten.latin1) {
+        out.m_block8 = out.m_block.toLatin1();
+        out.m_block = QString();
+    }
     return out;
 }
 
-QStringView Suchtext::stueck(std::size_t i) const
+QString Suchtext::stueck(std::size_t i) const
+{
+    const auto [von, laenge] = grenzen(i);
+    if (m_einheiten.latin1)
+        return QString::fromLatin1(QByteArrayView(m_block8).sliced(von, laenge));
+    return QStringView(m_block).sliced(von, laenge).toString();
+}
+
+std::pair<qsizetype, qsizetype> Suchtext::grenzen(std::size_t i) const
 {
     if (i >= m_enden.size())
-        return {};
+        return {0, 0};
     const qsizetype von = i == 0 ? 0 : qsizetype(m_enden[i - 1]) + 1;
-    return QStringView(m_block).sliced(von, qsizetype(m_enden[i]) - von);
+    return {von, qsizetype(m_enden[i]) - von};
 }
 
 namespace {
@@ -452,23 +466,60 @@ QString urtext(const Session& session, std::size_t i)
     return i - 2 < session.segments.size() ? session.segments[i - 2].text : QString();
 }
 
+bool enthaeltBytes(QByteArrayView text, QByteArrayView gesucht)
+{
+    return memmem(text.data(), std::size_t(text.size()), gesucht.data(), std::size_t(gesucht.size())) != nullptr;
+}
+
 } // namespace
 
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage)
 {
     if (anfrage.isEmpty())
         return true;
-    if (const auto antwort = klein.m_einheiten.entscheiden(anfrage))
+    if (const auto antwort = klein.einheiten().entscheiden(anfrage))
         return *antwort;
-    const bool latin1 = klein.m_einheiten.latin1;
-    // Without a zero unit in the search text no hit spans two texts.
-    if (latin1 && !anfrage.contains(QChar(0)))
-        return klein.m_block.contains(anfrage);
+    return imText(session, klein, anfrage);
+}
+
+bool imText(const Session& session, const Suchtext& klein, const QString& anfrage)
+{
+    if (klein.m_einheiten.latin1)
+        return imLatin1(klein, anfrage);
     // The plain search in the lower-cased text rules out most texts cheaply;
     // the folding search then confirms, so the answer is that of enthaelt.
-    for (std::size_t i = 0; i < klein.m_enden.size(); ++i)
-        if (klein.stueck(i).contains(anfrage) && (latin1 || urtext(session, i).contains(anfrage, Qt::CaseInsensitive)))
+    for (std::size_t i = 0; i < klein.m_enden.size(); ++i) {
+        const auto [von, laenge] = klein.grenzen(i);
+        if (QStringView(klein.m_block).sliced(von, laenge).contains(anfrage)
+            && urtext(session, i).contains(anfrage, Qt::CaseInsensitive))
             return true;
+    }
+    return false;
+}
+
+// In Latin-1 lower case and case folding agree: a hit in the lower-cased
+// bytes is the answer.
+bool imLatin1(const Suchtext& klein, const QString& anfrage)
+{
+    std::array<char, 64> puffer;
+    QByteArray lang;
+    const qsizetype n = anfrage.size();
+    char* bytes = n <= qsizetype(puffer.size()) ? puffer.data() : (lang.resize(n), lang.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = anfrage[i].unicode();
+        if (u >= 0x100)
+            return false;
+        bytes[i] = char(u);
+    }
+    const QByteArrayView gesucht(bytes, n);
+    // Without a zero unit in the search text no hit spans two texts.
+    if (!gesucht.contains('\0'))
+        return enthaeltBytes(klein.m_block8, gesucht);
+    for (std::size_t i = 0; i < klein.m_enden.size(); ++i) {
+        const auto [von, laenge] = klein.grenzen(i);
+        if (enthaeltBytes(QByteArrayView(klein.m_block8).sliced(von, laenge), gesucht))
+            return true;
+    }
     return false;
 }
 

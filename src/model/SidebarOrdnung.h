@@ -139,18 +139,22 @@ struct SuchEinheiten {
 // per segment through memory.
 class Suchtext {
 public:
-    QStringView titel() const { return stueck(0); }
-    QStringView notiz() const { return stueck(1); }
+    QString titel() const { return stueck(0); }
+    QString notiz() const { return stueck(1); }
     std::size_t segmente() const { return m_enden.size() < 2 ? 0 : m_enden.size() - 2; }
-    QStringView segment(std::size_t i) const { return stueck(i + 2); }
+    QString segment(std::size_t i) const { return stueck(i + 2); }
     const SuchEinheiten& einheiten() const { return m_einheiten; }
 
 private:
     friend Suchtext suchtext(const Session& session);
-    friend bool passt(const Session& session, const Suchtext& klein, const QString& anfrage);
-    QStringView stueck(std::size_t i) const;
+    friend bool imText(const Session& session, const Suchtext& klein, const QString& anfrage);
+    friend bool imLatin1(const Suchtext& klein, const QString& anfrage);
+    QString stueck(std::size_t i) const;
+    // Where text i lies in the block and how long it is.
+    std::pair<qsizetype, qsizetype> grenzen(std::size_t i) const;
 
-    QString m_block;
+    QString m_block;     // while made, and kept for texts beyond Latin-1
+    QByteArray m_block8; // the block of texts all in Latin-1, a byte a unit
     std::vector<quint32> m_enden; // where each text ends in the block, its zero not counted
     // In Latin-1 lower case and case folding agree: a lower-cased hit there
     // needs no folding search to confirm it.
@@ -159,6 +163,9 @@ private:
 Suchtext suchtext(const Session& session);
 // The answer of passt(session, anfrage), with the session's Suchtext at hand.
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage);
+// The same for a key its units left open: reads the texts only.
+bool imText(const Session& session, const Suchtext& klein, const QString& anfrage);
+bool imLatin1(const Suchtext& klein, const QString& anfrage);
 
 // vorher with the order read once, for sorting many meetings.
 bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator& order);

@@ -219,6 +219,10 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     // here: the hash must not grow while the workers use the texts.
     std::vector<char> ja(kandidaten.size());
     std::vector<std::size_t> lesen;
+    // Rows whose units were asked need not ask them again: those lie apart
+    // in memory from the row's units here, and a key over every row is
+    // mostly waiting for memory.
+    std::vector<char> gefragt(kandidaten.size());
     for (std::size_t i = 0; i < kandidaten.size(); ++i) {
         Abschnitt& a = *kandidaten[i].abschnitt;
         const std::size_t r = kandidaten[i].zeile;
@@ -234,6 +238,7 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
                 ja[i] = *antwort;
                 continue;
             }
+            gefragt[i] = 1;
         } else {
             ++m_suchtexteBeimSuchen;
         }
@@ -244,7 +249,10 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     parallelFor((lesen.size() + lauf - 1) / lauf, [&](std::size_t l) {
         for (std::size_t k = l * lauf; k < std::min(lesen.size(), (l + 1) * lauf); ++k) {
             const Kandidat& c = kandidaten[lesen[k]];
-            ja[lesen[k]] = passtMit(*c.abschnitt->texte[c.zeile], c.abschnitt->sessions[c.zeile]);
+            const SessionPtr& s = c.abschnitt->sessions[c.zeile];
+            const Vorbereitet& v = *c.abschnitt->texte[c.zeile];
+            ja[lesen[k]] = gefragt[lesen[k]] && v.record == s ? SidebarOrdnung::imText(*s, v.text, m_anfrage)
+                                                              : passtMit(*c.abschnitt->texte[c.zeile], s);
         }
     });
     for (const std::size_t i : lesen) {
