@@ -3,7 +3,9 @@
 //
 //   store path      ours as the program reads and saves a store (element by
 //                   element with one parser; the text in the writer's
-//                   pieces) against QJsonDocument on the whole document
+//                   pieces) against QJsonDocument doing the same: each
+//                   element read and written on its own, the texts kept as
+//                   they come, not joined
 //   whole document  ours parsing the whole text with one fresh parser and
 //                   writing it in one piece, against QJsonDocument doing the
 //                   same
@@ -14,7 +16,7 @@
 // round. The input is made once and read into memory before the clock runs.
 //
 //   json_roundtrip [runs]
-//   json_roundtrip --seite eigen-store|eigen-ganz|qt FILE   one side, one round
+//   json_roundtrip --seite eigen-store|qt-store|eigen-ganz|qt-ganz FILE   one side, one round
 #include "base/Ortszeit.h"
 #include "base/HugePageHeap.h"
 #include "support/BenchUmgebung.h"
@@ -88,6 +90,36 @@ Runde eigenerStore(const QByteArray& input)
     return r;
 }
 
+// The store path's work with QJsonDocument: each element parsed and written
+// on its own, the array's brackets and commas between the written texts.
+Runde qtStore(const QByteArray& input)
+{
+    Runde r;
+    const auto elemente = kx::jsonArrayElements(input);
+    if (!elemente)
+        return r;
+    std::vector<QByteArray> texte;
+    r.schreiben += timedMs([&] { texte.reserve(2 * elemente->size() + 1); });
+    for (const QByteArrayView text : *elemente) {
+        QJsonDocument doc;
+        r.lesen += timedMs([&] { doc = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size())); });
+        r.schreiben += timedMs([&] {
+            texte.push_back(QByteArrayLiteral(","));
+            texte.push_back(doc.toJson(QJsonDocument::Compact));
+        });
+    }
+    r.schreiben += timedMs([&] {
+        if (texte.empty())
+            texte.push_back(QByteArrayLiteral("["));
+        else
+            texte.front() = QByteArrayLiteral("[");
+        texte.push_back(QByteArrayLiteral("]"));
+    });
+    for (const QByteArray& t : texte)
+        r.bytes += t.size();
+    return r;
+}
+
 // The whole text with one fresh parser, written in one piece.
 Runde eigenesGanzes(const QByteArray& input)
 {
@@ -123,7 +155,10 @@ int seite(const QByteArray& art, const QString& datei)
     if (!f.open(QIODevice::ReadOnly))
         return 1;
     const QByteArray input = f.readAll();
-    const Runde r = art == "eigen-store" ? eigenerStore(input) : art == "eigen-ganz" ? eigenesGanzes(input) : qtGanzes(input);
+    const Runde r = art == "eigen-store" ? eigenerStore(input)
+        : art == "qt-store"              ? qtStore(input)
+        : art == "eigen-ganz"            ? eigenesGanzes(input)
+                                         : qtGanzes(input);
     if (r.bytes == 0) {
         std::fprintf(stderr, "json_roundtrip: %s las oder schrieb nichts\n", art.constData());
         return 1;
@@ -177,7 +212,7 @@ int main(int argc, char* argv[])
     std::printf("Eingabe: %s MB, Heap mit großen Seiten: %s\n", kx::bench::zahl(double(eingabe) / 1048576.0, 1).constData(),
                 kx::HugePageHeap::active() ? "ja" : "nein");
 
-    std::vector<Seite> seiten{{"eigen-store"}, {"eigen-ganz"}, {"qt"}};
+    std::vector<Seite> seiten{{"eigen-store"}, {"qt-store"}, {"eigen-ganz"}, {"qt-ganz"}};
     for (int i = 0; i < runs; ++i) {
         // Each round starts with another side.
         for (std::size_t k = 0; k < seiten.size(); ++k) {
@@ -191,17 +226,20 @@ int main(int argc, char* argv[])
         }
     }
     const Seite& store = seiten[0];
-    const Seite& ganz = seiten[1];
-    const Seite& qt = seiten[2];
+    const Seite& qtStoreSeite = seiten[1];
+    const Seite& ganz = seiten[2];
+    const Seite& qt = seiten[3];
     std::printf("Mediane aus %d Runden, jede Seite in einem frischen Prozess, die Reihenfolge wechselt jede Runde:\n", runs);
     for (const Seite& s : seiten)
         zeile(s);
-    std::printf("Speicherweg (Element für Element, in Stücken) / Qt ganzes Dokument: %s (Ziel <= 0.35)\n",
-                kx::bench::zahl(store.gesamt() / qt.gesamt(), 3).constData());
-    std::printf("Ganzes Dokument, eigene JSON-Schicht / Qt: %s (Ziel <= 0.5); lesen %s, schreiben %s\n",
-                kx::bench::zahl(ganz.gesamt() / qt.gesamt(), 3).constData(),
-                kx::bench::zahl(median(ganz.lesen) / median(qt.lesen), 3).constData(),
-                kx::bench::zahl(median(ganz.schreiben) / median(qt.schreiben), 3).constData());
+    const auto vergleich = [](const char* was, const Seite& eigen, const Seite& yardstick, const char* ziel) {
+        std::printf("%s, eigene JSON-Schicht / Qt: %s (Ziel <= %s); lesen %s, schreiben %s\n", was,
+                    kx::bench::zahl(eigen.gesamt() / yardstick.gesamt(), 3).constData(), ziel,
+                    kx::bench::zahl(median(eigen.lesen) / median(yardstick.lesen), 3).constData(),
+                    kx::bench::zahl(median(eigen.schreiben) / median(yardstick.schreiben), 3).constData());
+    };
+    vergleich("Speicherweg (Element für Element, in Stücken)", store, qtStoreSeite, "0.35");
+    vergleich("Ganzes Dokument (in einem Stück)", ganz, qt, "0.5");
     // Qt writes numbers and escapes in its own way; both of ours write the same text.
     if (store.bytes != ganz.bytes) {
         std::fprintf(stderr, "json_roundtrip: die eigenen Wege schrieben verschieden viel (%lld, %lld Bytes)\n",

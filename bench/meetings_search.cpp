@@ -1,11 +1,13 @@
 // The meetings list of the main window over 2 000, 4 000 and 8 000 stored
-// meetings with transcripts (60 segments each) under 200 projects: one
-// keystroke into the search (a single letter from an empty field, as the
-// main window bench types them), and emptying the field again, each with the
-// list's view laid out. The baseline of each size, in the same run: the list
-// filled once over the loaded meetings. The first key is reported apart:
-// it comes after the search texts were made in the background (how long
-// that took is reported too) and must cost what the other keys cost.
+// meetings with transcripts (60 segments each) under 200 projects: a word
+// typed into the search key by key, as a user types it, and the field
+// emptied again, each key with the list's view laid out and painted. One
+// word is in every transcript, the other is one meeting's title. Each key
+// count is reported with its matching phase and that phase's growth from the
+// smallest to the largest list. The baseline of each size, in the same run:
+// the list filled once over the loaded meetings. The first key is reported
+// apart: it comes after the search texts were made in the background (how
+// long that took, and the memory then, is reported too).
 //
 //   meetings_search
 #include "base/JsonCoding.h"
@@ -65,19 +67,16 @@ struct Ergebnis {
     std::size_t meetings = 0;
     double fuellen = 0;
     double vorbereiten = 0;
+    double speicher = 0;
     double erstesZeichen = 0;
     double erstesZeichenUi = 0;
     int erstesZeichenTexte = 0;
-    double zeichen = 0;
-    double zeichenUi = 0;
-    double leeren = 0;
-    // A key's phases (medians): matching the texts and comparing the result
-    // with the list shown, the model's row signals with what the view does
-    // on them, the view's layout and paint.
-    double filtern = 0;
-    double signale = 0;
-    double layout = 0;
-    double malen = 0;
+    std::vector<double> leeren;
+    std::vector<QString> woerter;
+    // By word and key count: each key's wall time until painted, and its
+    // phase that matches the texts and compares the result with the list.
+    std::vector<std::vector<std::vector<double>>> tasten;
+    std::vector<std::vector<std::vector<double>>> filtern;
 };
 
 std::optional<Ergebnis> messen(int anzahl)
@@ -121,15 +120,15 @@ std::optional<Ergebnis> messen(int anzahl)
         }
     }
     e.vorbereiten = double(vorbereitet.nsecsElapsed()) / 1e6;
+    e.speicher = bench::residentMemoryMb();
     if (modell->anzahlZeilen() != anzahl) {
         std::printf("%d Besprechungen, aber %d Zeilen in der Liste\n", anzahl, modell->anzahlZeilen());
         return std::nullopt;
     }
 
-    // The first row signal of a key ends its matching; the first paint of
-    // the viewport ends the view's layout.
+    // The first row signal of a key ends its matching.
     QElapsedTimer uhr;
-    qint64 ersterSignal = -1, erstesMalen = -1;
+    qint64 ersterSignal = -1;
     const auto signal = [&] {
         if (ersterSignal < 0)
             ersterSignal = uhr.nsecsElapsed();
@@ -139,72 +138,69 @@ std::optional<Ergebnis> messen(int anzahl)
     QObject::connect(modell.get(), &QAbstractItemModel::rowsAboutToBeMoved, liste.get(), signal);
     QObject::connect(modell.get(), &QAbstractItemModel::modelAboutToBeReset, liste.get(), signal);
     QObject::connect(modell.get(), &QAbstractItemModel::dataChanged, liste.get(), signal);
-    struct MalUhr : QObject {
-        std::function<void()> gemalt;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                gemalt();
-            return false;
-        }
-    } malUhr;
-    malUhr.gemalt = [&] {
-        if (erstesMalen < 0)
-            erstesMalen = uhr.nsecsElapsed();
-    };
-    liste->viewport()->installEventFilter(&malUhr);
-    std::vector<double> filtern, signale, layout, malen;
-    bool phasenZaehlen = false;
+    std::vector<double>* filtern = nullptr;
     const auto suchen = [&](const QString& text) {
-        ersterSignal = erstesMalen = -1;
+        ersterSignal = -1;
         uhr.start();
         modell->setSuche(text);
         const qint64 gefiltert = ersterSignal < 0 ? uhr.nsecsElapsed() : ersterSignal;
         liste->offenAnwenden();
-        const qint64 signaleFertig = uhr.nsecsElapsed();
         QCoreApplication::processEvents();
-        const qint64 ende = uhr.nsecsElapsed();
-        const qint64 gemalt = erstesMalen < 0 ? ende : erstesMalen;
-        if (!phasenZaehlen)
-            return;
-        filtern.push_back(double(gefiltert) / 1e6);
-        signale.push_back(double(signaleFertig - gefiltert) / 1e6);
-        layout.push_back(double(gemalt - signaleFertig) / 1e6);
-        malen.push_back(double(ende - gemalt) / 1e6);
+        if (filtern)
+            filtern->push_back(double(gefiltert) / 1e6);
     };
-    const QStringList zeichen{"a", "q", "m", "z", "x", "b"};
-    std::vector<double> wand, ui, leeren;
-    for (int n = 0; n < 13; ++n) {
-        QElapsedTimer t;
-        const double cpu = bench::threadCpuMs();
-        t.start();
-        phasenZaehlen = n > 0;
-        suchen(zeichen[n % zeichen.size()]);
-        phasenZaehlen = false;
-        wand.push_back(double(t.nsecsElapsed()) / 1e6);
-        ui.push_back(bench::threadCpuMs() - cpu);
-        if (n == 0)
-            e.erstesZeichenTexte = modell->suchtexteBeimSuchen();
-        // No word of the meetings holds an x: that search must empty the list.
-        if (zeichen[n % zeichen.size()] == QStringLiteral("x") && modell->anzahlZeilen() != 0) {
-            std::printf("Die Suche nach \"x\" zeigt %d Zeilen statt keiner: sie misst nichts\n", modell->anzahlZeilen());
-            return std::nullopt;
-        }
-        t.restart();
-        suchen(QString());
-        leeren.push_back(double(t.nsecsElapsed()) / 1e6);
+    // What a user types: a word key by key from an empty field, each key
+    // narrowing what the one before found. One word is in every meeting's
+    // transcript, the other names one meeting by its title.
+    QString selten;
+    for (const Session& s : sessions.sessions())
+        if (s.title.endsWith(QStringLiteral(" %1").arg(bench::kurzOder(2000, 100) / 4 + 1)))
+            selten = s.title.toLower();
+    // Transcripts hold no digits: only titles that begin so hold the word.
+    const int mitTitel = int(std::ranges::count_if(sessions.sessions(), [&](const Session& s) {
+        return s.title.toLower().contains(selten);
+    }));
+    e.woerter = {QStringLiteral("budget"), selten};
+    for (const QString& wort : e.woerter) {
+        e.tasten.emplace_back(std::size_t(wort.size()));
+        e.filtern.emplace_back(std::size_t(wort.size()));
     }
-    e.erstesZeichen = wand.front();
-    e.erstesZeichenUi = ui.front();
-    wand.erase(wand.begin());
-    ui.erase(ui.begin());
-    e.zeichen = median(wand);
-    e.zeichenUi = median(ui);
-    e.leeren = median(leeren);
-    e.filtern = median(filtern);
-    e.signale = median(signale);
-    e.layout = median(layout);
-    e.malen = median(malen);
+    constexpr int runden = 6;
+    for (int runde = 0; runde < runden; ++runde) {
+        for (std::size_t w = 0; w < e.woerter.size(); ++w) {
+            const QString& wort = e.woerter[w];
+            for (qsizetype n = 1; n <= wort.size(); ++n) {
+                // The first round warms up; its first key is the first after the load.
+                const bool zaehlen = runde > 0;
+                filtern = zaehlen ? &e.filtern[w][std::size_t(n - 1)] : nullptr;
+                QElapsedTimer t;
+                const double cpu = bench::threadCpuMs();
+                t.start();
+                suchen(wort.left(n));
+                const double ms = double(t.nsecsElapsed()) / 1e6;
+                if (zaehlen)
+                    e.tasten[w][std::size_t(n - 1)].push_back(ms);
+                if (runde == 0 && w == 0 && n == 1) {
+                    e.erstesZeichen = ms;
+                    e.erstesZeichenUi = bench::threadCpuMs() - cpu;
+                    e.erstesZeichenTexte = modell->suchtexteBeimSuchen();
+                }
+            }
+            filtern = nullptr;
+            // A search that finds other rows than it should measures other work.
+            const int erwartet = w == 0 ? anzahl : mitTitel;
+            if (modell->anzahlZeilen() != erwartet) {
+                std::printf("Die Suche nach \"%s\" zeigt %d Zeilen statt %d: sie misst nichts\n", qPrintable(wort),
+                            modell->anzahlZeilen(), erwartet);
+                return std::nullopt;
+            }
+            QElapsedTimer t;
+            t.start();
+            suchen(QString());
+            if (runde > 0)
+                e.leeren.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
     return e;
 }
 
@@ -229,24 +225,33 @@ int main(int argc, char* argv[])
         }
         ergebnisse.push_back(*e);
     }
-    std::printf("Besprechungssuche, Median aus 12 Zeichen (ein Buchstabe aus leerem Feld):\n");
-    for (const Ergebnis& e : ergebnisse) {
-        std::printf("  %5zu Besprechungen: Liste füllen (Basis) %7s ms; ein Zeichen %7s ms (UI-Thread %s ms) = %s × Füllen;"
-                    " Suche leeren %s ms\n",
-                    e.meetings, bench::zahl(e.fuellen, 2).constData(), bench::zahl(e.zeichen, 2).constData(),
-                    bench::zahl(e.zeichenUi, 2).constData(), bench::zahl(e.zeichen / e.fuellen, 2).constData(),
-                    bench::zahl(e.leeren, 2).constData());
-        std::printf("         erstes Zeichen %7s ms (UI-Thread %s ms, dabei %d Suchtexte im UI-Thread gemacht) = %s × ein Zeichen;"
-                    " Suchtexte im Hintergrund fertig nach %s ms\n",
-                    bench::zahl(e.erstesZeichen, 2).constData(), bench::zahl(e.erstesZeichenUi, 2).constData(),
-                    e.erstesZeichenTexte, bench::zahl(e.erstesZeichen / e.zeichen, 2).constData(),
-                    bench::zahl(e.vorbereiten, 2).constData());
-        std::printf("         ein Zeichen in Phasen: Texte prüfen und mit der Liste abgleichen %s ms, Zeilensignale mit der Liste %s ms, Layout %s ms, Malen %s ms\n",
-                    bench::zahl(e.filtern, 2).constData(), bench::zahl(e.signale, 2).constData(),
-                    bench::zahl(e.layout, 2).constData(), bench::zahl(e.malen, 2).constData());
-    }
+    const Ergebnis& klein = ergebnisse.front();
     const Ergebnis& gross = ergebnisse.back();
-    std::printf("Ein Zeichen bei %zu Besprechungen: %s ms (Ziel ≤ 16); Wachstum 2 000 → 8 000: %s ×\n", gross.meetings,
-                bench::zahl(gross.zeichen, 2).constData(), bench::zahl(gross.zeichen / ergebnisse.front().zeichen, 2).constData());
+    std::printf("Besprechungssuche, ein Wort Taste für Taste aus leerem Feld, Median aus 5 Runden:\n");
+    for (const Ergebnis& e : ergebnisse)
+        std::printf("  %5zu Besprechungen: Liste füllen (Basis) %s ms; Suchtexte im Hintergrund fertig nach %s ms, Speicher danach %s MB;"
+                    " erstes Zeichen %s ms (UI-Thread %s ms, %d Suchtexte im UI-Thread gemacht); Suche leeren %s ms\n",
+                    e.meetings, bench::zahl(e.fuellen, 2).constData(), bench::zahl(e.vorbereiten, 1).constData(),
+                    bench::zahl(e.speicher, 1).constData(), bench::zahl(e.erstesZeichen, 2).constData(),
+                    bench::zahl(e.erstesZeichenUi, 2).constData(), e.erstesZeichenTexte, bench::zahl(median(e.leeren), 2).constData());
+    double langsamste = 0, staerkstesWachstum = 0;
+    for (std::size_t w = 0; w < gross.woerter.size(); ++w) {
+        std::printf("  \"%s\": Taste bei %zu / %zu / %zu Besprechungen (davon Texte prüfen); Wachstum des Prüfens\n",
+                    qPrintable(gross.woerter[w]), ergebnisse[0].meetings, ergebnisse[1].meetings, gross.meetings);
+        for (std::size_t n = 0; n < gross.tasten[w].size(); ++n) {
+            QByteArray zeile;
+            for (const Ergebnis& e : ergebnisse)
+                zeile += bench::zahl(median(e.tasten[w][n]), 2) + " (" + bench::zahl(median(e.filtern[w][n]), 2) + ") / ";
+            const double wachstum = median(gross.filtern[w][n]) / median(klein.filtern[w][n]);
+            langsamste = std::max(langsamste, median(gross.tasten[w][n]));
+            staerkstesWachstum = std::max(staerkstesWachstum, wachstum);
+            zeile.chop(3);
+            std::printf("    %-16s %s ms; %s ×\n", qPrintable(QStringLiteral("\"%1\"").arg(gross.woerter[w].left(qsizetype(n + 1)))),
+                        zeile.constData(), bench::zahl(wachstum, 2).constData());
+        }
+    }
+    std::printf("Langsamste Taste bei %zu Besprechungen: %s ms (Ziel ≤ 8); stärkstes Wachstum des Prüfens %zu → %zu: %s × (Ziel ≤ 4,5)\n",
+                gross.meetings, bench::zahl(langsamste, 2).constData(), klein.meetings, gross.meetings,
+                bench::zahl(staerkstesWachstum, 2).constData());
     return 0;
 }

@@ -154,6 +154,18 @@ void HugePageHeap::fuerDatenOrdner(const QString& datenOrdner)
         vorhalten(groesse);
 }
 
+void HugePageHeap::grosseSeiten(void* block, std::size_t bytes)
+{
+    // Under a memory limit a whole huge page for a few bytes used may be what breaks it.
+    if (!block || HeapWachstum::speicherBegrenzt())
+        return;
+    constexpr std::uintptr_t huge = 2 * 1024 * 1024;
+    const auto von = (reinterpret_cast<std::uintptr_t>(block) + huge - 1) & ~(huge - 1);
+    const auto bis = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(huge - 1);
+    if (bis > von)
+        ::madvise(reinterpret_cast<void*>(von), bis - von, MADV_HUGEPAGE);
+}
+
 bool HugePageHeap::active()
 {
     return glibcAllocator() && (markiert || hugetlbEingeschaltet());

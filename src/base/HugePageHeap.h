@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace kx {
 
 // Lets the heap of the program use transparent huge pages.
@@ -40,6 +42,12 @@ public:
     // Whether the heap uses huge pages: marked by vorhalten() or by the
     // user's own glibc.malloc.hugetlb=1.
     static bool active();
+
+    // Asks for huge pages for a fresh block that malloc mapped on its own
+    // (one larger than the heap's room takes), before it is first written:
+    // the whole 2 MiB pages inside it. A block of some ten MB written at
+    // once otherwise costs a fault per 4 KiB page.
+    static void grosseSeiten(void* block, std::size_t bytes);
 
 private:
     static bool lohnt(qint64 datenGroesse) { return datenGroesse >= lohnendeDatenGroesse; }

@@ -1,5 +1,6 @@
 #include "base/JsonValue.h"
 
+#include "base/HugePageHeap.h"
 #include "base/JsonWriter.h"
 #include "base/ZahlText.h"
 
@@ -787,8 +788,13 @@ void JsonDocument::reserve(std::size_t bytes)
         fehler = parser.doc.allocate(bytes);
     if (fehler == simdjson::MEMALLOC)
         throw std::bad_alloc();
-    if (!fehler)
-        parserAllocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (fehler)
+        return;
+    parserAllocationCount.fetch_add(1, std::memory_order_relaxed);
+    // The parser's buffers are at least this large, and not written yet.
+    HugePageHeap::grosseSeiten(parser.implementation->structural_indexes.get(), bytes * sizeof(uint32_t));
+    HugePageHeap::grosseSeiten(parser.doc.tape.get(), bytes * sizeof(uint64_t));
+    HugePageHeap::grosseSeiten(parser.doc.string_buf.get(), bytes);
 }
 
 // The reader's description of unreadable text, in the user's German.
@@ -825,6 +831,11 @@ static QString leseFehlerText(simdjson::error_code fehler)
     }
 }
 
+namespace {
+// From here on the fresh pages a parse touches cost more than the parse.
+constexpr std::size_t grosserText = 8 * 1024 * 1024;
+} // namespace
+
 bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QString* reason)
 {
     // Unless the bytes are padded, the parser copies them into its own padded
@@ -835,6 +846,19 @@ bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QS
         if (reason)
             *reason = QStringLiteral("Das Dokument ist leer");
         return false;
+    }
+    // A large text: the parser's buffers, and the padded copy of the text
+    // it would make, are laid on huge pages first.
+    std::unique_ptr<char[]> gepolstert;
+    if (size >= grosserText) {
+        reserve(size);
+        if (!padded) {
+            gepolstert.reset(new char[size + simdjson::SIMDJSON_PADDING]);
+            HugePageHeap::grosseSeiten(gepolstert.get(), size);
+            std::memcpy(gepolstert.get(), data, size);
+            data = gepolstert.get();
+            padded = true;
+        }
     }
     const std::size_t capacity = d->parser.capacity();
     auto error = d->parser.parse(data, size, !padded).get(d->root);

@@ -1,5 +1,6 @@
 #include "base/JsonWriter.h"
 
+#include "base/HugePageHeap.h"
 
 #include <algorithm>
 #include <charconv>
@@ -329,6 +330,7 @@ QByteArray JsonWriter::takeBytes()
         bytes = std::move(m_buffer);
     } else {
         bytes = QByteArray(size(), Qt::Uninitialized);
+        HugePageHeap::grosseSeiten(bytes.data(), std::size_t(bytes.size()));
         char* out = bytes.data();
         for (const QByteArray& piece : m_pieces)
             out = std::copy(piece.cbegin(), piece.cend(), out);

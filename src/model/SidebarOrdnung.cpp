@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace kx {
@@ -259,13 +260,6 @@ QString durationText(double seconds)
 
 namespace {
 
-// The plain search in the lower-cased text rules out most texts cheaply; the
-// folding search then confirms, so the answer is that of enthaelt.
-bool enthaelt(const QString& text, const QString& klein, const QString& anfrage)
-{
-    return klein.contains(anfrage) && text.contains(anfrage, Qt::CaseInsensitive);
-}
-
 void einheitenMerken(std::array<quint64, 4>& einheiten, const QString& text)
 {
     for (const QChar c : text) {
@@ -295,18 +289,11 @@ void einheitMerken(std::array<quint64, 4>& einheiten, unsigned byte)
 // units they hold then. Transcripts are nearly all Latin-1, which
 // lower-cases unit by unit: Qt's general case mapping, looked up for every
 // unit, took most of the time of making the search texts. A text that needs
-// more (a capital beyond Latin-1, a surrogate) goes to Qt's. An unchanged
-// text stays shared.
+// more (a capital beyond Latin-1, a surrogate) goes to Qt's.
 class KleinSchreiber {
 public:
-    QString klein(const QString& text)
+    void anhaengen(QString& block, const QString& text)
     {
-        static constexpr auto gross = [] {
-            std::array<unsigned char, 256> out{};
-            for (unsigned byte = 0; byte < 256; ++byte)
-                out[byte] = grossLatin1(char16_t(byte)) ? 1 : 0;
-            return out;
-        }();
         const char16_t* quelle = reinterpret_cast<const char16_t*>(text.utf16());
         const qsizetype n = text.size();
         std::array<unsigned char, 256> da{};
@@ -315,21 +302,21 @@ public:
             alle |= quelle[i];
             da[quelle[i] & 0xffu] = 1;
         }
-        if (alle >= 0x100)
-            return einzeln(text);
-        unsigned char mitGrossen = 0;
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            m_latin1[byte] |= da[byte];
-            mitGrossen |= da[byte] & gross[byte];
+        if (alle >= 0x100) {
+            m_nurLatin1 = false;
+            block += einzeln(text);
+            return;
         }
-        if (!mitGrossen)
-            return text;
-        QString klein(n, Qt::Uninitialized);
-        char16_t* ziel = reinterpret_cast<char16_t*>(klein.data());
+        for (unsigned byte = 0; byte < 256; ++byte)
+            m_latin1[byte] |= da[byte];
+        const qsizetype von = block.size();
+        block.append(text);
+        char16_t* ziel = reinterpret_cast<char16_t*>(block.data()) + von;
         for (qsizetype i = 0; i < n; ++i)
-            ziel[i] = kleinLatin1(quelle[i]);
-        return klein;
+            ziel[i] = kleinLatin1(ziel[i]);
     }
+
+    bool nurLatin1() const { return m_nurLatin1; }
 
     std::array<quint64, 4> einheiten() const
     {
@@ -368,47 +355,171 @@ private:
 
     std::array<unsigned char, 256> m_latin1{};  // units of the texts all in Latin-1, before lower-casing
     std::array<quint64, 4> m_einheiten{};       // of the others, lower-cased
+    bool m_nurLatin1 = true;
 };
 
-bool hatAlleEinheiten(const std::array<quint64, 4>& einheiten, const QString& anfrage)
+} // namespace
+
+namespace {
+
+// Fibonacci hashing of the two units onto the bits of SuchEinheiten::paare.
+constexpr unsigned paarBit(char16_t a, char16_t b)
 {
-    std::array<quint64, 4> gesucht{};
-    einheitenMerken(gesucht, anfrage);
-    for (std::size_t i = 0; i < gesucht.size(); ++i)
-        if ((gesucht[i] & einheiten[i]) != gesucht[i])
-            return false;
-    return true;
+    return unsigned((quint32(a) << 16 | b) * 0x9e3779b1u) >> (32 - 11);
 }
 
 } // namespace
 
+void SuchEinheiten::paarMerken(char16_t a, char16_t b)
+{
+    const unsigned bit = paarBit(a, b);
+    paare[bit >> 6] |= quint64(1) << (bit & 63u);
+}
+
+bool SuchEinheiten::hatPaar(char16_t a, char16_t b) const
+{
+    const unsigned bit = paarBit(a, b);
+    return paare[bit >> 6] >> (bit & 63u) & 1u;
+}
+
+std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
+{
+    std::array<quint64, 4> gesucht{};
+    char16_t alle = 0;
+    for (const QChar c : anfrage) {
+        alle |= c.unicode();
+        einheitMerken(gesucht, c.unicode() & 0xffu);
+    }
+    for (std::size_t i = 0; i < gesucht.size(); ++i)
+        if ((gesucht[i] & bits[i]) != gesucht[i])
+            return false;
+    if (latin1 && alle >= 0x100)
+        return false;
+    if (latin1 && anfrage.size() == 1)
+        return true;
+    // A hit lies whole in the block, so every pair of the key is one of its pairs.
+    const char16_t* u = reinterpret_cast<const char16_t*>(anfrage.utf16());
+    for (qsizetype i = 1; i < anfrage.size(); ++i)
+        if (!hatPaar(u[i - 1], u[i]))
+            return false;
+    return std::nullopt;
+}
+
 Suchtext suchtext(const Session& session)
 {
-    KleinSchreiber schreiber;
-    Suchtext out;
-    out.titel = schreiber.klein(session.titelAnzeige());
-    out.notiz = schreiber.klein(session.notes);
-    out.segmente.reserve(session.segments.size());
+    const QString titel = session.titelAnzeige();
+    qsizetype laenge = titel.size() + session.notes.size() + 2;
     for (const Segment& s : session.segments)
-        out.segmente.push_back(schreiber.klein(s.text));
-    out.einheiten = schreiber.einheiten();
+        laenge += s.text.size() + 1;
+    Suchtext out;
+    out.m_block.reserve(laenge);
+    out.m_enden.reserve(session.segments.size() + 2);
+    KleinSchreiber schreiber;
+    const auto anhaengen = [&](const QString& text) {
+        schreiber.anhaengen(out.m_block, text);
+        out.m_enden.push_back(quint32(out.m_block.size()));
+        out.m_block += QChar(0);
+    };
+    anhaengen(titel);
+    anhaengen(session.notes);
+    for (const Segment& s : session.segments)
+        anhaengen(s.text);
+    out.m_einheiten.bits = schreiber.einheiten();
+    out.m_einheiten.latin1 = schreiber.nurLatin1();
+    // Pairs over the zero units too: a key that holds one finds them noted.
+    const char16_t* u = reinterpret_cast<const char16_t*>(out.m_block.utf16());
+    for (qsizetype i = 1; i < out.m_block.size(); ++i)
+        out.m_einheiten.paarMerken(u[i - 1], u[i]);
+    // Latin-1 texts, nearly all, in half the memory and half the bytes a key reads.
+    if (out.m_einheiten.latin1) {
+        out.m_block8 = out.m_block.toLatin1();
+        out.m_block = QString();
+    }
     return out;
 }
+
+QString Suchtext::stueck(std::size_t i) const
+{
+    const auto [von, laenge] = grenzen(i);
+    if (m_einheiten.latin1)
+        return QString::fromLatin1(QByteArrayView(m_block8).sliced(von, laenge));
+    return QStringView(m_block).sliced(von, laenge).toString();
+}
+
+std::pair<qsizetype, qsizetype> Suchtext::grenzen(std::size_t i) const
+{
+    if (i >= m_enden.size())
+        return {0, 0};
+    const qsizetype von = i == 0 ? 0 : qsizetype(m_enden[i - 1]) + 1;
+    return {von, qsizetype(m_enden[i]) - von};
+}
+
+namespace {
+
+// The text of the meeting the search text's piece i was made from.
+QString urtext(const Session& session, std::size_t i)
+{
+    if (i == 0)
+        return session.titelAnzeige();
+    if (i == 1)
+        return session.notes;
+    return i - 2 < session.segments.size() ? session.segments[i - 2].text : QString();
+}
+
+bool enthaeltBytes(QByteArrayView text, QByteArrayView gesucht)
+{
+    return memmem(text.data(), std::size_t(text.size()), gesucht.data(), std::size_t(gesucht.size())) != nullptr;
+}
+
+} // namespace
 
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage)
 {
     if (anfrage.isEmpty())
         return true;
-    if (!hatAlleEinheiten(klein.einheiten, anfrage))
-        return false;
-    // The shown title is made only where the lower-cased one may match.
-    if ((klein.titel.contains(anfrage) && enthaelt(session.titelAnzeige(), klein.titel, anfrage))
-        || enthaelt(session.notes, klein.notiz, anfrage))
-        return true;
-    const std::size_t n = std::min(session.segments.size(), klein.segmente.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (enthaelt(session.segments[i].text, klein.segmente[i], anfrage))
+    if (const auto antwort = klein.einheiten().entscheiden(anfrage))
+        return *antwort;
+    return imText(session, klein, anfrage);
+}
+
+bool imText(const Session& session, const Suchtext& klein, const QString& anfrage)
+{
+    if (klein.m_einheiten.latin1)
+        return imLatin1(klein, anfrage);
+    // The plain search in the lower-cased text rules out most texts cheaply;
+    // the folding search then confirms, so the answer is that of enthaelt.
+    for (std::size_t i = 0; i < klein.m_enden.size(); ++i) {
+        const auto [von, laenge] = klein.grenzen(i);
+        if (QStringView(klein.m_block).sliced(von, laenge).contains(anfrage)
+            && urtext(session, i).contains(anfrage, Qt::CaseInsensitive))
             return true;
+    }
+    return false;
+}
+
+// In Latin-1 lower case and case folding agree: a hit in the lower-cased
+// bytes is the answer.
+bool imLatin1(const Suchtext& klein, const QString& anfrage)
+{
+    std::array<char, 64> puffer;
+    QByteArray lang;
+    const qsizetype n = anfrage.size();
+    char* bytes = n <= qsizetype(puffer.size()) ? puffer.data() : (lang.resize(n), lang.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = anfrage[i].unicode();
+        if (u >= 0x100)
+            return false;
+        bytes[i] = char(u);
+    }
+    const QByteArrayView gesucht(bytes, n);
+    // Without a zero unit in the search text no hit spans two texts.
+    if (!gesucht.contains('\0'))
+        return enthaeltBytes(klein.m_block8, gesucht);
+    for (std::size_t i = 0; i < klein.m_enden.size(); ++i) {
+        const auto [von, laenge] = klein.grenzen(i);
+        if (enthaeltBytes(QByteArrayView(klein.m_block8).sliced(von, laenge), gesucht))
+            return true;
+    }
     return false;
 }
 

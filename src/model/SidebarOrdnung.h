@@ -116,19 +116,56 @@ template<class Range> auto pointers(const Range& records)
     return out;
 }
 
+// Which low bytes the UTF-16 units of a meeting's lower-cased texts have,
+// and whether every unit was Latin-1. A search text with a unit none of them
+// has cannot match, and in Latin-1 texts a search for one unit is answered
+// by the units alone: the first key of a search reads no text. The pairs of
+// neighbouring units, hashed, do the same for longer keys: a row without
+// one of the key's pairs is passed over without reading its texts.
+struct SuchEinheiten {
+    std::array<quint64, 4> bits{};
+    std::array<quint64, 32> paare{};
+    bool latin1 = true;
+    // The answer when the units give it.
+    std::optional<bool> entscheiden(const QString& anfrage) const;
+    void paarMerken(char16_t a, char16_t b);
+    bool hatPaar(char16_t a, char16_t b) const;
+};
+
 // The texts the meetings search looks into, lower-cased once, so that a
-// search need not fold every transcript again.
-struct Suchtext {
-    QString titel;
-    QString notiz;
-    std::vector<QString> segmente;
-    // Which low bytes the UTF-16 units of those texts have: a search text
-    // with a unit none of them has cannot match, and no text is read for it.
-    std::array<quint64, 4> einheiten{};
+// search need not fold every transcript again. The title, the notes and the
+// segments lie one after another in one block, each ended by a zero unit: a
+// key reads one meeting's texts front to back instead of chasing a string
+// per segment through memory.
+class Suchtext {
+public:
+    QString titel() const { return stueck(0); }
+    QString notiz() const { return stueck(1); }
+    std::size_t segmente() const { return m_enden.size() < 2 ? 0 : m_enden.size() - 2; }
+    QString segment(std::size_t i) const { return stueck(i + 2); }
+    const SuchEinheiten& einheiten() const { return m_einheiten; }
+
+private:
+    friend Suchtext suchtext(const Session& session);
+    friend bool imText(const Session& session, const Suchtext& klein, const QString& anfrage);
+    friend bool imLatin1(const Suchtext& klein, const QString& anfrage);
+    QString stueck(std::size_t i) const;
+    // Where text i lies in the block and how long it is.
+    std::pair<qsizetype, qsizetype> grenzen(std::size_t i) const;
+
+    QString m_block;     // while made, and kept for texts beyond Latin-1
+    QByteArray m_block8; // the block of texts all in Latin-1, a byte a unit
+    std::vector<quint32> m_enden; // where each text ends in the block, its zero not counted
+    // In Latin-1 lower case and case folding agree: a lower-cased hit there
+    // needs no folding search to confirm it.
+    SuchEinheiten m_einheiten;
 };
 Suchtext suchtext(const Session& session);
 // The answer of passt(session, anfrage), with the session's Suchtext at hand.
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage);
+// The same for a key its units left open: reads the texts only.
+bool imText(const Session& session, const Suchtext& klein, const QString& anfrage);
+bool imLatin1(const Suchtext& klein, const QString& anfrage);
 
 // vorher with the order read once, for sorting many meetings.
 bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator& order);

@@ -119,6 +119,36 @@ TEST(JsonValueTest, NumbersBeyondTheParsersTypesSpoilOnlyThemselves)
     EXPECT_EQ(mixed.root().toJsonText(), R"([1,"1e400",null,{"x":2,"1e999":18446744073709551616},[3.5,null]])");
 }
 
+// A text of many MB is read from a copy of its own: what it holds up to its
+// last byte, the values read again after the parser refused them, and a
+// text cut short read as they do in a short text.
+TEST(JsonValueTest, ALargeTextReadsAsAShortOne)
+{
+    QByteArray gross = "[";
+    qsizetype texte = 0;
+    for (; gross.size() < 9 * 1024 * 1024; ++texte)
+        gross += R"("Abnahme, Budget, Zeitplan und Risiko im Wochentermin",)";
+    gross += R"(1e400,"\ud800x",42])";
+    const auto lesen = [](const QByteArray& text, bool alsAnsicht) {
+        return alsAnsicht ? JsonDocument::parse(QByteArrayView(text)) : JsonDocument::parse(text);
+    };
+    for (const bool alsAnsicht : {true, false}) {
+        const auto doc = lesen(gross, alsAnsicht);
+        ASSERT_TRUE(doc.has_value()) << alsAnsicht;
+        const auto e = doc->root().elements().toVector();
+        ASSERT_EQ(qsizetype(e.size()), texte + 3);
+        EXPECT_EQ(e.front().toString(), QStringLiteral("Abnahme, Budget, Zeitplan und Risiko im Wochentermin"));
+        EXPECT_EQ(e[e.size() - 3].toDouble(), std::nullopt);
+        EXPECT_EQ(e[e.size() - 2].toString(), QStringLiteral("\uFFFDx"));
+        EXPECT_EQ(e.back().toWholeNumber(), 42);
+
+        QString grund;
+        const QByteArray kurz = gross.first(gross.size() - 1);
+        EXPECT_FALSE(alsAnsicht ? JsonDocument::parse(QByteArrayView(kurz), &grund) : JsonDocument::parse(kurz, &grund));
+        EXPECT_FALSE(grund.isEmpty());
+    }
+}
+
 // A surrogate escape without its partner spoils only that character: it
 // reads as U+FFFD, a proper pair and every other value stay as written.
 TEST(JsonValueTest, LoneSurrogateEscapesReadAsReplacementCharacter)

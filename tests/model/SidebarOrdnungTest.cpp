@@ -102,7 +102,7 @@ TEST_F(SidebarOrdnungTest, SearchTrimsFoldsCaseButNotAccentsAndLooksIntoSegments
 TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
 {
     // Letters whose lower case and case folding part ways, characters
-    // outside the basic plane, line breaks, and each searched field.
+    // outside the basic plane, line breaks, zero units, and each searched field.
     const auto mit = [](const char* id, const QString& title, const QString& notes, const QStringList& segmente) {
         Session s = meeting(QString::fromLatin1(id), 1, title);
         s.notes = notes;
@@ -118,6 +118,7 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
         mit("ebene", QStringLiteral("Plan 😀 B"), {}, {QStringLiteral("\U00010400 Deseret")}),
         mit("zeilen", QStringLiteral("Notiz"), QStringLiteral("Budget\nsteht"), {}),
         mit("umlaut", QStringLiteral("Termin"), {}, {QStringLiteral("erst"), QStringLiteral("ÜBERGABE an Müller")}),
+        mit("null", QStringLiteral("Plan"), QString::fromUtf16(u"x\0y", 3), {QStringLiteral("Budget")}),
     };
     const QString anfragen[] = {
         QStringLiteral("ß"), QStringLiteral("ss"), QStringLiteral("strasse"), QStringLiteral("straße"),
@@ -126,19 +127,61 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
         QStringLiteral("k"), QStringLiteral("200 k"), QStringLiteral("😀"), QStringLiteral("plan 😀 b"),
         QStringLiteral("\U00010428"), QStringLiteral("budget\nsteht"), QStringLiteral("übergabe"),
         QStringLiteral("uebergabe"), QStringLiteral("müller"), QStringLiteral("n m"), QString(),
+        // Across the end of one text into the next.
+        QString::fromUtf16(u"n\0x", 3), QString::fromUtf16(u"x\0y", 3), QString::fromUtf16(u"n\0\0e", 4),
+        QStringLiteral("terminerst"),
+        // A unit beyond Latin-1 whose low byte a Latin-1 text has ('a').
+        QStringLiteral("š"),
     };
-    int gefunden = 0;
+    int gefunden = 0, gefragt = 0;
     for (const Session& s : sessions) {
         const Suchtext klein = suchtext(s);
-        for (const QString& anfrage : anfragen) {
+        // Besides the table: every two and three units of each lower-cased
+        // text, its first and last ones included, and the two units either
+        // side of each text's end, which no text holds together.
+        QStringList texte{s.titelAnzeige().toLower(), s.notes.toLower()};
+        for (const Segment& seg : s.segments)
+            texte << seg.text.toLower();
+        QStringList stuecke(std::begin(anfragen), std::end(anfragen));
+        for (qsizetype t = 0; t < texte.size(); ++t) {
+            for (qsizetype n = 2; n <= 3; ++n)
+                for (qsizetype i = 0; i + n <= texte[t].size(); ++i)
+                    stuecke << texte[t].mid(i, n);
+            if (t + 1 < texte.size() && !texte[t].isEmpty() && !texte[t + 1].isEmpty())
+                stuecke << texte[t].right(1) + texte[t + 1].left(1);
+        }
+        for (const QString& anfrage : std::as_const(stuecke)) {
             const bool erwartet = passt(s, anfrage);
             gefunden += erwartet ? 1 : 0;
+            ++gefragt;
             EXPECT_EQ(passt(s, klein, anfrage), erwartet) << s.id.toStdString() << " / " << anfrage.toStdString();
         }
     }
     // The table must hold finds and misses alike to show anything.
     EXPECT_GT(gefunden, int(std::size(sessions)));
-    EXPECT_LT(gefunden, int(std::size(sessions) * std::size(anfragen)));
+    EXPECT_LT(gefunden, gefragt);
+}
+
+// A longer key whose units a meeting has, but not side by side, is turned
+// down by the units alone; one whose pairs are all there is left to the texts.
+TEST_F(SidebarOrdnungTest, SearchUnitsTurnDownAKeyWhosePairsAMeetingLacks)
+{
+    Session s = meeting(QStringLiteral("paare"), 1, QStringLiteral("Abnahme"));
+    s.notes = QStringLiteral("Kosten");
+    s.segments.push_back(Segment{0, 1, QStringLiteral("Zeitplan")});
+    const Suchtext klein = suchtext(s);
+    const SuchEinheiten& einheiten = klein.einheiten();
+    struct Fall {
+        const char* anfrage;
+        std::optional<bool> antwort;
+    };
+    const Fall faelle[] = {
+        {"ab", std::nullopt},   {"me", std::nullopt},   {"abnahme", std::nullopt}, {"an", std::nullopt},
+        {"ek", false},          {"nz", false},          {"kostenz", false},        {"ba", false},
+        {"abk", false},         {"planab", std::nullopt},      {"b", true},               {"q", false},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(einheiten.entscheiden(QString::fromLatin1(f.anfrage)), f.antwort) << f.anfrage;
 }
 
 // The search texts lower-case as QString::toLower does, every unit of the
@@ -158,9 +201,9 @@ TEST_F(SidebarOrdnungTest, SearchTextsLowerCaseEveryCharacterAsQtDoes)
         s.segments.push_back(Segment{0, 1, zeichen});
         const Suchtext klein = suchtext(s);
         const QString anfrage = zeichen.toLower();
-        const bool gleich = klein.titel == s.titelAnzeige().toLower() && klein.notiz == s.notes.toLower()
-            && klein.segmente.size() == 2 && klein.segmente[0] == s.segments[0].text.toLower()
-            && klein.segmente[1] == s.segments[1].text.toLower();
+        const bool gleich = klein.titel() == s.titelAnzeige().toLower() && klein.notiz() == s.notes.toLower()
+            && klein.segmente() == 2 && klein.segment(0) == s.segments[0].text.toLower()
+            && klein.segment(1) == s.segments[1].text.toLower();
         if (!gleich || passt(s, klein, anfrage) != passt(s, anfrage))
             falsch << QStringLiteral("U+%1").arg(zeichen.toUcs4().value(0), 4, 16, QLatin1Char('0'));
     }

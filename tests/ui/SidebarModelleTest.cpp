@@ -17,6 +17,7 @@
 #include "support/Warten.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -337,6 +338,40 @@ TEST_F(SidebarModelleTest, MeetingsSearchLetsGoOfDeletedAndReplacedMeetings)
         EXPECT_EQ(gezeigt(modell), neuBerechnet(QString::fromUtf8(text), QStringLiteral("dateDesc"))) << text;
     }
     EXPECT_EQ(modell.suchtexteBeimSuchen(), 0) << "every text of the meetings left was made in the background";
+}
+
+// A list that goes stops making the search texts it asked for: the threads
+// are the next list's. The job is held back until the list is gone, then
+// timed against the same job for a list that stays.
+TEST_F(SidebarModelleTest, AListThatGoesStopsMakingItsSearchTexts)
+{
+    const QString lang = QStringLiteral("Zeitplan Budget Abnahme ").repeated(4000);
+    for (int i = 0; i < 300; ++i) {
+        Session s = meeting(QStringLiteral("20260301-1%1").arg(i, 5, 10, QLatin1Char('0')), 1000 + i, QStringLiteral("Treffen %1").arg(i));
+        s.segments = {Segment{0, 1, lang}};
+        sessions->add(s);
+    }
+    // From the held job's start until the pool is idle again.
+    const auto jobDauer = [](const std::function<void()>& bevorErLaeuft) {
+        QElapsedTimer uhr;
+        {
+            const PoolBelegt belegt;
+            (void)bleibt([] { return true; }, 50); // the job is started and waits for a thread
+            bevorErLaeuft();
+            uhr.start();
+        }
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+        return uhr.nsecsElapsed();
+    };
+    auto bleibende = std::make_unique<MeetingsModell>(*sessions, *projects);
+    const qint64 ganz = jobDauer([&] { ASSERT_TRUE(bleibende->bereitetVor()); });
+    bleibende.reset();
+    auto gehende = std::make_unique<MeetingsModell>(*sessions, *projects);
+    const qint64 gestoppt = jobDauer([&] {
+        ASSERT_TRUE(gehende->bereitetVor());
+        gehende.reset();
+    });
+    EXPECT_LT(gestoppt * 4, ganz) << "stopped " << gestoppt / 1000 << " µs, whole " << ganz / 1000 << " µs";
 }
 
 // The projects' file is the larger and is read last: a key typed as the

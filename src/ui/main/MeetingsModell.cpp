@@ -150,13 +150,19 @@ void MeetingsModell::vorbereiten()
         vorbereitetUebernehmen(beobachter->future().takeResult());
     });
     // The job owns the records it reads: the store goes on changing meanwhile.
-    beobachter->setFuture(QtConcurrent::run([records = std::move(records)] {
+    beobachter->setFuture(QtConcurrent::run([records = std::move(records), aufgegeben = m_aufgegeben] {
         std::vector<TextPtr> texte(records.size());
         parallelFor(records.size(), [&](std::size_t i) {
-            texte[i] = std::make_shared<Vorbereitet>(Vorbereitet{records[i], SidebarOrdnung::suchtext(*records[i])});
+            if (!aufgegeben->load(std::memory_order_relaxed))
+                texte[i] = std::make_shared<Vorbereitet>(Vorbereitet{records[i], SidebarOrdnung::suchtext(*records[i])});
         });
         return texte;
     }));
+}
+
+MeetingsModell::~MeetingsModell()
+{
+    m_aufgegeben->store(true, std::memory_order_relaxed);
 }
 
 void MeetingsModell::vorbereitetUebernehmen(std::vector<TextPtr> texte)
@@ -168,6 +174,11 @@ void MeetingsModell::vorbereitetUebernehmen(std::vector<TextPtr> texte)
         const QString id = v->record->id;
         m_suchtexte.insert(id, std::move(v));
     }
+    // A list sorted before the texts came takes them now, not on a key. A
+    // change of the stores drops that list, so this is mostly the load's.
+    if (m_ungefiltert)
+        for (Abschnitt& a : *m_ungefiltert)
+            textePlatzieren(a);
     vorbereiten();
 }
 
@@ -203,19 +214,52 @@ const MeetingsModell::TextPtr& MeetingsModell::eintrag(const QString& id)
 
 std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidaten)
 {
-    // A row whose kept texts are of its own record needs no look-up; the
-    // rest are found, or made empty, here: the hash must not grow while the
-    // workers use the texts.
-    for (const Kandidat& k : kandidaten) {
-        const SessionPtr& s = *k.session;
-        if (*k.text && (*k.text)->record == s)
-            continue;
-        *k.text = eintrag(s->id);
-        if ((*k.text)->record != s)
-            ++m_suchtexteBeimSuchen;
-    }
+    // Rows whose units answer need nothing more. A row whose kept texts are
+    // of its own record needs no look-up; the rest are found, or made empty,
+    // here: the hash must not grow while the workers use the texts.
     std::vector<char> ja(kandidaten.size());
-    parallelFor(kandidaten.size(), [&](std::size_t i) { ja[i] = passtMit(**kandidaten[i].text, *kandidaten[i].session); });
+    std::vector<std::size_t> lesen;
+    // Rows whose units were asked need not ask them again: those lie apart
+    // in memory from the row's units here, and a key over every row is
+    // mostly waiting for memory.
+    std::vector<char> gefragt(kandidaten.size());
+    for (std::size_t i = 0; i < kandidaten.size(); ++i) {
+        Abschnitt& a = *kandidaten[i].abschnitt;
+        const std::size_t r = kandidaten[i].zeile;
+        TextPtr& text = a.texte[r];
+        if (!a.einheiten[r]) {
+            if (!text || text->record != a.sessions[r])
+                text = eintrag(a.ids[qsizetype(r)]);
+            if (text->record == a.sessions[r])
+                a.einheiten[r] = text->text.einheiten();
+        }
+        if (a.einheiten[r]) {
+            if (const auto antwort = a.einheiten[r]->entscheiden(m_anfrage)) {
+                ja[i] = *antwort;
+                continue;
+            }
+            gefragt[i] = 1;
+        } else {
+            ++m_suchtexteBeimSuchen;
+        }
+        lesen.push_back(i);
+    }
+    // In runs of rows: one hand-over per row cost as much as a row's match.
+    constexpr std::size_t lauf = 16;
+    parallelFor((lesen.size() + lauf - 1) / lauf, [&](std::size_t l) {
+        for (std::size_t k = l * lauf; k < std::min(lesen.size(), (l + 1) * lauf); ++k) {
+            const Kandidat& c = kandidaten[lesen[k]];
+            const SessionPtr& s = c.abschnitt->sessions[c.zeile];
+            const Vorbereitet& v = *c.abschnitt->texte[c.zeile];
+            ja[lesen[k]] = gefragt[lesen[k]] && v.record == s ? SidebarOrdnung::imText(*s, v.text, m_anfrage)
+                                                              : passtMit(*c.abschnitt->texte[c.zeile], s);
+        }
+    });
+    for (const std::size_t i : lesen) {
+        Abschnitt& a = *kandidaten[i].abschnitt;
+        const std::size_t r = kandidaten[i].zeile;
+        a.einheiten[r] = a.texte[r]->text.einheiten();
+    }
     return ja;
 }
 
@@ -241,6 +285,20 @@ void MeetingsModell::neuAufbauen()
     setzeGruppen(aufbau(false));
 }
 
+// The texts made so far, so that the first key finds their units at hand.
+void MeetingsModell::textePlatzieren(Abschnitt& a) const
+{
+    for (std::size_t r = 0; r < a.sessions.size(); ++r) {
+        if (a.einheiten[r])
+            continue;
+        const TextPtr text = m_suchtexte.value(a.ids[qsizetype(r)]);
+        if (text && text->record == a.sessions[r]) {
+            a.einheiten[r] = text->text.einheiten();
+            a.texte[r] = text;
+        }
+    }
+}
+
 std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
 {
     if (m_ungefiltert)
@@ -254,10 +312,18 @@ std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
     for (const auto& g : SidebarOrdnung::sessionGruppen(
              SidebarOrdnung::displayedSessions(SidebarOrdnung::pointers(liste), QString(), m_sortRaw),
              SidebarOrdnung::pointers(m_projects.projects()))) {
-        Abschnitt a{g.id, g.name, {}, std::vector<TextPtr>(g.sessions.size())};
+        Abschnitt a{g.id, g.name};
         a.sessions.reserve(g.sessions.size());
-        for (const Session* s : g.sessions)
+        a.ids.reserve(qsizetype(g.sessions.size()));
+        a.zeiten.reserve(g.sessions.size());
+        for (const Session* s : g.sessions) {
             a.sessions.push_back(liste.shared(stelle.at(s)));
+            a.ids << s->id;
+            a.zeiten.push_back(s->createdAt);
+        }
+        a.texte.resize(g.sessions.size());
+        a.einheiten.resize(g.sessions.size());
+        textePlatzieren(a);
         abschnitte.push_back(std::move(a));
     }
     return m_ungefiltert.emplace(std::move(abschnitte));
@@ -270,25 +336,17 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
     std::vector<Abschnitt>& abschnitte = ungefiltert();
     std::vector<Gruppe> gruppen;
     if (m_anfrage.isEmpty()) {
-        for (const Abschnitt& a : abschnitte) {
-            Gruppe g{a.id, a.name, {}};
-            g.zeilen.reserve(qsizetype(a.sessions.size()));
-            for (const SessionPtr& s : a.sessions)
-                g.zeilen << s->id;
-            gruppen.push_back(std::move(g));
-        }
+        for (const Abschnitt& a : abschnitte)
+            gruppen.push_back({a.id, a.name, a.ids});
         return gruppen;
     }
 
     // The sorted sections, narrowed: what passes keeps its place in its section.
     std::vector<Kandidat> kandidaten;
-    std::vector<std::size_t> abschnittVon;
-    for (std::size_t a = 0; a < abschnitte.size(); ++a)
-        for (std::size_t r = 0; r < abschnitte[a].sessions.size(); ++r)
-            if (!nurGezeigte || gruppeVon(abschnitte[a].sessions[r]->id)) {
-                kandidaten.push_back({&abschnitte[a].sessions[r], &abschnitte[a].texte[r]});
-                abschnittVon.push_back(a);
-            }
+    for (Abschnitt& a : abschnitte)
+        for (std::size_t r = 0; r < a.sessions.size(); ++r)
+            if (!nurGezeigte || gruppeVon(a.ids[qsizetype(r)]))
+                kandidaten.push_back({&a, r});
     const std::vector<char> ja = passende(kandidaten);
     struct Uebrig {
         std::size_t abschnitt;
@@ -296,14 +354,27 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
         QStringList zeilen;
     };
     std::vector<Uebrig> uebrig;
-    for (std::size_t i = 0; i < kandidaten.size(); ++i) {
-        if (!ja[i])
-            continue;
-        if (uebrig.empty() || uebrig.back().abschnitt != abschnittVon[i])
-            uebrig.push_back({abschnittVon[i]});
-        const Session& s = **kandidaten[i].session;
-        uebrig.back().neueste = std::max(uebrig.back().neueste, s.createdAt);
-        uebrig.back().zeilen << s.id;
+    for (std::size_t i = 0; i < kandidaten.size();) {
+        const Abschnitt& a = *kandidaten[i].abschnitt;
+        std::size_t ende = i;
+        while (ende < kandidaten.size() && kandidaten[ende].abschnitt == &a)
+            ++ende;
+        Uebrig u{std::size_t(&a - abschnitte.data())};
+        // A section that keeps every row shares its list of ids.
+        const bool alle = ende - i == a.sessions.size()
+            && std::all_of(ja.begin() + qsizetype(i), ja.begin() + qsizetype(ende), [](char j) { return j != 0; });
+        if (alle)
+            u.zeilen = a.ids;
+        for (; i < ende; ++i) {
+            if (!ja[i])
+                continue;
+            const std::size_t r = kandidaten[i].zeile;
+            u.neueste = std::max(u.neueste, a.zeiten[r]);
+            if (!alle)
+                u.zeilen << a.ids[qsizetype(r)];
+        }
+        if (!u.zeilen.isEmpty())
+            uebrig.push_back(std::move(u));
     }
     // Sections by their newest meeting left, as sessionGruppen orders them;
     // "Neu / ohne Projekt" stays first.

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,7 @@ class MeetingsModell : public SidebarModel {
     Q_OBJECT
 public:
     MeetingsModell(SessionStore& sessions, ProjectStore& projects, QObject* parent = nullptr);
+    ~MeetingsModell() override;
 
     // The typed search text (trimmed and lower-cased here) and the stored sort text.
     void setSuche(const QString& searchText);
@@ -62,16 +64,23 @@ private:
     using TextPtr = std::shared_ptr<Vorbereitet>;
 
     // A section of the list without a search, its meetings in the chosen order.
+    // What a key reads of every row lies side by side here, row by row: a
+    // key over thousands of meetings then does not chase each one's record
+    // and texts through memory.
     struct Abschnitt {
         QString id;
         QString name;
         std::vector<SessionPtr> sessions;
-        // The search texts of sessions, by row, as far as a search has looked them up.
+        QStringList ids;
+        std::vector<Date> zeiten;
+        // The search texts of sessions, by row, as far as a search has looked
+        // them up, and the units of those made of the row's record.
         std::vector<TextPtr> texte;
+        std::vector<std::optional<SidebarOrdnung::SuchEinheiten>> einheiten;
     };
     struct Kandidat {
-        const SessionPtr* session;
-        TextPtr* text;
+        Abschnitt* abschnitt;
+        std::size_t zeile;
     };
 
     void neuAufbauen();
@@ -81,6 +90,7 @@ private:
     // The list without a search, sorted and grouped once per change of the
     // stores or the order: a search only narrows its sections.
     std::vector<Abschnitt>& ungefiltert();
+    void textePlatzieren(Abschnitt& a) const;
     // Whether each meeting of the candidates passes the search.
     std::vector<char> passende(const std::vector<Kandidat>& kandidaten);
     // The texts kept for a meeting, made empty when there are none.
@@ -121,6 +131,8 @@ private:
     bool m_alleVorzubereiten = true;
     bool m_bereitetVor = false;
     QTimer m_vorbereitenAnstoss;
+    // Set when the list goes: its running job makes no more texts nobody reads.
+    std::shared_ptr<std::atomic<bool>> m_aufgegeben = std::make_shared<std::atomic<bool>>(false);
     int m_suchtexteBeimSuchen = 0;
     std::optional<std::vector<Abschnitt>> m_ungefiltert;
 };
