@@ -30,6 +30,7 @@
 #include "base/Clock.h"
 #include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
+#include "base/HeapWachstum.h"
 #include "base/Nebenbei.h"
 #include "base/ParallelFor.h"
 #include "stores/BenutzerStore.h"
@@ -60,6 +61,7 @@
 #include <ctime>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <pthread.h>
@@ -468,6 +470,10 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, bool records, 
     const qint64 cpu = prozessCpuMs();
     const qint64 hauptCpu = threadCpuNs();
     const qint64 fehler = seitenfehler();
+    // The heap grows as in a sync down, which reads under the same mark and
+    // ends it before it is done.
+    std::optional<kx::HeapWachstum::Laden> laden;
+    laden.emplace();
     std::vector<QCoro::Task<>> straenge; // each starts at once
     std::vector<Behalten> behalten(static_cast<std::size_t>(gleichzeitig));
     for (int n = 0; n < gleichzeitig; ++n) {
@@ -476,6 +482,7 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, bool records, 
     }
     for (auto& strang : straenge)
         co_await strang;
+    laden.reset();
     zeiten->runter = t.elapsed();
     zeiten->runterSeitenfehler = seitenfehler() - fehler;
     zeiten->runterCpu = prozessCpuMs() - cpu;
