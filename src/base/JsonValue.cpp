@@ -226,32 +226,15 @@ JsonMemberFinder::JsonMemberFinder(const JsonValue& value)
     toBytes(m_end, obj.end());
 }
 
-namespace {
-
-std::uint64_t keyBit(std::string_view key)
-{
-    const auto first = key.empty() ? 0u : unsigned(static_cast<unsigned char>(key.front()));
-    const auto last = key.empty() ? 0u : unsigned(static_cast<unsigned char>(key.back()));
-    return std::uint64_t(1) << ((key.size() * 7 + first + last * 3) & 63);
-}
-
-} // namespace
-
 JsonValue JsonMemberFinder::find(std::string_view key)
 {
     using Iterator = simdjson::dom::object::iterator;
     if (!m_isObject)
         return {};
-    const std::uint64_t bit = keyBit(key);
-    if (m_allKeysSeen && (m_keyBits & bit) == 0)
-        return {};
     const auto search = [&](Iterator from, Iterator to) -> std::optional<Iterator> {
-        for (; from != to; ++from) {
-            const std::string_view seen = from.key();
-            if (seen == key)
+        for (; from != to; ++from)
+            if (from.key_equals(key))
                 return from;
-            m_keyBits |= keyBit(seen);
-        }
         return std::nullopt;
     };
     const auto begin = fromBytes<Iterator>(m_begin);
@@ -260,11 +243,8 @@ JsonValue JsonMemberFinder::find(std::string_view key)
     auto hit = search(next, end);
     if (!hit)
         hit = search(begin, next);
-    if (!hit) {
-        // Both searches together passed every member, none of them the key.
-        m_allKeysSeen = true;
+    if (!hit)
         return {};
-    }
     auto after = *hit;
     toBytes(m_next, ++after == end ? begin : after);
     return JsonValueAccess::make(hit->value());

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -92,9 +91,7 @@ private:
 
 // Finds the members of one object by key without building a member list.
 // Each search starts after the previous hit, so keys read in the order they
-// were written cost one comparison each. A record's optional members are
-// mostly absent, and each absent key would walk every member: once one walk
-// has seen them all, a key that none of them can be is missing at once.
+// were written cost one comparison each.
 class JsonMemberFinder {
 public:
     explicit JsonMemberFinder(const JsonValue& value); // finds nothing unless an object
@@ -105,8 +102,6 @@ private:
     alignas(8) unsigned char m_begin[16] = {};
     alignas(8) unsigned char m_next[16] = {};
     alignas(8) unsigned char m_end[16] = {};
-    std::uint64_t m_keyBits = 0; // one bit per key seen, by a hash of the key
-    bool m_allKeysSeen = false;  // set once a search visited every member
     bool m_isObject = false;
 };
 

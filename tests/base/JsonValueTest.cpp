@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace kx {
 namespace {
 
@@ -31,43 +27,6 @@ TEST(JsonValueTest, MemberFinderFindsMembersInAnyOrder)
         const auto expected = doc.root().member(key).toWholeNumber();
         EXPECT_EQ(v.toWholeNumber(), expected) << key;
         EXPECT_EQ(v.isMissing(), !expected.has_value()) << key;
-    }
-}
-
-TEST(JsonValueTest, MemberFinderAnswersAlikeBeforeAndAfterItHasSeenEveryMember)
-{
-    // An object of a few keys, whose key hashes rarely meet ("kax" and "kbx",
-    // alike in length and first and last letter, do), and one of more keys
-    // than the hash has bits, with an empty key and a key that is a prefix of
-    // another.
-    const auto objekt = [](const std::vector<std::string>& keys) {
-        QByteArray text = "{";
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            text += (i ? "," : "") + QByteArray("\"") + keys[i].c_str() + "\":" + QByteArray::number(qsizetype(i));
-        return parsed((text + "}").constData());
-    };
-    const std::vector<std::string> wenige = {"a", "b", "c", "kax", "kbx"};
-    std::vector<std::string> viele = {"", "k", "ka", "kax", "kbx", "kcx", "kaxx"};
-    for (int i = 0; i < 70; ++i)
-        viele.push_back("feld" + std::to_string(i));
-    std::vector<std::string> erstFehlendeDannAlle = {"x", "kdx", "kax"};
-    erstFehlendeDannAlle.insert(erstFehlendeDannAlle.end(), viele.begin(), viele.end());
-    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> reihen = {
-        // A hit found only after the search wrapped around has not seen every member.
-        {wenige, {"b", "a", "b", "c", "kbx"}},
-        // A miss sees them all; then hits, misses, and a miss that shares a hit's bit.
-        {wenige, {"c", "fehlt", "a", "b", "kbx", "kcx", "kax", "x", "c"}},
-        {viele, {"kax", "fehlt", "kax", "", "kbx", "kdx", "feld69", "k", "feld0", "kaxx", "ka", "kcx", "kzx", "feld70"}},
-        {viele, {"feld69", "feld68", "kcx", "ka", "", "feld69", "kbx"}},
-        {viele, erstFehlendeDannAlle},
-    };
-    for (const auto& [keys, reihe] : reihen) {
-        const JsonDocument doc = objekt(keys);
-        JsonMemberFinder members(doc.root());
-        for (const std::string& key : reihe) {
-            const auto expected = doc.root().member(key).toWholeNumber();
-            EXPECT_EQ(members.find(key).toWholeNumber(), expected) << key;
-        }
     }
 }
 
