@@ -7,9 +7,11 @@
 // 1.2 times its direction's baseline. The baseline of the sync down does what
 // the sync does with each document: four reads in flight, each decoded into
 // its record as the sync decodes it, the records kept; the same reads one
-// after another are printed beside. The servers run in processes of their
-// own, as a real server does, so that the main thread does only what the
-// program's UI thread would do and the servers' work is not the program's;
+// after another are printed beside, and four at a time with no record made
+// (the transfer alone), with the page faults of the sync and its yardstick.
+// The servers run in processes of their own, as a real server does, so
+// that the main thread does only what the program's UI thread would do and
+// the servers' work is not the program's;
 // each run also reports the main thread's CPU time and the longest
 // an event posted to it (a paint, a keystroke) waited, as wall time (limit:
 // 16 ms during the first syncs on a quiet machine) and as the main thread's
