@@ -7,9 +7,11 @@
 // 1.2 times its direction's baseline. The baseline of the sync down does what
 // the sync does with each document: four reads in flight, each decoded into
 // its record as the sync decodes it, the records kept; the same reads one
-// after another are printed beside. The servers run in processes of their
-// own, as a real server does, so that the main thread does only what the
-// program's UI thread would do and the servers' work is not the program's;
+// after another are printed beside, and four at a time with no record made
+// (the transfer alone), with the page faults of the sync and its yardstick.
+// The servers run in processes of their own, as a real server does, so
+// that the main thread does only what the program's UI thread would do and
+// the servers' work is not the program's;
 // each run also reports the main thread's CPU time and the longest
 // an event posted to it (a paint, a keystroke) waited, as wall time (limit:
 // 16 ms during the first syncs on a quiet machine) and as the main thread's
@@ -30,6 +32,7 @@
 #include "base/Clock.h"
 #include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
+#include "base/HeapWachstum.h"
 #include "base/Nebenbei.h"
 #include "base/ParallelFor.h"
 #include "stores/BenutzerStore.h"
@@ -60,9 +63,11 @@
 #include <ctime>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +87,15 @@ qint64 prozessCpuMs()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Minor page faults of the process so far: fresh memory, which the kernel
+// clears page by page before its first use.
+qint64 seitenfehler()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return qint64(r.ru_minflt);
 }
 
 qint64 threadCpuNs()
@@ -303,6 +317,7 @@ struct Arbeitsplatz {
         qint64 ms = 0;
         qint64 cpuMs = 0;
         qint64 prozessCpuMs = 0;
+        qint64 seitenfehler = 0;
         Stretchmessung::Ergebnis strecke;
         qint64 gespeichertMs = 0;
         qint64 projekteGeschrieben = 0;
@@ -325,9 +340,11 @@ struct Arbeitsplatz {
         lauf.vonS = double(t.msecsSinceReference()) / 1000.0;
         const qint64 cpu = threadCpuNs();
         const qint64 prozess = prozessCpuMs();
+        const qint64 fehler = seitenfehler();
         stretch.start();
         kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
         lauf.strecke = stretch.stop();
+        lauf.seitenfehler = seitenfehler() - fehler;
         lauf.prozessCpuMs = prozessCpuMs() - prozess;
         lauf.cpuMs = (threadCpuNs() - cpu) / 1000000;
         lauf.ms = t.elapsed();
@@ -373,6 +390,8 @@ struct Rohzeiten {
     qint64 runterCpu = 0;
     qint64 runterHauptCpu = 0; // of the main thread alone
     qint64 runterNacheinander = 0; // the same reads one after another
+    qint64 runterSeitenfehler = 0;
+    qint64 runterOhneRecords = 0; // the same reads four at a time, no record made
 };
 
 QCoro::Task<> rohHochladen(kx::ServerClient client, Dokumente projekte, Dokumente sessions, Rohzeiten* zeiten)
@@ -391,10 +410,13 @@ QCoro::Task<> rohHochladen(kx::ServerClient client, Dokumente projekte, Dokument
 // Documents the sync keeps in flight (SyncLauf's own count).
 constexpr int syncGleichzeitig = 4;
 
-// What a yardstick's reads keep, as the sync keeps what it took in.
+// What a yardstick's reads keep, as the sync keeps what it took in; without
+// records, only the sizes of the documents read.
 struct Behalten {
+    bool records = true;
     std::vector<kx::Project> projekte;
     std::vector<kx::Session> sessions;
+    qsizetype bytes = 0;
 };
 
 // The documents from the n-th on, every `schritt`-th, read one after
@@ -404,6 +426,19 @@ struct Behalten {
 QCoro::Task<> rohStrang(kx::ServerClient client, const QStringList* projekte, const QStringList* sessions, qsizetype n,
                         qsizetype schritt, Behalten* behalten)
 {
+    if (!behalten->records) {
+        for (qsizetype i = n; i < projekte->size(); i += schritt) {
+            const QString id = (*projekte)[i];
+            auto groesse = [](const kx::ServerClient::ProjektStand& stand) { return stand.json.size(); };
+            behalten->bytes += co_await client.projektLesen(id, std::move(groesse));
+        }
+        for (qsizetype i = n; i < sessions->size(); i += schritt) {
+            const QString id = (*sessions)[i];
+            auto groesse = [](const kx::ServerClient::DokumentStand& stand) { return stand.json.size(); };
+            behalten->bytes += co_await client.sessionLesen(id, std::move(groesse));
+        }
+        co_return;
+    }
     for (qsizetype i = n; i < projekte->size(); i += schritt) {
         const QString id = (*projekte)[i];
         auto dekodieren = [id](const kx::ServerClient::ProjektStand& stand) { return kx::SyncDokumente::projektVomServer(stand, id); };
@@ -420,8 +455,9 @@ QCoro::Task<> rohStrang(kx::ServerClient client, const QStringList* projekte, co
 
 // Every listed document read back and decoded, as a sync down does: one
 // after another, or `gleichzeitig` at a time as the sync reads them; the
-// lists are asked for before the clock starts.
-QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zeiten)
+// lists are asked for before the clock starts. Without records, each answer
+// is unwrapped and its document dropped: the transfer alone.
+QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, bool records, Rohzeiten* zeiten)
 {
     // Named, not temporaries inside the awaited expressions.
     const std::vector<kx::ServerClient::ProjektInfo> projektListe = co_await client.projekteListe();
@@ -435,13 +471,22 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, Rohzeiten* zei
     t.start();
     const qint64 cpu = prozessCpuMs();
     const qint64 hauptCpu = threadCpuNs();
+    const qint64 fehler = seitenfehler();
+    // The heap grows as in a sync down, which reads under the same mark and
+    // ends it before it is done.
+    std::optional<kx::HeapWachstum::Laden> laden;
+    laden.emplace();
     std::vector<QCoro::Task<>> straenge; // each starts at once
     std::vector<Behalten> behalten(static_cast<std::size_t>(gleichzeitig));
-    for (int n = 0; n < gleichzeitig; ++n)
+    for (int n = 0; n < gleichzeitig; ++n) {
+        behalten[std::size_t(n)].records = records;
         straenge.push_back(rohStrang(client, &projekte, &sessions, n, gleichzeitig, &behalten[std::size_t(n)]));
+    }
     for (auto& strang : straenge)
         co_await strang;
+    laden.reset();
     zeiten->runter = t.elapsed();
+    zeiten->runterSeitenfehler = seitenfehler() - fehler;
     zeiten->runterCpu = prozessCpuMs() - cpu;
     zeiten->runterHauptCpu = (threadCpuNs() - hauptCpu) / 1000000;
 }
@@ -462,28 +507,33 @@ Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& se
         const auto client = kx::ServerClient::erstellen(server.url, server.token);
         kx::test::warte(rohHochladen(*client, std::move(p), std::move(s), &zeiten), 120000);
     }
+    const auto lesen = [&](int gleichzeitig, bool records) {
+        QStringList argumente = {QStringLiteral("--roh-lesen"), server.url, server.token, QString::number(gleichzeitig)};
+        if (!records)
+            argumente.append(QStringLiteral("--ohne-records"));
+        return kindZeile(frischerProzess(argumente), "roh").split(' ');
+    };
     // The yardstick of the sync down keeps as many reads in flight as the sync.
-    const QList<QByteArray> werte =
-        kindZeile(frischerProzess({QStringLiteral("--roh-lesen"), server.url, server.token, QString::number(syncGleichzeitig)}), "roh")
-            .split(' ');
+    const QList<QByteArray> werte = lesen(syncGleichzeitig, true);
     zeiten.runter = werte.value(0).toLongLong();
     zeiten.runterCpu = werte.value(1).toLongLong();
     zeiten.runterHauptCpu = werte.value(2).toLongLong();
-    zeiten.runterNacheinander = kindZeile(frischerProzess({QStringLiteral("--roh-lesen"), server.url, server.token, QStringLiteral("1")}), "roh")
-                                    .split(' ')
-                                    .value(0)
-                                    .toLongLong();
+    zeiten.runterSeitenfehler = werte.value(3).toLongLong();
+    zeiten.runterNacheinander = lesen(1, true).value(0).toLongLong();
+    zeiten.runterOhneRecords = lesen(syncGleichzeitig, false).value(0).toLongLong();
     return zeiten;
 }
 
-// The child of rohMessen: argumente are the server's address and token.
+// The child of rohMessen: argumente are the server's address and token, the
+// reads in flight and, for the transfer alone, --ohne-records.
 int rohLesenKind(const QStringList& argumente)
 {
     Rohzeiten zeiten;
     const auto client = kx::ServerClient::erstellen(argumente.value(0), argumente.value(1));
-    kx::test::warte(rohLesen(*client, std::max(1, argumente.value(2).toInt()), &zeiten), 120000);
-    std::printf("roh %lld %lld %lld\n", static_cast<long long>(zeiten.runter), static_cast<long long>(zeiten.runterCpu),
-                static_cast<long long>(zeiten.runterHauptCpu));
+    const bool records = argumente.value(3) != QLatin1String("--ohne-records");
+    kx::test::warte(rohLesen(*client, std::max(1, argumente.value(2).toInt()), records, &zeiten), 120000);
+    std::printf("roh %lld %lld %lld %lld\n", static_cast<long long>(zeiten.runter), static_cast<long long>(zeiten.runterCpu),
+                static_cast<long long>(zeiten.runterHauptCpu), static_cast<long long>(zeiten.runterSeitenfehler));
     return 0;
 }
 
@@ -513,12 +563,12 @@ int runterKind(const QStringList& argumente)
     kx::nebenbeiPool().waitForDone();
     // Figures with decimals go through the helper that always writes a point:
     // printf's %f follows the locale, which a German run sets to a comma.
-    std::printf("lauf %lld %lld %lld %lld %lld %lld %s %lld %lld %lld %s %s\n", static_cast<long long>(l.ms),
+    std::printf("lauf %lld %lld %lld %lld %lld %lld %s %lld %lld %lld %s %s %lld\n", static_cast<long long>(l.ms),
                 static_cast<long long>(l.cpuMs), static_cast<long long>(l.prozessCpuMs), static_cast<long long>(l.strecke.wandMs),
                 static_cast<long long>(l.strecke.cpuMs), static_cast<long long>(l.strecke.zeitgeberMs), kx::bench::zahl(l.strecke.endeS, 6).constData(),
                 static_cast<long long>(l.gespeichertMs), static_cast<long long>(l.projekteGeschrieben),
                 static_cast<long long>(l.sessionsGeschrieben), kx::bench::zahl(l.vonS, 6).constData(),
-                kx::bench::zahl(l.bisS, 6).constData());
+                kx::bench::zahl(l.bisS, 6).constData(), static_cast<long long>(l.seitenfehler));
     std::printf("faeden %s\n", l.faeden.constData());
     std::printf("bestand %zu %zu %s %s\n", b.projekte->projects().size(), b.sessions->sessions().size(),
                 kx::bench::zahl(kx::bench::residentMemoryMb(), 3).constData(), kx::bench::zahl(kx::bench::peakMemoryMb(), 3).constData());
@@ -544,6 +594,7 @@ Runter runterMessen(const QString& ordner, const ServerProzess& server)
     r.lauf.sessionsGeschrieben = w.value(9).toLongLong();
     r.lauf.vonS = kx::bench::zahlLesen(w.value(10), "Beginn des Zeitfensters");
     r.lauf.bisS = kx::bench::zahlLesen(w.value(11), "Ende des Zeitfensters");
+    r.lauf.seitenfehler = w.value(12).toLongLong();
     r.lauf.faeden = kindZeile(zeilen, "faeden");
     r.projekte = std::size_t(bestand.value(0).toULongLong());
     r.sessions = std::size_t(bestand.value(1).toULongLong());
@@ -696,6 +747,11 @@ int main(int argc, char* argv[])
                 " nacheinander %lld ms (Sync/diese %s)\n",
                 syncGleichzeitig, static_cast<long long>(roh.runterHauptCpu), static_cast<long long>(roh.runterNacheinander),
                 kx::bench::zahl(verhaeltnis(runter.ms, roh.runterNacheinander), 2).constData());
+    // What making the records costs beside the transfer: their fresh memory shows as page faults.
+    std::printf("  ohne Records (%d gleichzeitig, nur ausgepackt): %lld ms (Sync/diese %s); Seitenfehler im Sync %lld, in der Basis %lld\n",
+                syncGleichzeitig, static_cast<long long>(roh.runterOhneRecords),
+                kx::bench::zahl(verhaeltnis(runter.ms, roh.runterOhneRecords), 2).constData(), static_cast<long long>(runter.seitenfehler),
+                static_cast<long long>(roh.runterSeitenfehler));
     std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(down.projekte),
                 static_cast<long long>(down.sessions));
     std::printf("  danach behalten (VmRSS, eigener Prozess): %s MB, Spitze %s MB\n", kx::bench::zahl(down.behaltenMb, 1).constData(),
