@@ -74,8 +74,8 @@ Project sprintProjekt(Projektmethode methode, int aufgabenZahl, int sprintZahl)
 
 QString einsetzen(ProjectStore& store, const Project& p)
 {
-    kx::bench::genommen(const QString id = store.create(p.name).id;
-    store.aendern(id, [&](Project& ziel) {
+    const QString id = store.create(p.name).id;
+    kx::bench::genommen(store.aendern(id, [&](Project& ziel) {
         ziel = p;
         ziel.id = id;
     }), "SprintBench");
@@ -118,8 +118,8 @@ int sprintTab(int runs)
 
     int n = 0;
     const double bare = medianMs(runs, [&] {
-        kx::bench::genommen(const QString name = QStringLiteral("Sprint 20") + QString(++n % 2 ? u'x' : u'y');
-        store.aendern(id, [&](Project& p) { p.sprints.back().name = name; }), "SprintBench");
+        const QString name = QStringLiteral("Sprint 20") + QString(++n % 2 ? u'x' : u'y');
+        kx::bench::genommen(store.aendern(id, [&](Project& p) { p.sprints.back().name = name; }), "SprintBench");
     });
 
     auto* tab = new SprintSection(store, id, [](const QUuid&) {});
