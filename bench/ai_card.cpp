@@ -85,7 +85,7 @@ int messen(int laeufe)
 
     int zaehler = 0;
     const auto aendern = [&] {
-        s.projects.aendern(ids[1], [&](Project& p) { p.notes = QString::number(++zaehler); });
+        kx::bench::genommen(s.projects.aendern(ids[1], [&](Project& p) { p.notes = QString::number(++zaehler); }), "ai_card");
     };
     const double ohne = bench::medianMs(laeufe, aendern);
     KIKarte karte(s.karte(ids[0]));

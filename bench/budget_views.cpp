@@ -87,13 +87,13 @@ struct Seite {
 // An estimate changed elsewhere, through the store.
 void schaetzungAendern(ProjectStore& projects, const QString& id, int runde)
 {
-    projects.aendern(id, [runde](Project& p) {
+    kx::bench::genommen(projects.aendern(id, [runde](Project& p) {
         for (ProjektAufgabe& a : p.aufgaben)
             if (a.status == ProjektAufgabe::Status::abgenommen && a.aufwandPT) {
                 a.aufwandPT = 2.0 + runde % 7;
                 return;
             }
-    });
+    }), "budget_views");
 }
 
 int zeigen(int argc, char* argv[])

@@ -150,7 +150,7 @@ int zeigen(int argc, char* argv[])
     const QString gross = grossesProjekt(projects, personen);
     const QString leer = projects.create(QStringLiteral("Leeres Projekt")).id;
     // A RACI matrix with every kind of Accountable cell, enough rows for the filter bar.
-    projects.aendern(gross, [](Project& p) {
+    kx::bench::genommen(projects.aendern(gross, [](Project& p) {
         const QString accountable[] = {QStringLiteral("Person 1"), QString(), QStringLiteral("Person 2, Person 3"),
                                        QStringLiteral("Person 4 und Person 5"), QStringLiteral("Person 6; Person 7"),
                                        QStringLiteral("Person 8"), QStringLiteral("<b>A/B</b>"), QStringLiteral("Person 9")};
@@ -161,7 +161,7 @@ int zeigen(int argc, char* argv[])
             p.raci[i].accountable = accountable[i];
             p.raci[i].informed = QStringLiteral("Lenkungsausschuss");
         }
-    });
+    }), "dashboard");
     const ProjektUmgebung u{sessions, projects, sync, benutzer, personen, UserDefaults::shared(), {}, {}};
     const auto foto = [&](const QString& id, const QString& name, const std::function<void(ProjectDetail&)>& vorher) {
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
@@ -259,10 +259,10 @@ int main(int argc, char* argv[])
     // One task changes its status; the dashboard follows and is painted.
     int n = 0;
     const auto aendern = [&] {
-        projects.aendern(id, [&](Project& p) {
+        kx::bench::genommen(projects.aendern(id, [&](Project& p) {
             ProjektAufgabe& a = p.aufgaben[std::size_t(1 + 2 * (n++ % 500))];
             a.status = a.status == ProjektAufgabeStatus::geplant ? ProjektAufgabeStatus::imPool : ProjektAufgabeStatus::geplant;
-        });
+        }), "dashboard");
     };
     // The dashboard follows its project once per turn of the event loop:
     // the turn is part of the change, or the figure is a paint of old data.

@@ -133,7 +133,7 @@ int zeigen(int argc, char* argv[])
     SyncEngine sync;
     const QString leer = projects.create(QStringLiteral("Neubau Halle 3")).id;
     const QString voll = projects.create(QStringLiteral("Werk Nord & Süd")).id;
-    projects.aendern(voll, [](Project& p) {
+    kx::bench::genommen(projects.aendern(voll, [](Project& p) {
         p.startplanAnlegen();
         // Long names show where a row wraps or cuts.
         p.ordnerAnlegen(QStringLiteral("Vertragsunterlagen, Nachträge und Änderungsvereinbarungen der Generalunternehmer Los 1 bis 12"),
@@ -161,7 +161,7 @@ int zeigen(int argc, char* argv[])
                 d.ordnerId = p.ablageZiel(d.art);
             p.dokumente.push_back(d);
         }
-    });
+    }), "documents_tab");
     const ProjektUmgebung u{sessions, projects, sync, benutzer, personen, UserDefaults::shared(), {}, {}};
     const auto foto = [&](const QString& id, const QString& name, const std::function<void(ProjectDetail&)>& vorher) {
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
@@ -263,10 +263,10 @@ int main(int argc, char* argv[])
         reg.vorsortieren();
         rahmen.repaint();
     }, [&] {
-        projects.aendern(id, [](Project& p) {
+        kx::bench::genommen(projects.aendern(id, [](Project& p) {
             for (int k = 0; k < unsortiert; ++k)
                 p.dokumente[std::size_t(k)].ordnerId.reset();
-        });
+        }), "documents_tab");
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });

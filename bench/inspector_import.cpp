@@ -279,7 +279,7 @@ int main(int argc, char* argv[])
 
     std::vector<double> schlicht, gesamt, strecke;
     for (int lauf = 0; lauf < laeufe; ++lauf) {
-        projects.aendern(p.id, [&](Project& x) { x.aufgabeMitId(aufgabeId)->dokumente.clear(); });
+        kx::bench::genommen(projects.aendern(p.id, [&](Project& x) { x.aufgabeMitId(aufgabeId)->dokumente.clear(); }), "inspector_import");
         AufgabenInspektor panel(u, p.id, aufgabeId, [] {});
         panel.resize(420, 1000);
         panel.show();

@@ -78,7 +78,10 @@ Runde eigenerStore(const QByteArray& input)
     r.schreiben += timedMs([&] { w.beginArray(); });
     for (const QByteArrayView text : *elemente) {
         const bool gefolgt = input.constData() + input.size() - (text.data() + text.size()) >= qsizetype(kx::JsonDocument::parsePadding);
-        r.lesen += timedMs([&] { gefolgt ? doc.parseFollowed(text) : doc.parseAgain(text); });
+        bool gelesen = false;
+        r.lesen += timedMs([&] { gelesen = gefolgt ? doc.parseFollowed(text) : doc.parseAgain(text); });
+        if (!gelesen)
+            return {}; // an element that does not parse ends the run as one that read nothing
         r.schreiben += timedMs([&] { kx::writeJsonValue(w, doc.root()); });
     }
     kx::JsonPieces pieces;

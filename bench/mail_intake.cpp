@@ -87,14 +87,14 @@ int zeigen(const QString& ziel, bool fehler)
     QString nordId;
     for (const QString& name : {u"Neubau Nord"_s, u"Sanierung Altbau Süd"_s}) {
         nordId = projects.create(name).id;
-        projects.aendern(nordId, [](Project& p) {
+        kx::bench::genommen(projects.aendern(nordId, [](Project& p) {
             for (const QString& titel : {u"Fassade ausschreiben"_s, u"Abnahme vorbereiten"_s}) {
                 ProjektAufgabe a;
                 a.id = QUuid::createUuid();
                 a.titel = titel;
                 p.aufgaben.push_back(a);
             }
-        });
+        }), "mail_intake");
     }
     SyncEngine sync;
     DailyTodoView liste({personen, projects, sync, UserDefaults::shared()}, TodoFilter{}, {});

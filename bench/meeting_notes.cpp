@@ -179,7 +179,7 @@ int main(int argc, char* argv[])
     bisGemalt();
     // The bare change path of the same edit: no page follows it.
     const Messung update = messen(tasten, [&](int i) {
-        sessions.aendern(id, [&](Session& s) { s.notes += zeichen(i); });
+        kx::bench::genommen(sessions.aendern(id, [&](Session& s) { s.notes += zeichen(i); }), "meeting_notes");
     });
     sessions.flush();
 

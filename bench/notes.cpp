@@ -171,11 +171,11 @@ int messen()
     const QString karteName = QStringLiteral("notiz-") + karteSchluessel;
     int runde = 0;
     const auto aendern = [&] {
-        projects.aendern(projektId, [&](Project& p) {
+        kx::bench::genommen(projects.aendern(projektId, [&](Project& p) {
             for (Notiz& n : p.notizen)
                 if (n.id == notizId)
                     n.neueFassung(u"Fassung "_s + QString::number(++runde), std::nullopt);
-        });
+        }), "notes");
         QApplication::processEvents();
     };
     std::vector<double> mitAnsicht, ohneAnsicht;

@@ -20,6 +20,7 @@
 #include "ui/people/PersonDetail.h"
 
 #include "support/Zahlen.h"
+#include "support/BenchUmgebung.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,13 +101,13 @@ void zeichnen(QWidget& w)
 // A person with four skills and two absences, as a lead would see the page.
 int zeigen(PersonStore& personen, ProjectStore& projekte, const QUuid& id, const QString& praefix)
 {
-    personen.aendern(id, [](Person& p) {
+    kx::bench::genommen(personen.aendern(id, [](Person& p) {
         p.verfuegbarkeit = {{.id = QUuid::createUuid(), .von = Date::fromDateTime(QDateTime(QDate(2026, 7, 6), QTime())),
                              .bis = Date::fromDateTime(QDateTime(QDate(2026, 7, 17), QTime())), .prozent = 0},
                             {.id = QUuid::createUuid(), .von = Date::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime())),
                              .bis = Date::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime())), .prozent = 50,
                              .art = Verfuegbarkeit::Art::fortbildung}};
-    });
+    }), "people");
     PersonDetail detail(personen, projekte, id, [](const QString&) {});
     for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
         detail.resize(groesse);

@@ -231,11 +231,11 @@ int zeigen(int argc, char* argv[])
     };
     const QUuid flowId = p.flows[0].id;
     for (const Variante& v : varianten) {
-        projects.aendern(p.id, [&](Project& x) {
+        kx::bench::genommen(projects.aendern(p.id, [&](Project& x) {
             x.flows[0].trigger = v.trigger;
             x.flows[0].aktion = v.aktion;
             x.flows[0].schwelle = v.schwelle;
-        });
+        }), "regeln");
         FlowEditorView editor(projects, p.id, flowId);
         blattFoto(editor, v.name);
     }

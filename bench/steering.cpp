@@ -320,7 +320,7 @@ int main(int argc, char* argv[])
     const double aufgabeGeaendert = bench::medianMs(laeufe, [&] {
         rest = rest == 3 ? 5 : 3;
         const int vorher = staende;
-        projects.aendern(projektId, [&](Project& p) { p.aufgaben[0].restaufwandPT = rest; });
+        kx::bench::genommen(projects.aendern(projektId, [&](Project& p) { p.aufgaben[0].restaufwandPT = rest; }), "steering");
         steuerWarteAufStand(staende, vorher);
         view->repaint();
     });

@@ -124,7 +124,7 @@ int grossMessen()
     double kopieCpu = 0, tasteCpu = 0, updateCpu = 0;
     const double kopie = messen([&] { Project p = *store.project(gross.id); p.notes += QLatin1Char('x'); }, &kopieCpu);
     const double taste = messen([&] {
-        store.aendern(gross.id, [&](Project& p) { p.notes += QChar(u'a' + (n++ % 26)); });
+        kx::bench::genommen(store.aendern(gross.id, [&](Project& p) { p.notes += QChar(u'a' + (n++ % 26)); }), "store");
     }, &tasteCpu);
     Project ganz = *store.project(gross.id);
     const double update = messen([&] {

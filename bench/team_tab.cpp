@@ -272,7 +272,7 @@ int main(int argc, char* argv[])
     });
     // The same keystroke's share that is the store's own: the bare change of the project.
     const double aendern = bench::medianMs(laeufe, [&] {
-        projects.aendern(projekt.id, [&](Project& p) { p.beteiligte[5].name += u'x'; });
+        kx::bench::genommen(projects.aendern(projekt.id, [&](Project& p) { p.beteiligte[5].name += u'x'; }), "team_tab");
     });
     projects.flush();
 

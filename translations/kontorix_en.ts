@@ -652,6 +652,13 @@
     </message>
 </context>
 <context>
+    <name>NichtUebernommen</name>
+    <message>
+        <source>der Eintrag wurde inzwischen entfernt.</source>
+        <translation>the entry has been removed meanwhile.</translation>
+    </message>
+</context>
+<context>
     <name>PLDialogInhalt</name>
     <message>
         <source>Sonstige</source>
@@ -6165,6 +6172,10 @@ Quit anyway?</translation>
             <numerusform>%n suggestions in the PM dialogue — confirm them there.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Protokoll erzeugt, aber nicht an der Notiz gespeichert — die Notiz gibt es nicht mehr.</source>
+        <translation>Minutes created, but not saved with the note — the note no longer exists.</translation>
+    </message>
 </context>
 <context>
     <name>kx::NotizenBlock</name>
@@ -7483,6 +7494,26 @@ Quit anyway?</translation>
     <message>
         <source>Bericht fehlgeschlagen: %1</source>
         <translation>Report failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 nicht gespeichert: %2</source>
+        <translation>%1 not saved: %2</translation>
+    </message>
+    <message>
+        <source>Das Projekt gibt es nicht mehr.</source>
+        <translation>The project no longer exists.</translation>
+    </message>
+    <message>
+        <source>Projektauswertung</source>
+        <translation>Project evaluation</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse</source>
+        <translation>Gate analysis</translation>
+    </message>
+    <message>
+        <source>Konsolidierung</source>
+        <translation>Consolidation</translation>
     </message>
 </context>
 <context>

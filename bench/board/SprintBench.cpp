@@ -6,6 +6,7 @@
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
+#include "support/BenchUmgebung.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/sprints/AufgabenListe.h"
 #include "ui/sprints/SprintAufgabenModell.h"
@@ -74,10 +75,10 @@ Project sprintProjekt(Projektmethode methode, int aufgabenZahl, int sprintZahl)
 QString einsetzen(ProjectStore& store, const Project& p)
 {
     const QString id = store.create(p.name).id;
-    store.aendern(id, [&](Project& ziel) {
+    kx::bench::genommen(store.aendern(id, [&](Project& ziel) {
         ziel = p;
         ziel.id = id;
-    });
+    }), "SprintBench");
     return id;
 }
 
@@ -118,7 +119,7 @@ int sprintTab(int runs)
     int n = 0;
     const double bare = medianMs(runs, [&] {
         const QString name = QStringLiteral("Sprint 20") + QString(++n % 2 ? u'x' : u'y');
-        store.aendern(id, [&](Project& p) { p.sprints.back().name = name; });
+        kx::bench::genommen(store.aendern(id, [&](Project& p) { p.sprints.back().name = name; }), "SprintBench");
     });
 
     auto* tab = new SprintSection(store, id, [](const QUuid&) {});
@@ -179,7 +180,7 @@ int kanbanTab(int runs)
     };
     const double bare = medianMs(runs, [&] {
         const Status s = naechster();
-        store.aendern(id, [&](Project& p) { p.setStatus(karte, s, QString(), QStringLiteral("manuell")); });
+        kx::bench::genommen(store.aendern(id, [&](Project& p) { p.setStatus(karte, s, QString(), QStringLiteral("manuell")); }), "SprintBench");
     });
 
     auto* tab = new KanbanSection(store, id, [](const QUuid&) {}, spalten);

@@ -102,10 +102,10 @@ Project grossesProjekt(const QString& id)
 void einsetzen(ProjectStore& store, const Project& p)
 {
     const QString id = store.create(p.name).id;
-    store.aendern(id, [&](Project& ziel) {
+    kx::bench::genommen(store.aendern(id, [&](Project& ziel) {
         ziel = p;
         ziel.id = id;
-    });
+    }), "board");
 }
 
 // The first row of the first gate toggles between "zur Abnahme" and "abgenommen".
@@ -140,7 +140,7 @@ Statuswechsel statuswechsel(ProjectStore& store, ProjectTasksView* board, QWidge
         if (!liste->modell().eintrag(row)) {
             // Accepted: it sits in the folded done group; change it the same way.
             const ProjektAufgabe::Status s = store.project(id)->aufgabeMitId(erster)->status;
-            store.aendern(id, [&](Project& x) { x.setStatus(erster, naechster(s), QString(), QStringLiteral("manuell")); });
+            kx::bench::genommen(store.aendern(id, [&](Project& x) { x.setStatus(erster, naechster(s), QString(), QStringLiteral("manuell")); }), "board");
         } else {
             std::unique_ptr<QMenu> menu = liste->statusMenu(row);
             Q_EMIT menu->aboutToShow();
@@ -178,7 +178,7 @@ int tab(int runs)
 
     const double bare = bench::medianMs(runs, [&] {
         const ProjektAufgabe::Status s = store.project(id)->aufgabeMitId(erster)->status;
-        store.aendern(id, [&](Project& x) { x.setStatus(erster, naechster(s), QString(), QStringLiteral("manuell")); });
+        kx::bench::genommen(store.aendern(id, [&](Project& x) { x.setStatus(erster, naechster(s), QString(), QStringLiteral("manuell")); }), "board");
     });
 
     std::unique_ptr<QScrollArea> fenster;
@@ -223,7 +223,7 @@ int status(int runs, bool imProjekt)
     ProjectTasksView* board = nullptr;
     QWidget* malen = nullptr;
     if (imProjekt) {
-        g.store.aendern(g.id, [](Project& p) { p.planungAktiv = true; });
+        kx::bench::genommen(g.store.aendern(g.id, [](Project& p) { p.planungAktiv = true; }), "board");
         auto* screen = new ProjectDetail(*g.store.project(g.id), u);
         fenster.reset(screen);
         screen->resize(1600, 1000);

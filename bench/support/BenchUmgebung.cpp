@@ -4,6 +4,9 @@
 #include "base/HugePageHeap.h"
 
 #include <QEventLoop>
+
+#include <cstdio>
+#include <cstdlib>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -33,6 +36,20 @@ bool kurz()
 {
     static const bool an = qEnvironmentVariableIntValue("KX_BENCH_KURZ") > 0;
     return an;
+}
+
+void abbrechen()
+{
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+void genommen(bool aenderung, const char* was)
+{
+    if (aenderung)
+        return;
+    std::fprintf(stderr, "Änderung nicht gespeichert: %s\n", was);
+    abbrechen();
 }
 
 void warten(int ms)

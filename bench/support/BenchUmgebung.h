@@ -29,4 +29,11 @@ template<class T> T kurzOder(T voll, T kurzWert) { return kurz() ? kurzWert : vo
 // Lets the event loop run for `ms` milliseconds (animations, deferred layouts).
 void warten(int ms);
 
+// Ends a bench that cannot go on. Store writers and network threads may
+// still run, so no static destructor may run under them.
+[[noreturn]] void abbrechen();
+// Ends the bench, naming `was`, when a store did not take a change the run
+// needs: what follows would measure something else.
+void genommen(bool aenderung, const char* was);
+
 } // namespace kx::bench

@@ -1,24 +1,13 @@
 #include "support/Zahlen.h"
 
 #include "base/ZahlText.h"
+#include "support/BenchUmgebung.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
 namespace kx::bench {
-
-namespace {
-
-// Ends a bench that cannot read its figures. Store writers and network
-// threads may still run, so no static destructor may run under them.
-[[noreturn]] void abbrechen()
-{
-    std::fflush(nullptr);
-    std::_Exit(1);
-}
-
-} // namespace
 
 QByteArray zahl(double wert, int nachkomma)
 {

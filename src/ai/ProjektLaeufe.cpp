@@ -63,6 +63,12 @@ void ProjektLaeufe::melden(const Melder& melder, const std::optional<QString>& t
         melder.fehlerZeile(text);
 }
 
+void ProjektLaeufe::nichtUebernommen(const Melder& melder, const QString& lauf) const
+{
+    const auto& grund = m_projects.abgelehnt();
+    melden(melder, tr("%1 nicht gespeichert: %2").arg(lauf, grund ? *grund : tr("Das Projekt gibt es nicht mehr.")));
+}
+
 bool ProjektLaeufe::auswerten(const QString& projectId, bool force, Melder melder)
 {
     std::optional<Project> snapshot = beginnen(projectId, melder);
@@ -71,7 +77,8 @@ bool ProjektLaeufe::auswerten(const QString& projectId, bool force, Melder melde
     A::Pruefung pruefung = A::pruefen(*snapshot, meetings(projectId), force);
     if (pruefung.nichtsZuTun()) {
         // Nothing new: no LLM is asked, and only the status line changes.
-        m_projects.aendern(projectId, [](Project& p) {
+        // The project was read just now, and a status text is always writable.
+        (void)m_projects.aendern(projectId, [](Project& p) {
             p.lastTriage = A::allesAktuellZeile();
             return true;
         });
@@ -121,7 +128,7 @@ QCoro::Task<> ProjektLaeufe::auswertungsLauf(QPointer<ProjektLaeufe> self, Proje
     // Applied to the project as it is now, so edits made during the call stay.
     // The meetings taken as known are those of the start: one assigned while
     // the run waited is still new next time.
-    self->m_projects.aendern(id, [&](Project& p) {
+    const bool uebernommen = self->m_projects.aendern(id, [&](Project& p) {
         if (antwort)
             p.merge(*antwort, aufgabenNummern, md.nummern);
         p.analyzedMeetingIds = pruefung.bekannt;
@@ -130,6 +137,8 @@ QCoro::Task<> ProjektLaeufe::auswertungsLauf(QPointer<ProjektLaeufe> self, Proje
         return true;
     });
     self->beenden(id);
+    if (!uebernommen)
+        self->nichtUebernommen(melder, tr("Projektauswertung"));
 }
 
 bool ProjektLaeufe::gateAnalyse(const QString& projectId, Melder melder)
@@ -161,7 +170,7 @@ QCoro::Task<> ProjektLaeufe::gateLauf(QPointer<ProjektLaeufe> self, Project snap
     }
     if (!self)
         co_return;
-    self->m_projects.aendern(id, [&](Project& p) {
+    const bool uebernommen = self->m_projects.aendern(id, [&](Project& p) {
         const qint64 vorher = A::offeneVorschlaege(p);
         p.applyGateAnalyse(antwort, stand);
         const qint64 neu = A::offeneVorschlaege(p) - vorher;
@@ -169,6 +178,8 @@ QCoro::Task<> ProjektLaeufe::gateLauf(QPointer<ProjektLaeufe> self, Project snap
         return true;
     });
     self->beenden(id);
+    if (!uebernommen)
+        self->nichtUebernommen(melder, tr("Gate-Analyse"));
 }
 
 bool ProjektLaeufe::konsolidieren(const QString& projectId, Melder melder)
@@ -202,12 +213,14 @@ QCoro::Task<> ProjektLaeufe::konsolidierungsLauf(QPointer<ProjektLaeufe> self, P
     }
     if (!self)
         co_return;
-    self->m_projects.aendern(id, [&](Project& p) {
+    const bool uebernommen = self->m_projects.aendern(id, [&](Project& p) {
         p.applyConsolidation(antwort, quellen);
         p.lastTriage = A::konsolidierungsZeile(antwort, qint64(offene.size()));
         return true;
     });
     self->beenden(id);
+    if (!uebernommen)
+        self->nichtUebernommen(melder, tr("Konsolidierung"));
 }
 
 bool ProjektLaeufe::bericht(const QString& projectId, bool intern, Melder melder)

@@ -64,6 +64,9 @@ private:
     static QCoro::Task<> berichtsLauf(QPointer<ProjektLaeufe> self, Project snapshot, bool intern, Melder melder);
 
     static void melden(const Melder& melder, const std::optional<QString>& text);
+    // Tells that the run's result could not be applied: the project is gone
+    // or refused the change (abgelehnt() says why).
+    void nichtUebernommen(const Melder& melder, const QString& lauf) const;
 
     ProjectStore& m_projects;
     QPointer<SessionStore> m_sessions;

@@ -65,8 +65,9 @@ void AppStart::reparieren()
         firmenProbe.firmen = p.firmen;
         if (!firmenProbe.firmenAbgleichen() && p.nummeriert())
             continue;
-        // A project gone meanwhile is skipped.
-        m_s.projects.aendern(p.id, [](Project& kopie) {
+        // A project gone meanwhile is skipped; one refused stays as it was
+        // loaded, and the banner names it.
+        (void)m_s.projects.aendern(p.id, [](Project& kopie) {
             kopie.firmenAbgleichen();
             kopie.nummerierungAbgleichen();
         });

@@ -271,7 +271,7 @@ public:
     bool has(std::string_view key) const { return !value(key).isMissing(); }
 
     // Strict: fails when the member is missing, null or unreadable.
-    template<class T> bool require(std::string_view key, T& out) const
+    template<class T> [[nodiscard]] bool require(std::string_view key, T& out) const
     {
         const JsonValue v = value(key);
         if (v.isMissing() || v.isNull()) {
@@ -308,7 +308,7 @@ public:
 
     // Optional but checked: absent when missing or null; false when the member
     // is there but unreadable, so the caller can reject the whole record.
-    template<class T> bool readChecked(std::string_view key, std::optional<T>& field) const
+    template<class T> [[nodiscard]] bool readChecked(std::string_view key, std::optional<T>& field) const
     {
         const JsonValue v = value(key);
         field.reset();
@@ -398,7 +398,7 @@ struct JsonElementWatch {
 // whole text). Nothing when anything fails; the caller then reads the whole
 // document again to learn why.
 template<class T>
-std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWatch* watch = nullptr)
+[[nodiscard]] std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWatch* watch = nullptr)
 {
     const auto texts = jsonArrayElements(bytes);
     if (!texts)
@@ -458,7 +458,7 @@ std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWa
 }
 
 namespace detail {
-template<class T, class Bytes> std::optional<T> decodeDocument(const Bytes& bytes, QString* reason, JsonElementWatch* watch)
+template<class T, class Bytes> [[nodiscard]] std::optional<T> decodeDocument(const Bytes& bytes, QString* reason, JsonElementWatch* watch)
 {
     if constexpr (IsJsonArrayDocument<T>) {
         if (auto items = decodeElements<typename JsonArrayDocument<T>::Element>(QByteArrayView(bytes), watch))
@@ -493,7 +493,7 @@ template<class T, class Bytes> std::optional<T> decodeDocument(const Bytes& byte
 // With a watch, an array document tells how far it has been read (see
 // JsonElementWatch); once the text may be gone, a failure is final.
 template<class T>
-std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
+[[nodiscard]] std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
 {
     return detail::decodeDocument<T>(bytes, reason, watch);
 }
@@ -502,7 +502,7 @@ std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, Jso
 // parser's padding after them (see jsonTextToParse). Only for a QByteArray
 // itself, so that other texts keep taking the view above.
 template<class T, std::same_as<QByteArray> Bytes>
-std::optional<T> decodeJson(const Bytes& bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
+[[nodiscard]] std::optional<T> decodeJson(const Bytes& bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
 {
     return detail::decodeDocument<T>(bytes, reason, watch);
 }
@@ -513,7 +513,7 @@ QByteArray relayoutJson(QByteArrayView compact, JsonLayout layout);
 
 // Why the value could not be written (a non-finite number), none when it
 // can; writes nothing. For a change path that refuses what it could not save.
-template<class T> std::optional<QString> schreibFehler(const T& value)
+template<class T> [[nodiscard]] std::optional<QString> schreibFehler(const T& value)
 {
     JsonWriter w = JsonWriter::nurPruefend();
     JsonCodec<T>::write(w, value);
@@ -522,7 +522,7 @@ template<class T> std::optional<QString> schreibFehler(const T& value)
 
 // Writes a whole document; fails (nothing produced) on a non-finite number.
 template<class T>
-std::optional<QByteArray> encodeJson(const T& value, QString* reason = nullptr, JsonLayout layout = JsonLayout::compact)
+[[nodiscard]] std::optional<QByteArray> encodeJson(const T& value, QString* reason = nullptr, JsonLayout layout = JsonLayout::compact)
 {
     JsonWriter w;
     JsonCodec<T>::write(w, value);

@@ -120,16 +120,16 @@ public:
     JsonDocument& operator=(JsonDocument&&) noexcept;
 
     // Parses the bytes; on failure returns nothing and sets a readable reason.
-    static std::optional<JsonDocument> parse(QByteArrayView bytes, QString* reason = nullptr);
+    [[nodiscard]] static std::optional<JsonDocument> parse(QByteArrayView bytes, QString* reason = nullptr);
     // The same, reading the bytes in place (without a copy into the parser's
     // own buffer) when the array has room for the parser's padding after them.
-    static std::optional<JsonDocument> parse(const QByteArray& bytes, QString* reason = nullptr);
+    [[nodiscard]] static std::optional<JsonDocument> parse(const QByteArray& bytes, QString* reason = nullptr);
     // Parses other bytes with the same parser and its memory. Every value of
     // the previous parse becomes invalid.
-    bool parseAgain(QByteArrayView bytes, QString* reason = nullptr);
+    [[nodiscard]] bool parseAgain(QByteArrayView bytes, QString* reason = nullptr);
     // The same for bytes that the rest of a larger text follows by at least
     // parsePadding bytes: they are read in place, not copied into the parser.
-    bool parseFollowed(QByteArrayView bytes, QString* reason = nullptr);
+    [[nodiscard]] bool parseFollowed(QByteArrayView bytes, QString* reason = nullptr);
     static constexpr std::size_t parsePadding = 64;
 
     // Sizes the parser for texts of up to `bytes` at once. Texts that grow
@@ -149,7 +149,7 @@ public:
     static std::size_t keptParserCapacity();
 
 private:
-    bool parseText(const char* data, std::size_t size, bool padded, QString* reason);
+    [[nodiscard]] bool parseText(const char* data, std::size_t size, bool padded, QString* reason);
 
     struct Impl;
     std::unique_ptr<Impl> d;
@@ -164,6 +164,6 @@ QByteArray jsonTextToParse(std::string_view bytes);
 // that a large array can be parsed one element at a time. Nothing when the
 // text is not an array of closed strings and brackets; an element text may
 // still be no valid JSON.
-std::optional<std::vector<QByteArrayView>> jsonArrayElements(QByteArrayView json);
+[[nodiscard]] std::optional<std::vector<QByteArrayView>> jsonArrayElements(QByteArrayView json);
 
 } // namespace kx

@@ -71,8 +71,10 @@ bool deleteAudioIfWanted(Session& session, const QString& dir, const std::option
 // title, note or project set meanwhile is kept. A deleted session stays deleted.
 template<class Aenderung> void zurueckschreiben(SessionStore* store, const QString& id, Aenderung aenderung)
 {
+    // A deleted session stays deleted; a refused result is named by the
+    // store's banner.
     if (store)
-        store->aendern(id, std::move(aenderung));
+        (void)store->aendern(id, std::move(aenderung));
 }
 
 QStringList vorhandeneSpuren(const QString& dir)

@@ -201,6 +201,10 @@ struct Project {
         int mehrereKopien = 0;
         // Refused: this path holds a link, a FIFO or another special file, not a copy.
         QString keineDatei;
+        // Taken: the working copy read, to go once the project holding it is stored;
+        // verwaist: it lay under an earlier id, whose folder goes with it.
+        QString arbeitskopie;
+        bool verwaist = false;
 
         bool operator==(const EincheckErgebnis&) const = default;
     };
@@ -218,6 +222,11 @@ struct Project {
     // one copy of its name left in a folder of no current document; the
     // ids of other projects' documents in memory are given too.
     EincheckErgebnis dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds = {});
+    // The same without removing the working copy: for a change the store may
+    // still refuse, after which the copy is the only place of the edit.
+    EincheckErgebnis dokumentUebernehmen(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds = {});
+    // Removes the working copy a taken check-in read.
+    static void arbeitskopieEntfernen(const EincheckErgebnis& ergebnis);
     // Frees the lock; the working copy's path when it still exists.
     std::optional<QString> dokumentAuscheckenAufheben(const QUuid& dokumentId);
     // Whether a generated document of this kind still has to be filed for the meeting.

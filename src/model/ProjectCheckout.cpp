@@ -181,6 +181,26 @@ Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, c
 
 Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds)
 {
+    EincheckErgebnis ergebnis = dokumentUebernehmen(dokumentId, von, geladeneIds);
+    arbeitskopieEntfernen(ergebnis);
+    // Removed: nothing is left for the caller to remove.
+    ergebnis.arbeitskopie.clear();
+    ergebnis.verwaist = false;
+    return ergebnis;
+}
+
+void Project::arbeitskopieEntfernen(const EincheckErgebnis& ergebnis)
+{
+    if (!ergebnis.ok || ergebnis.arbeitskopie.isEmpty())
+        return;
+    QFile::remove(ergebnis.arbeitskopie);
+    // The earlier id's folder belongs to no document any more.
+    if (ergebnis.verwaist)
+        QDir().rmdir(QFileInfo(ergebnis.arbeitskopie).absolutePath());
+}
+
+Project::EincheckErgebnis Project::dokumentUebernehmen(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds)
+{
     ProjektDokument* d = findeDokument(dokumente, dokumentId);
     if (!d)
         return {};
@@ -217,11 +237,7 @@ Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, c
         d->fassung += 1;
     }
     sperreFreigeben(*d);
-    QFile::remove(pfad);
-    // The earlier id's folder belongs to no document any more.
-    if (verwaist)
-        QDir().rmdir(QFileInfo(pfad).absolutePath());
-    return {.ok = true, .geaendert = geaendert, .mehrereKopien = 0};
+    return {.ok = true, .geaendert = geaendert, .mehrereKopien = 0, .keineDatei = {}, .arbeitskopie = pfad, .verwaist = verwaist};
 }
 
 std::optional<QString> Project::dokumentAuscheckenAufheben(const QUuid& dokumentId)

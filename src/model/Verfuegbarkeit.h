@@ -37,7 +37,7 @@ void toJson(JsonWriter& w, const Verfuegbarkeit& p);
 
 // Edits of a person's absences, found by id; each answers whether it changed the list.
 // Applies an edit; false also when the edit left the absence as it was.
-bool abwesenheitAendern(std::vector<Verfuegbarkeit>& liste, const QUuid& id,
+[[nodiscard]] bool abwesenheitAendern(std::vector<Verfuegbarkeit>& liste, const QUuid& id,
                         const std::function<void(Verfuegbarkeit&)>& aenderung);
 // Appends a week of holiday from the day (to the day itself where a week later is out of range).
 void urlaubsWocheAnlegen(std::vector<Verfuegbarkeit>& liste, const QUuid& id, const QDate& heute);

@@ -51,7 +51,7 @@ public:
     void entfernen(const QUuid& id);
     // Changes the first draft with this id and saves; false, and nothing
     // saved, when no draft has it.
-    bool aendern(const QUuid& id, const std::function<void(Notiz&)>& aenderung);
+    [[nodiscard]] bool aendern(const QUuid& id, const std::function<void(Notiz&)>& aenderung);
     // Lets `bereinigung` rework all drafts at once; saves when it answers true.
     void bereinigen(const std::function<bool(std::vector<Notiz>&)>& bereinigung);
     // The file image as JSON text for the upload; none (with the reason) when it cannot be encoded.

@@ -88,7 +88,7 @@ public:
     // nothing is re-created then (update() is the way to add one). A change
     // that answers false leaves the record as it is, and so does one that
     // would make the pool unwritable: abgelehnt() says why.
-    template<class F> bool aendern(const QUuid& id, F&& aenderung)
+    template<class F> [[nodiscard]] bool aendern(const QUuid& id, F&& aenderung)
     {
         return aendernGeprueft(id, aenderungVon<Person>(std::forward<F>(aenderung)));
     }
@@ -137,7 +137,7 @@ protected:
     std::function<Uebernahme()> leser() override;
 
 private:
-    bool aendernGeprueft(const QUuid& id, const std::function<bool(Person&)>& aenderung);
+    [[nodiscard]] bool aendernGeprueft(const QUuid& id, const std::function<bool(Person&)>& aenderung);
     // One part of the pool replaced in memory, and the views told; a part
     // that could not be written is refused and the old one stays.
     template<class T> void ersetzen(T& teil, T neu)

@@ -44,7 +44,7 @@ public:
     // gone; nothing is re-created then. A change that answers false leaves
     // the record as it is, and so does one that would make the record
     // unwritable (a number that is not finite): abgelehnt() says why.
-    template<class F> bool aendern(const QString& id, F&& aenderung)
+    template<class F> [[nodiscard]] bool aendern(const QString& id, F&& aenderung)
     {
         return aendernGeprueft(id, aenderungVon<Project>(std::forward<F>(aenderung)));
     }
@@ -71,7 +71,7 @@ protected:
     std::function<Uebernahme()> leser() override;
 
 private:
-    bool aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung);
+    [[nodiscard]] bool aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung);
     // A copy of the last changed project, made on a worker after the change:
     // the next change of that project starts from it instead of copying a
     // large record between two paints. Taken only while it was copied from

@@ -176,7 +176,8 @@ bool SessionStore::aendernGeprueft(const QString& gesucht, const std::function<b
 void SessionStore::update(Session session)
 {
     const QString id = session.id;
-    aendern(id, [&](Session& s) { s = std::move(session); });
+    // A meeting gone is skipped, as update() promises its callers.
+    (void)aendern(id, [&](Session& s) { s = std::move(session); });
 }
 
 void SessionStore::unlinkProject(const QString& projectId)

@@ -34,7 +34,7 @@ public:
     // gone; nothing is re-created then. A change that answers false leaves
     // the record as it is, and so does one that would make the record
     // unwritable (add() as well): abgelehnt() says why.
-    template<class F> bool aendern(const QString& id, F&& aenderung)
+    template<class F> [[nodiscard]] bool aendern(const QString& id, F&& aenderung)
     {
         return aendernGeprueft(id, aenderungVon<Session>(std::forward<F>(aenderung)));
     }
@@ -60,7 +60,7 @@ protected:
     std::function<Uebernahme()> leser() override;
 
 private:
-    bool aendernGeprueft(const QString& id, const std::function<bool(Session&)>& aenderung);
+    [[nodiscard]] bool aendernGeprueft(const QString& id, const std::function<bool(Session&)>& aenderung);
     struct Gelesen;
     void uebernehmen(Gelesen gelesen);
     void save();

@@ -52,7 +52,9 @@ QCoro::Task<> SyncLauf::externBereich()
                                            [&](const PLVorschlag& v) { return v.quelle == quelle; });
         if (!vorhanden) {
             const PLVorschlag neuer = vorschlag(m, *aufgabe, quelle);
-            m_projectStore.aendern(projekt->id, [&](Project& p) { p.vorschlaege.push_back(neuer); });
+            // Not acknowledged unless stored: the server then offers it again.
+            if (!m_projectStore.aendern(projekt->id, [&](Project& p) { p.vorschlaege.push_back(neuer); }))
+                continue;
             ++neu;
         }
         abgeholt.append(m.id);

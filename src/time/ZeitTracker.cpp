@@ -196,7 +196,9 @@ ZeitTracker::Abschluss ZeitTracker::stoppeUndBuche(Date jetzt, const std::option
     const QString projektId = projekt->id;
     beende();
     m_abschlussOffen = true;
-    m_projekte.aendern(projektId, [&](Project& p) {
+    // The project was found above on this thread and the hours are finite,
+    // so the change is taken; the record file covers a crash meanwhile.
+    (void)m_projekte.aendern(projektId, [&](Project& p) {
         for (const auto& t : eintraege)
             Zeitbuchung::lege(t, lauf.aufgabeId, p);
     });

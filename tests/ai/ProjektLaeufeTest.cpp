@@ -173,7 +173,7 @@ TEST_F(ProjektLaeufeTest, TriageReadsOnlyWhatIsNewAndTheEvaluationContinuesTheRe
     EXPECT_EQ(live().analyzedMeetingIds, (std::vector<QString>{u"a"_s, u"b"_s, u"c"_s}));
 
     // Only the knowledge changed: all meetings go to the triage, which flags nothing.
-    projects->aendern(id, [](Project& p) { p.systemwissen = u"Zufahrt über Tor 3"_s; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.systemwissen = u"Zufahrt über Tor 3"_s; }));
     const Date zuletzt = *live().lastAnalyzedAt;
     antworten({triage(false, false, QString())});
     auswerten();
@@ -200,10 +200,10 @@ TEST_F(ProjektLaeufeTest, AnswerAppliesToTheLiveProjectThroughTheListThatWasSent
     ASSERT_TRUE(test::warteBis([this] { return server.anfragen().size() == 1; }));
 
     // Meanwhile: a task goes in at the front, task 1 is deleted, a meeting is assigned.
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.removeAufgabe(kran);
         p.aufgaben.insert(p.aufgaben.begin(), aufgabe(u"Neu davor"_s));
-    });
+    }));
     meeting(u"spaet"_s, 4, false);
     ASSERT_TRUE(fertig());
 
@@ -273,7 +273,7 @@ TEST_F(ProjektLaeufeTest, FailedRunsSayWhyAndChangeNothing)
         {"report", [this](ProjektLaeufe& l, auto m) { return l.bericht(id, false, m); }, u"Bericht fehlgeschlagen: "_s, {},
          http},
     };
-    projects->aendern(id, [](Project& p) { p.lastTriage = u"vorher"_s; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.lastTriage = u"vorher"_s; }));
     const Project vorher = live();
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -321,10 +321,10 @@ TEST_F(ProjektLaeufeTest, ConsolidationKeepsWhatChangedWhileTheAnswerWasOnItsWay
     buchung.id = QUuid::createUuid();
     buchung.stunden = 2.5;
     buchung.notiz = u"Statik vor Ort"_s;
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.aufgabeMitId(statik)->taetigkeiten.push_back(buchung);
         p.aufgabeMitId(fundament)->titel = u"Fundament gießen"_s;
-    });
+    }));
     ASSERT_TRUE(fertig());
 
     EXPECT_EQ(live().lastTriage,
@@ -348,8 +348,10 @@ TEST_F(ProjektLaeufeTest, RunOutlivesItsScreenButNotItsProject)
     ASSERT_TRUE(fertig());
     EXPECT_EQ(live().lastTriage, u"Komplett-Auswertung (alle Bereiche)."_s) << "the result lands without the screen";
 
-    // A project deleted while the LLM answers is not brought back.
+    // A project deleted while the LLM answers is not brought back, and the
+    // screen is told that the result went nowhere.
     empfaenger = std::make_unique<QObject>();
+    fehlerZeilen.clear();
     server.antworten({langsam});
     ASSERT_TRUE(laeufe().auswerten(id, true, melder()));
     const Project weg = live();
@@ -357,6 +359,7 @@ TEST_F(ProjektLaeufeTest, RunOutlivesItsScreenButNotItsProject)
     ASSERT_TRUE(fertig());
     EXPECT_FALSE(projects->project(id));
     EXPECT_TRUE(aufPlatte().isEmpty());
+    EXPECT_EQ(fehlerZeilen, (QStringList{u"∅"_s, u"Projektauswertung nicht gespeichert: Das Projekt gibt es nicht mehr."_s}));
 }
 
 TEST_F(ProjektLaeufeTest, ReportGoesToTheScreenAndNotIntoTheProject)

@@ -169,7 +169,7 @@ TEST_F(DailyTodoViewTest, TitlesListsAndEmptyStatePerFilter)
 
     // A project task appears under "heute" once it falls due today, and the list follows.
     auto heute = liste(TodoFilter::zeit(A::heute));
-    projects->aendern(p.id, [&](Project& x) { x.aufgaben[0].faellig = Date::fromDateTime(dtJetzt); });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.aufgaben[0].faellig = Date::fromDateTime(dtJetzt); }));
     EXPECT_TRUE(test::kind<SectionCard>(heute, "ausProjekten")->isVisibleTo(heute.get()));
 }
 
@@ -360,7 +360,7 @@ TEST_F(DailyTodoViewTest, TheProjectTasksCountAsOneOrManyInEnglish)
     projects->update(p);
     auto v = liste(TodoFilter::zeit(A::offen));
     EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("1 open task — click to open it."));
-    projects->aendern(p.id, [&](Project& q) { q.aufgaben.push_back(offene(QStringLiteral("Dach"))); });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& q) { q.aufgaben.push_back(offene(QStringLiteral("Dach"))); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("2 open tasks — click one to open it."));
 }
@@ -432,7 +432,7 @@ TEST_F(DailyTodoViewTest, AChangedRecordRebuildsNoOtherRow)
     ProjektZeile* dach = projektZeile(*v, 1);
     ASSERT_TRUE(eins && zwei && statik && dach);
 
-    projects->aendern(p.id, [](Project& x) { x.aufgaben[1].titel = QStringLiteral("Dach neu"); });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.aufgaben[1].titel = QStringLiteral("Dach neu"); }));
     EXPECT_EQ(projektZeile(*v, 0), statik);
     EXPECT_EQ(projektZeile(*v, 1), dach);
     EXPECT_EQ(test::kind<GekuerzteZeile>(dach, "titelText")->text(), QStringLiteral("Dach neu"));
@@ -475,7 +475,7 @@ TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
     EXPECT_EQ(geoeffneteAufgaben[0], (OffeneProjektAufgabe{p.id, t.id}));
 
     // A changed task updates its row in place.
-    projects->aendern(p.id, [](Project& x) { x.aufgaben[0].titel = QStringLiteral("Statik II"); });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.aufgaben[0].titel = QStringLiteral("Statik II"); }));
     EXPECT_EQ(projektZeile(*v, 0), zeile);
     EXPECT_EQ(test::kind<GekuerzteZeile>(zeile, "titelText")->text(), QStringLiteral("Statik II"));
 }
@@ -650,7 +650,7 @@ TEST_F(DailyTodoViewTest, APromotedToDoLeavesThePoolOnlyOnceItsProjectIsWritten)
     EXPECT_EQ(gespeichert().size(), 1u);
 
     ASSERT_TRUE(QDir(datei).removeRecursively());
-    projects->aendern(projects->projects()[0].id, [](Project& p) { p.notes = QStringLiteral("später"); });
+    EXPECT_TRUE(projects->aendern(projects->projects()[0].id, [](Project& p) { p.notes = QStringLiteral("später"); }));
     ASSERT_TRUE(test::warteBis([&] { return personen->loseAufgaben().empty(); }, 10000));
     EXPECT_TRUE(gespeichert().empty());
     projects->flush();

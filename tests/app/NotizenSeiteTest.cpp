@@ -39,7 +39,7 @@ protected:
         n.zustand = Notiz::Zustand::offen;
         n.erstelltAm = Date::now();
         n.fassungen.push_back(NotizFassung::neu(1, u"Anruf Brandt"_s, std::nullopt));
-        projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(n); });
+        EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(n); }));
         return *projects->project(p.id);
     }
     // The window, shown on the planning area's notes.

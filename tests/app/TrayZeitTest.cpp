@@ -92,7 +92,7 @@ protected:
     void volleTagesliste() const
     {
         ProjectStore vorher;
-        vorher.aendern(projekt.id, [](Project& p) {
+        EXPECT_TRUE(vorher.aendern(projekt.id, [](Project& p) {
             for (int i = 0; i < 24; ++i) {
                 Taetigkeit t;
                 t.id = QUuid::createUuid();
@@ -101,7 +101,7 @@ protected:
                 t.notiz = QStringLiteral("Abstimmung %1").arg(i + 1);
                 p.zeitEingang.push_back(t);
             }
-        });
+        }));
         vorher.flush();
     }
 

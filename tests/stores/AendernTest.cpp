@@ -70,7 +70,7 @@ TEST_F(AendernTest, ProjectChangeWorksOnTheStoredStateSavesOnceAndTellsOnce)
     ASSERT_TRUE(store.aendern(store.project(id)->id, [](Project& p) { p.gruppe = QStringLiteral("Privat"); }));
     EXPECT_EQ(b.geaendert.at(2).at(0).toStringList(), QStringList{id});
     EXPECT_EQ(store.project(id)->gruppe, "Privat");
-    store.aendern(id, [](Project& p) { p.gruppe = QStringLiteral("Arbeit"); });
+    EXPECT_TRUE(store.aendern(id, [](Project& p) { p.gruppe = QStringLiteral("Arbeit"); }));
 
     // The file is written off the UI thread: read it once the write is done.
     store.flush();

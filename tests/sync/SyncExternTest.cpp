@@ -2,6 +2,8 @@
 
 #include "support/Sprache.h"
 
+#include <limits>
+
 namespace kx::test {
 namespace {
 
@@ -128,6 +130,20 @@ TEST_F(SyncExternTest, ReportsThatFitNothingStayOnTheServer)
     }
     EXPECT_TRUE(vorschlaege().empty());
     EXPECT_TRUE(server->anfragen(QStringLiteral("POST"), QStringLiteral("extern-rueckmeldungen/abgeholt")).empty());
+}
+
+// A suggestion the store does not take (its project holds a number it
+// cannot write) is not acknowledged: the report stays for a later run.
+TEST_F(SyncExternTest, AReportWhoseSuggestionIsNotStoredStaysOnTheServer)
+{
+    melden(QStringLiteral("fertig"), 1.5, QStringLiteral("Beton ist drin"), QStringLiteral("Nora"));
+    Project unschreibbar = a->projekt(projektId);
+    unschreibbar.eskalationsSchwelle = std::numeric_limits<double>::quiet_NaN();
+    a->projekte->applyFromSync(unschreibbar);
+    a->sync();
+    ASSERT_FALSE(server->anfragen(QStringLiteral("GET"), QStringLiteral("extern-rueckmeldungen")).empty());
+    EXPECT_TRUE(vorschlaege().empty());
+    EXPECT_TRUE(abgeholt().isEmpty());
 }
 
 TEST_F(SyncExternTest, AKnownReportIsAcknowledgedAgainWithoutASecondSuggestion)

@@ -43,11 +43,11 @@ TEST_F(BeobachterTest, AProjectIsFollowedOncePerTurnAndOnlyForItsOwnChanges)
     ansicht.zeigen();
     Beobachter::projekt(store, a.id, &ansicht.widget, [&] { ++ansicht.gefolgt; });
 
-    store.aendern(b.id, [](Project& p) { p.name = u"B2"_s; });
+    EXPECT_TRUE(store.aendern(b.id, [](Project& p) { p.name = u"B2"_s; }));
     EXPECT_EQ(ansicht.nachRunde(), 0) << "another project's change";
 
-    store.aendern(a.id, [](Project& p) { p.name = u"A2"_s; });
-    store.aendern(a.id, [](Project& p) { p.name = u"A3"_s; });
+    EXPECT_TRUE(store.aendern(a.id, [](Project& p) { p.name = u"A2"_s; }));
+    EXPECT_TRUE(store.aendern(a.id, [](Project& p) { p.name = u"A3"_s; }));
     EXPECT_EQ(ansicht.gefolgt, 0) << "not before the turn ends";
     EXPECT_EQ(ansicht.nachRunde(), 1) << "two changes in one turn, one follow";
 
@@ -67,7 +67,7 @@ TEST_F(BeobachterTest, WhatHappensWhileHiddenIsCaughtUpWhenShown)
     Ansicht ansicht;
     auto* beobachter = Beobachter::meeting(store, s.id, &ansicht.widget, [&] { ++ansicht.gefolgt; });
 
-    store.aendern(s.id, [](Session& m) { m.title = u"Neu"_s; });
+    EXPECT_TRUE(store.aendern(s.id, [](Session& m) { m.title = u"Neu"_s; }));
     EXPECT_EQ(ansicht.nachRunde(), 0) << "hidden screens are not rebuilt";
     EXPECT_TRUE(beobachter->faellig());
 
@@ -103,9 +103,9 @@ TEST_F(BeobachterTest, APersonIsFollowedThroughItsOwnEditsAndAReplacedPool)
     ansicht.zeigen();
     Beobachter::person(store, p.id, &ansicht.widget, [&] { ++ansicht.gefolgt; });
 
-    store.aendern(q.id, [](Person& x) { x.name = u"Bea B"_s; });
+    EXPECT_TRUE(store.aendern(q.id, [](Person& x) { x.name = u"Bea B"_s; }));
     EXPECT_EQ(ansicht.nachRunde(), 0);
-    store.aendern(p.id, [](Person& x) { x.telefon = u"123"_s; });
+    EXPECT_TRUE(store.aendern(p.id, [](Person& x) { x.telefon = u"123"_s; }));
     EXPECT_EQ(ansicht.nachRunde(), 1);
 
     // The pool replaced by a sync: only a real difference of this person counts.

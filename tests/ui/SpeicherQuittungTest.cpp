@@ -85,7 +85,7 @@ TEST_F(SpeicherQuittungTest, AFailureShownIsTakenBackOnceTheStoreSavesAgain)
     const SpeicherQuittung::Anzeige anzeige{
         .zeigen = [&](const QString& text, bool fehler) { gezeigt.emplace_back(text, fehler); },
         .zuruecknehmen = [&](const QString& text) { zurueck << text; }};
-    store.aendern(p.id, [](Project& x) { x.name = u"Neu 2"_s; });
+    EXPECT_TRUE(store.aendern(p.id, [](Project& x) { x.name = u"Neu 2"_s; }));
     SpeicherQuittung::quittieren(store, &m_kontext, u"Gesichert."_s, anzeige);
     ASSERT_TRUE(warteBis([&] { return !gezeigt.empty(); }, 5000));
     ASSERT_TRUE(gezeigt.front().second);
@@ -93,17 +93,17 @@ TEST_F(SpeicherQuittungTest, AFailureShownIsTakenBackOnceTheStoreSavesAgain)
         << gezeigt.front().first.toStdString();
 
     // Another failed write: the failure stays said.
-    store.aendern(p.id, [](Project& x) { x.name = u"Neu 3"_s; });
+    EXPECT_TRUE(store.aendern(p.id, [](Project& x) { x.name = u"Neu 3"_s; }));
     store.flush();
     QCoreApplication::processEvents();
     EXPECT_TRUE(zurueck.isEmpty());
 
     // Writable again, a change made elsewhere takes the failure back, once.
     ASSERT_TRUE(QDir(datei).removeRecursively());
-    store.aendern(p.id, [](Project& x) { x.name = u"Neu 4"_s; });
+    EXPECT_TRUE(store.aendern(p.id, [](Project& x) { x.name = u"Neu 4"_s; }));
     ASSERT_TRUE(warteBis([&] { return !zurueck.isEmpty(); }, 5000));
     EXPECT_EQ(zurueck, QStringList{gezeigt.front().first});
-    store.aendern(p.id, [](Project& x) { x.name = u"Neu 5"_s; });
+    EXPECT_TRUE(store.aendern(p.id, [](Project& x) { x.name = u"Neu 5"_s; }));
     store.flush();
     QCoreApplication::processEvents();
     EXPECT_EQ(zurueck.size(), 1);

@@ -25,12 +25,16 @@ std::vector<M> marken(const WizardChrome& w)
 
 struct Wizard {
     int abschluesse = 0;
+    bool genommen = true; // what the finishing action answers
     WizardChrome chrome;
 
     explicit Wizard(QStringList schritte, QString untertitel = QStringLiteral("Gate 2"))
         : chrome({.titel = QStringLiteral("Gate abschließen"), .untertitel = untertitel, .icon = QStringLiteral("signpost.right"),
                   .schritte = schritte, .abschlussTitel = QStringLiteral("Abschließen")},
-                 [this] { ++abschluesse; })
+                 [this] {
+                     ++abschluesse;
+                     return genommen;
+                 })
     {
         for (const QString& s : schritte)
             chrome.addSeite(new QLabel(s));
@@ -87,6 +91,22 @@ TEST(WizardChrome, SingleStepFinishesOnceAndCloses)
     ASSERT_TRUE(w.chrome.abschlussKnopf()->isVisible());
     QTest::mouseClick(w.chrome.abschlussKnopf(), Qt::LeftButton);
     EXPECT_EQ(w.abschluesse, 1);
+    EXPECT_FALSE(w.chrome.isVisible());
+    EXPECT_EQ(w.chrome.result(), QDialog::Accepted);
+}
+
+// What the store did not take must not vanish with the wizard: it stays open
+// until a finish is taken (or the user cancels).
+TEST(WizardChrome, AFinishThatWasNotTakenKeepsTheWizardOpen)
+{
+    Wizard w({"Bestätigen"}, QString());
+    w.genommen = false;
+    QTest::mouseClick(w.chrome.abschlussKnopf(), Qt::LeftButton);
+    EXPECT_EQ(w.abschluesse, 1);
+    EXPECT_TRUE(w.chrome.isVisible());
+    w.genommen = true;
+    QTest::mouseClick(w.chrome.abschlussKnopf(), Qt::LeftButton);
+    EXPECT_EQ(w.abschluesse, 2);
     EXPECT_FALSE(w.chrome.isVisible());
     EXPECT_EQ(w.chrome.result(), QDialog::Accepted);
 }

@@ -274,7 +274,7 @@ TEST_F(WordProtokollTest, FilingThatCannotBeSavedIsNotConfirmed)
     ASSERT_TRUE(QDir(datei).removeRecursively());
 
     // Writable again: once the next save of the projects succeeds, the failure line goes.
-    projects->aendern(*m.projectId, [](Project& p) { p.notes += u" Nachtrag."_s; });
+    EXPECT_TRUE(projects->aendern(*m.projectId, [](Project& p) { p.notes += u" Nachtrag."_s; }));
     EXPECT_TRUE(test::warteBis([&] { return !aktionen(s).errorText(); }, 10000)) << aktionen(s).errorText()->toStdString();
 }
 

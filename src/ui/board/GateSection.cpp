@@ -273,7 +273,8 @@ QWidget* GateSection::baueHinzufuegen()
 void GateSection::setzen(const std::function<void(ProjektGate&)>& aenderung)
 {
     const QUuid id = m_gateId;
-    m_aktionen.aendern([&](Project& p) { ProjektPlanung::gateAendern(p, id, aenderung); });
+    // A gate gone meanwhile takes nothing; its card goes as the board follows the store.
+    m_aktionen.aendern([&](Project& p) { (void)ProjektPlanung::gateAendern(p, id, aenderung); });
 }
 
 void GateSection::folgen(const Project& projekt, const std::vector<Person>& personen, const Board::Eintraege& eintraege)

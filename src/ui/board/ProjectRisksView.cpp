@@ -7,6 +7,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,8 @@ ProjectRisksView::ProjectRisksView(ProjectStore& projects, QString projectId, QW
     connect(m_hinzufuegen, &QPushButton::clicked, this, [this] {
         ProjektRisiko neu = Risikoregister::neuesRisiko();
         m_neu = neu.id;
-        m_projects.aendern(m_projectId, [&](Project& p) { p.risiken.push_back(neu); });
+        if (!m_projects.aendern(m_projectId, [&](Project& p) { p.risiken.push_back(neu); }))
+            NichtUebernommen::melden(this, m_projects, m_projectId);
     });
     stapel->addWidget(m_hinzufuegen, 0, Qt::AlignLeft);
     stapel->addStretch(1);
@@ -66,7 +68,8 @@ void ProjectRisksView::folgen()
 RisikoSection* ProjectRisksView::karte(const QString& schluessel)
 {
     const auto aendern = [this](const std::function<void(Project&)>& f) {
-        m_projects.aendern(m_projectId, [&](Project& projekt) { f(projekt); });
+        if (!m_projects.aendern(m_projectId, [&](Project& projekt) { f(projekt); }))
+            NichtUebernommen::melden(this, m_projects, m_projectId);
     };
     auto* karte = new RisikoSection(QUuid::fromString(schluessel), aendern);
     karteFolgen(karte, schluessel);

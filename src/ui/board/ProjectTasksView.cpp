@@ -13,6 +13,7 @@
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,7 +120,11 @@ QWidget* ProjectTasksView::baueFortschritt()
 
 void ProjectTasksView::aendern(const std::function<void(Project&)>& aenderung)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); });
+    if (m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); }))
+        return;
+    // The stored state is what the screen shows already, but for the field
+    // still held for the user: it says why its value was not taken.
+    NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 void ProjectTasksView::hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId)

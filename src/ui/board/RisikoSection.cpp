@@ -169,7 +169,8 @@ QButtonGroup* RisikoSection::stufen(const QString& kurz, const QString& name, QL
 void RisikoSection::setzen(const std::function<void(ProjektRisiko&)>& aenderung)
 {
     const QUuid id = m_id;
-    m_aendern([&](Project& p) { ProjektPlanung::risikoAendern(p, id, aenderung); });
+    // A risk gone meanwhile takes nothing; its card goes as the list follows the store.
+    m_aendern([&](Project& p) { (void)ProjektPlanung::risikoAendern(p, id, aenderung); });
 }
 
 void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)

@@ -17,6 +17,7 @@
 #include "ui/people/AbrechnungsartenAuswahl.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/kit/ZeilenListe.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -279,8 +280,10 @@ const Project* BudgetSection::current() const
 void BudgetSection::aendern(const std::function<void(Project&)>& aenderung)
 {
     // A project gone meanwhile stays gone; the fields then show nothing new.
-    if (!m_projects.aendern(m_projectId, aenderung))
-        m_nachzug->anstossen();
+    if (m_projects.aendern(m_projectId, aenderung))
+        return;
+    m_nachzug->anstossen();
+    NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 void BudgetSection::pruefen()

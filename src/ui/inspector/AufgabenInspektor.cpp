@@ -24,6 +24,7 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,6 +64,8 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     , m_loeschen(new QPushButton(symbolIcon(QStringLiteral("trash")), tr("Aufgabe löschen")))
 {
     setAccessibleName(tr("Aufgaben-Inspektor"));
+    // A task gone is shown as gone when the inspector follows the store.
+    m_pfad.beiNichtUebernommen([this] { NichtUebernommen::melden(this, m_u.projects, m_pfad.projectId()); });
     Kit::setTextRole(m_nichtGefunden, Kit::Role::secondary);
 
     auto* inhalt = new QWidget;
@@ -230,8 +233,9 @@ QCoro::Task<> AufgabenInspektor::statusLinkLauf(QPointer<AufgabenInspektor> self
         const QString adresse = link->toString();
         QApplication::clipboard()->setText(adresse);
         const KontextRef eintrag = InspektorRegeln::statusLinkEintrag(adresse, externName);
-        store->aendern(projectId, [&](Project& p) { return ProjektPlanung::kontextAnhaengen(p, aufgabeId, eintrag); });
         hinweis = tr("Link kopiert: ") + adresse;
+        if (!store->aendern(projectId, [&](Project& p) { return ProjektPlanung::kontextAnhaengen(p, aufgabeId, eintrag); }))
+            hinweis += QStringLiteral(" — ") + NichtUebernommen::text(*store);
     } else {
         hinweis = tr("Fehler: ") + fehlerMeldung(fehler);
     }

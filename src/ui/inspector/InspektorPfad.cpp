@@ -13,16 +13,21 @@ InspektorPfad::InspektorPfad(ProjectStore& store, QString projectId, QUuid aufga
 
 void InspektorPfad::projekt(const std::function<void(Project&)>& aenderung) const
 {
-    m_store->aendern(m_projectId, aenderung);
+    if (!m_store->aendern(m_projectId, aenderung) && m_nichtUebernommen)
+        m_nichtUebernommen();
 }
 
 void InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const
 {
     const QUuid id = m_aufgabeId;
-    projekt([&](Project& p) {
-        if (ProjektAufgabe* a = p.aufgabeMitId(id))
-            aenderung(*a);
-    });
+    if (!m_store->aendern(m_projectId, [&](Project& p) {
+            ProjektAufgabe* a = p.aufgabeMitId(id);
+            if (a)
+                aenderung(*a);
+            return a != nullptr;
+        })
+        && m_nichtUebernommen)
+        m_nichtUebernommen();
 }
 
 const Project* InspektorPfad::liveProjekt() const

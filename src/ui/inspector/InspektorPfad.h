@@ -12,14 +12,17 @@ class ProjectStore;
 
 // The one change path of the task inspector, bound to the ids it was opened
 // with: a change goes to the project as the store holds it now, which is
-// then renumbered, marked, saved and counted. A project that is gone takes
-// nothing; a task that is gone leaves the project saved unchanged.
+// then renumbered, marked, saved and counted. A project or task that is gone
+// takes nothing, and neither does a change the store refuses: then the hook
+// set with beiNichtUebernommen() is called, for the inspector to say so.
 class InspektorPfad {
 public:
     InspektorPfad(ProjectStore& store, QString projectId, QUuid aufgabeId);
 
     void projekt(const std::function<void(Project&)>& aenderung) const;
     void aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const;
+
+    void beiNichtUebernommen(std::function<void()> hook) { m_nichtUebernommen = std::move(hook); }
 
     const Project* liveProjekt() const;
     const ProjektAufgabe* liveAufgabe() const;
@@ -32,6 +35,7 @@ private:
     ProjectStore* m_store;
     QString m_projectId;
     QUuid m_aufgabeId;
+    std::function<void()> m_nichtUebernommen;
 };
 
 } // namespace kx

@@ -76,7 +76,7 @@ QPushButton* prominent(QPushButton* button)
 
 } // namespace
 
-WizardChrome::WizardChrome(Felder felder, std::function<void()> abschluss, QWidget* parent)
+WizardChrome::WizardChrome(Felder felder, std::function<bool()> abschluss, QWidget* parent)
     : QDialog(parent)
     , m_felder(std::move(felder))
     , m_abschlussAktion(std::move(abschluss))
@@ -259,8 +259,8 @@ void WizardChrome::abschliessen()
 {
     if (!m_abschlussMoeglich)
         return;
-    if (m_abschlussAktion)
-        m_abschlussAktion();
+    if (m_abschlussAktion && !m_abschlussAktion())
+        return;
     accept();
 }
 

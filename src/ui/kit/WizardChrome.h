@@ -31,7 +31,9 @@ public:
         QString abschlussTitel;  // e.g. "Abschließen"
     };
 
-    WizardChrome(Felder felder, std::function<void()> abschluss, QWidget* parent = nullptr);
+    // `abschluss` answers false to keep the wizard open: what it did not
+    // store, it has said why.
+    WizardChrome(Felder felder, std::function<bool()> abschluss, QWidget* parent = nullptr);
 
     // The page shown while the step at the same position is current.
     void addSeite(QWidget* seite);
@@ -64,7 +66,7 @@ private:
     void abschliessen();
 
     Felder m_felder;
-    std::function<void()> m_abschlussAktion;
+    std::function<bool()> m_abschlussAktion;
     int m_index = 0;
     bool m_weiterMoeglich = true;
     bool m_abschlussMoeglich = true;

@@ -15,6 +15,7 @@
 #include "ui/people/PersonDetail.h"
 #include "ui/people/SkillManagerView.h"
 #include "ui/people/TeamVerwaltungView.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -224,7 +225,8 @@ void MitarbeiterController::neuePerson()
 
 void MitarbeiterController::setTeam(const QUuid& personId, const std::optional<QUuid>& teamId)
 {
-    m_u.personen.aendern(personId, [&](Person& p) { p.teamId = teamId; });
+    if (!m_u.personen.aendern(personId, [&](Person& p) { p.teamId = teamId; }))
+        NichtUebernommen::melden(gebaut() ? seitenleiste() : nullptr, m_u.personen, personId);
 }
 
 void MitarbeiterController::loeschen(const QUuid& personId)

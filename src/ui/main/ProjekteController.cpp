@@ -20,6 +20,7 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/project/ProjectDetail.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -200,7 +201,8 @@ void ProjekteController::umbenennen(const QString& projectId)
     QString name = TextMatch::horizontalGetrimmt(*text);
     if (name.isEmpty())
         name = MainWindow::tr("Projekt");
-    m_u.projects.aendern(projectId, [&](Project& x) { x.name = name; });
+    if (!m_u.projects.aendern(projectId, [&](Project& x) { x.name = name; }))
+        NichtUebernommen::melden(gebaut() ? seitenleiste() : nullptr, m_u.projects, projectId);
 }
 
 void ProjekteController::neueGruppe(const QString& projectId)
@@ -222,7 +224,8 @@ void ProjekteController::neueGruppe(const QString& projectId)
 
 void ProjekteController::setGruppe(const QString& projectId, const QString& gruppe)
 {
-    m_u.projects.aendern(projectId, [&](Project& p) { p.gruppe = gruppe; });
+    if (!m_u.projects.aendern(projectId, [&](Project& p) { p.gruppe = gruppe; }))
+        NichtUebernommen::melden(gebaut() ? seitenleiste() : nullptr, m_u.projects, projectId);
 }
 
 void ProjekteController::loeschen(const QString& projectId)

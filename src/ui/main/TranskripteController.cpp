@@ -24,6 +24,7 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -224,7 +225,8 @@ QMenu* TranskripteController::menu(const QString& sessionId)
 
 void TranskripteController::assign(const QString& sessionId, const std::optional<QString>& projectId)
 {
-    m_u.store.aendern(sessionId, [&](Session& s) { NameFix::zuordnen(s, projectId, m_u.projects); });
+    if (!m_u.store.aendern(sessionId, [&](Session& s) { NameFix::zuordnen(s, projectId, m_u.projects); }))
+        NichtUebernommen::melden(gebaut() ? seitenleiste() : nullptr, m_u.store, sessionId);
 }
 
 void TranskripteController::umbenennen(const QString& sessionId)
@@ -239,7 +241,8 @@ void TranskripteController::umbenennen(const QString& sessionId)
         return;
     const QString titel = TextMatch::horizontalGetrimmt(*text);
     // The stored record: changes made meanwhile survive; a meeting gone stays gone.
-    m_u.store.aendern(sessionId, [&](Session& x) { return titelSetzen(x, titel, gezeigt); });
+    if (!m_u.store.aendern(sessionId, [&](Session& x) { return titelSetzen(x, titel, gezeigt); }))
+        NichtUebernommen::melden(gebaut() ? seitenleiste() : nullptr, m_u.store, sessionId);
 }
 
 void TranskripteController::loeschen(const QString& sessionId)

@@ -13,6 +13,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/meeting/UebernahmeZeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -347,7 +348,8 @@ void MeetingUebernahmeView::anwenden()
     if (!s || !p)
         return;
     // The project as it is now: whatever changed while the sheet was open stays.
-    m_projects.aendern(p->id, [&](Project& x) { MeetingUebernahme::anwenden(x, *s, m_kandidaten, m_rueckmeldungen); });
+    if (!m_projects.aendern(p->id, [&](Project& x) { MeetingUebernahme::anwenden(x, *s, m_kandidaten, m_rueckmeldungen); }))
+        NichtUebernommen::melden(this, m_projects, p->id);
     Q_EMIT uebernommen();
     accept();
 }

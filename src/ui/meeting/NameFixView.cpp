@@ -13,6 +13,7 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
@@ -381,10 +382,10 @@ void NameFixView::anwenden()
             korrekturen.push_back({.id = QUuid::createUuid(), .falsch = v.falsch, .richtig = v.richtig, .personId = v.personId});
     if (korrekturen.empty())
         return;
-    if (const Project* p = project())
-        m_projects.aendern(p->id, [&](Project& x) { NameFix::merken(x.korrekturen, korrekturen); });
-    if (const Session* s = session())
-        m_sessions.aendern(s->id, [&](Session& x) { NameFix::apply(korrekturen, x); });
+    if (const Project* p = project(); p && !m_projects.aendern(p->id, [&](Project& x) { NameFix::merken(x.korrekturen, korrekturen); }))
+        return meldung()->showMessage(MessageBar::Kind::error, NichtUebernommen::text(m_projects));
+    if (const Session* s = session(); s && !m_sessions.aendern(s->id, [&](Session& x) { NameFix::apply(korrekturen, x); }))
+        return meldung()->showMessage(MessageBar::Kind::error, NichtUebernommen::text(m_sessions));
     accept();
 }
 

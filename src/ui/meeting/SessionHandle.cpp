@@ -20,7 +20,9 @@ bool SessionHandle::stored() const
 
 void SessionHandle::writeBack(const std::function<void(Session&)>& change) const
 {
-    m_store.aendern(m_session.id, change);
+    // A meeting deleted meanwhile stays deleted (its page follows the store);
+    // a refused change is named by the store's banner.
+    (void)m_store.aendern(m_session.id, change);
 }
 
 void SessionHandle::writeAnalysis(const std::function<void(Analysis&)>& change) const

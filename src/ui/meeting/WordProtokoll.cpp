@@ -14,6 +14,7 @@
 #include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/TranscriptView.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
@@ -180,7 +181,11 @@ bool WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& d
     }
     ProtokollAblage::Ergebnis e;
     constexpr auto abgelegt = ProtokollAblage::Ergebnis::Art::abgelegt;
-    lauf.projects->aendern(projekt->id, [&](Project& p) { return (e = ProtokollAblage::ablegen(p, dokument, lauf.werBinIch)).art == abgelegt; });
+    if (!lauf.projects->aendern(projekt->id, [&](Project& p) { return (e = ProtokollAblage::ablegen(p, dokument, lauf.werBinIch)).art == abgelegt; })
+        && e.art == abgelegt) {
+        fehlerTexte << NichtUebernommen::text(*lauf.projects);
+        return false;
+    }
     switch (e.art) {
     case ProtokollAblage::Ergebnis::Art::zuGross:
         fehlerTexte << tr("Zu groß für die Ablage im Projekt (über 10 MB) — nur lokal gespeichert.");

@@ -17,6 +17,7 @@
 #include "ui/overview/OrdnerZweig.h"
 #include "ui/overview/Tafel.h"
 #include "ui/overview/UebersichtKit.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,15 @@ template<class F> bool AktenRegister::aendern(F&& aenderung)
     const bool geaendert = m_u.projects.aendern(m_u.projectId, std::forward<F>(aenderung));
     folgenJetzt();
     return geaendert;
+}
+
+void AktenRegister::nichtUebernommen()
+{
+    // A rename mode or note set for the change goes with it.
+    m_umbenennen.reset();
+    setHinweis(std::nullopt);
+    setFehler(NichtUebernommen::text(m_u.projects));
+    neuZeigen();
 }
 
 void AktenRegister::folgenJetzt()
@@ -183,7 +193,8 @@ void AktenRegister::unterordnerAnlegen(const QUuid& eltern)
     m_offen.insert(eltern);
     m_neuerName = tr("Neuer Ordner");
     // Rename mode is set before the write-back's rebuild shows the folder.
-    aendern([&](Project& q) { m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), eltern, std::nullopt); });
+    if (!aendern([&](Project& q) { m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), eltern, std::nullopt); }))
+        nichtUebernommen();
 }
 
 void AktenRegister::zielSetzen(const QUuid& ordner, std::optional<DokumentArt> art)
@@ -191,7 +202,9 @@ void AktenRegister::zielSetzen(const QUuid& ordner, std::optional<DokumentArt> a
     const Project* p = projekt();
     if (!p || !p->darfStrukturAendern())
         return;
-    aendern([&](Project& q) { return ProjektAkten::ablageZielSetzen(q, ordner, art); });
+    // An unknown folder changes nothing: the tree drops it as it follows.
+    if (!aendern([&](Project& q) { return ProjektAkten::ablageZielSetzen(q, ordner, art); }) && !projekt())
+        nichtUebernommen();
 }
 
 void AktenRegister::ordnerLoeschen(const QUuid& ordner)
@@ -199,7 +212,8 @@ void AktenRegister::ordnerLoeschen(const QUuid& ordner)
     const Project* p = projekt();
     if (!p || !p->darfStrukturAendern())
         return;
-    aendern([&](Project& q) { q.ordnerLoeschen(ordner); });
+    if (!aendern([&](Project& q) { q.ordnerLoeschen(ordner); }))
+        nichtUebernommen();
 }
 
 void AktenRegister::strukturVorschlagen()
@@ -207,7 +221,8 @@ void AktenRegister::strukturVorschlagen()
     const Project* p = projekt();
     if (!p || !p->darfStrukturAendern())
         return;
-    aendern([](Project& q) { q.startplanAnlegen(); });
+    if (!aendern([](Project& q) { q.startplanAnlegen(); }))
+        nichtUebernommen();
 }
 
 void AktenRegister::neuerOberOrdner()
@@ -216,7 +231,8 @@ void AktenRegister::neuerOberOrdner()
     if (!p || !p->darfStrukturAendern())
         return;
     m_neuerName = tr("Neuer Ordner");
-    aendern([&](Project& q) { m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), std::nullopt, std::nullopt); });
+    if (!aendern([&](Project& q) { m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), std::nullopt, std::nullopt); }))
+        nichtUebernommen();
 }
 
 int AktenRegister::vorsortierbar() const
@@ -239,8 +255,10 @@ void AktenRegister::vorsortieren()
         if (o.zielFuer)
             for (const Aktenordner& auf : baum.pfad(o.id))
                 m_offen.insert(auf.id);
+    // Set before the write-back, whose rebuild shows it; taken back when the store refuses.
     m_hinweis = tr("Einsortiert — aufgeklappt, damit Sie sehen, wohin.");
-    aendern([](Project& q) { return ProjektAkten::nachArtVorsortieren(q) > 0; });
+    if (!aendern([](Project& q) { return ProjektAkten::nachArtVorsortieren(q) > 0; }))
+        return nichtUebernommen();
     Q_EMIT hinweisChanged();
 }
 
@@ -555,9 +573,11 @@ void AktenRegister::nachtragen(const QString& sessionId)
     if (k == liste.end())
         return;
     std::optional<QString> fehler;
-    aendern([&](Project& q) { return !(fehler = Nachtrag::ablegen(q, *k)); });
+    const bool abgelegt = aendern([&](Project& q) { return !(fehler = Nachtrag::ablegen(q, *k)); });
     if (fehler)
         return setFehler(fehler);
+    if (!abgelegt)
+        return nichtUebernommen();
     // Confirmed once the project file holds it, never before.
     SpeicherQuittung::quittieren(m_u.projects, this, tr("Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."),
                                  {.zeigen = [this](const QString& text, bool fehler) { fehler ? setFehler(text) : setHinweis(text); },

@@ -60,6 +60,8 @@ public:
     const std::optional<QString>& hinweis() const { return m_hinweis; }
     void setHinweis(std::optional<QString> text);
     void setFehler(std::optional<QString> text);
+    // Says that the store did not take the screen's change, and shows the stored state.
+    void nichtUebernommen();
     const std::optional<QUuid>& auscheckLaeuft() const { return m_auscheckLaeuft; }
     // This user's lock name, taken once per pass over the register.
     const QString& ich() const { return m_ich; }
@@ -124,7 +126,7 @@ private:
     QWidget* nachtragBox(const std::vector<Nachtrag::Kandidat>& liste);
     QWidget* vorschlag();
     // A change of this screen's own, shown at once.
-    template<class F> bool aendern(F&& aenderung);
+    template<class F> [[nodiscard]] bool aendern(F&& aenderung);
 
     UebersichtUmgebung m_u;
     DokumentEingang& m_eingang;

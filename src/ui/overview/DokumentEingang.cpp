@@ -1,4 +1,5 @@
 #include "ui/overview/DokumentEingang.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include "base/Date.h"
 #include "base/Tageswechsel.h"
@@ -74,12 +75,16 @@ void DokumentEingang::abschliessen(Lauf* lauf, const std::optional<QUuid>& ordne
     lauf->deleteLater();
     const std::vector<DokumentImport::GelesenerText> texte = lauf->result();
     // Applied to the project as it is now, once, also when nothing changed.
-    m_projects.aendern(m_projectId, [&](Project& p) { DokumentImport::uebernehmen(p, texte, ordner, Date::now()); });
+    const bool uebernommen
+        = m_projects.aendern(m_projectId, [&](Project& p) { DokumentImport::uebernehmen(p, texte, ordner, Date::now()); });
     QStringList ausgelassen;
     for (const auto& t : texte)
         if (!t.text)
             ausgelassen.append(QFileInfo(t.pfad).fileName());
-    if (!ausgelassen.isEmpty())
+    // Texts read but not taken are what the user must hear of first.
+    if (!uebernommen && ausgelassen.size() < qsizetype(texte.size()))
+        setDocError(NichtUebernommen::text(m_projects));
+    else if (!ausgelassen.isEmpty())
         setDocError(meldung(ausgelassen));
     Q_EMIT fertig();
 }

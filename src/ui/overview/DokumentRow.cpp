@@ -20,6 +20,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/UebersichtKit.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -264,7 +265,11 @@ QWidget* DokumentRow::loeschKnopf(const ProjektDokument& d)
     const QString folge = d.art == DokumentArt::anhang ? tr("Der Inhalt fließt danach nicht mehr in den KI-Kontext.")
                                                        : tr("Das erzeugte Dokument ist danach für das ganze Team weg.");
     auto* loeschen = new LoeschKnopf(d.name, folge, [r, id] {
-        r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) { return ProjektAkten::dokumentEntfernen(q, id); });
+        // A document gone meanwhile is gone as asked; only a refusal is told.
+        ProjectStore& store = r->umgebung().projects;
+        if (!store.aendern(r->umgebung().projectId, [&](Project& q) { return ProjektAkten::dokumentEntfernen(q, id); })
+            && store.abgelehnt())
+            return r->nichtUebernommen();
         r->folgenJetzt();
     });
     loeschen->setObjectName(QStringLiteral("dokumentLoeschen"));
@@ -321,7 +326,8 @@ QMenu* DokumentRow::ablegenMenue(QWidget* eltern)
         a->setChecked(d->ordnerId == o->id);
         const QUuid ordner = o->id;
         connect(a, &QAction::triggered, r, [r, id, ordner] {
-            r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) { q.dokumentEinsortieren(id, ordner); });
+            if (!r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) { q.dokumentEinsortieren(id, ordner); }))
+                return r->nichtUebernommen();
             // Opened along with the change: one pass.
             r->pfadOeffnen(ordner);
         });
@@ -329,7 +335,8 @@ QMenu* DokumentRow::ablegenMenue(QWidget* eltern)
     if (!eintraege.empty())
         m->addSeparator();
     connect(m->addAction(tr("Nicht einsortiert")), &QAction::triggered, r, [r, id] {
-        r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) { q.dokumentEinsortieren(id, std::nullopt); });
+        if (!r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) { q.dokumentEinsortieren(id, std::nullopt); }))
+            return r->nichtUebernommen();
         r->folgenJetzt();
     });
     return m;
@@ -387,7 +394,12 @@ QCoro::Task<> DokumentRow::auschecken(AktenRegister* register_, QUuid id)
     const QUuid jetzt = vorher ? wiederfinden(r->projekt(), *vorher).value_or(id) : id;
     Project::AuscheckErgebnis ergebnis;
     constexpr auto ok = Project::AuscheckErgebnis::Art::ok;
-    r->umgebung().projects.aendern(u.projectId, [&](Project& q) { return (ergebnis = q.dokumentAuschecken(jetzt, ich)).art == ok; });
+    const bool gesperrt = r->umgebung().projects.aendern(u.projectId, [&](Project& q) { return (ergebnis = q.dokumentAuschecken(jetzt, ich)).art == ok; });
+    // A lock the store did not take is no check-out: the copy is not opened.
+    if (!gesperrt && (ergebnis.art == ok || !r->projekt())) {
+        r->nichtUebernommen();
+        co_return;
+    }
     r->folgenJetzt();
     switch (ergebnis.art) {
     case Project::AuscheckErgebnis::Art::ok:
@@ -429,7 +441,11 @@ void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
         for (const ProjektDokument& d : p.dokumente)
             geladen.insert(d.id);
     Project::EincheckErgebnis ergebnis;
-    store.aendern(r.umgebung().projectId, [&](Project& q) { return (ergebnis = q.dokumentEinchecken(id, ich, geladen)).ok; });
+    const bool eingecheckt = store.aendern(r.umgebung().projectId, [&](Project& q) { return (ergebnis = q.dokumentUebernehmen(id, ich, geladen)).ok; });
+    // Until the store holds the new version the working copy is its only place.
+    if (!eingecheckt && (ergebnis.ok || !r.projekt()))
+        return r.nichtUebernommen();
+    Project::arbeitskopieEntfernen(ergebnis);
     r.folgenJetzt();
     if (ergebnis.ok) {
         r.setFehler(std::nullopt);
@@ -453,7 +469,8 @@ void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
 void DokumentRow::auscheckenAufheben(AktenRegister& r, const QUuid& id)
 {
     std::optional<QString> datei;
-    r.umgebung().projects.aendern(r.umgebung().projectId, [&](Project& q) { datei = q.dokumentAuscheckenAufheben(id); });
+    if (!r.umgebung().projects.aendern(r.umgebung().projectId, [&](Project& q) { datei = q.dokumentAuscheckenAufheben(id); }))
+        return r.nichtUebernommen();
     r.folgenJetzt();
     r.setHinweis(datei ? tr("Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner.")
                        : tr("Auschecken zurückgenommen."));

@@ -14,6 +14,7 @@
 #include "ui/overview/UebersichtKit.h"
 
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,12 +119,14 @@ void GovernanceSection::vorlageGewaehlt()
         if (antwort != ModalQuestion::Answer::confirm)
             return;
     }
-    m_u.projects.aendern(m_u.projectId, [](Project& p) { p.governance = standardVorlage(); });
+    if (!m_u.projects.aendern(m_u.projectId, [](Project& p) { p.governance = standardVorlage(); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 
 void GovernanceSection::schreiben(const QString& text)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektWissen::governanceSetzen(p, text); });
+    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektWissen::governanceSetzen(p, text); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 
 } // namespace kx

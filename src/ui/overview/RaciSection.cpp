@@ -21,6 +21,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/overview/RaciKarte.h"
 #include "ui/overview/UebersichtKit.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -255,12 +256,14 @@ void RaciSection::personMenueFuellen()
 
 void RaciSection::zelleSchreiben(const QUuid& zeile, QString RACIEintrag::*feld, const QString& text)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, zeile, feld, text); });
+    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, zeile, feld, text); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 
 void RaciSection::nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, const QString& name)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciNameAnhaengen(p, zeile, feld, name); });
+    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciNameAnhaengen(p, zeile, feld, name); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 
 void RaciSection::pickerFuellen(RaciKarte& karte) const
@@ -275,25 +278,29 @@ void RaciSection::pickerFuellen(RaciKarte& karte) const
 
 void RaciSection::ausPool(const QUuid& zeile, QString RACIEintrag::*feld, const Person& person)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::poolPersonAufnehmen(p, person, QUuid::createUuid()); });
+    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::poolPersonAufnehmen(p, person, QUuid::createUuid()); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
     nameAnhaengen(zeile, feld, person.name);
 }
 
 void RaciSection::zeileLoeschen(const QUuid& zeile)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZeileEntfernen(p, zeile); });
+    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZeileEntfernen(p, zeile); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 
 void RaciSection::zeileHinzufuegen()
 {
     const QUuid id = QUuid::createUuid();
     m_neu = id;
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) { p.raci.push_back(RACIEintrag{.id = id}); });
+    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { p.raci.push_back(RACIEintrag{.id = id}); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 
 void RaciSection::vorlageAnwenden()
 {
-    m_u.projects.aendern(m_u.projectId, [](Project& p) { ProjektTeam::raciVorlageAnwenden(p); });
+    if (!m_u.projects.aendern(m_u.projectId, [](Project& p) { ProjektTeam::raciVorlageAnwenden(p); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 
 void RaciSection::exportieren(const QString& dateiName, int format)

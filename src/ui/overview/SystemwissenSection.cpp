@@ -5,6 +5,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/overview/UebersichtKit.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +85,8 @@ void SystemwissenSection::folgen()
 
 void SystemwissenSection::schreiben(const QString& text)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektWissen::systemwissenSetzen(p, text); });
+    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektWissen::systemwissenSetzen(p, text); }))
+        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 
 } // namespace kx

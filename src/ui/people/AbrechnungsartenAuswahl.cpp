@@ -6,6 +6,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/people/AbrechnungsChip.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,7 +110,8 @@ void AbrechnungsartenAuswahl::zeigeZeile(QWidget* zeile, const QString& schluess
 void AbrechnungsartenAuswahl::umschalten(const QUuid& artId)
 {
     const std::vector<Abrechnungsart> aktive = aktiveArten(m_personen);
-    m_projekte.aendern(m_projectId, [&](Project& p) { return auswahlUmschalten(p.abrechnungsartIds, artId, aktive); });
+    if (!m_projekte.aendern(m_projectId, [&](Project& p) { return auswahlUmschalten(p.abrechnungsartIds, artId, aktive); }))
+        NichtUebernommen::melden(this, m_projekte, m_projectId);
 }
 
 } // namespace kx

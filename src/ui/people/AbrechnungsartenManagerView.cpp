@@ -284,7 +284,8 @@ void AbrechnungsartenManagerView::auswahlBereinigen(const QUuid& id)
         if (std::ranges::find(p.abrechnungsartIds, id) != p.abrechnungsartIds.end())
             betroffen << p.id;
     for (const QString& projectId : betroffen)
-        m_projekte.aendern(projectId, [&](Project& p) { return std::erase(p.abrechnungsartIds, id) > 0; });
+        // A project gone meanwhile offers the type no more; a refusal is named by the store's banner.
+        (void)m_projekte.aendern(projectId, [&](Project& p) { return std::erase(p.abrechnungsartIds, id) > 0; });
 }
 
 void AbrechnungsartenManagerView::anlegen()

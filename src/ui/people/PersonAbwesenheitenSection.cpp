@@ -9,6 +9,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/kit/ZeilenListe.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -191,9 +192,12 @@ void PersonAbwesenheitenSection::datumFestlegen(const QUuid& id, const QDate& ta
 
 void PersonAbwesenheitenSection::aendern(const QUuid& id, const std::function<void(Verfuegbarkeit&)>& aenderung)
 {
-    m_personen.aendern(m_personId, [&](Person& p) { return abwesenheitAendern(p.verfuegbarkeit, id, aenderung); });
+    const bool uebernommen
+        = m_personen.aendern(m_personId, [&](Person& p) { return abwesenheitAendern(p.verfuegbarkeit, id, aenderung); });
     // A declined change shows the stored values again.
     aktualisieren();
+    if (!uebernommen)
+        NichtUebernommen::melden(this, m_personen, m_personId);
 }
 
 void PersonAbwesenheitenSection::hinzufuegen()
@@ -201,12 +205,14 @@ void PersonAbwesenheitenSection::hinzufuegen()
     const QDate heute = Clock::now().toLocalTime().date();
     const QUuid id = QUuid::createUuid();
     m_neu = id;
-    m_personen.aendern(m_personId, [&](Person& p) { urlaubsWocheAnlegen(p.verfuegbarkeit, id, heute); });
+    if (!m_personen.aendern(m_personId, [&](Person& p) { urlaubsWocheAnlegen(p.verfuegbarkeit, id, heute); }))
+        NichtUebernommen::melden(this, m_personen, m_personId);
 }
 
 void PersonAbwesenheitenSection::entfernen(const QUuid& id)
 {
-    m_personen.aendern(m_personId, [&](Person& p) { return abwesenheitEntfernen(p.verfuegbarkeit, id); });
+    if (!m_personen.aendern(m_personId, [&](Person& p) { return abwesenheitEntfernen(p.verfuegbarkeit, id); }))
+        NichtUebernommen::melden(this, m_personen, m_personId);
 }
 
 } // namespace kx

@@ -16,6 +16,7 @@
 #include "ui/people/PersonAbwesenheitenSection.h"
 #include "ui/people/PersonSkillsSection.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -377,7 +378,11 @@ std::vector<std::pair<const Project*, QString>> PersonDetail::projekte(const Pro
 
 void PersonDetail::aendern(const std::function<void(Person&)>& aenderung)
 {
-    m_personen.aendern(m_personId, aenderung);
+    if (m_personen.aendern(m_personId, aenderung))
+        return;
+    // The stored state is what the screen shows already, but for the field
+    // still held for the user: it says why its value was not taken.
+    NichtUebernommen::melden(this, m_personen, m_personId);
 }
 
 void PersonDetail::folgen()

@@ -6,6 +6,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -176,17 +177,20 @@ qint64 PersonSkillsSection::level(const QUuid& skillId) const
 
 void PersonSkillsSection::setLevel(const QUuid& skillId, qint64 level)
 {
-    m_personen.aendern(m_personId, [&](Person& p) { return skillLevelSetzen(p.skills, skillId, level); });
+    if (!m_personen.aendern(m_personId, [&](Person& p) { return skillLevelSetzen(p.skills, skillId, level); }))
+        NichtUebernommen::melden(this, m_personen, m_personId);
 }
 
 void PersonSkillsSection::entfernen(const QUuid& skillId)
 {
-    m_personen.aendern(m_personId, [&](Person& p) { return skillEntfernen(p.skills, skillId); });
+    if (!m_personen.aendern(m_personId, [&](Person& p) { return skillEntfernen(p.skills, skillId); }))
+        NichtUebernommen::melden(this, m_personen, m_personId);
 }
 
 void PersonSkillsSection::zuordnen(const QUuid& skillId)
 {
-    m_personen.aendern(m_personId, [&](Person& p) { return skillZuordnen(p.skills, skillId); });
+    if (!m_personen.aendern(m_personId, [&](Person& p) { return skillZuordnen(p.skills, skillId); }))
+        NichtUebernommen::melden(this, m_personen, m_personId);
 }
 
 void PersonSkillsSection::addNeuerSkill()

@@ -22,6 +22,7 @@
 #include "ui/planning/PoolListe.h"
 #include "ui/planning/PoolModell.h"
 #include "ui/planning/RueckmeldungsLogView.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -180,8 +181,11 @@ const Project* ArbeitspoolSection::current() const
 
 void ArbeitspoolSection::aendern(const std::function<void(Project&)>& aenderung)
 {
-    // A project gone meanwhile stays gone: the store writes nothing then.
-    m_projects.aendern(m_projectId, aenderung);
+    if (m_projects.aendern(m_projectId, aenderung))
+        return;
+    // The stored state is what the screen shows already, but for the field
+    // still held for the user: it says why its value was not taken.
+    NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 // Only a replaced record of this project costs a new rendering.

@@ -61,8 +61,12 @@ std::optional<QUuid> alsAufgabe(ProjectStore& store, const QString& projectId, c
     const Date jetzt = Date::now();
     std::optional<ProjektProzesse::AufgabeAusPunkt> a;
     // Already linked: nothing to write.
-    store.aendern(projectId, [&](Project& p) { return (a = ProjektProzesse::alsAufgabeAusProzess(p, instanzId, punktId, quelle, jetzt)) && a->neu; });
-    return a ? std::optional(a->aufgabeId) : std::nullopt;
+    const bool angelegt = store.aendern(
+        projectId, [&](Project& p) { return (a = ProjektProzesse::alsAufgabeAusProzess(p, instanzId, punktId, quelle, jetzt)) && a->neu; });
+    // A new task the store did not take does not exist: there is nothing to open.
+    if (!a || (a->neu && !angelegt))
+        return std::nullopt;
+    return a->aufgabeId;
 }
 
 bool starten(ProjectStore& store, const QString& projectId, const Prozessvorlage& vorlage, const QDateTime& startDatum)

@@ -26,22 +26,23 @@ std::vector<const ProzessInstanz*> reihenfolge(const Project& projekt);
 const ProzessInstanz* instanz(const ProjectStore& store, const QString& projectId, const QUuid& instanzId);
 
 // Ticks a point off (with the moment) or opens it again.
-bool abhaken(ProjectStore& store, const QString& projectId, const QUuid& instanzId, const QUuid& punktId);
+[[nodiscard]] bool abhaken(ProjectStore& store, const QString& projectId, const QUuid& instanzId, const QUuid& punktId);
 // Sets or clears the responsible participant of a point.
-bool verantwortlichSetzen(ProjectStore& store, const QString& projectId, const QUuid& instanzId,
+[[nodiscard]] bool verantwortlichSetzen(ProjectStore& store, const QString& projectId, const QUuid& instanzId,
                           const QUuid& punktId, const std::optional<QUuid>& beteiligterId);
 // Finishes a running process or reopens a finished one.
-bool abschlussUmschalten(ProjectStore& store, const QString& projectId, const QUuid& instanzId);
+[[nodiscard]] bool abschlussUmschalten(ProjectStore& store, const QString& projectId, const QUuid& instanzId);
 // Removes the process; tasks made from its points stay.
-bool entfernen(ProjectStore& store, const QString& projectId, const QUuid& instanzId);
+[[nodiscard]] bool entfernen(ProjectStore& store, const QString& projectId, const QUuid& instanzId);
 // The task to open for a point: a new one on the board made from the point
 // and linked to it, or the task the point is already linked to (a second
-// click before the row shows the link, a link that came by the sync).
-std::optional<QUuid> alsAufgabe(ProjectStore& store, const QString& projectId, const QUuid& instanzId,
+// click before the row shows the link, a link that came by the sync). None
+// when the point is gone or the store did not take the new task.
+[[nodiscard]] std::optional<QUuid> alsAufgabe(ProjectStore& store, const QString& projectId, const QUuid& instanzId,
                                 const QUuid& punktId);
 // Starts the template as a new running process at the front of the
 // project's processes, on the start of the day of `startDatum`.
-bool starten(ProjectStore& store, const QString& projectId, const Prozessvorlage& vorlage, const QDateTime& startDatum);
+[[nodiscard]] bool starten(ProjectStore& store, const QString& projectId, const Prozessvorlage& vorlage, const QDateTime& startDatum);
 
 } // namespace ProzessAenderung
 } // namespace kx

@@ -12,6 +12,7 @@
 #include "ui/processes/ProzessAenderung.h"
 #include "ui/processes/ProzessKategorieText.h"
 #include "ui/processes/ProzessPunktZeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -167,7 +168,10 @@ void ProzessKarte::bauKopf(QVBoxLayout* spalte)
     spalte->addLayout(kopf);
 
     connect(m_abschluss, &QAction::triggered, this,
-            [this] { ProzessAenderung::abschlussUmschalten(m_store, m_projectId, m_instanzId); });
+            [this] {
+                if (!ProzessAenderung::abschlussUmschalten(m_store, m_projectId, m_instanzId))
+                    NichtUebernommen::melden(this, m_store, m_projectId);
+            });
     connect(m_entfernen, &QAction::triggered, this, &ProzessKarte::fragEntfernen);
     connect(m_aufklappen, &QToolButton::clicked, this, [this] { setExpandiert(!m_expandiert); });
 }
@@ -243,9 +247,13 @@ QWidget* ProzessKarte::neueZeile(const QString& schluessel)
         },
         m_punkte);
     connect(zeile, &ProzessPunktZeile::abhakenGewuenscht, this,
-            [this, punktId] { ProzessAenderung::abhaken(m_store, m_projectId, m_instanzId, punktId); });
+            [this, punktId] {
+                if (!ProzessAenderung::abhaken(m_store, m_projectId, m_instanzId, punktId))
+                    NichtUebernommen::melden(this, m_store, m_projectId);
+            });
     connect(zeile, &ProzessPunktZeile::verantwortlichGewaehlt, this, [this, punktId](const std::optional<QUuid>& id) {
-        ProzessAenderung::verantwortlichSetzen(m_store, m_projectId, m_instanzId, punktId, id);
+        if (!ProzessAenderung::verantwortlichSetzen(m_store, m_projectId, m_instanzId, punktId, id))
+            NichtUebernommen::melden(this, m_store, m_projectId);
     });
     connect(zeile, &ProzessPunktZeile::aufgabeGewuenscht, this, [this, punktId] { alsAufgabe(punktId); });
     zeigePunkt(zeile, schluessel);
@@ -256,6 +264,8 @@ void ProzessKarte::alsAufgabe(const QUuid& punktId)
 {
     if (const auto aufgabe = ProzessAenderung::alsAufgabe(m_store, m_projectId, m_instanzId, punktId))
         Q_EMIT aufgabeOeffnen(*aufgabe);
+    else
+        NichtUebernommen::melden(this, m_store, m_projectId);
 }
 
 void ProzessKarte::fragEntfernen()
@@ -271,8 +281,8 @@ void ProzessKarte::fragEntfernen()
                                                    .text = text,
                                                    .confirmText = tr("Entfernen"),
                                                    .destructive = true});
-    if (antwort == ModalQuestion::Answer::confirm)
-        ProzessAenderung::entfernen(m_store, m_projectId, m_instanzId);
+    if (antwort == ModalQuestion::Answer::confirm && !ProzessAenderung::entfernen(m_store, m_projectId, m_instanzId))
+        NichtUebernommen::melden(this, m_store, m_projectId);
 }
 
 } // namespace kx

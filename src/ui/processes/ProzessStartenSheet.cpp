@@ -11,6 +11,7 @@
 #include "ui/processes/ProzessAenderung.h"
 #include "ui/processes/ProzessKategorieText.h"
 #include "ui/processes/ProzessVorlagenZeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -184,6 +185,8 @@ void ProzessStartenSheet::starten()
         return;
     if (ProzessAenderung::starten(m_projects, m_projectId, *vorlage, m_datum->date().startOfDay()))
         accept();
+    else
+        meldung()->showMessage(MessageBar::Kind::error, NichtUebernommen::text(m_projects));
 }
 
 } // namespace kx

@@ -11,6 +11,7 @@
 #include "ui/project/ProjectDetail.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/project/TextAbgleich.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -121,7 +122,8 @@ void ProjektKopf::saveName()
 {
     const QString name = eingegebenerName();
     // Written on every Return, also unchanged: the project is marked for the sync again.
-    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::nameSetzen(p, name); });
+    if (!m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::nameSetzen(p, name); }))
+        NichtUebernommen::melden(this, m_screen.umgebung().projects, m_screen.projectId());
 }
 
 void ProjektKopf::nameUebernehmen()
@@ -164,7 +166,8 @@ void ProjektKopf::kuerzelGetippt(const QString& text)
 {
     const QString code = Project::kuerzelAusEingabe(text);
     // An emptied code gets the name's suggestion from the renumbering of the write-back.
-    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::kuerzelSetzen(p, code); });
+    if (!m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::kuerzelSetzen(p, code); }))
+        NichtUebernommen::melden(this, m_screen.umgebung().projects, m_screen.projectId());
     // The field shows what is stored, also when the project is gone.
     TextAbgleich::zeige(m_kuerzel, m_screen.current().kuerzel);
 }

@@ -7,6 +7,7 @@
 #include "ui/project/Abschnittstitel.h"
 #include "ui/project/ProjectDetail.h"
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -55,7 +56,8 @@ void ProjektNotizen::geaendert()
     const QString text = m_editor->toPlainText();
     if (text == m_screen.current().notes)
         return; // the echo of a text taken over from the store
-    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::notizenSetzen(p, text); });
+    if (!m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::notizenSetzen(p, text); }))
+        NichtUebernommen::melden(this, m_screen.umgebung().projects, m_screen.projectId());
 }
 
 } // namespace kx

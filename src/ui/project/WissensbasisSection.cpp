@@ -9,6 +9,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/project/Abschnittstitel.h"
 #include "ui/project/WissensEintragKarte.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,17 +163,20 @@ void WissensbasisSection::hinzufuegen(WissensEintrag::Art art)
     // Open before the store answers, so the new card shows its fields.
     m_expanded.insert(neu.id);
     m_neu = neu.id;
-    m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragAnfuegen(p, neu); });
+    if (!m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragAnfuegen(p, neu); }))
+        NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 void WissensbasisSection::bearbeiten(const QUuid& id, QString WissensEintrag::*feld, const QString& text)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) { return ProjektWissen::eintragFeldSetzen(p, id, feld, text); });
+    if (!m_projects.aendern(m_projectId, [&](Project& p) { return ProjektWissen::eintragFeldSetzen(p, id, feld, text); }))
+        NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 void WissensbasisSection::loeschen(const QUuid& id)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragEntfernen(p, id); });
+    if (!m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragEntfernen(p, id); }))
+        NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 QLabel* WissensbasisSection::gruppenTitel(WissensEintrag::Art art) const

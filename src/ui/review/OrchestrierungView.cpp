@@ -9,6 +9,7 @@
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/review/OrchestrierungZeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,7 +124,9 @@ void OrchestrierungView::anwenden()
 {
     if (!project())
         return;
-    projects().aendern(projectId(), [this](Project& p) { zuweisen(p, m_vorschlaege); });
+    // A sheet whose choice was not taken stays open and says so.
+    if (!projects().aendern(projectId(), [this](Project& p) { zuweisen(p, m_vorschlaege); }))
+        return meldung()->showMessage(MessageBar::Kind::error, NichtUebernommen::text(projects()));
     accept();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/review/PLEntschiedeneListe.h"
 #include "ui/review/PLVorschlagKarte.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -269,7 +270,8 @@ void PLDialogView::aufAktion(const QUuid& id, Aktion aktion)
 
 void PLDialogView::entscheide(const std::function<void(Project&)>& operation)
 {
-    m_store.aendern(m_projectId, operation);
+    if (!m_store.aendern(m_projectId, operation))
+        meldung()->showMessage(MessageBar::Kind::error, NichtUebernommen::text(m_store));
 }
 
 void PLDialogView::annehmen(const QUuid& id, Project::DuplikatAktion aktion)
@@ -362,8 +364,9 @@ QCoro::Task<> PLDialogView::hygieneLauf(QPointer<PLDialogView> view, QPointer<Pr
             hinweis = tr("Backlog sauber — keine neuen Auffälligkeiten.");
         } else if (store) {
             // The project as it is now: edits made while the LLM worked stay.
-            store->aendern(projekt.id,
-                           [&](Project& p) { p.vorschlaege.insert(p.vorschlaege.end(), neu.begin(), neu.end()); });
+            if (!store->aendern(projekt.id,
+                                [&](Project& p) { p.vorschlaege.insert(p.vorschlaege.end(), neu.begin(), neu.end()); }))
+                fehler = NichtUebernommen::text(*store);
         }
     }
     if (view)

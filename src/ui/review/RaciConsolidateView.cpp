@@ -7,6 +7,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/review/RaciZeilenKarte.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,8 +109,10 @@ void RaciConsolidateView::anwenden()
 {
     if (!project() || !m_ergebnis)
         return;
-    projects().aendern(projectId(),
-                       [this](Project& p) { p.raci = m_ergebnis->matrixNachBestaetigung(p.raci, m_gesendet); });
+    // A sheet whose choice was not taken stays open and says so.
+    if (!projects().aendern(projectId(),
+                            [this](Project& p) { p.raci = m_ergebnis->matrixNachBestaetigung(p.raci, m_gesendet); }))
+        return meldung()->showMessage(MessageBar::Kind::error, NichtUebernommen::text(projects()));
     accept();
 }
 

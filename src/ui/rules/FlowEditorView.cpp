@@ -12,6 +12,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/WizardChrome.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -187,7 +188,8 @@ const Flow* FlowEditorView::flow() const
 // A write to a rule or project that is gone changes nothing and says nothing.
 void FlowEditorView::schreiben(const std::function<void(Flow&)>& aenderung)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::regelAendern(p, m_flowId, aenderung); });
+    if (!m_projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::regelAendern(p, m_flowId, aenderung); }))
+        NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 void FlowEditorView::folgen()

@@ -16,6 +16,7 @@
 #include "ui/wizards/ProjektWizard.h"
 #include "ui/wizards/RessourcenWizard.h"
 #include "ui/wizards/StatusberichtWizard.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -259,20 +260,23 @@ FlowVerlaufView* FlowsSection::verlauf() const
 
 void FlowsSection::standardUebernehmen()
 {
-    m_kontext.projects.aendern(m_projectId, [](Project& p) { return ProjektFlows::ersetzen(p, Flows::standardFlows()); });
+    if (!m_kontext.projects.aendern(m_projectId, [](Project& p) { return ProjektFlows::ersetzen(p, Flows::standardFlows()); }))
+        NichtUebernommen::melden(this, m_kontext.projects, m_projectId);
     auswerten();
 }
 
 void FlowsSection::hinzufuegen()
 {
     const Flow flow = Flows::neuerFlow();
-    m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::hinzufuegen(p, flow); });
+    if (!m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::hinzufuegen(p, flow); }))
+        NichtUebernommen::melden(this, m_kontext.projects, m_projectId);
     bearbeiten(flow.id);
 }
 
 void FlowsSection::setAktiv(const QUuid& flowId, bool aktiv)
 {
-    m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::aktivSetzen(p, flowId, aktiv); });
+    if (!m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::aktivSetzen(p, flowId, aktiv); }))
+        NichtUebernommen::melden(this, m_kontext.projects, m_projectId);
     auswerten();
 }
 
@@ -286,7 +290,8 @@ void FlowsSection::loeschen(const Flow& flow)
     if (antwort != ModalQuestion::Answer::confirm)
         return;
     // The history keeps the rule's entries.
-    m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::entfernen(p, flow.id); });
+    if (!m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::entfernen(p, flow.id); }))
+        NichtUebernommen::melden(this, m_kontext.projects, m_projectId);
     auswerten();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/sprints/KachelReihe.h"
 #include "ui/sprints/KanbanFluss.h"
 #include "ui/sprints/KanbanSpalte.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,7 +106,11 @@ QWidget* KanbanSection::boardKarte()
 
 void KanbanSection::aendern(const std::function<void(Project&)>& aenderung)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); });
+    if (m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); }))
+        return;
+    // The stored state is what the screen shows already, but for the field
+    // still held for the user: it says why its value was not taken.
+    NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 

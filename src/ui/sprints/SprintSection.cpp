@@ -14,6 +14,7 @@
 #include "ui/sprints/SprintKarte.h"
 #include "ui/sprints/SprintPlanung.h"
 #include "ui/sprints/SprintZeileDelegate.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -35,7 +36,8 @@ SprintSection::SprintSection(ProjectStore& projects, QString projectId, std::fun
         .projekt = [this] { return m_projekt.get(); },
         .setSprint =
             [this](const QUuid& id, const std::function<void(Sprint&)>& f) {
-                aendern([&](Project& p) { ProjektPlanung::sprintAendern(p, id, f); });
+                // A sprint gone meanwhile takes nothing; its card goes as the screen follows the store.
+                aendern([&](Project& p) { (void)ProjektPlanung::sprintAendern(p, id, f); });
             },
         .loeschen = [this](const QUuid& id) { aendern([&](Project& p) { SprintPlanung::loescheSprint(p, id); }); },
         .zeilen = {.oeffnen = [this](const QUuid& id) { m_onOpenTask(id); },
@@ -134,7 +136,11 @@ std::unique_ptr<QMenu> SprintSection::zuordnenMenu(const ProjektAufgabe& a, QWid
 
 void SprintSection::aendern(const std::function<void(Project&)>& aenderung)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); });
+    if (m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); }))
+        return;
+    // The stored state is what the screen shows already, but for the field
+    // still held for the user: it says why its value was not taken.
+    NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 

@@ -8,6 +8,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/team/TeamTeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -245,12 +246,14 @@ void BeteiligteDublettenView::umkehren(const QString& key)
 
 void BeteiligteDublettenView::zusammenfuehren(const QUuid& quelle, const QUuid& ziel)
 {
-    m_z.aendern([&](Project& p) { p.beteiligteZusammenfuehren(quelle, ziel); });
+    if (!m_z.aendern([&](Project& p) { p.beteiligteZusammenfuehren(quelle, ziel); }))
+        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
 }
 
 void BeteiligteDublettenView::keinDuplikat(const QString& key)
 {
-    m_z.aendern([&](Project& p) { return ProjektTeam::keinDuplikatMerken(p, key); });
+    if (!m_z.aendern([&](Project& p) { return ProjektTeam::keinDuplikatMerken(p, key); }))
+        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
 }
 
 QList<QWidget*> BeteiligteDublettenView::paare() const

@@ -8,6 +8,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/team/PersonEintrag.h"
 #include "ui/team/TeamTeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,7 +84,8 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
     kopf->addWidget(m_name, 1000);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) {
         nameBreite();
-        m_z.aendern([&](Project& p) { ProjektTeam::firmaUmbenennen(p, m_id, t); });
+        if (!m_z.aendern([&](Project& p) { ProjektTeam::firmaUmbenennen(p, m_id, t); }))
+            NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
     });
 
     m_rolle = new Kapsel(flaeche);
@@ -119,7 +121,10 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
     m_loeschen = symbolKnopf(QStringLiteral("trash"), tr("Firma entfernen (Personen bleiben, ohne Zuordnung)"),
                              "firmaLoeschen", flaeche);
     connect(m_loeschen, &QToolButton::clicked, this,
-            [this] { m_z.aendern([id = m_id](Project& p) { ProjektTeam::firmaEntfernen(p, id); }); });
+            [this] {
+                if (!m_z.aendern([id = m_id](Project& p) { ProjektTeam::firmaEntfernen(p, id); }))
+                    NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
+            });
     kopf->addWidget(m_loeschen);
     spalte->addLayout(kopf);
 
@@ -197,7 +202,8 @@ void FirmaSection::rollenMenuFuellen()
         QAction* a = m_rollenMenu->addAction(symbolIcon(rolle == jetzt ? QStringLiteral("checkmark") : QStringLiteral("circle")),
                                              ProjektFirma::uiLabel(rolle));
         connect(a, &QAction::triggered, this, [this, rolle] {
-            m_z.aendern([&](Project& x) { return ProjektTeam::firmaRolleSetzen(x, m_id, rolle); });
+            if (!m_z.aendern([&](Project& x) { return ProjektTeam::firmaRolleSetzen(x, m_id, rolle); }))
+                NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
         });
     }
 }
@@ -211,7 +217,8 @@ void FirmaSection::zusammenfuehrenMenuFuellen()
         QAction* a = m_zusammenfuehrenMenu->addAction(symbolIcon(QStringLiteral("arrow.triangle.merge")),
                                                       Kit::woertlich(tr("In „%1“ aufgehen lassen").arg(isoliert(ziel.name))));
         connect(a, &QAction::triggered, this, [this, zielId = ziel.id] {
-            m_z.aendern([&](Project& x) { x.firmenZusammenfuehren(m_id, zielId); });
+            if (!m_z.aendern([&](Project& x) { x.firmenZusammenfuehren(m_id, zielId); }))
+                NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
         });
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/people/KontaktLinkKnopf.h"
 #include "ui/team/TeamTeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -248,7 +249,8 @@ void PersonKarte::kontaktSchreiben(bool email, const QString& text)
 {
     const Person* pool = poolPerson(m_z.personen, finde(m_z.current(), m_id));
     if (pool) {
-        m_z.personen.aendern(pool->id, [&](Person& p) { (email ? p.email : p.telefon) = text; });
+        if (!m_z.personen.aendern(pool->id, [&](Person& p) { (email ? p.email : p.telefon) = text; }))
+            NichtUebernommen::melden(this, m_z.personen, pool->id);
         return;
     }
     setzen(email ? &Beteiligter::email : &Beteiligter::telefon, text);
@@ -256,7 +258,8 @@ void PersonKarte::kontaktSchreiben(bool email, const QString& text)
 
 void PersonKarte::setzen(QString Beteiligter::*feld, const QString& text)
 {
-    m_z.aendern([&](Project& p) { return ProjektTeam::beteiligterSetzen(p, m_id, feld, text); });
+    if (!m_z.aendern([&](Project& p) { return ProjektTeam::beteiligterSetzen(p, m_id, feld, text); }))
+        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
 }
 
 void PersonKarte::aufnehmen()
@@ -265,7 +268,8 @@ void PersonKarte::aufnehmen()
     if (!b)
         return;
     const Person person = m_z.personen.uebernehmen(*b);
-    m_z.aendern([&](Project& p) { return ProjektTeam::poolVerknuepfen(p, m_id, person.id); });
+    if (!m_z.aendern([&](Project& p) { return ProjektTeam::poolVerknuepfen(p, m_id, person.id); }))
+        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
 }
 
 QLineEdit* PersonKarte::erstesFeld() const
@@ -329,7 +333,9 @@ void PersonKarte::loeschKnopfFuer(const QString& name)
             QString(), tr("Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst."),
             [z = m_z, id = m_id] {
                 // Removing is a structure decision: the button is only enabled where darfStrukturAendern() holds.
-                z.aendern([&](Project& p) { ProjektTeam::beteiligtenEntfernen(p, id); });
+                // The card may be gone when this runs: a project gone meanwhile
+                // needs no removal, and a refusal is named by the store's banner.
+                (void)z.aendern([&](Project& p) { ProjektTeam::beteiligtenEntfernen(p, id); });
             },
             QStringLiteral("trash"), m_loeschPlatz);
         m_loeschen->setObjectName(QStringLiteral("loeschen"));
@@ -348,7 +354,10 @@ void PersonKarte::firmaMenuFuellen()
     QAction* keine = m_firmaMenu->addAction(symbolIcon(b.firmaId ? QStringLiteral("xmark.circle") : QStringLiteral("checkmark")),
                                             tr("Keine Firma"));
     connect(keine, &QAction::triggered, this,
-            [this] { m_z.aendern([id = m_id](Project& x) { ProjektTeam::firmaWaehlen(x, id, std::nullopt); }); });
+            [this] {
+                if (!m_z.aendern([id = m_id](Project& x) { ProjektTeam::firmaWaehlen(x, id, std::nullopt); }))
+                    NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
+            });
     m_firmaMenu->addSeparator();
     for (const auto& f : ProjektTeam::firmenSortiert(&p)) {
         const bool gewaehlt = b.firmaId == f.id;
@@ -356,7 +365,10 @@ void PersonKarte::firmaMenuFuellen()
                                             Kit::woertlich(f.name));
         a->setData(f.id);
         connect(a, &QAction::triggered, this,
-                [this, fid = f.id] { m_z.aendern([&](Project& x) { ProjektTeam::firmaWaehlen(x, m_id, fid); }); });
+                [this, fid = f.id] {
+                    if (!m_z.aendern([&](Project& x) { ProjektTeam::firmaWaehlen(x, m_id, fid); }))
+                        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
+                });
     }
 }
 
@@ -397,7 +409,8 @@ QWidget* PersonKarte::machAlias(const QString& schluessel)
     auto* chip = new AliasChip(m_aliase);
     chip->zeigen(alias(schluessel));
     connect(chip->knopf, &QToolButton::clicked, this, [this, kid = alias(schluessel).id] {
-        m_z.aendern([&](Project& x) { return ProjektTeam::aliasEntfernen(x, kid); });
+        if (!m_z.aendern([&](Project& x) { return ProjektTeam::aliasEntfernen(x, kid); }))
+            NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
     });
     return chip;
 }

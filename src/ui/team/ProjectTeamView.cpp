@@ -16,6 +16,7 @@
 #include "ui/team/PersonEintrag.h"
 #include "ui/team/PersonKarte.h"
 #include "ui/team/TeamTeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -283,7 +284,8 @@ void ProjectTeamView::uebernehmen(const Person& person)
     const QUuid id = QUuid::createUuid();
     m_offen.insert(id);
     m_neuePerson = id;
-    m_z.aendern([&](Project& p) { return ProjektTeam::poolPersonAufnehmen(p, person, id); });
+    if (!m_z.aendern([&](Project& p) { return ProjektTeam::poolPersonAufnehmen(p, person, id); }))
+        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
 }
 
 void ProjectTeamView::externHinzufuegen()
@@ -291,14 +293,16 @@ void ProjectTeamView::externHinzufuegen()
     const QUuid id = QUuid::createUuid();
     m_offen.insert(id);
     m_neuePerson = id;
-    m_z.aendern([&](Project& p) { ProjektTeam::externAnlegen(p, id); });
+    if (!m_z.aendern([&](Project& p) { ProjektTeam::externAnlegen(p, id); }))
+        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
 }
 
 void ProjectTeamView::firmaHinzufuegen()
 {
     const QUuid id = QUuid::createUuid();
     m_neueFirma = id;
-    m_z.aendern([&](Project& p) { ProjektTeam::firmaAnlegen(p, id, tr("Neue Firma")); });
+    if (!m_z.aendern([&](Project& p) { ProjektTeam::firmaAnlegen(p, id, tr("Neue Firma")); }))
+        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
 }
 
 void ProjectTeamView::dublettenZeigen()

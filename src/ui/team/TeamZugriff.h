@@ -23,9 +23,12 @@ struct TeamZugriff {
 
     // The project as stored now; none when it is gone.
     const Project* current() const;
-    // One change on the store's change path; nothing when the project is gone.
-    // A change that answers false leaves the project unsaved and unannounced.
-    template<class F> void aendern(F&& aenderung) const { projects.aendern(projectId, std::forward<F>(aenderung)); }
+    // One change on the store's change path; false, and nothing changed,
+    // when the project is gone or the change answers false or is refused.
+    template<class F> [[nodiscard]] bool aendern(F&& aenderung) const
+    {
+        return projects.aendern(projectId, std::forward<F>(aenderung));
+    }
 };
 
 } // namespace kx

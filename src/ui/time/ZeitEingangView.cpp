@@ -13,6 +13,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/time/ZeitSymbol.h"
 #include "ui/time/ZeitUmgebung.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -207,18 +208,21 @@ Taetigkeit ZeitEingangView::lies(const QUuid& id) const
 
 void ZeitEingangView::schreibe(const QUuid& id, const Taetigkeit& neu)
 {
-    m_q.projekte.aendern(m_projectId, [&](Project& p) { return taetigkeitErsetzen(p.zeitEingang, id, neu); });
+    if (!m_q.projekte.aendern(m_projectId, [&](Project& p) { return taetigkeitErsetzen(p.zeitEingang, id, neu); }))
+        NichtUebernommen::melden(this, m_q.projekte, m_projectId);
 }
 
 void ZeitEingangView::verwerfen(const QUuid& id)
 {
-    m_q.projekte.aendern(m_projectId, [&](Project& p) { std::erase_if(p.zeitEingang, [&](const Taetigkeit& t) { return t.id == id; }); });
+    if (!m_q.projekte.aendern(m_projectId, [&](Project& p) { std::erase_if(p.zeitEingang, [&](const Taetigkeit& t) { return t.id == id; }); }))
+        NichtUebernommen::melden(this, m_q.projekte, m_projectId);
 }
 
 void ZeitEingangView::zuordnen(const QUuid& id, const QUuid& aufgabeId)
 {
     // Written back also when nothing moved: the change is counted all the same.
-    m_q.projekte.aendern(m_projectId, [&](Project& p) { Zeitbuchung::ordneZu(id, aufgabeId, p); });
+    if (!m_q.projekte.aendern(m_projectId, [&](Project& p) { Zeitbuchung::ordneZu(id, aufgabeId, p); }))
+        NichtUebernommen::melden(this, m_q.projekte, m_projectId);
 }
 
 void ZeitEingangView::nachtragen()
@@ -226,7 +230,8 @@ void ZeitEingangView::nachtragen()
     Taetigkeit t = leererEintrag();
     if (const auto ich = ZeitUmgebung::meinePerson(m_q.sync, m_q.personen))
         t.personId = ich->id;
-    m_q.projekte.aendern(m_projectId, [&](Project& p) { p.zeitEingang.insert(p.zeitEingang.begin(), t); });
+    if (!m_q.projekte.aendern(m_projectId, [&](Project& p) { p.zeitEingang.insert(p.zeitEingang.begin(), t); }))
+        NichtUebernommen::melden(this, m_q.projekte, m_projectId);
 }
 
 QWidget* ZeitEingangView::machZeile(const QString& schluessel)

@@ -14,6 +14,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/time/TaetigkeitZeile.h"
 #include "ui/time/ZeitHinweis.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QAction>
 #include <QFrame>
@@ -405,12 +406,14 @@ void ZeitNachtragenView::buchen()
 
 void ZeitNachtragenView::schreibe(const Zeitbuchung::Zeitort& ort, const Taetigkeit& t)
 {
-    m_u.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::schreibe(t, ort, p); });
+    if (!m_u.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::schreibe(t, ort, p); }))
+        NichtUebernommen::melden(this, m_u.projekte, ort.projektId);
 }
 
 void ZeitNachtragenView::loesche(const Zeitbuchung::Zeitort& ort)
 {
-    m_u.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::loesche(ort, p); });
+    if (!m_u.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::loesche(ort, p); }))
+        NichtUebernommen::melden(this, m_u.projekte, ort.projektId);
 }
 
 QWidget* ZeitNachtragenView::herkunftZeile(const Zeitbuchung::Buchung& b) const

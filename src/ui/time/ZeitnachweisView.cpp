@@ -19,6 +19,7 @@
 #include "ui/time/ZeitNachtragenView.h"
 #include "ui/time/ZeitSymbol.h"
 #include "ui/time/ZeitUmgebung.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -451,8 +452,16 @@ QWidget* ZeitnachweisView::machZeile(const QString& schluessel)
              const auto it = m_zeilenBuchung.constFind(schluessel);
              return it != m_zeilenBuchung.cend() ? it->taetigkeit : kopie;
          },
-         [this, ort](const Taetigkeit& t) { m_q.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::schreibe(t, ort, p); }); }},
-        {}, [this, ort] { m_q.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::loesche(ort, p); }); }, {},
+         [this, ort](const Taetigkeit& t) {
+             if (!m_q.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::schreibe(t, ort, p); }))
+                 NichtUebernommen::melden(this, m_q.projekte, ort.projektId);
+         }},
+        {},
+        [this, ort] {
+            if (!m_q.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::loesche(ort, p); }))
+                NichtUebernommen::melden(this, m_q.projekte, ort.projektId);
+        },
+        {},
         herkunft(b));
     auffrischen(zeile, schluessel);
     return zeile;

@@ -100,7 +100,10 @@ int FristenAbleitung::eintragen(const Anfrage& anfrage, const std::map<int, Date
     // The answer's positions name the items as they stood when asked; each
     // is found again by its id, so an item moved or removed meanwhile is
     // never dated by mistake, and a date set meanwhile stays.
-    m_store.aendern(anfrage.sessionId, [&](Session& s) { return (gesetzt = fristenEintragen(s, anfrage.ids, tage)).has_value(); });
+    // Dates the store did not take (the meeting gone, a refusal its banner
+    // names) are not counted as set.
+    if (!m_store.aendern(anfrage.sessionId, [&](Session& s) { return (gesetzt = fristenEintragen(s, anfrage.ids, tage)).has_value(); }))
+        return 0;
     return gesetzt.value_or(0);
 }
 

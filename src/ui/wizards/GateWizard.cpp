@@ -7,6 +7,7 @@
 #include "ui/kit/DatumFeld.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/wizards/WizardSeite.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,7 +70,7 @@ GateWizard::GateWizard(ProjectStore& projects, QString projectId, QUuid gateId, 
                     .icon = QStringLiteral("checkmark.seal"),
                     .schritte = {tr("Prüfen"), tr("Entscheiden"), tr("Dokumentieren")},
                     .abschlussTitel = tr("Abschließen")},
-                   [this] { anwenden(); }, parent)
+                   [this] { return anwenden(); }, parent)
     , m_projects(projects)
     , m_projectId(std::move(projectId))
     , m_gateId(gateId)
@@ -304,11 +305,12 @@ WizardPlatz::Eintrag GateWizard::ohneAuflageHinweis()
                                 QStringLiteral("exclamationmark.triangle"), Kit::Role::red);
 }
 
-void GateWizard::anwenden()
+bool GateWizard::anwenden()
 {
     // Works on the project as stored now; a gone project or gate changes nothing.
     const Date jetzt = Date::now();
-    m_projects.aendern(m_projectId, [&](Project& p) { return m_eingabe.anwenden(p, m_gateId, jetzt); });
+    return m_projects.aendern(m_projectId, [&](Project& p) { return m_eingabe.anwenden(p, m_gateId, jetzt); })
+        || !NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 } // namespace kx

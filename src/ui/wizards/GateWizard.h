@@ -46,7 +46,8 @@ private:
     static WizardPlatz::Eintrag ohneAuflageHinweis();
     WizardPlatz::Eintrag entscheidHinweis(bool blocker, bool auflageFehlt) const;
     QCheckBox* kriteriumHaken(const QString& kriterium);
-    void anwenden();
+    // False, having said why, when the store did not take the change.
+    bool anwenden();
 
     ProjectStore& m_projects;
     QString m_projectId;

@@ -5,6 +5,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/wizards/WizardSeite.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,7 @@ ProjektWizard::ProjektWizard(ProjectStore& projects, PersonStore& personen, QStr
                     .icon = QStringLiteral("square.grid.2x2"),
                     .schritte = {tr("Stammdaten"), tr("Gates"), tr("Team"), tr("Wissen"), tr("Aktivieren")},
                     .abschlussTitel = tr("Übernehmen")},
-                   [this] { anwenden(); }, parent)
+                   [this] { return anwenden(); }, parent)
     , m_projects(projects)
     , m_personen(personen)
     , m_projectId(std::move(projectId))
@@ -372,10 +373,11 @@ void ProjektWizard::folgen()
     m_wirkung->zeigen({WizardPlatz::wirkung(m_eingabe.wirkung(p))});
 }
 
-void ProjektWizard::anwenden()
+bool ProjektWizard::anwenden()
 {
     const Date jetzt = Date::now();
-    m_projects.aendern(m_projectId, [&](Project& p) { return m_eingabe.anwenden(p, m_personen.personen(), jetzt); });
+    return m_projects.aendern(m_projectId, [&](Project& p) { return m_eingabe.anwenden(p, m_personen.personen(), jetzt); })
+        || !NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 } // namespace kx

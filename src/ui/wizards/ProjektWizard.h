@@ -48,7 +48,8 @@ private:
     QWidget* gateZeile(qsizetype i, const QString& name, bool entfernbar, bool darf);
     QCheckBox* personHaken(const QUuid& id);
     void folgen();
-    void anwenden();
+    // False, having said why, when the store did not take the change.
+    bool anwenden();
 
     ProjectStore& m_projects;
     PersonStore& m_personen;

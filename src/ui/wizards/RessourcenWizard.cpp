@@ -114,7 +114,7 @@ RessourcenWizard::RessourcenWizard(ProjectStore& projects, PersonStore& personen
                     .icon = QStringLiteral("person.badge.plus"),
                     .schritte = {tr("Typ"), tr("Details"), tr("Projekte"), tr("Onboarding")},
                     .abschlussTitel = tr("Anlegen")},
-                   [this] { anwenden(); }, parent)
+                   [this] { return anwenden(); }, parent)
     , m_projects(projects)
     , m_personen(personen)
 {
@@ -462,10 +462,10 @@ QWidget* RessourcenWizard::titelZeile(const QString& titel)
     return zeile;
 }
 
-void RessourcenWizard::anwenden()
+bool RessourcenWizard::anwenden()
 {
     if (m_eingabe.getrimmterName().isEmpty())
-        return;
+        return true;
     const QStringList zeilen = m_eingabe.wirkung(projekte(), Fassung::verlauf);
     std::optional<QUuid> poolLink;
     if (const std::optional<Person> person = m_eingabe.poolPerson()) {
@@ -476,10 +476,12 @@ void RessourcenWizard::anwenden()
     for (const Project& p : m_projects.projects())
         if (m_eingabe.zielProjekte.contains(p.id))
             ziele.append(p.id);
-    // Each project on its own: a project gone meanwhile is skipped by the store.
+    // Each project on its own: a project gone meanwhile is skipped by the
+    // store, and a refusal is named by its banner.
     const Date jetzt = Date::now();
     for (const QString& id : ziele)
-        m_projects.aendern(id, [&](Project& p) { m_eingabe.inProjekt(p, poolLink, zeilen, jetzt); });
+        (void)m_projects.aendern(id, [&](Project& p) { m_eingabe.inProjekt(p, poolLink, zeilen, jetzt); });
+    return true;
 }
 
 } // namespace kx

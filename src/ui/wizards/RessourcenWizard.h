@@ -45,7 +45,8 @@ private:
     static void hakenZeigen(QWidget* haken, const QString& name, bool an);
     QWidget* titelZeile(const QString& titel);
     void folgen();
-    void anwenden();
+    // False, having said why, when the store did not take the change.
+    bool anwenden();
     std::vector<const Project*> projekte() const;
 
     ProjectStore& m_projects;

@@ -12,6 +12,7 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/wizards/WizardSeite.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,7 +41,7 @@ StatusberichtWizard::StatusberichtWizard(ProjectStore& projects, PersonStore& pe
                     .icon = QStringLiteral("doc.badge.clock"),
                     .schritte = {tr("Umfang"), tr("Empfänger"), tr("Entwurf"), tr("Freigabe")},
                     .abschlussTitel = tr("Ablegen")},
-                   [this] { anwenden(); }, parent)
+                   [this] { return anwenden(); }, parent)
     , m_projects(projects)
     , m_personen(personen)
     , m_sessions(sessions)
@@ -311,10 +312,11 @@ void StatusberichtWizard::folgen()
     m_wirkung->zeigen({WizardPlatz::wirkung(StatusberichtAblage::wirkung(m_umfang.intern, Date::now()))});
 }
 
-void StatusberichtWizard::anwenden()
+bool StatusberichtWizard::anwenden()
 {
     const Date jetzt = Date::now();
-    m_projects.aendern(m_projectId, [&](Project& p) { return StatusberichtAblage::ablegen(p, m_entwurf, m_umfang, jetzt); });
+    return m_projects.aendern(m_projectId, [&](Project& p) { return StatusberichtAblage::ablegen(p, m_entwurf, m_umfang, jetzt); })
+        || !NichtUebernommen::melden(this, m_projects, m_projectId);
 }
 
 void StatusberichtWizard::done(int ergebnis)

@@ -59,7 +59,8 @@ private:
     void kiStarten();
     static QCoro::Task<> kiGlaetten(QPointer<StatusberichtWizard> self);
     void folgen();
-    void anwenden();
+    // False, having said why, when the store did not take the change.
+    bool anwenden();
 
     ProjectStore& m_projects;
     PersonStore& m_personen;

@@ -26,6 +26,7 @@
 #include "ui/workspace/MailUebernahmeView.h"
 #include "ui/workspace/ProjektAufgabenModell.h"
 #include "ui/workspace/ProjektZeile.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCheckBox>
 #include <QDropEvent>
@@ -421,7 +422,8 @@ bool DailyTodoView::zuProjekt(const QUuid& id)
     zeigeFehler({});
     const LoseAufgabe aufgabe = *a;
     const QString projektId = m_u.projects.create(aufgabe.titel).id;
-    m_u.projects.aendern(projektId, [&](Project& p) { inProjektUebernehmen(p, aufgabe); });
+    if (!m_u.projects.aendern(projektId, [&](Project& p) { inProjektUebernehmen(p, aufgabe); }))
+        NichtUebernommen::melden(this, m_u.projects, projektId);
     // The to-do leaves the pool once the projects file holds the project: a
     // failed write must not leave it in neither file.
     PersonStore& personen = m_u.personen;

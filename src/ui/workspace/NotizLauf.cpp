@@ -9,6 +9,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/SpeicherQuittung.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -97,8 +98,11 @@ void NotizLauf::auswertungAnwenden(const QString& projektId, const Notiz& gesend
     for (const NotizHandlung& h : ergebnis.handlungen)
         aktionen.push_back({.titel = h.titel, .art = h.art, .owner = h.owner, .frist = h.frist, .beleg = h.beleg});
     std::optional<qint64> angelegt;
-    m_projects.aendern(projektId, [&](Project& p) { return (angelegt = p.notizAuswertungUebernehmen(gesendet, aktionen)).has_value(); });
-    if (!angelegt)
+    const bool uebernommen
+        = m_projects.aendern(projektId, [&](Project& p) { return (angelegt = p.notizAuswertungUebernehmen(gesendet, aktionen)).has_value(); });
+    if (!uebernommen && angelegt)
+        Q_EMIT gemeldet(NichtUebernommen::text(m_projects), true);
+    else if (!angelegt)
         Q_EMIT gemeldet(tr("Notiz nicht mehr im Projekt — Ergebnis verworfen."), true);
     else if (aktionen.empty())
         Q_EMIT gemeldet(tr("Kein Satz enthielt eine Handlung — die Notiz bleibt als Nachweis."), false);
@@ -141,19 +145,20 @@ QCoro::Task<> NotizLauf::protokollLauf(QPointer<NotizLauf> self, Project projekt
     if (fehler) {
         Q_EMIT self->gemeldet(tr("Protokoll fehlgeschlagen: ") + aiFehlerMeldung(fehler), true);
     } else {
-        self->protokollAblegen(projekt.id, notiz.id, *protokoll);
-        Q_EMIT self->gemeldet(tr("Protokoll erzeugt."), false);
+        if (self->protokollAblegen(projekt.id, notiz.id, *protokoll))
+            Q_EMIT self->gemeldet(tr("Protokoll erzeugt."), false);
+        else
+            Q_EMIT self->gemeldet(tr("Protokoll erzeugt, aber nicht an der Notiz gespeichert — die Notiz gibt es nicht mehr."), true);
         self->liefere(*protokoll, notiz);
     }
     self->setLaueft(std::nullopt);
 }
 
-void NotizLauf::protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll)
+bool NotizLauf::protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll)
 {
     // The minutes go onto the note wherever it lives now: its project, or the drafts after a withdrawal.
-    const bool imProjekt = m_projects.aendern(projektId, [&](Project& p) { return notizProtokollSetzen(p, notizId, protokoll); });
-    if (!imProjekt)
-        m_benutzer.aendern(notizId, [&](Notiz& n) { n.protokoll = protokoll; });
+    return m_projects.aendern(projektId, [&](Project& p) { return notizProtokollSetzen(p, notizId, protokoll); })
+        || m_benutzer.aendern(notizId, [&](Notiz& n) { n.protokoll = protokoll; });
 }
 
 void NotizLauf::liefere(const ProtokollDoc& protokoll, const Notiz& notiz)
@@ -200,7 +205,8 @@ void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
     // while it still is a draft that no release took back meanwhile.
     SpeicherQuittung::nachErfolg(m_benutzer, this, [this, projektId, id = notiz.id, zug = zugBeginnen(notiz.id)] {
         if (letzterZug(id, zug) && std::ranges::find(m_benutzer.entwuerfe(), id, &Notiz::id) != m_benutzer.entwuerfe().end())
-            m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, id); });
+            // A project gone meanwhile needs no taking out; a refusal is named by the store's banner.
+            (void)m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, id); });
     });
 }
 

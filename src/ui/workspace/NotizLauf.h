@@ -65,7 +65,8 @@ private:
     static QCoro::Task<> protokollLauf(QPointer<NotizLauf> self, Project projekt, Notiz notiz);
     static QCoro::Task<> liefereLauf(QPointer<NotizLauf> self, ProtokollDoc protokoll, Notiz notiz);
     void auswertungAnwenden(const QString& projektId, const Notiz& gesendet, const NotizAnalyseResult& ergebnis);
-    void protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll);
+    // False when the note is neither in its project nor among the drafts.
+    [[nodiscard]] bool protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll);
     void setLaueft(std::optional<QUuid> id);
     bool imProjekt(const QString& projektId, const QUuid& notizId) const;
     // Numbers the moves of a note; true while `zug` is its latest.

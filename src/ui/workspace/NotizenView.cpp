@@ -19,6 +19,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/workspace/NotizKarte.h"
 #include "ui/workspace/NotizLauf.h"
+#include "ui/kit/NichtUebernommen.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -488,7 +489,8 @@ void NotizenView::neueFassung(const QUuid& id)
     const auto autor = ich();
     const std::optional<QUuid> autorId = autor ? std::optional<QUuid>(autor->id) : std::nullopt;
     m_eingabe.korrekturen.remove(id);
-    m_u.projects.aendern(projekt->id, [&](Project& p) { return notizNeueFassung(p, id, text, autorId); });
+    if (!m_u.projects.aendern(projekt->id, [&](Project& p) { return notizNeueFassung(p, id, text, autorId); }))
+        NichtUebernommen::melden(this, m_u.projects, projekt->id);
     quittieren(m_u.projects, tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."));
 }
 
@@ -512,7 +514,8 @@ void NotizenView::ablegen(const QUuid& id)
     const auto [projekt, notiz] = freigegeben(id);
     if (!projekt)
         return;
-    m_u.projects.aendern(projekt->id, [&](Project& p) { return notizAblegen(p, id); });
+    if (!m_u.projects.aendern(projekt->id, [&](Project& p) { return notizAblegen(p, id); }))
+        NichtUebernommen::melden(this, m_u.projects, projekt->id);
 }
 
 void NotizenView::auswerten(const QUuid& id)

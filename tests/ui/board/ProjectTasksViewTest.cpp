@@ -250,12 +250,12 @@ TEST_F(ProjectTasksViewTest, APoolChangeRedrawsOnlyTheCardsReckoningWithThePerso
     gemalt.ruhigWerden(50);
 
     const int vorher = gemalt.anzahl();
-    personen->aendern(olaf.id, [](Person& x) { x.tagessatz = 950.0; });
-    personen->aendern(olaf.id, [](Person& x) { x.name = QStringLiteral("Olaf B"); });
+    EXPECT_TRUE(personen->aendern(olaf.id, [](Person& x) { x.tagessatz = 950.0; }));
+    EXPECT_TRUE(personen->aendern(olaf.id, [](Person& x) { x.name = QStringLiteral("Olaf B"); }));
     EXPECT_EQ(gemalt.imLeerlauf(50), 0);
     EXPECT_EQ(gemalt.anzahl(), vorher);
 
-    personen->aendern(mia.id, [](Person& x) { x.tagessatz = 1000.0; });
+    EXPECT_TRUE(personen->aendern(mia.id, [](Person& x) { x.tagessatz = 1000.0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(euroA->text(), QStringLiteral("· ") + ZahlText::euro(2000.0));
     EXPECT_EQ(euroC->text(), QStringLiteral("· ") + ZahlText::euro(500.0));

@@ -305,7 +305,7 @@ TEST_P(BudgetSectionTest, GateAndMilestoneRowsInOrderWithIdentifiers)
 
     // In a narrow column the pairs go onto further lines, and the row grows to show them
     // (with a day rate the milestone with work has four pairs).
-    projects->aendern(id, [](Project& p) { p.standardTagessatz = 123456.0; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.standardTagessatz = 123456.0; }));
     QCoreApplication::processEvents();
     BudgetZeile* zeile = zeilen(s, "meilensteinZeilen")[0];
     ASSERT_EQ(zeile->inhalt().paare.size(), 4u);

@@ -86,10 +86,10 @@ protected:
     }
     void aendern(const std::function<void(Project&)>& f)
     {
-        projects->aendern(id, [&](Project& p) {
+        EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
             f(p);
             return true;
-        });
+        }));
     }
     void analysierteMeetings(int analysiert, int offen)
     {
@@ -195,7 +195,7 @@ TEST_F(KIKarteTest, EntriesMeetingsRoleAndMethodEnableTheRuns)
         aendern([&](Project& p) { p.notes = QString::number(i); });
     EXPECT_EQ(k.meetingsZeile()->palette().color(QPalette::WindowText), Kit::colour(Kit::Role::secondary, k.palette()));
     for (const QString& sid : {u"m1"_s, u"m2"_s})
-        sessions->aendern(sid, [](Session& s) { s.status = SessionStatus::analyzed; });
+        EXPECT_TRUE(sessions->aendern(sid, [](Session& s) { s.status = SessionStatus::analyzed; }));
     EXPECT_FALSE(k.meetingsZeile()->isVisible());
 
     struct Fall {

@@ -193,10 +193,10 @@ TEST_F(AufgabenInspektorTest, PoolAdoptionReusesTheLinkedParticipant)
     EXPECT_EQ(p.aufgaben[0].status, Status::imPool);
 
     // Without a linked participant the pool person comes in once, with mail and phone from the pool.
-    projects->aendern(projekt.id, [](Project& x) {
+    EXPECT_TRUE(projects->aendern(projekt.id, [](Project& x) {
         x.beteiligte.clear();
         return true;
-    });
+    }));
     QCoreApplication::processEvents();
     for (int mal = 0; mal < 2; ++mal) {
         std::unique_ptr<QMenu> m = i.planung()->zugewiesen()->menu();
@@ -294,7 +294,7 @@ TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
     EXPECT_EQ(gespeichert(a.id).storyPoints, std::nullopt);
 
     // Once time is booked, the remaining effort is computed from it.
-    projects->aendern(projekt.id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
         ProjektAufgabe* x = p.aufgabeMitId(a.id);
         x->aufwandPT = 3;
         Taetigkeit t;
@@ -302,7 +302,7 @@ TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
         t.stunden = 12;
         x->taetigkeiten = {t};
         return true;
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(i.planung()->rest()->isHidden());
     EXPECT_EQ(i.planung()->restWert()->text(), QStringLiteral("1,5 PT"));
@@ -329,14 +329,14 @@ TEST_F(AufgabenInspektorTest, ANarrowEffortRowNeverLeavesTheSlashAtALineEnd)
     for (const QString& text : {QStringLiteral("Aufwand / Rest"), QStringLiteral("Aufwand (PT) / Rest"), QStringLiteral("Effort (PD) / remaining")}) {
         label->setText(text);
         for (const bool gebucht : {false, true}) {
-            projects->aendern(projekt.id, [&](Project& p) {
+            EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
                 ProjektAufgabe* x = p.aufgabeMitId(a.id);
                 x->aufwandPT = 6;
                 x->taetigkeiten.clear();
                 if (gebucht)
                     x->taetigkeiten.push_back(Taetigkeit{.id = QUuid::createUuid(), .stunden = 12});
                 return true;
-            });
+            }));
             QWidget* rest = gebucht ? static_cast<QWidget*>(planung->restWert()) : planung->rest();
             for (const int breite : {200, 220, 240, 280, 420}) {
                 SCOPED_TRACE(testing::Message() << text.toStdString() << ", booked " << gebucht << ", " << breite << " px");
@@ -380,12 +380,12 @@ TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
     EXPECT_EQ(gespeichert(a.id).titel, QStringLiteral("KrXYan"));
     EXPECT_EQ(titel->cursorPosition(), 4);
     // An edit elsewhere leaves the field being typed in alone.
-    projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = QStringLiteral("n"); return true; });
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = QStringLiteral("n"); return true; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(titel->cursorPosition(), 4);
     EXPECT_TRUE(titel->hasFocus() || !i.isActiveWindow());
     // And a change from outside shows.
-    projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->titel = QStringLiteral("Neu"); return true; });
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->titel = QStringLiteral("Neu"); return true; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(titel->text(), QStringLiteral("Neu"));
     EXPECT_EQ(i.kopf()->kennung()->sichtbarerText(), projects->project(projekt.id)->kennung(*projects->project(projekt.id)->aufgabeMitId(a.id)));
@@ -515,14 +515,14 @@ TEST_F(AufgabenInspektorTest, AChangedRecordLeavesTheRowsOfTheOthersAlone)
     for (const Liste& l : listen)
         vorher.emplace_back(l.zeile(0), l.zeile(1));
 
-    projects->aendern(projekt.id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
         ProjektAufgabe& x = *p.aufgabeMitId(a.id);
         x.checkliste[0].text = QStringLiteral("Punkt A");
         x.dokumente[0].name = QStringLiteral("Plan A");
         x.kontext[0].titel = QStringLiteral("Link A");
         p.rueckmeldungen[0].text = QStringLiteral("Meldung A");
         return true;
-    });
+    }));
     QCoreApplication::processEvents();
     const QStringList neu{QStringLiteral("Punkt A"), QStringLiteral("Plan A"), QStringLiteral("Link A"), QStringLiteral("Meldung A")};
     for (std::size_t n = 0; n < std::size(listen); ++n) {

@@ -170,7 +170,7 @@ TEST_F(InspektorKontextTest, CountsReadAsOneOrManyInEnglish)
     projekt.aufgaben.back().abhaengigkeiten = {fundament.id};
     AufgabenInspektor& i = oeffnen(a.id);
     EXPECT_EQ(i.planung()->abhaengigkeiten()->sichtbarerText(), u"1 task"_s);
-    projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.back().abhaengigkeiten = {fundament.id, dach.id}; });
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.back().abhaengigkeiten = {fundament.id, dach.id}; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(i.planung()->abhaengigkeiten()->sichtbarerText(), u"2 tasks"_s);
 
@@ -252,7 +252,7 @@ TEST_F(InspektorKontextTest, KnowledgeAndLinksAreAddedAsTypedAndOpenOnlyTheSafeW
     wiki.id = QUuid::createUuid();
     wiki.name = u"Wiki & Doku"_s;
     wiki.url = u"https://wiki.example/start"_s;
-    projects->aendern(projekt.id, [&](Project& p) { p.wissen.push_back(wiki); });
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.wissen.push_back(wiki); }));
     QCoreApplication::processEvents();
     eintrag(k->wissenMenu(), u"Wiki & Doku"_s)->trigger();
     eintrag(k->wissenMenu(), u"Wiki & Doku"_s)->trigger();
@@ -279,10 +279,10 @@ TEST_F(InspektorKontextTest, KnowledgeAndLinksAreAddedAsTypedAndOpenOnlyTheSafeW
     const KontextRef datei = ref(KontextRef::Art::link, u"Plan"_s, u"file:///home/anna/plan.pdf"_s);
     const KontextRef skript = ref(KontextRef::Art::link, u"<b>böse</b>"_s, u"javascript:alert(1)"_s);
     const KontextRef ohne = ref(KontextRef::Art::snippet, u"ohne"_s);
-    projects->aendern(projekt.id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
         auto& kx = p.aufgabeMitId(a.id)->kontext;
         kx.insert(kx.end(), {mail, datei, skript, ohne});
-    });
+    }));
     QCoreApplication::processEvents();
 
     UrlSammler sammler;

@@ -179,7 +179,7 @@ TEST_F(InspektorTaetigkeitenTest, ARowsAttachmentGoesToItsEntryAndToTheTaskOnceT
 
     // The entry goes while the files are chosen: they land on the task.
     i.dokumente()->setDateiWahl([&] {
-        projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->taetigkeiten.clear(); });
+        EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->taetigkeiten.clear(); }));
         return QStringList{datei};
     });
     kind<QToolButton>(zeileVon(i.taetigkeiten(), t.id), "anhangKnopf")->click();
@@ -210,14 +210,14 @@ TEST_F(InspektorTaetigkeitenTest, AnotherEntrysChangeKeepsEveryRowAndTheFocusSta
     QTest::keyClicks(zeileAlt->stundenFeld(), u"5"_s);
 
     // Another writer moves the oldest entry to the top and changes the middle one.
-    projects->aendern(projekt.id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
         for (Taetigkeit& t : p.aufgabeMitId(a.id)->taetigkeiten) {
             if (t.id == alt.id)
                 t.datum = Date::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
             if (t.id == mitte.id)
                 t.stunden = 6;
         }
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(zeilenIds(block), (std::vector<QUuid>{alt.id, neu.id, mitte.id}));
     EXPECT_EQ(zeileVon(block, alt.id), zeileAlt);
@@ -243,7 +243,7 @@ TEST_F(InspektorTaetigkeitenTest, NotesSaveOnEveryChange)
     EXPECT_EQ(projects->changeCounter(), vorher + 4);
     EXPECT_EQ(gespeichert(a.id).notizen, u"Kran"_s);
     // Another writer's text shows; the editor does not write it back.
-    projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = u"von außen"_s; });
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = u"von außen"_s; }));
     QCoreApplication::processEvents();
     const qint64 danach = projects->changeCounter();
     EXPECT_EQ(i.notizen()->toPlainText(), u"von außen"_s);

@@ -86,7 +86,7 @@ protected:
 TEST_F(AktenAuscheckSyncTest, CheckOutSyncsFirstAndIsRefusedWithTheNameOfTheOtherWorkstationsHolder)
 {
     const QString id = a->neuesProjekt(u"Neubau"_s).id;
-    a->projekte->aendern(id, [](Project& p) {
+    EXPECT_TRUE(a->projekte->aendern(id, [](Project& p) {
         p.startplanAnlegen();
         ProjektDokument d;
         d.id = QUuid::createUuid();
@@ -97,7 +97,7 @@ TEST_F(AktenAuscheckSyncTest, CheckOutSyncsFirstAndIsRefusedWithTheNameOfTheOthe
         d.groesse = 12;
         p.dokumente.push_back(d);
         return true;
-    });
+    }));
     a->sync();
     server->setRolle(id, u"bert"_s, u"projekt_user"_s);
     b->sync();

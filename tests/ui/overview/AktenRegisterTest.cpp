@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kx::test {
 
 namespace {
@@ -360,7 +362,7 @@ TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFo
     ASSERT_EQ(vorher.size(), 3);
 
     // A renamed document gets a new row; a new one in front shifts every position, not the rows.
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         p.dokumente[1].name = u"Mitte neu"_s;
         ProjektDokument d;
         d.id = QUuid::createUuid();
@@ -368,7 +370,7 @@ TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFo
         d.addedAt = p.dokumente[0].addedAt;
         p.dokumente.insert(p.dokumente.begin(), d);
         return true;
-    });
+    }));
     const auto nachher = zeilen();
     EXPECT_EQ(nachher.size(), 4);
     EXPECT_EQ(nachher.value(u"Alt"_s), vorher.value(u"Alt"_s));
@@ -380,10 +382,10 @@ TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFo
     // Closed, the folder keeps its rows only until the project changes.
     reg().umschalten(ordnerId(id, u"Protokolle"_s));
     EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Neu"_s, u"Lose"_s}));
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         p.systemwissen = u"geändert"_s;
         return true;
-    });
+    }));
     QStringList uebrig = zeilen().keys();
     uebrig.sort();
     EXPECT_EQ(uebrig, (QStringList{u"Lose"_s, u"Neu"_s}));
@@ -416,11 +418,11 @@ TEST_F(AktenRegisterTest, AChangeOfOneRecordLeavesEveryOtherRowAndTheRenameStays
     };
 
     // One document renamed and made the newest: its row follows in place and moves up.
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.dokumente[0].name = u"Alt, neu benannt"_s;
         p.dokumente[0].addedAt = Date::fromDateTime(t0.addSecs(3600));
         return true;
-    });
+    }));
     EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Alt, neu benannt"_s, u"Mitte"_s, u"Lose"_s}));
     alleDa({});
     EXPECT_EQ(zeilen.value(u"Alt"_s)->findChild<QLabel*>(u"dokumentName"_s)->text(), u"Alt, neu benannt"_s);
@@ -431,12 +433,12 @@ TEST_F(AktenRegisterTest, AChangeOfOneRecordLeavesEveryOtherRowAndTheRenameStays
     ASSERT_TRUE(feld);
     feld->selectAll();
     QTest::keyClicks(feld, u"Maßnahmen"_s);
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         for (Aktenordner& o : p.aktenplan)
             if (o.name == u"Aktionspläne"_s)
                 o.sortierung = -1;
         return true;
-    });
+    }));
     EXPECT_EQ(sichtbar(u"ordnerCode"_s), (QStringList{u"[0]"_s, u"[00]"_s, u"[01]"_s, u"[02]"_s, u"[1]"_s}));
     ASSERT_TRUE(feld) << "the rename field was rebuilt";
     EXPECT_EQ(feld->text(), u"Maßnahmen"_s);
@@ -490,12 +492,12 @@ TEST_F(AktenRegisterTest, AToggleAddsOrRemovesOnlyTheRowsBelowItsFolderAndShowsA
     EXPECT_TRUE(alleDa());
 
     // Filed while the register has not followed yet: opening the folder shows it at once.
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         ProjektDokument c = aktenDokument(u"Bericht C"_s, DokumentArt::statusbericht, t0.addSecs(60));
         c.ordnerId = statusberichte;
         p.dokumente.push_back(c);
         return true;
-    });
+    }));
     reg().umschalten(statusberichte);
     QStringList gebaut;
     for (DokumentRow* z : section->findChildren<DokumentRow*>())
@@ -828,7 +830,7 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
     ASSERT_TRUE(QDir(datei).removeRecursively());
     ASSERT_TRUE(QFile::rename(datei + u".weg"_s, datei));
     // Writable again: once a later save succeeds, the failure line goes.
-    projects->aendern(id, [](Project& p) { p.notes += u" Nachtrag."_s; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.notes += u" Nachtrag."_s; }));
     EXPECT_TRUE(warteBis([&] { return !section->findChild<QLabel*>(u"docError"_s)->isVisibleTo(section.get()); }))
         << section->findChild<QLabel*>(u"docError"_s)->text().toStdString();
 
@@ -858,13 +860,13 @@ TEST_F(AktenRegisterTest, CheckInIsRefusedWhileProjectsCannotBeSavedAndTheWorkin
     ASSERT_TRUE(gesperrt.ladeFehler());
     const QString id = gesperrt.create(u"Im Speicher"_s).id;
     QUuid dokId;
-    gesperrt.aendern(id, [&](Project& p) {
+    EXPECT_TRUE(gesperrt.aendern(id, [&](Project& p) {
         p.startplanAnlegen();
         ProjektDokument d = aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("alt"));
         d.ausgechecktVon = Bearbeiter::rechnerName();
         dokId = d.id;
         p.dokumente.push_back(d);
-    });
+    }));
     const QString arbeit = Project::arbeitsPfad(dokId, u"Plan.txt"_s);
     QFile f(arbeit);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -882,6 +884,52 @@ TEST_F(AktenRegisterTest, CheckInIsRefusedWhileProjectsCannotBeSavedAndTheWorkin
     EXPECT_TRUE(gesperrt.project(id)->dokumente.front().ausgechecktVon.has_value());
     section.reset();
     eingang.reset();
+}
+
+// A change the store refuses (its project holds a number it cannot write)
+// leaves the lock, the working copy and the sorting as they were, and the
+// screen claims none of them.
+TEST_F(AktenRegisterTest, AChangeTheStoreRefusesKeepsTheWorkingCopyAndClaimsNothing)
+{
+    QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
+        p.dokumente.push_back(aktenDokument(u"P1"_s, DokumentArt::protokoll, t0));
+    });
+    AktenplanSection& s = zeigeAkten(id);
+    QTest::mouseClick(s.findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return projects->project(id)->dokumente.front().ausgechecktVon.has_value(); }));
+    ASSERT_EQ(oeffner.urls.size(), 1);
+    const QString arbeit = oeffner.urls.first().toLocalFile();
+    {
+        QFile f(arbeit);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("Version zwei");
+    }
+    Project unschreibbar = *projects->project(id);
+    unschreibbar.eskalationsSchwelle = std::numeric_limits<double>::quiet_NaN();
+    projects->applyFromSync(unschreibbar);
+    QApplication::processEvents();
+
+    const auto fehler = [&] { return s.findChild<QLabel*>(u"docError"_s)->text(); };
+    const auto hinweis = [&] { return s.findChild<QLabel*>(u"hinweis"_s)->text(); };
+    QTest::mouseClick(s.findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+    EXPECT_TRUE(fehler().startsWith(u"Nicht gespeichert — "_s)) << fehler().toStdString();
+    EXPECT_FALSE(hinweis().startsWith(u"Eingecheckt"_s)) << hinweis().toStdString();
+    QFile kopie(arbeit);
+    ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << "the working copy is the only place of the edit";
+    EXPECT_EQ(kopie.readAll(), "Version zwei");
+    EXPECT_TRUE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
+
+    QTest::mouseClick(s.findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
+    EXPECT_TRUE(fehler().startsWith(u"Nicht gespeichert — "_s)) << fehler().toStdString();
+    EXPECT_FALSE(hinweis().startsWith(u"Auschecken zurückgenommen"_s)) << hinweis().toStdString();
+    EXPECT_TRUE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
+
+    QTest::mouseClick(s.findChild<QPushButton*>(u"vorsortieren"_s), Qt::LeftButton);
+    EXPECT_FALSE(hinweis().startsWith(u"Einsortiert"_s)) << hinweis().toStdString();
+    EXPECT_FALSE(projects->project(id)->dokumente.back().ordnerId.has_value());
 }
 
 TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorkingCopyOrNamesHowManyThereAre)
@@ -959,7 +1007,7 @@ TEST_F(AktenRegisterTest, CheckInNeverTakesTheWorkingCopyOfAnotherProjectsDocume
     ProjektDokument fremd = aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("B alt"));
     fremd.ausgechecktVon = Bearbeiter::rechnerName();
     const QString anderes = projects->create(u"Anderes"_s).id;
-    projects->aendern(anderes, [&](Project& p) { p.dokumente.push_back(fremd); });
+    EXPECT_TRUE(projects->aendern(anderes, [&](Project& p) { p.dokumente.push_back(fremd); }));
     const QUuid fremdId = projects->project(anderes)->dokumente.front().id;
     const QString fremdeKopie = Project::arbeitsPfad(fremdId, u"Plan.txt"_s);
     {

@@ -274,7 +274,7 @@ TEST_F(DokumentImportViewTest, ImportKeepsEditsMadeMeanwhileAndFilesIntoATargetF
     DokumentEingang eingang(*projects, id, nullptr);
     eingang.importieren(urls({groß}), ziel);
     // An edit while the file is read stays.
-    projects->aendern(id, [](Project& p) { p.notes = u"unterwegs geändert"_s; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.notes = u"unterwegs geändert"_s; }));
     ASSERT_TRUE(warteBis([&] { return eingang.laufend() == 0; }));
     const Project& p = *projects->project(id);
     EXPECT_EQ(p.notes, u"unterwegs geändert"_s);

@@ -71,13 +71,13 @@ TEST_F(ProjektUebersichtTest, PlanningOffShowsTheHintInPlaceOfThePlanningSection
     EXPECT_EQ(tabs, QList<ProjectTab>{ProjectTab::pool});
 
     // On, with no escalation, no gates and an empty pool: nothing stands in for them.
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         p.planungAktiv = true;
         p.gates.clear();
         p.aufgaben.clear();
         p.prozesse.clear();
         p.wissen.clear();
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(u.abschnitte(), QStringList{u"puls"_s});
 
@@ -131,10 +131,10 @@ TEST_F(ProjektUebersichtTest, TodayListsThreeOfTheWholePoolWithTheirResponsible)
     }
 
     // Without a due date there is no due-date chip.
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         for (auto& a : p.aufgaben)
             a.faellig.reset();
-    });
+    }));
     QCoreApplication::processEvents();
     const auto ohneFrist = u.findChildren<Tafel*>(u"topZeile"_s);
     ASSERT_EQ(ohneFrist.size(), 3);
@@ -202,10 +202,10 @@ TEST_F(ProjektUebersichtTest, EscalationBannerShowsAFewSentencesVerbatimAndUnfol
     };
     const QLabel* zweite = zeileVon(erwartet[1]);
     ASSERT_TRUE(zweite);
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         p.aufgaben.erase(p.aufgaben.begin());
         p.gates.erase(p.gates.begin());
-    });
+    }));
     QTest::qWait(0);
     EXPECT_EQ(sichtbar().value(0), erwartet[1]);
     EXPECT_EQ(zeileVon(erwartet[1]), zweite);
@@ -260,7 +260,7 @@ TEST_F(ProjektUebersichtTest, GateTilesShowLightRatioBufferAndTheRightButton)
     knopf->click();
     EXPECT_EQ(gateAbschluesse, QList<QUuid>{eng.id});
 
-    projects->aendern(id, [](Project& p) { p.serverRolle = u"projekt_user"_s; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.serverRolle = u"projekt_user"_s; }));
     QCoreApplication::processEvents();
     for (QWidget* t : u.findChildren<QWidget*>(u"gateKachel"_s))
         if (auto* b = t->findChild<QToolButton*>(u"gateKnopf"_s))
@@ -306,10 +306,10 @@ TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentShee
     niemand.verantwortlich = u"  "_s;
     meeting(u"m1"_s, id, QDateTime(QDate(2025, 3, 1), QTime(9, 0)), SessionStatus::recording);
     meeting(u"m2"_s, std::nullopt, QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.aufgaben = {gestern, heute, niemand};
         p.risiken = {ProjektRisiko{.status = ProjektRisiko::RisikoStatus::eingetreten}};
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(kacheln(u), (QStringList{u"Aufgaben offen=3"_s, u"abgenommen=0"_s, u"überfällig=1"_s, u"Topics offen=0"_s,
                                        u"ohne Verantwortlichen=1"_s, u"Rückmeldungen=0"_s, u"Meetings=1"_s, u"Risiken=1"_s}));
@@ -329,10 +329,10 @@ TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentShee
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(blatt->isVisible());
 
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.aufgaben[2].verantwortlich = u"Ida"_s;
         p.risiken[0].status = ProjektRisiko::RisikoStatus::gemindert;
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(kachel(u, u"ohne Verantwortlichen"_s));
     EXPECT_FALSE(kachel(u, u"Risiken"_s));
@@ -451,7 +451,7 @@ TEST_F(ProjektUebersichtTest, JumpBarKeepsOrderOpensLinksAndLeadsOthersToTheKnow
     chips[3]->click();
     EXPECT_EQ(tabs, (QList<ProjectTab>{ProjectTab::wissen, ProjectTab::wissen}));
 
-    projects->aendern(id, [](Project& p) { std::erase_if(p.wissen, [](const WissensEintrag& w) { return w.art != A::glossar; }); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { std::erase_if(p.wissen, [](const WissensEintrag& w) { return w.art != A::glossar; }); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(u.abschnitte().contains(u"absprunge"_s));
 }
@@ -479,10 +479,10 @@ TEST_F(ProjektUebersichtTest, AChangeOfOneRecordRebuildsNoOtherRowOrTile)
     ASSERT_EQ(kacheln.size(), 2);
     Tafel* meetingKachel = kachel(u, u"Meetings"_s);
 
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.aufgaben[1].titel = u"Aufgabe 1 neu"_s;
         p.gates[1].name = u"Bau neu"_s;
-    });
+    }));
     meeting(u"anderswo"_s, projects->create(u"Anderes"_s).id, Clock::now());
     meeting(u"hier"_s, id, Clock::now());
     QCoreApplication::processEvents();
@@ -530,20 +530,20 @@ TEST_F(ProjektUebersichtTest, ReorderedGatesAndJumpsKeepTheirTilesAndChips)
         return QList<QWidget*>(zeilen.begin(), zeilen.end());
     };
 
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         p.gates[2].reihenfolge = -1;
         std::reverse(p.wissen.begin(), p.wissen.end());
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rasterFolge(), (QList<QWidget*>{kacheln[2], kacheln[0], kacheln[1]}));
     EXPECT_EQ(chipFolge(), (QList<QWidget*>{chips[2], chips[1], chips[0]}));
     EXPECT_TRUE(kacheln[2]->isVisibleTo(&u));
 
     // A gate and an entry gone take only their own tile and chip, at once.
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         std::erase_if(p.gates, [&](const ProjektGate& g) { return g.id == a.id; });
         p.wissen.erase(p.wissen.begin() + 1);
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rasterFolge(), (QList<QWidget*>{kacheln[2], kacheln[1]}));
     EXPECT_EQ(u.findChildren<Tafel*>(u"gateKachel"_s).size(), 2);

@@ -153,18 +153,18 @@ TEST_F(RaciSectionTest, FilterBarFromSixRowsTextAndPersonFiltersCount)
     });
     RaciSection& s = zeigenRaci(id);
     EXPECT_TRUE(teil(s, "raciFilterLeiste")->isHidden()) << "five rows need no filter";
-    projects->aendern(id, [](Project& p) { p.raci.push_back(zeile(u"Sechs"_s)); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.raci.push_back(zeile(u"Sechs"_s)); }));
     EXPECT_FALSE(teil(s, "raciFilterLeiste")->isHidden());
 
     // Eight rows: the template's; two name "abnahme" somewhere, one only in its deliverable.
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.raci = ProjectTemplates::raci();
         for (RACIEintrag& r : p.raci)
             r.id = QUuid::createUuid();
         p.raci[0].informed = u"Abnahmegremium"_s;
         p.raci[2].consulted = u"Evamaria"_s;
         p.raci[5].aufgabe = u"Kommunikation Eva"_s;
-    });
+    }));
     teil<QLineEdit>(s, "raciSuche")->setText(u"  "_s);
     EXPECT_FALSE(teil(s, "raciFilterLeiste")->isHidden());
     EXPECT_EQ(karten(s).size(), 8) << "blanks filter nothing";
@@ -186,9 +186,9 @@ TEST_F(RaciSectionTest, FilterBarFromSixRowsTextAndPersonFiltersCount)
     menueWaehlen(teil<QToolButton>(s, "raciPerson"), u"Eva"_s);
 
     // Still set with three rows: the bar stays. The participant gone: "Person", and every row passes.
-    projects->aendern(id, [](Project& p) { p.raci.resize(3); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.raci.resize(3); }));
     EXPECT_FALSE(teil(s, "raciFilterLeiste")->isHidden());
-    projects->aendern(id, [](Project& p) { p.beteiligte.clear(); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.beteiligte.clear(); }));
     EXPECT_EQ(teil<QToolButton>(s, "raciPerson")->text(), u"Person"_s);
     EXPECT_EQ(karten(s).size(), 3);
 
@@ -235,7 +235,7 @@ TEST_F(RaciSectionTest, EmptyMatrixOffersOnlyAddingAndTheTemplateTwiceAddsOnce)
     EXPECT_NE(export_->palette().color(QPalette::Active, QPalette::ButtonText), grau);
     EXPECT_FALSE(s.findChild<QPushButton*>(u"raciKonsolidieren"_s)->isEnabled());
 
-    projects->aendern(id, [](Project& p) { p.raci = {zeile(u"test & abnahme"_s, u"Jo"_s)}; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.raci = {zeile(u"test & abnahme"_s, u"Jo"_s)}; }));
     s.findChild<QPushButton*>(u"standardVorlage"_s)->click();
     s.findChild<QPushButton*>(u"standardVorlage"_s)->click();
     const QJsonArray raci = aufPlatte(id).value(u"raci"_s).toArray();
@@ -312,7 +312,7 @@ TEST_F(RaciSectionTest, APickerOffersTheParticipantsAndPoolAsTheyAreWhenItOpens)
     QPointer<RaciKarte> karte = karten(s)[0];
     // The card stays while its row does; the people change under it.
     const Beteiligter jo{.id = QUuid::createUuid(), .name = u"Jo"_s};
-    projects->aendern(id, [&](Project& p) { p.beteiligte.push_back(jo); });
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) { p.beteiligte.push_back(jo); }));
     Person kai;
     kai.id = QUuid::createUuid();
     kai.name = u"Kai Pool"_s;
@@ -349,7 +349,7 @@ TEST_F(RaciSectionTest, ARowRemovedUnderAnOpenCardLeavesRowZeroUntouched)
     EXPECT_EQ(projects->project(id)->raci[1].responsible, u"Jo"_s);
 
     // Another window removes the second row; its card still takes input until it goes.
-    projects->aendern(id, [](Project& p) { p.raci.pop_back(); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.raci.pop_back(); }));
     ASSERT_TRUE(zweite);
     tippen(zweite->zelle(2), u"X"_s);
     tippen(zweite->aufgabe(), u"Y"_s);
@@ -412,7 +412,7 @@ TEST_F(RaciSectionTest, ExportsAreReadBackByPythonAndAFailureRevealsNothing)
         u.ordnerZeigen = [this](const QUrl& url) { gezeigt.append(url); };
         return u;
     }());
-    projects->aendern(id, [](Project& p) { p.raci.clear(); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.raci.clear(); }));
     menueWaehlen(g.exportKnopf(), u"Governance + RACI (Word)"_s);
     const QJsonObject gov = raciDocx(ordner.filePath(u"governance-raci.docx"_s));
     EXPECT_TRUE(gov.value(u"tabellen"_s).toArray().isEmpty());
@@ -432,7 +432,7 @@ TEST_F(RaciSectionTest, ExportsAreReadBackByPythonAndAFailureRevealsNothing)
     ASSERT_TRUE(imWeg.open(QIODevice::WriteOnly));
     imWeg.close();
     const qsizetype vorher = gezeigt.size();
-    projects->aendern(id, [](Project& p) { p.raci = {zeile(u"A"_s)}; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.raci = {zeile(u"A"_s)}; }));
     menueWaehlen(menue, u"RACI (CSV für Excel)"_s);
     EXPECT_EQ(gezeigt.size(), vorher);
     EXPECT_TRUE(fehler.isEmpty()) << "the failure shows below the export menu, not above the tabs";

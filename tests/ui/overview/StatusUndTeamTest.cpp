@@ -62,10 +62,10 @@ TEST_F(StatusUndTeamTest, RollupCountsOnlyAcceptedAsGreenAndNeverTopics)
 
     ProjektAufgabe meilenstein = aufgabe(u"M"_s, Status::abgenommen);
     meilenstein.art = ProjektAufgabe::Art::milestone;
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.aufgaben = {topic, meilenstein, aufgabe(u"a"_s, Status::zurAbnahme), aufgabe(u"b"_s, Status::inTest)};
         p.zeitEingang = {Taetigkeit{.stunden = 1.5}, Taetigkeit{.stunden = 1.0}};
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(text(), u"1/3 abgenommen"_s);
     EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"2 Aufgaben warten auf Test/Abnahme."_s);
@@ -108,7 +108,7 @@ TEST_F(StatusUndTeamTest, RollupCountsTasksAsOneOrManyInEnglish)
     ProjektRollup rollup(umgebung(id));
     rollup.show();
     EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"1 task waiting for test/acceptance."_s);
-    projects->aendern(id, [&](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::zurAbnahme), aufgabe(u"b"_s, Status::inTest)}; });
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::zurAbnahme), aufgabe(u"b"_s, Status::inTest)}; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"2 tasks waiting for test/acceptance."_s);
 
@@ -166,7 +166,7 @@ TEST_F(StatusUndTeamTest, GateRowsShowSealBarLightBufferAndTheRightButton)
     EXPECT_FALSE(zeilen[2]->findChild<QProgressBar*>(u"gateBalken"_s));
     EXPECT_EQ(zeilen[2]->findChild<QLabel*>(u"gatePuffer"_s)->text(), u"5 AT"_s);
 
-    projects->aendern(id, [](Project& p) { p.serverRolle = u"projekt_admin"_s; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.serverRolle = u"projekt_admin"_s; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rollup.findChildren<QWidget*>(u"rollupGate"_s)[1]->findChild<QToolButton*>(u"gateKnopf"_s)->text(),
               u"Abschließen …"_s);
@@ -179,10 +179,10 @@ TEST_F(StatusUndTeamTest, RollupIsNotRecomputedForAnotherProjectsChange)
     ProjektRollup rollup(umgebung(id));
     rollup.show();
     QPointer<QLabel> text = rollup.findChild<QLabel*>(u"abnahmeText"_s);
-    projects->aendern(anderes, [](Project& p) { p.governance = u"x"_s; });
+    EXPECT_TRUE(projects->aendern(anderes, [](Project& p) { p.governance = u"x"_s; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(text && rollup.isAncestorOf(text)) << "another project's change left the card as it was";
-    projects->aendern(id, [](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::abgenommen)}; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::abgenommen)}; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rollup.findChild<QLabel*>(u"abnahmeText"_s)->text(), u"1/1 abgenommen"_s);
 }
@@ -231,11 +231,11 @@ TEST_F(StatusUndTeamTest, AChangeOfOneGateRebuildsNoOtherRowOfTheRollup)
     const QPointer<QLabel> bauName = vorher[1]->findChild<QLabel*>(u"gateName"_s);
 
     // One gate renamed, one task of another accepted, a gate added.
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.gates[1].name = u"Rohbau"_s;
         p.aufgaben[2].status = Status::abgenommen;
         p.gates.push_back({.id = QUuid::createUuid(), .name = u"Übergabe"_s, .reihenfolge = 4});
-    });
+    }));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
@@ -259,7 +259,7 @@ TEST_F(StatusUndTeamTest, AChangeOfOneGateRebuildsNoOtherRowOfTheRollup)
     EXPECT_TRUE(saetzeNachher.contains(u"Gate „Rohbau“ ist kritisch (überfällig oder Puffer reicht nicht)."_s));
 
     // A gate taken out takes only its own row along.
-    projects->aendern(id, [](Project& p) { p.gates.erase(p.gates.begin()); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.gates.erase(p.gates.begin()); }));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const auto danach = gateZeilen();
@@ -301,18 +301,18 @@ TEST_F(StatusUndTeamTest, StatusTabShowsItsBlocksInOrderAndLeavesEmptyOnesOut)
     };
     const QPointer<VerlinkterText> ap1 = punkt(u"• AP 1"_s);
     ASSERT_TRUE(ap1);
-    projects->aendern(id, [](Project& p) { p.analysis->struktur = {u"AP 0"_s, u"AP 1"_s}; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.analysis->struktur = {u"AP 0"_s, u"AP 1"_s}; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(punkt(u"• AP 1"_s), ap1.data());
     EXPECT_TRUE(punkt(u"• AP 0"_s));
     EXPECT_FALSE(punkt(u"• AP 2"_s));
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         p.analysis->status.clear();
         p.analysis->summary.clear();
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(view->bloecke(), QStringList{u"struktur"_s});
-    projects->aendern(id, [](Project& p) { p.analysis->struktur.clear(); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.analysis->struktur.clear(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->bloecke().isEmpty());
     EXPECT_FALSE(s.tabInhalt()->findChild<EntscheidungsLog*>()->isVisibleTo(s.tabInhalt())) << "no decisions, no card";
@@ -324,17 +324,17 @@ TEST_F(StatusUndTeamTest, DecisionLogNewestFirstEqualDatesInMeetingOrder)
     const QDateTime gleich(QDate(2025, 3, 4), QTime(9, 0));
     const auto mitEntscheidungen = [&](const QString& sid, const QDateTime& start, std::vector<QString> e) {
         meeting(sid, id, start);
-        sessions->aendern(sid, [&](Session& x) {
+        EXPECT_TRUE(sessions->aendern(sid, [&](Session& x) {
             x.analysis.emplace();
             x.analysis->entscheidungen = e;
-        });
+        }));
     };
     mitEntscheidungen(u"a"_s, gleich, {u"A1"_s, u"A2"_s});
     mitEntscheidungen(u"alt"_s, QDateTime(QDate(2025, 2, 1), QTime(9, 0)), {u"Alt"_s});
     mitEntscheidungen(u"b"_s, gleich, {u"B1"_s});
     meeting(u"ohne"_s, id, QDateTime(QDate(2025, 3, 9), QTime(9, 0)));
     mitEntscheidungen(u"fremd"_s, QDateTime(QDate(2025, 3, 9), QTime(9, 0)), {u"Fremd"_s});
-    sessions->aendern(u"fremd"_s, [](Session& x) { x.projectId = u"anderes"_s; });
+    EXPECT_TRUE(sessions->aendern(u"fremd"_s, [](Session& x) { x.projectId = u"anderes"_s; }));
 
     EntscheidungsLog log(umgebung(id));
     EXPECT_FALSE(log.isHidden());
@@ -351,11 +351,11 @@ TEST_F(StatusUndTeamTest, DecisionLogNamesOpenTheirPersonByMouseAndKeyboard)
     const Beteiligter eva{.id = QUuid::createUuid(), .name = u"Eva Berg"_s, .funktion = u"Statikerin"_s};
     const QString id = projekt([&](Project& p) { p.beteiligte = {eva}; });
     meeting(u"m"_s, id, QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
-    sessions->aendern(u"m"_s, [](Session& x) {
+    EXPECT_TRUE(sessions->aendern(u"m"_s, [](Session& x) {
         x.analysis.emplace();
         // The name sits on the second line of a decision with a line break of its own.
         x.analysis->entscheidungen = {u"Termin bleibt."_s, u"Zuerst die Statik,\ndann prüft Eva Berg die Pläne."_s};
-    });
+    }));
     QWidget fenster;
     auto* stapel = new QVBoxLayout(&fenster);
     auto* log = new EntscheidungsLog(umgebung(id));
@@ -430,10 +430,10 @@ TEST_F(StatusUndTeamTest, TemplateReplacesOnlyAfterConfirmationThatNamesTheHisto
 
     // Signed in and on the server: the old text stays in the history.
     sync->setKonto(ServerKonto{.url = u"http://127.0.0.1:1"_s, .tenant = u"t"_s, .username = u"anna"_s, .token = u"x"_s});
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         p.serverVersion = 3;
         p.syncDirty = false;
-    });
+    }));
     const qint64 vorErsetzen = projects->changeCounter();
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     g.vorlageKnopf()->click();

@@ -47,7 +47,7 @@ protected:
     template<class F> QString projekt(F&& aenderung)
     {
         const QString id = projects->create(QStringLiteral("Neubau")).id;
-        projects->aendern(id, std::forward<F>(aenderung));
+        EXPECT_TRUE(projects->aendern(id, std::forward<F>(aenderung)));
         return id;
     }
 

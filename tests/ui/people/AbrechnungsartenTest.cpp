@@ -58,13 +58,13 @@ TEST_F(AbrechnungsartenTest, TheDeleteQuestionCountsProjectsAsOneOrManyInEnglish
 {
     const Englisch englisch;
     const Project a = projekte->create(u"A"_s);
-    projekte->aendern(a.id, [&](Project& p) { p.abrechnungsartIds = {Abrechnungsart::idIntern}; });
+    EXPECT_TRUE(projekte->aendern(a.id, [&](Project& p) { p.abrechnungsartIds = {Abrechnungsart::idIntern}; }));
     for (const auto& [anzahl, text] :
          {std::pair{1, u"“\u2068intern\u2069” is selected in 1 project and will be removed from its selection."_s},
           std::pair{2, u"“\u2068intern\u2069” is selected in 2 projects and will be removed from their selection."_s}}) {
         if (anzahl == 2) {
             const Project b = projekte->create(u"B"_s);
-            projekte->aendern(b.id, [&](Project& p) { p.abrechnungsartIds = {Abrechnungsart::idIntern}; });
+            EXPECT_TRUE(projekte->aendern(b.id, [&](Project& p) { p.abrechnungsartIds = {Abrechnungsart::idIntern}; }));
         }
         AbrechnungsartenManagerView blatt(*personen, *projekte);
         const std::vector<QWidget*> alle = zeilen(blatt);
@@ -84,13 +84,13 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
 {
     const QUuid fakt = Abrechnungsart::idFakturierbar, intern = Abrechnungsart::idIntern;
     const Project a = projekte->create(u"A"_s), b = projekte->create(u"B"_s);
-    projekte->aendern(a.id, [&](Project& p) {
+    EXPECT_TRUE(projekte->aendern(a.id, [&](Project& p) {
         p.aufgaben.push_back({.id = QUuid::createUuid(), .titel = u"T"_s});
         p.aufgaben[0].taetigkeiten = {buchung(fakt), buchung(std::nullopt)};
         p.zeitEingang = {buchung(fakt)};
         p.abrechnungsartIds = {fakt, intern};
-    });
-    projekte->aendern(b.id, [&](Project& p) { p.zeitEingang = {buchung(fakt)}; });
+    }));
+    EXPECT_TRUE(projekte->aendern(b.id, [&](Project& p) { p.zeitEingang = {buchung(fakt)}; }));
 
     struct Fall {
         int buchungen, projekte;
@@ -142,14 +142,14 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
     EXPECT_EQ(artNamen(), QStringList{u"fakturierbar"_s});
 
     // A new booking elsewhere shows at once.
-    projekte->aendern(b.id, [&](Project& p) { p.zeitEingang.push_back(buchung(fakt)); });
+    EXPECT_TRUE(projekte->aendern(b.id, [&](Project& p) { p.zeitEingang.push_back(buchung(fakt)); }));
     EXPECT_EQ(teil<QLabel>(*zeilen(blatt)[0], "hinweis")->text(), u"4 Buchungen · 1 Projekt"_s);
 }
 
 TEST_F(AbrechnungsartenTest, TypesAreAddedRenamedSwitchedAndRetiredWithoutTouchingBookings)
 {
     const Project a = projekte->create(u"A"_s);
-    projekte->aendern(a.id, [&](Project& p) { p.zeitEingang = {buchung(Abrechnungsart::idFakturierbar)}; });
+    EXPECT_TRUE(projekte->aendern(a.id, [&](Project& p) { p.zeitEingang = {buchung(Abrechnungsart::idFakturierbar)}; }));
     AbrechnungsartenManagerView blatt(*personen, *projekte);
 
     teil<QLineEdit>(blatt, "neu")->setText(u"   "_s);
@@ -284,7 +284,7 @@ TEST_F(AbrechnungsartenTest, AProjectChoosesInClickOrderAndNeverEndsUpOfferingNo
                           Fall{"deleted", {geloescht, support}, {geloescht, support}},
                           Fall{"retired and deleted", {alt, support, geloescht}, {alt, support, geloescht}},
                           Fall{"another active one", {alt, support, intern}, {alt, intern}}}) {
-        projekte->aendern(p.id, [&](Project& q) { q.abrechnungsartIds = f.vorher; });
+        EXPECT_TRUE(projekte->aendern(p.id, [&](Project& q) { q.abrechnungsartIds = f.vorher; }));
         klick(support);
         EXPECT_EQ(auswahl(p.id), f.nachher) << f.was;
         EXPECT_FALSE(projekte->project(p.id)->abrechnungsarten(personen->abrechnungsarten()).empty()) << f.was;

@@ -215,7 +215,7 @@ TEST_F(KatalogeTest, TeamsAreCreatedNumberedAndListTheirMembersByName)
     lead(pmo)->activated(2);
     EXPECT_EQ(personen->teams()[0].leadPersonId, pool[0].id) << "bravo";
     // A lead who leaves stays stored; the picker shows no entry.
-    personen->aendern(pool[0].id, [](Person& p) { p.teamId.reset(); });
+    EXPECT_TRUE(personen->aendern(pool[0].id, [](Person& p) { p.teamId.reset(); }));
     EXPECT_EQ(personen->teams()[0].leadPersonId, pool[0].id);
     EXPECT_EQ(lead(pmo)->currentIndex(), -1);
     EXPECT_EQ(poolAufPlatte().teams[0].leadPersonId, pool[0].id);

@@ -18,7 +18,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace kx::test {
 namespace {
@@ -63,7 +66,7 @@ TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorCha
     EXPECT_EQ(kind<QLabel>(e, "nummer")->text(), u"MA-1"_s);
 
     // Another screen changes the phone meanwhile; the next keystroke here keeps it.
-    personen->aendern(ada.id, [](Person& p) { p.telefon = u"+49 30 1"_s; });
+    EXPECT_TRUE(personen->aendern(ada.id, [](Person& p) { p.telefon = u"+49 30 1"_s; }));
     QTest::keyClicks(kind<QLineEdit>(e, "email"), u"ada@firma.example"_s);
     QTest::keyClicks(kind<QPlainTextEdit>(e, "notizen"), u"Statik"_s);
     QCoreApplication::processEvents();
@@ -79,6 +82,28 @@ TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorCha
 
 // A long address in a narrow editor shows its start, also when another
 // screen changes it; the field being typed in keeps its cursor.
+// A person whose record the pool cannot write (a number that is not finite)
+// takes no change; the field where the user typed says so.
+TEST_F(PersonDetailTest, TypingIntoAPersonThePoolRefusesSaysSoAtTheField)
+{
+    Person ada = person(u"Ada"_s);
+    ada.tagessatz = std::numeric_limits<double>::quiet_NaN();
+    // Only the sync's path takes a pool as it is.
+    PersonStore::Datei pool;
+    pool.personen = {ada};
+    personen->uebernimm(pool, 1);
+    ASSERT_TRUE(personen->person(ada.id));
+    auto e = editor(ada.id);
+    auto* name = kind<QLineEdit>(e, "name");
+    QApplication::setActiveWindow(e.get());
+    name->setFocus();
+    QToolTip::hideText();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, u" L"_s);
+    EXPECT_EQ(personen->person(ada.id)->name, u"Ada"_s);
+    EXPECT_TRUE(QToolTip::text().startsWith(u"Nicht gespeichert — "_s)) << QToolTip::text().toStdString();
+}
+
 TEST_F(PersonDetailTest, ALongAddressShowsItsStart)
 {
     Person ada = person(u"Ada"_s);
@@ -91,7 +116,7 @@ TEST_F(PersonDetailTest, ALongAddressShowsItsStart)
     ASSERT_LT(email->width(), email->fontMetrics().horizontalAdvance(email->text())) << "the test needs a field too narrow";
     EXPECT_EQ(email->cursorPosition(), 0);
 
-    personen->aendern(ada.id, [](Person& p) { p.email = u"ada.byron@analytische-maschinen-gesellschaft.example"_s; });
+    EXPECT_TRUE(personen->aendern(ada.id, [](Person& p) { p.email = u"ada.byron@analytische-maschinen-gesellschaft.example"_s; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(email->text(), u"ada.byron@analytische-maschinen-gesellschaft.example"_s);
     EXPECT_EQ(email->cursorPosition(), 0) << "changed elsewhere";
@@ -243,13 +268,13 @@ TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
 
     const Project eins = projekte->create(u"Brücke"_s);
     const Project zwei = projekte->create(u"Halle"_s);
-    projekte->aendern(eins.id, [&](Project& p) {
+    EXPECT_TRUE(projekte->aendern(eins.id, [&](Project& p) {
         p.beteiligte.push_back({.id = QUuid::createUuid(), .name = u"Ada"_s, .funktion = u"Statik"_s, .personId = ada.id});
         p.beteiligte.push_back({.id = QUuid::createUuid(), .name = u"Ada L"_s, .funktion = u"Prüfung"_s, .personId = ada.id});
-    });
-    projekte->aendern(zwei.id, [&](Project& p) {
+    }));
+    EXPECT_TRUE(projekte->aendern(zwei.id, [&](Project& p) {
         p.beteiligte.push_back({.id = QUuid::createUuid(), .name = u"Ada"_s, .personId = ada.id});
-    });
+    }));
 
     // Store order (a new project goes to the front), one row per project, the first participant's function.
     ASSERT_EQ(projekte->projects()[0].id, zwei.id);
@@ -271,7 +296,7 @@ TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
 
     // A renamed project is shown in its own row; the other row stays as it is.
     const std::vector<QWidget*> vorher = zeilen();
-    projekte->aendern(eins.id, [](Project& p) { p.name = u"Brücke Süd"_s; });
+    EXPECT_TRUE(projekte->aendern(eins.id, [](Project& p) { p.name = u"Brücke Süd"_s; }));
     EXPECT_EQ(zeilen(), vorher);
     EXPECT_EQ(texte(), (QStringList{u"Halle"_s, u"Brücke Süd|· Statik"_s}));
 
@@ -289,9 +314,9 @@ TEST_F(PersonDetailTest, EveryLinkedProjectHasARowAtTheEndOfThePage)
     QApplication::processEvents();
     for (int i = 0; i < 40; ++i) {
         const Project p = projekte->create(u"Projekt %1"_s.arg(i));
-        projekte->aendern(p.id, [&](Project& x) {
+        EXPECT_TRUE(projekte->aendern(p.id, [&](Project& x) {
             x.beteiligte.push_back({.id = QUuid::createUuid(), .name = u"Ada"_s, .personId = ada.id});
-        });
+        }));
     }
     bisZumEnde(e.get());
     EXPECT_EQ(listenMitLuecken(e.get()), QStringList());

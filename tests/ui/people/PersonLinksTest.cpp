@@ -113,10 +113,10 @@ TEST_F(PersonLinksTest, AMentionOpensTheCardOfWhomItNames)
 
 TEST_F(PersonLinksTest, TheCardsLinksPassTheAddressCheck)
 {
-    personen->aendern(lindner.id, [](Person& p) {
+    EXPECT_TRUE(personen->aendern(lindner.id, [](Person& p) {
         p.email = u"eva@firma.example?attach=/home/eva/.ssh/id_rsa"_s;
         p.telefon = u"+49 30 12; rm -rf"_s;
-    });
+    }));
     QWidget fenster;
     VerlinkterText text(*kontext, &fenster);
     text.setText(u"Frag Eva Lindner"_s);
@@ -126,7 +126,7 @@ TEST_F(PersonLinksTest, TheCardsLinksPassTheAddressCheck)
     EXPECT_EQ(kindWennDa<QLabel>(karte, "telefon"), nullptr);
 
     // An empty pool mail wins over the participant's: no mail link.
-    personen->aendern(lindner.id, [](Person& p) { p.email.clear(); });
+    EXPECT_TRUE(personen->aendern(lindner.id, [](Person& p) { p.email.clear(); }));
     karte = klick(text, u"Eva Lindner"_s);
     ASSERT_NE(karte, nullptr);
     EXPECT_EQ(kindWennDa<QLabel>(karte, "mail"), nullptr);

@@ -129,7 +129,7 @@ TEST_F(PersonSektionenTest, ANewSkillNameFindsOrCreatesTheCatalogueEntry)
 
 TEST_F(PersonSektionenTest, LevelsAndRemovalTouchOnlyThisPerson)
 {
-    personen->aendern(ada.id, [&](Person& p) { p.skills = {{statik.id, 4}, {bim.id, 7}}; });
+    EXPECT_TRUE(personen->aendern(ada.id, [&](Person& p) { p.skills = {{statik.id, 4}, {bim.id, 7}}; }));
     PersonSkillsSection s(*personen, ada.id);
     ASSERT_EQ(zeilen(s).size(), 2u);
     EXPECT_EQ(stufen(zeilen(s)[0])->checkedId(), 4);
@@ -148,13 +148,13 @@ TEST_F(PersonSektionenTest, LevelsAndRemovalTouchOnlyThisPerson)
 // A changed skill is shown in its own row; the rows of the others stay the same widgets.
 TEST_F(PersonSektionenTest, AChangedSkillLeavesTheOtherRowsAlone)
 {
-    personen->aendern(ada.id, [&](Person& p) { p.skills = {{statik.id, 4}, {bim.id, 2}}; });
+    EXPECT_TRUE(personen->aendern(ada.id, [&](Person& p) { p.skills = {{statik.id, 4}, {bim.id, 2}}; }));
     PersonSkillsSection s(*personen, ada.id);
     const QPointer<QWidget> statikZeile = zeilen(s)[0];
     const QPointer<QWidget> bimZeile = zeilen(s)[1];
 
     personen->setSkills({statik, {bim.id, u"BIM-Modellierung"_s}});
-    personen->aendern(ada.id, [&](Person& p) { p.skills[0].level = 1; });
+    EXPECT_TRUE(personen->aendern(ada.id, [&](Person& p) { p.skills[0].level = 1; }));
     ASSERT_EQ(zeilen(s).size(), 2u);
     EXPECT_EQ(zeilen(s)[0], statikZeile.data());
     EXPECT_EQ(zeilen(s)[1], bimZeile.data());
@@ -169,9 +169,9 @@ TEST_F(PersonSektionenTest, AChangedSkillLeavesTheOtherRowsAlone)
 
 TEST_F(PersonSektionenTest, AfterAddingAPeriodTheKeyboardPicksItsKind)
 {
-    personen->aendern(ada.id, [&](Person& p) {
+    EXPECT_TRUE(personen->aendern(ada.id, [&](Person& p) {
         p.verfuegbarkeit = {{.id = QUuid::createUuid(), .von = tag(2030, 2, 1), .bis = tag(2030, 2, 2)}};
-    });
+    }));
     PersonAbwesenheitenSection s(*personen, ada.id);
     s.show();
     s.activateWindow();
@@ -193,11 +193,11 @@ TEST_F(PersonSektionenTest, AddingAPeriodStartsTodayForAWeekAndRowsFollowTheStar
     EXPECT_FALSE(teil<QLabel>(s, "leer")->isHidden());
     EXPECT_EQ(teil<QLabel>(s, "leer")->text(), u"Voll verfügbar — kein Urlaub / keine Freistellung eingetragen."_s);
 
-    personen->aendern(ada.id, [&](Person& p) {
+    EXPECT_TRUE(personen->aendern(ada.id, [&](Person& p) {
         p.verfuegbarkeit = {{.id = QUuid::createUuid(), .von = tag(2026, 4, 1), .bis = tag(2026, 4, 3), .art = Verfuegbarkeit::Art::krank},
                             {.id = QUuid::createUuid(), .von = tag(2026, 2, 1), .bis = tag(2026, 2, 2)},
                             {.id = QUuid::createUuid(), .von = tag(2026, 4, 1), .bis = tag(2026, 4, 9), .prozent = 50}};
-    });
+    }));
     teil<QToolButton>(s, "hinzufuegen")->click();
     Clock::reset();
     const auto& liste = gespeichert(ada.id).verfuegbarkeit;
@@ -232,10 +232,10 @@ TEST_F(PersonSektionenTest, AddingAPeriodStartsTodayForAWeekAndRowsFollowTheStar
 TEST_F(PersonSektionenTest, PeriodFieldsStoreWhatIsEnteredAndRemoveOnlyTheirEntry)
 {
     const QUuid eins = QUuid::createUuid(), zwei = QUuid::createUuid();
-    personen->aendern(ada.id, [&](Person& p) {
+    EXPECT_TRUE(personen->aendern(ada.id, [&](Person& p) {
         p.verfuegbarkeit = {{.id = eins, .von = tag(2026, 5, 4), .bis = tag(2026, 5, 8)},
                             {.id = zwei, .von = tag(2026, 7, 1), .bis = tag(2026, 7, 3)}};
-    });
+    }));
     PersonAbwesenheitenSection s(*personen, ada.id);
     QWidget* z = zeilen(s)[0];
     auto* art = teil<QComboBox>(*z, "art");

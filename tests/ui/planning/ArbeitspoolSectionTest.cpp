@@ -249,7 +249,7 @@ TEST_F(ArbeitspoolSectionTest, EscalationSentencesKeepTheirLines)
     ASSERT_EQ(vorher.size(), 3) << vorher.keys().join(u'|').toStdString();
     const EskalationsBlock* box = eskalation(s);
 
-    projects->aendern(p.id, [](Project& x) { x.gates[1].name = u"West"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.gates[1].name = u"West"_s; }));
     const auto nachher = zeilen();
     EXPECT_EQ(eskalation(s), box);
     EXPECT_EQ(nachher.keys().size(), 3);
@@ -258,7 +258,7 @@ TEST_F(ArbeitspoolSectionTest, EscalationSentencesKeepTheirLines)
     EXPECT_EQ(nachher.value(satz(u"Ost"_s)), vorher.value(satz(u"Ost"_s)));
 
     // Two gates of one name: both lines show, and the first keeps its own.
-    projects->aendern(p.id, [](Project& x) { x.gates[2].name = u"Nord"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.gates[2].name = u"Nord"_s; }));
     int nord = 0;
     for (const QLabel* l : eskalation(s)->findChildren<QLabel*>(u"eskalationSatz"_s))
         nord += !l->isHidden() && l->text() == satz(u"Nord"_s);
@@ -326,16 +326,16 @@ TEST_F(ArbeitspoolSectionTest, AChangeKeepsTheBlocksAndTheChipsOfTheOtherGates)
     const auto text = [](QWidget* chip) { return static_cast<Kapsel*>(chip)->sichtbarerText(); };
 
     // Feedback changes none of the blocks: each stays as it is.
-    projects->aendern(p.id, [&](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
         x.rueckmeldungen.push_back(Rueckmeldung::neu(x.aufgaben[1].id, Rueckmeldung::Typ::thema, u"Statik"_s, u"manuell"_s));
-    });
+    }));
     EXPECT_EQ(kind<AktionsChip>(s, "rueckmeldungenChip")->accessibleName(), u"Rückmeldungen (2)"_s);
     EXPECT_EQ(eskalation(s), box);
     EXPECT_EQ(gates->zeilen(), chips);
     EXPECT_EQ(engpaesse->zeilen().size(), 1u);
 
     // One gate's work changes: its chip shows it, the other gate's chip stays.
-    projects->aendern(p.id, [&](Project& x) { x.aufgaben[0].aufwandPT = 5; });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.aufgaben[0].aufwandPT = 5; }));
     ASSERT_EQ(gates->zeilen().size(), 2u);
     EXPECT_TRUE(text(gates->zeilen()[0]).startsWith(u"\u2068G1\u2069 · 10 AT · 5,0 PT offen"_s)) << text(gates->zeilen()[0]).toStdString();
     EXPECT_EQ(gates->zeilen()[0], chips[0]) << "refreshed in place";
@@ -343,11 +343,11 @@ TEST_F(ArbeitspoolSectionTest, AChangeKeepsTheBlocksAndTheChipsOfTheOtherGates)
     EXPECT_TRUE(text(chips[1]).startsWith(u"\u2068G2\u2069"_s));
 
     // A gate gone takes its chip along; the bottleneck goes with its skill.
-    projects->aendern(p.id, [&](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
         x.gates.erase(x.gates.begin());
         x.aufgaben[0].gateId.reset();
         x.aufgaben[1].skillIds.clear();
-    });
+    }));
     EXPECT_EQ(gates->zeilen(), std::vector<QWidget*>{chips[1]});
     EXPECT_FALSE(s.sichtbareTexte().contains(u"Skill-Engpässe (Bedarf ÷ Kapazität bis zum nächsten Gate)"_s));
 }
@@ -407,7 +407,7 @@ TEST_F(ArbeitspoolSectionTest, TheReadyCountReadsAsOneOrManyInEnglish)
     const Project p = planungsProjekt();
     ArbeitspoolSection& s = zeige(p.id);
     EXPECT_TRUE(s.sichtbareTexte().contains(u"2 tasks ready — by urgency"_s)) << s.sichtbareTexte().join(u" | "_s).toStdString();
-    projects->aendern(p.id, [](Project& q) { q.aufgaben[1].status = ProjektAufgabeStatus::abgenommen; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& q) { q.aufgaben[1].status = ProjektAufgabeStatus::abgenommen; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(s.sichtbareTexte().contains(u"1 task ready — by urgency"_s)) << s.sichtbareTexte().join(u" | "_s).toStdString();
 }

@@ -180,7 +180,7 @@ TEST_F(MeldenViewTest, ATaskRemovedMeanwhileGetsNoReportAndTheTextStays)
     oeffne(p, Modus::thema);
     tippen(blatt->textFeld(), u"Kran fehlt"_s);
     const QUuid weg = p.aufgaben[2].id;
-    projects->aendern(p.id, [&](Project& q) { return std::erase_if(q.aufgaben, [&](const ProjektAufgabe& a) { return a.id == weg; }) > 0; });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& q) { return std::erase_if(q.aufgaben, [&](const ProjektAufgabe& a) { return a.id == weg; }) > 0; }));
     const qint64 vorher = projects->changeCounter();
     blatt->primaerKnopf()->click();
     EXPECT_FALSE(geschlossen());
@@ -376,7 +376,7 @@ TEST_F(MeldenViewTest, TheNumberPointsIntoTheListSentNotIntoTheProjectAtAnswerTi
     blatt->textFeld()->setPlainText(u"warte auf das Angebot"_s);
     blatt->primaerKnopf()->click();
     // Meanwhile another task comes first in the project.
-    projects->aendern(p.id, [](Project& x) { x.aufgaben.insert(x.aufgaben.begin(), meldeAufgabe(u"Neu"_s)); });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.aufgaben.insert(x.aufgaben.begin(), meldeAufgabe(u"Neu"_s)); }));
     ASSERT_TRUE(warteBis([&] { return !blatt->klassifiziert(); }));
     EXPECT_EQ(blatt->neueAbhaengigkeit(), p.aufgaben[0].id);
 }

@@ -67,7 +67,7 @@ TEST_F(RueckmeldungsLogTest, NewestFirstWithStatusTextAndEffortLines)
 
     // It follows the store while open, and a project gone leaves the empty line.
     log.show();
-    projects->aendern(p.id, [](Project& x) { x.rueckmeldungen.pop_back(); });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.rueckmeldungen.pop_back(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(log.zeilenTexte().size(), 4);
     RueckmeldungsLogView fremd(u"weg"_s, *projects, *personen);
@@ -95,7 +95,7 @@ TEST_F(RueckmeldungsLogTest, AChangedEntryIsUpdatedInPlaceAndTheOthersStay)
     const std::vector<QWidget*> vorher = zeilen();
     ASSERT_EQ(vorher.size(), 2u);
 
-    projects->aendern(p.id, [](Project& x) { x.rueckmeldungen[0].text = u"eins neu"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.rueckmeldungen[0].text = u"eins neu"_s; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(zeilen(), vorher);
     EXPECT_EQ(log.zeilenTexte().at(0).last(), u"eins neu"_s);

@@ -39,7 +39,7 @@ TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPoin
     punkt.id = QUuid::createUuid();
     punkt.titel = u"Zugänge"_s;
     run.punkte = {punkt};
-    projects->aendern(p.id, [&](Project& x) { x.prozesse = {run}; });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.prozesse = {run}; }));
     ProjectDetail& s = oeffnen(*projects->project(p.id));
     s.setTab(ProjectTab::regeln);
     auto* regeln = qobject_cast<RegelnSection*>(s.tabInhalt());
@@ -77,12 +77,12 @@ TEST_F(ProjektRegelnTest, TheLastProcessCardShowsEveryPointWhenScrolledToTheEnd)
     }
     // The last process gets its points while the tab is shown.
     std::vector<ProzessPunkt> punkte = std::exchange(laeufe.back().punkte, {});
-    projects->aendern(p.id, [&](Project& x) { x.prozesse = laeufe; });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.prozesse = laeufe; }));
     ProjectDetail& s = oeffnen(*projects->project(p.id));
     s.setTab(ProjectTab::regeln);
     s.show();
     QApplication::processEvents();
-    projects->aendern(p.id, [&](Project& x) { x.prozesse.back().punkte = punkte; });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.prozesse.back().punkte = punkte; }));
     bisZumEnde(&s);
     EXPECT_EQ(listenMitLuecken(&s), QStringList());
     const auto* karten = s.findChild<ZeilenListe*>(u"prozessKarten"_s);
@@ -97,10 +97,10 @@ TEST_F(ProjektRegelnTest, ARuleHitOnATaskOpensThatTaskInTheInspector)
     ProjektAufgabe offen;
     offen.id = QUuid::createUuid();
     offen.titel = u"Ohne Besitzer"_s;
-    projects->aendern(p.id, [&](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
         x.aufgaben = {offen};
         x.flows = Flows::standardFlows();
-    });
+    }));
     ProjectDetail& s = oeffnen(*projects->project(p.id));
     s.show();
     s.setTab(ProjectTab::regeln);

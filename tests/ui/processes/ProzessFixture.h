@@ -101,10 +101,10 @@ protected:
     QString projektMit(std::vector<ProzessInstanz> prozesse, std::vector<Beteiligter> beteiligte = {})
     {
         const Project p = projekte->create(QStringLiteral("Neubau"));
-        projekte->aendern(p.id, [&](Project& x) {
+        EXPECT_TRUE(projekte->aendern(p.id, [&](Project& x) {
             x.prozesse = std::move(prozesse);
             x.beteiligte = std::move(beteiligte);
-        });
+        }));
         return p.id;
     }
 

@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
+
+#include <limits>
 
 namespace kx::test {
 namespace {
@@ -237,7 +240,7 @@ TEST_F(ProzesseSectionTest, AChangedProcessRedrawsItsRowsInPlaceAndLeavesTheOthe
     ASSERT_EQ(vorher.size(), 4u);
 
     haken(zeile(0, 0))->click();
-    ProzessAenderung::verantwortlichSetzen(*projekte, id, b.id, b.punkte[0].id, QUuid::createUuid());
+    EXPECT_TRUE(ProzessAenderung::verantwortlichSetzen(*projekte, id, b.id, b.punkte[0].id, QUuid::createUuid()));
     ASSERT_EQ(karten().size(), 2u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(karte(0), karteA.data());
@@ -251,7 +254,7 @@ TEST_F(ProzesseSectionTest, AChangedProcessRedrawsItsRowsInPlaceAndLeavesTheOthe
     EXPECT_TRUE(teil<QLabel>(jetzt[0], "punktTitel")->font().strikeOut());
 
     // Removing one process takes only its card.
-    ProzessAenderung::entfernen(*projekte, id, a.id);
+    EXPECT_TRUE(ProzessAenderung::entfernen(*projekte, id, a.id));
     EXPECT_EQ(namen(), QStringList{u"B"_s});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(karteA.isNull());
@@ -271,12 +274,12 @@ TEST_F(ProzesseSectionTest, APointBecomesTheLastNumberedTaskAndIsOpened)
     weg.verantwortlichId = QUuid::createUuid(); // a participant removed since
     const ProzessPunkt leer = punkt(u"Kaffee"_s);
     const QString id = projektMit({instanz(u"Onboarding"_s, {voll, weg, leer})}, {anna});
-    projekte->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projekte->aendern(id, [](Project& p) {
         ProjektAufgabe vorher;
         vorher.id = QUuid::createUuid();
         vorher.titel = u"Bestehend"_s;
         p.aufgaben.push_back(vorher);
-    });
+    }));
     const qint64 letzteNummer = aufPlatte(id).aufgaben.back().nummer;
     section(id);
     QSignalSpy geoeffnet(m_section.get(), &ProzesseSection::aufgabeOeffnen);
@@ -304,7 +307,7 @@ TEST_F(ProzesseSectionTest, APointBecomesTheLastNumberedTaskAndIsOpened)
     EXPECT_EQ(aufgabe(zeile(0, 0))->text(), u"Aufgabe"_s);
 
     // "Aufgabe" opens the linked task, also after the task was deleted elsewhere.
-    projekte->aendern(id, [](Project& x) { x.aufgaben.pop_back(); });
+    EXPECT_TRUE(projekte->aendern(id, [](Project& x) { x.aufgaben.pop_back(); }));
     aufgabe(zeile(0, 0))->click();
     ASSERT_EQ(geoeffnet.size(), 2);
     EXPECT_EQ(geoeffnet[1][0].toUuid(), a.id);
@@ -339,14 +342,41 @@ TEST_F(ProzesseSectionTest, ASecondConversionOfALinkedPointOpensTheLinkedTaskIns
 
     // A link that arrived by the sync while the row showed "aufs Board".
     const QUuid vomServer = QUuid::createUuid();
-    projekte->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projekte->aendern(id, [&](Project& p) {
         ProzessPunkt neu = punkt(u"Schlüssel"_s);
         neu.aufgabeId = vomServer;
         p.prozesse[0].punkte.push_back(neu);
-    });
+    }));
     const QUuid neuId = projekte->project(id)->prozesse[0].punkte[1].id;
     EXPECT_EQ(ProzessAenderung::alsAufgabe(*projekte, id, run.id, neuId), vomServer);
     EXPECT_EQ(projekte->project(id)->aufgaben.size(), 1u);
+}
+
+// A project holding a number it cannot write refuses every change: a point
+// made a task then has no task to open, and the card says why.
+TEST_F(ProzesseSectionTest, AChangeTheStoreRefusesOpensNothingAndSaysSo)
+{
+    const struct {
+        const char* name;
+        QToolButton* (*knopf)(ProzessPunktZeile*);
+    } faelle[] = {{"als Aufgabe", &aufgabe}, {"abhaken", &haken}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString id = projektMit({instanz(u"Onboarding"_s, {punkt(u"Zugänge"_s)})});
+        section(id);
+        Project unschreibbar = *projekte->project(id);
+        unschreibbar.eskalationsSchwelle = std::numeric_limits<double>::quiet_NaN();
+        projekte->applyFromSync(unschreibbar);
+        QApplication::processEvents();
+        QToolTip::hideText();
+        QSignalSpy geoeffnet(m_section.get(), &ProzesseSection::aufgabeOeffnen);
+
+        fall.knopf(zeile(0, 0))->click();
+        EXPECT_EQ(geoeffnet.size(), 0);
+        EXPECT_TRUE(projekte->project(id)->aufgaben.empty());
+        EXPECT_FALSE(projekte->project(id)->prozesse[0].punkte[0].erledigtAm.has_value());
+        EXPECT_TRUE(QToolTip::text().startsWith(u"Nicht gespeichert — "_s)) << QToolTip::text().toStdString();
+    }
 }
 
 TEST_F(ProzesseSectionTest, RemovingAsksFirstAndKeepsTheTasksMadeFromThePoints)

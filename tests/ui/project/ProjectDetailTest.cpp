@@ -92,7 +92,7 @@ TEST_F(ProjectDetailTest, GettersReadTheLiveProjectAndItsMeetingsOldestFirst)
     EXPECT_EQ(ids(s.meetings()), montag + QStringList{u"mi"_s});
     EXPECT_EQ(s.analyzedCount(), 1);
 
-    projects->aendern(p.id, [](Project& x) { x.name = u"Lager Süd"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.name = u"Lager Süd"_s; }));
     EXPECT_EQ(s.current().name, u"Lager Süd"_s);
     projects->remove(*projects->project(p.id), *sessions);
     EXPECT_EQ(s.current().name, u"Lager Nord"_s) << "the value the screen was made with";
@@ -125,7 +125,7 @@ TEST_F(ProjectDetailTest, HistoryButtonNeedsASignedInAccountAndAProjectOnTheServ
     EXPECT_EQ(verlauf.front().at(0).toString(), p.id);
     EXPECT_EQ(verlauf.front().at(1).toString(), u"Neubau"_s);
 
-    projects->aendern(p.id, [](Project& x) { x.serverVersion.reset(); });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.serverVersion.reset(); }));
     QCoreApplication::processEvents(); // the shown screen follows once per turn
     EXPECT_FALSE(s.verlaufVerfuegbar()) << "signed in, never on the server";
     EXPECT_FALSE(knopf->isVisible());
@@ -217,10 +217,10 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
 
     // The status tab follows the planning switch and a stored evaluation.
     s.setTab(ProjectTab::status);
-    projects->aendern(p.id, [](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) {
         x.planungAktiv = true;
         x.analysis = ProjectAnalysis{};
-    });
+    }));
     s.show(); // a shown screen follows its project once per turn
     QCoreApplication::processEvents();
     EXPECT_EQ(teile(s.tabInhalt()),
@@ -237,10 +237,10 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
     EXPECT_EQ(s.tab(), ProjectTab::sprints);
     EXPECT_EQ(teile(s.tabInhalt()), QStringList{u"SprintSection"_s});
 
-    projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::scrum; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::scrum; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(s.tab(), ProjectTab::sprints) << "now a visible chip";
-    projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::kanban; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::kanban; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(s.tab(), ProjectTab::uebersicht) << "the chip went away";
     EXPECT_EQ(teil<TabChips>(s, u"tabChips"_s)->selection(), ProjectTab::uebersicht);
@@ -263,7 +263,7 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
     EXPECT_EQ(s.tab(), ProjectTab::regeln);
     offeneWizards()[0]->reject();
     // A plain project user may open it to check the gate; finishing stays locked.
-    projects->aendern(p.id, [](Project& x) { x.serverRolle = u"projekt_user"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.serverRolle = u"projekt_user"_s; }));
     Q_EMIT teil<KIFeedPanel>(s, u"kiFeed"_s)->gateAbschluss(gateId);
     ASSERT_EQ(offeneWizards().size(), 1);
     EXPECT_FALSE(offeneWizards()[0]->eingabe().abschlussMoeglich(projects->project(p.id), gateId, Date::now()));
@@ -687,7 +687,7 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
     }
 
     // A Kanban project with every column over its limit: the flow's warning is long.
-    projects->aendern(p.id, [](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) {
         x.methode = Projektmethode::kanban;
         for (const ProjektAufgabe::Status st : alleAufgabenStatus) {
             KanbanFluss::setLimit(x, st, 1);
@@ -697,7 +697,7 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
                 x.aufgaben.push_back(k);
             }
         }
-    });
+    }));
     w.resize(1024, 700);
     EXPECT_TRUE(warteBis([&] { return w.size() == QSize(1024, 700); }));
     s->setTab(ProjectTab::fluss);
@@ -914,7 +914,7 @@ TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
     auto* staffing = s.tabInhalt()->findChild<QWidget*>(u"kiOrchestrierung"_s);
     ASSERT_TRUE(staffing);
     EXPECT_TRUE(staffing->isHidden()) << "staffing belongs to the planning module";
-    projects->aendern(p.id, [](Project& x) { x.planungAktiv = true; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.planungAktiv = true; }));
     EXPECT_FALSE(staffing->isHidden());
     EXPECT_TRUE(staffing->isEnabled());
 
@@ -922,7 +922,7 @@ TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
     auto* raci = s.tabInhalt()->findChild<QPushButton*>(u"raciKonsolidieren"_s);
     ASSERT_TRUE(raci);
     EXPECT_FALSE(raci->isEnabled()) << "one row has nothing to consolidate";
-    projects->aendern(p.id, [](Project& x) { x.raci.push_back({.id = QUuid::createUuid(), .aufgabe = u"Test"_s}); });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.raci.push_back({.id = QUuid::createUuid(), .aufgabe = u"Test"_s}); }));
     QCoreApplication::processEvents(); // the section follows its project once per turn
     EXPECT_TRUE(raci->isEnabled());
     raci->click();

@@ -101,7 +101,7 @@ TEST_F(ProjektFelderTest, NameIsSavedOnReturnAndBlanksBecomeProjekt)
     EXPECT_EQ(name->text(), u"Entwurf"_s);
     // A rename from elsewhere replaces the typed text, once the shown screen follows.
     s.show();
-    projects->aendern(p.id, [](Project& x) { x.name = u"Vom Server"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.name = u"Vom Server"_s; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(name->text(), u"Vom Server"_s);
 

@@ -87,7 +87,7 @@ TEST_F(RestaufwandTest, BoardPoolAndInspectorShowOneRemainingEffort)
         }
         for (const std::optional<double>& rest : f.subtasks)
             a.subtasks.push_back(SubAufgabe{.id = QUuid::createUuid(), .restaufwandPT = rest});
-        projects->aendern(p.id, [&](Project& x) { x.aufgaben = {a}; });
+        EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.aufgaben = {a}; }));
         p = *projects->project(p.id);
 
         ProjectDetail& s = oeffnen(p);

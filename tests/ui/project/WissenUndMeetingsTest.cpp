@@ -89,7 +89,7 @@ TEST_F(WissenUndMeetingsTest, GroupsCountTheirEntriesAndAddDeleteSaveAtOnce)
     const WissensEintrag g1 = eintrag(Art::glossar, u"PSP"_s);
     const WissensEintrag sys = eintrag(Art::system, u"Jira"_s);
     const WissensEintrag g2 = eintrag(Art::glossar, u"LV"_s);
-    projects->aendern(p.id, [&](Project& x) { x.wissen = {g1, sys, g2}; });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.wissen = {g1, sys, g2}; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(titel(w), (QStringList{u"System (1)"_s, u"Ablage"_s, u"Übersicht"_s, u"Glossar (2)"_s}));
     const auto glossar = w->karten(Art::glossar);
@@ -157,7 +157,7 @@ TEST_F(WissenUndMeetingsTest, CardOffersSafeAddressesBadgeAndWarnsOfCredentials)
     WissensEintragKarte* karte = wissen(s)->karte(e.id);
     ASSERT_TRUE(karte);
     const auto setze = [&](QString WissensEintrag::*feld, const QString& text) {
-        projects->aendern(p.id, [&](Project& x) { x.wissen[0].*feld = text; });
+        EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.wissen[0].*feld = text; }));
         QCoreApplication::processEvents();
     };
 
@@ -251,10 +251,10 @@ TEST_F(WissenUndMeetingsTest, MeetingsListKeepsItsRowsByMeeting)
     for (MeetingZeile* z : liste->zeilen())
         vorher.append(z);
 
-    sessions->aendern(u"di"_s, [](Session& m) {
+    EXPECT_TRUE(sessions->aendern(u"di"_s, [](Session& m) {
         m.title = u"Dienstag, verschoben"_s;
         m.status = SessionStatus::analyzed;
-    });
+    }));
     ASSERT_TRUE(warteBis([&] { return vorher[1] && vorher[1]->titel() == u"Dienstag, verschoben"_s; }));
     const QList<MeetingZeile*> nachher = liste->zeilen();
     ASSERT_EQ(nachher.size(), 3);
@@ -263,7 +263,7 @@ TEST_F(WissenUndMeetingsTest, MeetingsListKeepsItsRowsByMeeting)
     EXPECT_EQ(nachher[1]->findChild<StatusBadge*>()->status(), SessionStatus::analyzed);
 
     // A meeting that leaves the project takes only its row.
-    sessions->aendern(u"mo"_s, [](Session& m) { m.projectId.reset(); });
+    EXPECT_TRUE(sessions->aendern(u"mo"_s, [](Session& m) { m.projectId.reset(); }));
     ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 2; }));
     EXPECT_EQ(liste->zeilen(), (QList<MeetingZeile*>{vorher[1].data(), vorher[2].data()}));
 }
@@ -283,10 +283,10 @@ TEST_F(WissenUndMeetingsTest, MeetingsListRowsMadeAheadShowTheNewTitlesWhenScrol
     ASSERT_LT(zeilen->zeilenGebaut(), 80);
 
     for (int i = 0; i < 80; ++i)
-        sessions->aendern(u"m%1"_s.arg(i), [i](Session& m) {
+        EXPECT_TRUE(sessions->aendern(u"m%1"_s.arg(i), [i](Session& m) {
             m.title = u"Neu %1"_s.arg(i);
             m.status = SessionStatus::analyzed;
-        });
+        }));
     ASSERT_TRUE(warteBis([&] { return liste->zeilen().front()->titel() == u"Neu 0"_s; }));
 
     QScrollBar* leiste = window->projectDetail()->hauptScroll()->verticalScrollBar();
@@ -320,7 +320,7 @@ TEST_F(WissenUndMeetingsTest, AnotherProjectGetsAFreshScreen)
     // A change of the shown project keeps its screen.
     QPointer<ProjectDetail> zweiter = window->projectDetail();
     zweiter->setTab(ProjectTab::team);
-    projects->aendern(b.id, [](Project& x) { x.notes = u"x"_s; });
+    EXPECT_TRUE(projects->aendern(b.id, [](Project& x) { x.notes = u"x"_s; }));
     EXPECT_EQ(window->projectDetail(), zweiter.data());
     EXPECT_EQ(zweiter->tab(), ProjectTab::team);
 }

@@ -54,18 +54,18 @@ TEST_F(ZeilenListenTest, EveryRowListOfEveryTabReachesItsLastRecord)
 {
     for (const Projektmethode methode : {Projektmethode::hybrid, Projektmethode::kanban}) {
         const Project neu = projects->create(u"Neubau"_s);
-        projects->aendern(neu.id, [&](Project& x) { x.methode = methode; });
+        EXPECT_TRUE(projects->aendern(neu.id, [&](Project& x) { x.methode = methode; }));
         const Project leer = *projects->project(neu.id);
         const Project reich = reichesProjekt(leer, methode);
         for (const ProjectTab tab : sichtbareTabs(&reich)) {
             SCOPED_TRACE(label(tab).toStdString());
             // The tab is shown on the empty project, then its records come, as from a sync.
-            projects->aendern(neu.id, [&](Project& x) { x = leer; });
+            EXPECT_TRUE(projects->aendern(neu.id, [&](Project& x) { x = leer; }));
             ProjectDetail& s = oeffnen(*projects->project(neu.id));
             s.setTab(tab);
             s.show();
             QApplication::processEvents();
-            projects->aendern(neu.id, [&](Project& x) { x = reich; });
+            EXPECT_TRUE(projects->aendern(neu.id, [&](Project& x) { x = reich; }));
             bisZumEnde(&s);
             EXPECT_EQ(listenMitLuecken(&s), QStringList());
         }

@@ -428,7 +428,7 @@ TEST_F(KIFeedPanelTest, AChangedCardIsUpdatedInPlaceAndTheOthersStay)
     KIFeedKarteView* fristen = karte(Karte::Art::fristen);
     KIFeedKarteView* abnahme = karte(Karte::Art::abnahme);
 
-    projects->aendern(projektId, [](Project& x) { x.aufgaben[0].titel = u"Angebot B"_s; });
+    EXPECT_TRUE(projects->aendern(projektId, [](Project& x) { x.aufgaben[0].titel = u"Angebot B"_s; }));
     QCoreApplication::processEvents(); // the panel follows once per turn
     EXPECT_EQ(karte(Karte::Art::fristen), fristen);
     EXPECT_EQ(karte(Karte::Art::abnahme), abnahme);
@@ -463,8 +463,8 @@ TEST_F(KIFeedPanelTest, OnlyAChangeOfWhatTheCardsComeFromComputesThemAgain)
     Clock::setFixed(jetzt.addDays(2));
 
     const std::pair<const char*, std::function<void()>> anderswo[] = {
-        {"anderes Projekt", [&] { projects->aendern(anderes, [](Project& x) { x.name = u"Umbenannt"_s; }); }},
-        {"nicht verknüpfte Person", [&] { personen->aendern(otto.id, [](Person& x) { x.name = u"Otto B"_s; }); }},
+        {"anderes Projekt", [&] { EXPECT_TRUE(projects->aendern(anderes, [](Project& x) { x.name = u"Umbenannt"_s; })); }},
+        {"nicht verknüpfte Person", [&] { EXPECT_TRUE(personen->aendern(otto.id, [](Person& x) { x.name = u"Otto B"_s; })); }},
         {"Meeting eines anderen Projekts", [&] { sessions->add(sitzung(u"20260310-090000"_s, anderes, SessionStatus::transcribed)); }},
         {"andere Einstellung", [&] { UserDefaults::shared().setBool(u"etwasAnderes"_s, true); }},
     };
@@ -474,7 +474,7 @@ TEST_F(KIFeedPanelTest, OnlyAChangeOfWhatTheCardsComeFromComputesThemAgain)
         EXPECT_TRUE(typen().isEmpty()) << was;
     }
 
-    personen->aendern(vera.id, [](Person& x) { x.name = u"Vera B"_s; });
+    EXPECT_TRUE(personen->aendern(vera.id, [](Person& x) { x.name = u"Vera B"_s; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(typen(), QStringList{u"FRISTEN"_s});
 }

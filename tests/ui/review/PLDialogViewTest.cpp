@@ -245,10 +245,10 @@ TEST_F(PLDialogViewTest, AChangedSuggestionIsShownInPlaceAndTheOtherCardsAndRows
     const QPointer<QWidget> zeile1 = entschiedenZeilen()[0];
     const QPointer<QWidget> zeile2 = entschiedenZeilen()[1];
 
-    store->aendern(projektId, [](Project& p) {
+    EXPECT_TRUE(store->aendern(projektId, [](Project& p) {
         p.vorschlaege[0].beschreibung = u"Gerüst steht"_s;
         p.vorschlaege[2].beschreibung = u"Kran zurück"_s;
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(v.karte(a1.id), karte1);
     EXPECT_EQ(v.karte(a2.id), karte2);

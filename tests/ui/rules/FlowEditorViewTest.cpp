@@ -236,7 +236,7 @@ TEST_F(FlowEditorViewTest, ADeletedRuleTurnsIntoNotFoundAndLaterWritesChangeNoth
     FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::taskOhneOwner));
     EXPECT_FALSE(teil<QLabel>(&e, "flowFehlt")->isVisibleTo(&e));
     QLineEdit* name = teil<QLineEdit>(&e, "flowName");
-    projects->aendern(projectId, [](Project& p) { p.flows.clear(); });
+    EXPECT_TRUE(projects->aendern(projectId, [](Project& p) { p.flows.clear(); }));
     EXPECT_TRUE(teil<QLabel>(&e, "flowFehlt")->isVisibleTo(&e));
     EXPECT_EQ(teil<QLabel>(&e, "flowFehlt")->text(), u"Flow nicht gefunden."_s);
     EXPECT_FALSE(teil<QWidget>(&e, "flowFormular")->isVisibleTo(&e));

@@ -49,7 +49,7 @@ TEST_F(FlowVerlaufViewTest, EntriesShowAsStoredWithProposalsInPurple)
     EXPECT_EQ(farbe(v.karten()[2]), Kit::colour(Kit::Role::secondary, v.palette()));
 
     // A new entry written while the sheet is open shows in front.
-    projects->aendern(id, [](Project& x) { x.flowLaeufe.insert(x.flowLaeufe.begin(), lauf(u"Ressourcen-Onboarding"_s, u"Neu"_s)); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& x) { x.flowLaeufe.insert(x.flowLaeufe.begin(), lauf(u"Ressourcen-Onboarding"_s, u"Neu"_s)); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(v.karten().size(), 4u);
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufName"_s), u"Ressourcen-Onboarding"_s);
@@ -95,7 +95,7 @@ TEST_F(FlowVerlaufViewTest, AChangedEntryOrHitIsShownInPlaceAndTheOtherRowsStay)
     // Guarded: a card deleted at once could leave its address to a new one.
     const QPointer<QWidget> karte1 = v.karten().at(0);
     const QPointer<QWidget> karte2 = v.karten().at(1);
-    projects->aendern(id, [](Project& x) { x.flowLaeufe[0].ausloeser = u"a neu"_s; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& x) { x.flowLaeufe[0].ausloeser = u"a neu"_s; }));
     QCoreApplication::processEvents();
     ASSERT_TRUE(karte1 && karte2);
     EXPECT_EQ(v.karten(), (std::vector<QWidget*>{karte1.data(), karte2.data()}));

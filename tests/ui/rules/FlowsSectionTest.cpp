@@ -282,7 +282,7 @@ TEST_F(FlowsSectionTest, ProgramNamedRulesReadInTheInterfaceLanguageAndStayGerma
         const QString id = anlegen(Project{});
         FlowsSection& s = zeigen(id);
         QTest::mouseClick(teil<QPushButton>(&s, "standardFlows"), Qt::LeftButton);
-        projects->aendern(id, [](Project& p) { p.flows[1].name = u"Nachfassen & Co"_s; });
+        EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.flows[1].name = u"Nachfassen & Co"_s; }));
         // The added rule opens its editor with the name field shown; closing it unchanged stores nothing.
         QTest::mouseClick(teil<AktionsChip>(&s, "flowHinzufuegen"), Qt::LeftButton);
         ASSERT_NE(s.editor(), nullptr);
@@ -333,7 +333,7 @@ TEST_F(FlowsSectionTest, AnAddedRuleOpensTheEditorAndEveryWayOfClosingItEvaluate
     };
     for (std::size_t i = 0; i < schliessen.size(); ++i) {
         if (i > 0) {
-            projects->aendern(id, [&](Project& x) { x.aufgaben.push_back(aufgabe(u"Neu %1"_s.arg(i))); });
+            EXPECT_TRUE(projects->aendern(id, [&](Project& x) { x.aufgaben.push_back(aufgabe(u"Neu %1"_s.arg(i))); }));
             QTest::mouseClick(teil<QToolButton>(flowKarte(&s, neu.id), "flowBearbeiten"), Qt::LeftButton);
         }
         ASSERT_NE(s.editor(), nullptr);
@@ -438,7 +438,7 @@ TEST_F(FlowsSectionTest, ProjectSetUpIsForAdminsAndTheGateLineFollowsTheGates)
     const QString id = anlegen(p);
     FlowsSection& s = zeigen(id);
     EXPECT_TRUE(teil<QLabel>(&s, "gateHinweis")->isVisibleTo(&s));
-    projects->aendern(id, [](Project& x) { x.gates[1].freigegeben = true; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& x) { x.gates[1].freigegeben = true; }));
     EXPECT_FALSE(teil<QLabel>(&s, "gateHinweis")->isVisibleTo(&s));
 }
 

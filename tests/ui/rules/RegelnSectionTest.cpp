@@ -37,7 +37,7 @@ TEST_F(RegelnSectionTest, OpensOnProcessesEveryTimeAndEvaluatesAfreshOnEachSwitc
         EXPECT_EQ(flows->treffer().size(), 1u);
 
         // A store change only redraws; coming back to the rules evaluates again.
-        projects->aendern(id, [&](Project& x) { x.aufgaben.push_back(aufgabe(u"Zweite"_s)); });
+        EXPECT_TRUE(projects->aendern(id, [&](Project& x) { x.aufgaben.push_back(aufgabe(u"Zweite"_s)); }));
         EXPECT_EQ(flows->treffer().size(), 1u);
         QTest::mouseClick(r.schalter()->knopf(0), Qt::LeftButton);
         EXPECT_NE(qobject_cast<ProzesseSection*>(r.inhalt()), nullptr);

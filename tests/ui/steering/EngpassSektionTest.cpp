@@ -26,24 +26,24 @@ protected:
     // A task of `pt` remaining person-days needing the skill, in the project.
     void bedarf(const QString& projectId, const QUuid& skillId, double pt)
     {
-        projects->aendern(projectId, [&](Project& p) {
+        EXPECT_TRUE(projects->aendern(projectId, [&](Project& p) {
             ProjektAufgabe a;
             a.id = QUuid::createUuid();
             a.titel = u"Bedarf"_s;
             a.restaufwandPT = pt;
             a.skillIds = {skillId};
             p.aufgaben.push_back(a);
-        });
+        }));
     }
     void imTeam(const QString& projectId, const Person& wer)
     {
-        projects->aendern(projectId, [&](Project& p) {
+        EXPECT_TRUE(projects->aendern(projectId, [&](Project& p) {
             Beteiligter b;
             b.id = QUuid::createUuid();
             b.name = wer.name;
             b.personId = wer.id;
             p.beteiligte.push_back(b);
-        });
+        }));
     }
     Person mitSkills(const QString& name, std::optional<double> kapazitaet, std::initializer_list<QUuid> skills)
     {

@@ -68,14 +68,14 @@ protected:
         Person anna = person(u"Anna, Dr."_s, 5, backend.id);
         person(u"Ben"_s, 4, QUuid::createUuid());
         person(u"Kira"_s, 3, std::nullopt, Person::Typ::kiAgent);
-        personen->aendern(anna.id, [](Person& p) {
+        EXPECT_TRUE(personen->aendern(anna.id, [](Person& p) {
             Verfuegbarkeit v;
             v.id = QUuid::createUuid();
             v.von = Date::fromDateTime(QDateTime(QDate(2026, 3, 9), QTime(0, 0)));
             v.bis = Date::fromDateTime(QDateTime(QDate(2026, 3, 13), QTime(0, 0)));
             v.notiz = u"Skiurlaub"_s;
             p.verfuegbarkeit.push_back(v);
-        });
+        }));
         plane(id, anna, 6);
     }
 };

@@ -38,7 +38,7 @@ protected:
     // An external participant with one open task; feedback on that day, if any.
     void externer(const QString& projectId, const QString& name, std::optional<Date> rueckmeldung, bool ueberfaellig = false)
     {
-        projects->aendern(projectId, [&](Project& p) {
+        EXPECT_TRUE(projects->aendern(projectId, [&](Project& p) {
             Beteiligter b;
             b.id = QUuid::createUuid();
             b.name = name;
@@ -55,18 +55,18 @@ protected:
                 r.datum = *rueckmeldung;
                 p.rueckmeldungen.push_back(r);
             }
-        });
+        }));
     }
     void regel(const QString& projectId, std::optional<double> schwelle, bool aktiv = true)
     {
-        projects->aendern(projectId, [&](Project& p) {
+        EXPECT_TRUE(projects->aendern(projectId, [&](Project& p) {
             Flow f;
             f.id = QUuid::createUuid();
             f.trigger = Flow::Trigger::externStill;
             f.aktiv = aktiv;
             f.schwelle = schwelle;
             p.flows.push_back(f);
-        });
+        }));
     }
     // Each row as "name|silence label|overdue label".
     QStringList reihen() const
@@ -183,7 +183,7 @@ TEST_F(ExterneSektionTest, TheFirstActiveRuleSetsTheThreshold)
     regel(nord, 3);
     zeige();
     EXPECT_EQ(reihen(), (QStringList{u"Drei|still seit 3 AT|"_s, u"Heute||"_s}));
-    projects->aendern(nord, [](Project& p) { p.flows.front().schwelle = 0.5; });
+    EXPECT_TRUE(projects->aendern(nord, [](Project& p) { p.flows.front().schwelle = 0.5; }));
     ASSERT_TRUE(warteBis([&] { return reihen().value(1) == u"Heute|still seit 0 AT|"_s; }));
 }
 
@@ -246,7 +246,7 @@ TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
     EXPECT_TRUE(entwurf->isReadOnly());
     EXPECT_EQ(kopieren->text(), u"Kopieren"_s);
     // The project changes; the open draft does not.
-    projects->aendern(nord, [](Project& p) { p.name = u"Umbenannt"_s; });
+    EXPECT_TRUE(projects->aendern(nord, [](Project& p) { p.name = u"Umbenannt"_s; }));
     QGuiApplication::clipboard()->setText(u"vorher"_s);
     kopieren->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
@@ -287,7 +287,7 @@ TEST_F(ExterneSektionTest, NoExternalWithOpenTasksShowsNoCard)
     EXPECT_EQ(zeilen(), 1);
 
     // Renaming the project refreshes the row in place.
-    projects->aendern(nord, [](Project& p) { p.name = u"Nordwerk 2"_s; });
+    EXPECT_TRUE(projects->aendern(nord, [](Project& p) { p.name = u"Nordwerk 2"_s; }));
     ASSERT_TRUE(warteBis([&] { return m->index(0).data(ExterneModell::ProjektRolle).toString() == u"Nordwerk 2"_s; }));
     EXPECT_EQ(zurueckgesetzt.count(), 0);
 }

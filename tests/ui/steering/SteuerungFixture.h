@@ -95,7 +95,7 @@ protected:
     // An overdue open task of `pt` person-days on the person, through a linked participant.
     void plane(const QString& projectId, const Person& wer, double pt)
     {
-        projects->aendern(projectId, [&](Project& p) {
+        EXPECT_TRUE(projects->aendern(projectId, [&](Project& p) {
             auto b = std::ranges::find(p.beteiligte, std::optional<QUuid>(wer.id), &Beteiligter::personId);
             if (b == p.beteiligte.end()) {
                 Beteiligter neu;
@@ -112,7 +112,7 @@ protected:
             a.faellig = Date::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
             a.zugewiesenId = b->id;
             p.aufgaben.push_back(a);
-        });
+        }));
     }
 
     SteuerungView& zeige(std::optional<SteuerungsBereich> fest = std::nullopt, SteuerungView::Aktionen aktionen = {})

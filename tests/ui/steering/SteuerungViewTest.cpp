@@ -71,7 +71,7 @@ TEST_F(SteuerungViewTest, WithoutPlanningTheEmptyTextStandsAloneInEveryArea)
 
     // Switching the project's planning on brings the page up at once.
     v.setBereich(SteuerungsBereich::auslastung);
-    projects->aendern(id, [](Project& p) { p.planungAktiv = true; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.planungAktiv = true; }));
     EXPECT_TRUE(teil<QLabel>(v, "steuerungUntertitel")->text().contains(u"(1)"_s));
     EXPECT_FALSE(teil<QLabel>(v, "steuerungLeer")->isVisible());
     EXPECT_TRUE(teil<QWidget>(v, "steuerungLeiste")->isVisible());
@@ -116,7 +116,7 @@ TEST_F(SteuerungViewTest, AFixedAreaNamesTheHeadingAndHidesThePicker)
     ASSERT_TRUE(teams);
     kind<QLineEdit>(teams, "neu")->setText(u"Backend"_s);
     teams->anlegen();
-    personen->aendern(personen->personen().front().id, [&](Person& p) { p.teamId = personen->teams().front().id; });
+    EXPECT_TRUE(personen->aendern(personen->personen().front().id, [&](Person& p) { p.teamId = personen->teams().front().id; }));
     ASSERT_TRUE(warteBis([&] { return teil<AuslastungsMatrix>(frei, "auslastungsMatrix")->tabelle()->modell()->zeilen().front().name == u"Backend"_s; }));
     blatt->close();
 }
@@ -215,7 +215,7 @@ TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudge
     plane(id, zed, 2);
     plane(id, kira, 2);
     // One open task whose participant is not in the pool.
-    projects->aendern(id, [](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) {
         Beteiligter b;
         b.id = QUuid::createUuid();
         b.name = u"Extern"_s;
@@ -225,7 +225,7 @@ TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudge
         a.titel = u"Offen"_s;
         a.zugewiesenId = b.id;
         p.aufgaben.push_back(a);
-    });
+    }));
     zeige();
     EXPECT_TRUE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->leerText()->isVisible());
     EXPECT_FALSE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle()->isVisible());

@@ -39,7 +39,7 @@ protected:
         a.zugewiesenId = zugewiesen;
         a.verantwortlichId = verantwortlich;
         a.restaufwandPT = 2.5;
-        projects->aendern(projectId, [&](Project& p) { p.aufgaben.push_back(a); });
+        EXPECT_TRUE(projects->aendern(projectId, [&](Project& p) { p.aufgaben.push_back(a); }));
         return a.id;
     }
     QUuid teilnehmer(const QString& projectId, const QString& name, std::optional<QUuid> personId)
@@ -48,7 +48,7 @@ protected:
         b.id = QUuid::createUuid();
         b.name = name;
         b.personId = personId;
-        projects->aendern(projectId, [&](Project& p) { p.beteiligte.push_back(b); });
+        EXPECT_TRUE(projects->aendern(projectId, [&](Project& p) { p.beteiligte.push_back(b); }));
         return b.id;
     }
     // Jonas Brenner's overloaded, dated pool task "Monitoring-Schwellen
@@ -61,9 +61,9 @@ protected:
         plane(id, jonas, 8); // overloaded: the chip carries a warning too
         const QString titel = u"Monitoring-Schwellen justieren"_s;
         const QUuid aufgabe = bereit(id, titel, jonasB);
-        projects->aendern(id, [&](Project& p) {
+        EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
             p.aufgabeMitId(aufgabe)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)));
-        });
+        }));
         zeige(SteuerungsBereich::pool);
         QAbstractItemModel* modell = teil<TenantPoolSektion>(*view, "tenantPool")->liste()->model();
         for (int i = 0; i < modell->rowCount(); ++i)
@@ -309,11 +309,11 @@ TEST_F(TenantPoolTest, TheNamesOfAWidePoolLineUp)
     const QUuid annaB = teilnehmer(id, u"Anna Berg"_s, anna.id);
     const QUuid mitFrist = bereit(id, u"Schnittstelle prüfen"_s, annaB);
     const QUuid ohneAlles = bereit(id, u"Zugänge anlegen"_s, annaB);
-    projects->aendern(id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
         p.aufgabeMitId(mitFrist)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
         p.aufgabeMitId(mitFrist)->restaufwandPT = 12.5;
         p.aufgabeMitId(ohneAlles)->restaufwandPT = 0;
-    });
+    }));
     zeige(SteuerungsBereich::pool);
     QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
     const auto zeile = [&](const QString& titel) -> const SteuerungsStand::PoolAufgabe* {

@@ -38,7 +38,7 @@ protected:
         projekte = std::make_unique<ProjectStore>(Store::Laden::sofort);
         sync = std::make_unique<SyncEngine>();
         projectId = projekte->create(QStringLiteral("Team")).id;
-        projekte->aendern(projectId, [](Project& p) { p.kuerzel = QStringLiteral("ABC"); });
+        EXPECT_TRUE(projekte->aendern(projectId, [](Project& p) { p.kuerzel = QStringLiteral("ABC"); }));
     }
     void TearDown() override
     {
@@ -115,7 +115,7 @@ protected:
     }
     void aendern(const std::function<void(Project&)>& f)
     {
-        projekte->aendern(projectId, f);
+        EXPECT_TRUE(projekte->aendern(projectId, f));
         folgenLassen();
     }
 

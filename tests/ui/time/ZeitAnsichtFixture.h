@@ -111,7 +111,7 @@ protected:
 
     void imEingang(const QString& projektId, const Taetigkeit& t)
     {
-        projekte->aendern(projektId, [&](Project& p) { p.zeitEingang.push_back(t); });
+        EXPECT_TRUE(projekte->aendern(projektId, [&](Project& p) { p.zeitEingang.push_back(t); }));
     }
 
     const Project& gespeichert(const QString& id) const { return *projekte->project(id); }

@@ -98,7 +98,7 @@ TEST_F(EingangTest, EmptyInboxShowsPlaceholderUntilTimeIsAddedThenSumsFollowTheF
     EXPECT_TRUE(teil<QLabel>(v, "internText")->isHidden());
     ASSERT_EQ(v.zeilen().size(), 1u);
 
-    projekte->aendern(web.id, [](Project& p) { p.zeitEingang.clear(); });
+    EXPECT_TRUE(projekte->aendern(web.id, [](Project& p) { p.zeitEingang.clear(); }));
     imEingang(web.id, notiert(0.5, "2026-05-03 10:00", QStringLiteral("intern"), false));
     EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,50 h offen");
     EXPECT_TRUE(teil<QLabel>(v, "fakturierbarText")->isHidden()) << "only internal hours";

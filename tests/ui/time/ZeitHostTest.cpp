@@ -23,7 +23,7 @@ TEST_F(ZeitHostTest, PlanningShowsTheTimeSheetWhoseOriginOpensTheProjectAndThePr
     t.id = QUuid::createUuid();
     t.datum = Date::now();
     t.stunden = 1;
-    projects->aendern(p.id, [&](Project& x) { Zeitbuchung::lege(t, std::nullopt, x); });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { Zeitbuchung::lege(t, std::nullopt, x); }));
 
     w.showArea(SidebarMode::planung);
     w.planung().setBereich(PlanungBereich::zeiten);

@@ -185,7 +185,7 @@ TEST_F(NachtragenTest, ALongOriginInTodaysListEndsInAnEllipsisAndKeepsTheWindowN
 {
     anmelden();
     const QString lang = QStringLiteral("Konzept ") + QStringLiteral("mit sehr langem Titel ").repeated(20);
-    projekte->aendern(web.id, [&](Project& p) { p.aufgaben.back().titel = lang; });
+    EXPECT_TRUE(projekte->aendern(web.id, [&](Project& p) { p.aufgaben.back().titel = lang; }));
     ZeitNachtragenView v(umgebung(), true);
     v.waehleProjekt(web.id);
     kind<QMenu>(v, "aufgabeMenu")->popup({0, 0});
@@ -234,12 +234,12 @@ TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAnd
 {
     const Person ich = anmelden();
     const Person ben = fremd(QStringLiteral("Ben Kurz"));
-    projekte->aendern(web.id, [&](Project& p) {
+    EXPECT_TRUE(projekte->aendern(web.id, [&](Project& p) {
         p.aufgaben.back().taetigkeiten.push_back(eintrag(1.5, ortszeit("2026-07-29 09:00"), ich.id));
         p.zeitEingang.push_back(eintrag(0.25, ortszeit("2026-07-29 08:00")));
         p.zeitEingang.push_back(eintrag(3.0, ortszeit("2026-07-29 07:00"), ben.id));
         p.zeitEingang.push_back(eintrag(2.0, ortszeit("2026-07-28 09:00"), ich.id));
-    });
+    }));
     ZeitNachtragenView zu(umgebung(), false);
     EXPECT_EQ(kind<QLabel>(zu, "summe")->text(), "heute 1,75 h") << "the header sums while closed";
     EXPECT_TRUE(kind<QWidget>(zu, "heuteBlock")->isHidden());
@@ -275,7 +275,7 @@ TEST_F(NachtragenTest, AMovedOrAssignedBookingKeepsItsRowAndTheFocusStaysWithIt)
     const Taetigkeit frueh = eintrag(1.0, ortszeit("2026-07-29 07:00"), ich.id);
     const Taetigkeit mittag = eintrag(2.0, ortszeit("2026-07-29 12:00"), ich.id);
     const Taetigkeit abend = eintrag(0.5, ortszeit("2026-07-29 17:00"), ich.id);
-    projekte->aendern(web.id, [&](Project& p) { p.zeitEingang = {frueh, mittag, abend}; });
+    EXPECT_TRUE(projekte->aendern(web.id, [&](Project& p) { p.zeitEingang = {frueh, mittag, abend}; }));
     ZeitNachtragenView v(umgebung(), true);
     v.show();
     v.activateWindow();
@@ -288,11 +288,11 @@ TEST_F(NachtragenTest, AMovedOrAssignedBookingKeepsItsRowAndTheFocusStaysWithIt)
     EXPECT_EQ(gespeichert(web.id).zeitEingang[0].notiz, QStringLiteral("Kran"));
 
     // Another writer moves the early booking past the evening and assigns the midday one to a task.
-    projekte->aendern(web.id, [&](Project& p) {
+    EXPECT_TRUE(projekte->aendern(web.id, [&](Project& p) {
         p.zeitEingang[0].datum = ortszeit("2026-07-29 18:00");
         p.aufgaben.back().taetigkeiten.push_back(p.zeitEingang[1]);
         p.zeitEingang.erase(p.zeitEingang.begin() + 1);
-    });
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(heuteZeilen(v), (std::vector{vorher[2], vorher[0], vorher[1]}));
     EXPECT_EQ(herkunft(v), (QStringList{"tray Website", "tray Website", "folder Website · Konzept"}));

@@ -61,7 +61,7 @@ protected:
 
     void aufAufgabe(const QString& projektId, const QUuid& aufgabeId, const Taetigkeit& t)
     {
-        projekte->aendern(projektId, [&](Project& p) { Zeitbuchung::lege(t, aufgabeId, p); });
+        EXPECT_TRUE(projekte->aendern(projektId, [&](Project& p) { Zeitbuchung::lege(t, aufgabeId, p); }));
     }
 
     static QStringList notizen(const ZeitnachweisView& v)
@@ -381,13 +381,13 @@ TEST_F(NachweisTest, OnlyMineAppliesWhileAnOwnPersonExists)
 
 TEST_F(NachweisTest, ALongDayBuildsTheRowsInViewAndMoreAsItScrolls)
 {
-    projekte->aendern(web.id, [](Project& p) {
+    EXPECT_TRUE(projekte->aendern(web.id, [](Project& p) {
         for (int i = 0; i < 300; ++i) {
             Taetigkeit t = notiert(0.25, "2026-07-29 08:00", "");
             t.notiz = QStringLiteral("Nr. %1").arg(i);
             p.zeitEingang.push_back(t);
         }
-    });
+    }));
     auto v = ansicht();
     v->resize(1000, 700);
     v->show();

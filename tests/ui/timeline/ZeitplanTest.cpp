@@ -116,10 +116,10 @@ TEST_F(ZeitplanTest, ButtonCountsUndatedItemsAndHidesWithoutThemAiOrProvider)
     EXPECT_TRUE(z.kiKnopf()->isHidden()) << "no meetings";
 
     Session ohneAnalyse = besprechung(u"a"_s, QDate(2026, 3, 2), {});
-    sessions->aendern(ohneAnalyse.id, [](Session& s) { s.analysis.reset(); });
+    EXPECT_TRUE(sessions->aendern(ohneAnalyse.id, [](Session& s) { s.analysis.reset(); }));
     besprechung(u"b"_s, QDate(2026, 3, 3), {tlTodo(u"datiert"_s, tlTag(2026, 3, 9))});
     besprechung(u"fremd"_s, QDate(2026, 3, 3), {tlTodo(u"anderes Projekt"_s)});
-    sessions->aendern(u"fremd"_s, [](Session& s) { s.projectId = u"x"_s; });
+    EXPECT_TRUE(sessions->aendern(u"fremd"_s, [](Session& s) { s.projectId = u"x"_s; }));
     EXPECT_TRUE(z.kiKnopf()->isHidden()) << "no undated item of this project";
 
     // Done items, items with a spoken due text and taken-over ones count too.
@@ -129,13 +129,13 @@ TEST_F(ZeitplanTest, ButtonCountsUndatedItemsAndHidesWithoutThemAiOrProvider)
     mitText.frist = u"bis Freitag"_s;
     const Todo uebernommen = tlTodo(u"übernommen"_s);
     besprechung(u"c"_s, QDate(2026, 3, 4), {erledigt, mitText, uebernommen, tlTodo(u"datiert"_s, tlTag(2026, 3, 9))});
-    projects->aendern(projekt.id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
         ProjektAufgabe a;
         a.id = QUuid::createUuid();
         a.titel = u"übernommen"_s;
         a.herkunftTodoId = uebernommen.id;
         p.aufgaben.push_back(a);
-    });
+    }));
     EXPECT_FALSE(z.kiKnopf()->isHidden());
     EXPECT_EQ(z.kiKnopf()->text(), u"Fristen per KI ableiten (3)"_s);
 
@@ -238,7 +238,7 @@ TEST_F(ZeitplanTest, AnswersThatSetNothingEndWithTheNoDeadlinesMessage)
         if (f.meldung)
             EXPECT_EQ(screen->findChild<QLabel*>(u"fehlerZeile"_s)->text(), keine) << f.was;
         // Out of the way of the next case.
-        sessions->aendern(id, [](Session& s) { s.projectId.reset(); });
+        EXPECT_TRUE(sessions->aendern(id, [](Session& s) { s.projectId.reset(); }));
     }
 }
 
@@ -271,10 +271,10 @@ TEST_F(ZeitplanTest, AnswerGoesToTheItemAsItWasAskedNotToItsOldPosition)
         TimelineSection& z = zeitplan();
         z.kiKnopf()->click();
         ASSERT_TRUE(test::warteBis([&] { return server->anfragen().size() == n; })) << f.was;
-        sessions->aendern(id, [&](Session& s) {
+        EXPECT_TRUE(sessions->aendern(id, [&](Session& s) {
             f.inzwischen(s.analysis->todos);
             return true;
-        });
+        }));
         ASSERT_TRUE(laufEnde(z)) << f.was;
         const Session platte = vonPlatte(id);
         for (const auto& [text, erwartet] : f.erwartet) {
@@ -284,7 +284,7 @@ TEST_F(ZeitplanTest, AnswerGoesToTheItemAsItWasAskedNotToItsOldPosition)
             EXPECT_EQ(t->fristDatum, erwartet) << f.was << " " << t->aufgabe.toStdString();
         }
         EXPECT_EQ(!screen->findChild<QLabel*>(u"fehlerZeile"_s)->isHidden(), f.meldung) << f.was;
-        sessions->aendern(id, [](Session& s) { s.projectId.reset(); });
+        EXPECT_TRUE(sessions->aendern(id, [](Session& s) { s.projectId.reset(); }));
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(ZeitplanTest, RowClicksOpenTheTaskOrTheMeetingAndTheChartStartsAtToday)
     a.titel = u"Statik prüfen"_s;
     a.faellig = tlTag(2026, 3, 20);
     a.createdAt = tlTag(2026, 3, 1);
-    projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.push_back(a); });
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.push_back(a); }));
     TimelineSection& z = zeitplan();
     screen->show();
     GanttFlaeche* f = z.chart()->flaeche();
@@ -350,7 +350,7 @@ TEST_F(ZeitplanTest, RowClicksOpenTheTaskOrTheMeetingAndTheChartStartsAtToday)
 
 TEST_F(ZeitplanTest, DueDatesFromYearOneToNineThousandScrollWithoutAGiantWidget)
 {
-    projects->aendern(projekt.id, [&](Project& p) {
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
         const std::pair<QDate, QDate> reihen[] = {{QDate(2026, 3, 6), QDate(2026, 3, 6)}, {QDate(1, 1, 1), QDate(9999, 12, 20)}};
         for (const auto& [angelegt, faellig] : reihen) {
             ProjektAufgabe a;
@@ -360,7 +360,7 @@ TEST_F(ZeitplanTest, DueDatesFromYearOneToNineThousandScrollWithoutAGiantWidget)
             a.createdAt = Kalendertag::beginn(angelegt);
             p.aufgaben.push_back(a);
         }
-    });
+    }));
     TimelineSection& z = zeitplan();
     screen->show();
     GanttFlaeche* f = z.chart()->flaeche();

@@ -194,7 +194,7 @@ TEST_F(GateWizardTest, ConditionalReleaseAppendsTheConditionAsNumberedTaskAndRun
                                          u"zugeordnet · Entscheidung wird im Gate-Protokoll und im Projektverlauf vermerkt"_s);
 
     // A second run on the accepted gate: plain release, no protocol line, newest history entry first.
-    projects->aendern(id, [](Project& x) { x.aufgaben[1].status = Status::abgenommen; x.aufgaben[2].status = Status::abgenommen; });
+    EXPECT_TRUE(projects->aendern(id, [](Project& x) { x.aufgaben[1].status = Status::abgenommen; x.aufgaben[2].status = Status::abgenommen; }));
     Clock::advance(60'000);
     GateWizard zweiter(*projects, id, gateId);
     zeigen(zweiter);
@@ -256,7 +256,7 @@ TEST_F(GateWizardTest, CancelAndAGateDeletedMeanwhileChangeNothing)
 
     GateWizard w(*projects, id, gateId);
     zeigen(w);
-    projects->aendern(id, [](Project& x) { x.gates.clear(); });
+    EXPECT_TRUE(projects->aendern(id, [](Project& x) { x.gates.clear(); }));
     EXPECT_EQ(w.kopfZeilen(), QStringList{u"Gate abschließen"_s});
     EXPECT_TRUE(befunde(w).isEmpty());
     weiter(w);

@@ -20,12 +20,12 @@ TEST_F(DataTextInChoicesTest, ComboBoxesListProjectAndTaskNamesExactly)
 {
     const QString name = u"R&D"_s;
     const Project p = projekt(name);
-    projects->aendern(p.id, [&](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
         ProjektAufgabe a;
         a.id = QUuid::createUuid();
         a.titel = name;
         x.aufgaben.push_back(a);
-    });
+    }));
 
     MailUebernahmeView mail(*personen, *projects);
     mail.show();

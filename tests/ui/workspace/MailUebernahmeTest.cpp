@@ -121,7 +121,7 @@ protected:
     {
         Clock::advance(1000); // project ids come from the clock
         const QString id = projects->create(name).id;
-        projects->aendern(id, [](Project& p) {
+        EXPECT_TRUE(projects->aendern(id, [](Project& p) {
             for (const auto& [titel, art] : {std::pair{u"Erste"_s, ProjektAufgabe::Art::task},
                                              std::pair{u"Meilenstein"_s, ProjektAufgabe::Art::milestone},
                                              std::pair{u"Zweite"_s, ProjektAufgabe::Art::task}}) {
@@ -131,7 +131,7 @@ protected:
                 a.art = art;
                 p.aufgaben.push_back(a);
             }
-        });
+        }));
         return *projects->project(id);
     }
 

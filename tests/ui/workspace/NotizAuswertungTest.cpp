@@ -39,7 +39,7 @@ protected:
     {
         NotizenFixture::SetUp();
         p = projekt(u"Neubau Nord"_s);
-        projects->aendern(p.id, [](Project& x) { x.aufgaben.push_back(ProjektAufgabe{.titel = u"Gerüst bestellen"_s}); });
+        EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.aufgaben.push_back(ProjektAufgabe{.titel = u"Gerüst bestellen"_s}); }));
         n = freigeben(p.id, u"Anruf Brandt: Gerüst kommt zwei Wochen später.\nEva klärt die Statik."_s);
     }
 
@@ -194,23 +194,23 @@ TEST_F(NotizAuswertungTest, ALateAnswerMeetsTheProjectAsItIsThen)
          true},
         {"abgelegt", [this] { QTest::mouseClick(knopf(n.id, "ablegen"), Qt::LeftButton); }, true},
         {"gelöscht",
-         [this] { projects->aendern(p.id, [](Project& x) { x.notizen.clear(); }); }, true},
+         [this] { EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.notizen.clear(); })); }, true},
         {"korrigiert und umbenannt",
          [this] {
-             projects->aendern(p.id, [](Project& x) {
+             EXPECT_TRUE(projects->aendern(p.id, [](Project& x) {
                  x.notizen.front().neueFassung(u"Ganz anders"_s, std::nullopt);
                  x.name = u"Neubau Nord II"_s;
-             });
+             }));
          },
          false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        projects->aendern(p.id, [&](Project& x) {
+        EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
             x.name = u"Neubau Nord"_s;
             x.notizen = {n};
             x.vorschlaege.clear();
-        });
+        }));
         benutzer->entfernen(n.id);
         oeffnen();
         server->antworten({gestockt(handlungen(uR"({"titel":"Statik klären","art":"task","owner":"","frist":"","beleg":""})"_s))});

@@ -90,7 +90,7 @@ protected:
     Notiz freigeben(const QString& projektId, const QString& text)
     {
         Notiz n = notiz(projektId, text, Notiz::Zustand::offen);
-        projects->aendern(projektId, [&](Project& p) { p.notizen.insert(p.notizen.begin(), n); });
+        EXPECT_TRUE(projects->aendern(projektId, [&](Project& p) { p.notizen.insert(p.notizen.begin(), n); }));
         return n;
     }
 

@@ -181,7 +181,7 @@ TEST_F(NotizenViewTest, TheFailureGoesOnceTheFileIsWrittenAgain)
     ASSERT_TRUE(QDir(BenutzerStore::file()).removeRecursively());
     Notiz n = benutzer->entwuerfe().front();
     n.fassungen.front().text = u"Anruf Brandt, nachgetragen"_s;
-    benutzer->aendern(n.id, [&](Notiz& x) { x = n; });
+    EXPECT_TRUE(benutzer->aendern(n.id, [&](Notiz& x) { x = n; }));
     ASSERT_TRUE(warteBis([&] { return !benutzer->speicherFehler(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_FALSE(kind<QLabel>(view, "meldung")->isVisibleTo(view.get())) << meldung().toStdString();
@@ -210,7 +210,7 @@ TEST_F(NotizenViewTest, ListOrdersNewestFirstAndFiledNotesOnlyOnRequest)
     Notiz alt = freigeben(p.id, u"Alt freigegeben"_s);
     Clock::advance(60000);
     Notiz abgelegt = notiz(p.id, u"Abgelegt"_s, Notiz::Zustand::abgelegt);
-    projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(abgelegt); });
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(abgelegt); }));
     // A draft and a released note of the same time: the draft comes first.
     Clock::advance(60000);
     Notiz gleichzeitig = freigeben(p.id, u"Freigegeben gleichzeitig"_s);
@@ -247,10 +247,10 @@ TEST_F(NotizenViewTest, ListOrdersNewestFirstAndFiledNotesOnlyOnRequest)
     kind<QCheckBox>(view, "abgelegteSchalter")->setChecked(false);
     benutzer->entfernen(entwurf.id);
     benutzer->entfernen(verwaist.id);
-    projects->aendern(p.id, [](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) {
         for (Notiz& n : x.notizen)
             n.zustand = Notiz::Zustand::abgelegt;
-    });
+    }));
     EXPECT_EQ(kind<QLabel>(view, "kopfZeile")->text(), u"Eingang (0)"_s);
     EXPECT_TRUE(kind<QLabel>(view, "leerZeile")->isVisible());
     EXPECT_TRUE(karten().empty());
@@ -279,11 +279,11 @@ TEST_F(NotizenViewTest, OtherNotesChangingKeepEveryCardAndTheCorrectionBeingType
     // A newer note arrives and the other one gets a new version from elsewhere.
     Clock::advance(60000);
     freigeben(p.id, u"Dritte"_s);
-    projects->aendern(p.id, [&](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
         for (Notiz& n : x.notizen)
             if (n.id == zweite.id)
                 n.fassungen.push_back(NotizFassung::neu(2, u"Zweite, ergänzt"_s, std::nullopt));
-    });
+    }));
     QCoreApplication::processEvents();
     ASSERT_EQ(titel(), (QStringList{u"Dritte"_s, u"Zweite, ergänzt"_s, u"Erste"_s}));
     EXPECT_EQ(karten()[1], vorher[0]);
@@ -293,7 +293,7 @@ TEST_F(NotizenViewTest, OtherNotesChangingKeepEveryCardAndTheCorrectionBeingType
     EXPECT_EQ(editor->toPlainText(), u"Erste heute"_s);
 
     // A redraw of the note's own card keeps the correction's focus and place.
-    projects->aendern(p.id, [](Project& x) { x.name = u"Neubau Nord II"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.name = u"Neubau Nord II"_s; }));
     QCoreApplication::processEvents();
     editor = knopf<QPlainTextEdit>(erste.id, "korrektur");
     ASSERT_TRUE(editor);
@@ -319,14 +319,14 @@ TEST_F(NotizenViewTest, AChangeRedrawsTheCardsOfItsProjectAndRefillsTheProjectBo
     ASSERT_EQ(vorher.size(), 3u);
     QSignalSpy gefuellt(box->model(), &QAbstractItemModel::rowsInserted);
 
-    projects->aendern(nord.id, [](Project& p) { p.notizen[0].neueFassung(u"Nord eins, ergänzt"_s, std::nullopt); });
+    EXPECT_TRUE(projects->aendern(nord.id, [](Project& p) { p.notizen[0].neueFassung(u"Nord eins, ergänzt"_s, std::nullopt); }));
     EXPECT_EQ(karte(nordEins.id)->daten().notiz.aktuelleFassung().text, u"Nord eins, ergänzt"_s);
     EXPECT_EQ(karten(), vorher);
     EXPECT_EQ(gefuellt.count(), 0) << "a note's change leaves the project box as it is";
 
     // A new name sorts the box anew, keeps the choice and reaches every card
     // of the project, the draft's too.
-    projects->aendern(nord.id, [](Project& p) { p.name = u"Zentrum"_s; });
+    EXPECT_TRUE(projects->aendern(nord.id, [](Project& p) { p.name = u"Zentrum"_s; }));
     QStringList namen;
     for (int i = 1; i < box->count(); ++i)
         namen << box->itemText(i);
@@ -338,7 +338,7 @@ TEST_F(NotizenViewTest, AChangeRedrawsTheCardsOfItsProjectAndRefillsTheProjectBo
     EXPECT_EQ(karten(), vorher);
 
     // Filing a note changes what is listed.
-    projects->aendern(sued.id, [](Project& p) { p.notizen[0].zustand = Notiz::Zustand::abgelegt; });
+    EXPECT_TRUE(projects->aendern(sued.id, [](Project& p) { p.notizen[0].zustand = Notiz::Zustand::abgelegt; }));
     EXPECT_FALSE(karte(suedEins.id));
     EXPECT_EQ(kind<QLabel>(view, "kopfZeile")->text(), u"Eingang (2)"_s);
 }
@@ -350,12 +350,12 @@ TEST_F(NotizenViewTest, CardShowsVersionAndSuggestionLines)
     Notiz drei = notiz(p.id, u"Erste"_s, Notiz::Zustand::offen);
     drei.neueFassung(u"Zweite"_s, std::nullopt);
     drei.neueFassung(u"Dritte"_s, std::nullopt);
-    projects->aendern(p.id, [&](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
         x.notizen.push_back(drei);
         for (int i = 0; i < 2; ++i)
             x.vorschlaege.push_back(PLVorschlag{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask,
                                                 .belegNotizId = drei.id, .neuerTitel = u"V"_s + QString::number(i)});
-    });
+    }));
     oeffnen();
     const auto zeilen = [&](const QUuid& id) {
         QStringList out;
@@ -478,7 +478,7 @@ TEST_F(NotizenViewTest, AReleaseWhoseProjectSaveFailedIsCompletedByTheNextSaveTh
     EXPECT_TRUE(inDatei(BenutzerStore::file(), n.id)) << "the draft stays until the project holds the note";
 
     gesperrt.frei();
-    projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; }));
     ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().empty(); }, 10000));
     projects->flush();
     benutzer->flush();
@@ -504,7 +504,7 @@ TEST_F(NotizenViewTest, WithdrawingANoteWhoseReleaseIsOpenLeavesOneDraft)
     EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1);
 
     gesperrt.frei();
-    projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; }));
     ASSERT_TRUE(warteBis([&] { return !projects->speicherFehler(); }, 10000));
     QCoreApplication::processEvents();
     projects->flush();
@@ -528,7 +528,7 @@ TEST_F(NotizenViewTest, AReleasedDraftStaysWhileEveryWriteOfTheProjectsFails)
     mitSchreibvorgang(projects->writer(), [&] { ASSERT_TRUE(lauf->insProjekt(n)); });
     for (int weitere = 0; weitere < 2; ++weitere) {
         ASSERT_TRUE(projects->speicherFehler());
-        mitSchreibvorgang(projects->writer(), [&] { projects->aendern(p.id, [&](Project& x) { x.notes = QString::number(weitere); }); });
+        mitSchreibvorgang(projects->writer(), [&] { EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) { x.notes = QString::number(weitere); })); });
         benutzer->flush();
         EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1) << weitere;
         EXPECT_TRUE(inDatei(BenutzerStore::file(), n.id)) << weitere;
@@ -633,11 +633,11 @@ TEST_F(NotizenViewTest, OpenSuggestionsReadAsOneOrManyInEnglish)
           std::tuple{3, u"3 open suggestions · 0 accepted"_s, u"Withdrawn — 3 open suggestions dropped. Accepted ones stay."_s}}) {
         const Project p = projekt(u"Neubau %1"_s.arg(anzahl));
         const Notiz n = freigeben(p.id, u"Erste"_s);
-        projects->aendern(p.id, [&](Project& x) {
+        EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
             for (int i = 0; i < anzahl; ++i)
                 x.vorschlaege.push_back(PLVorschlag{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask,
                                                     .belegNotizId = n.id, .neuerTitel = u"V"_s + QString::number(i)});
-        });
+        }));
         oeffnen();
         QStringList zeilen;
         for (QLabel* l : karte(n.id)->findChildren<QLabel*>())
@@ -653,7 +653,7 @@ TEST_F(NotizenViewTest, WithdrawCountsOpenSuggestionsAndMovesTheNoteBack)
 {
     const Project p = projekt(u"Neubau Nord"_s);
     Notiz n = freigeben(p.id, u"Erste"_s);
-    projects->aendern(p.id, [&](Project& x) {
+    EXPECT_TRUE(projects->aendern(p.id, [&](Project& x) {
         Notiz& live = x.notizen.front();
         live.neueFassung(u"Zweite"_s, std::nullopt);
         live.protokoll = ProtokollDoc{.titel = u"Telefonat"_s};
@@ -662,7 +662,7 @@ TEST_F(NotizenViewTest, WithdrawCountsOpenSuggestionsAndMovesTheNoteBack)
         x.vorschlaege.push_back(PLVorschlag{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask,
                                             .belegNotizId = n.id, .neuerTitel = u"Übernommen"_s,
                                             .zustand = PLVorschlag::Zustand::uebernommen});
-    });
+    }));
     const Notiz vorher = gespeichert(p.id).notizen.front();
     benutzer->anlegen(notiz(p.id, u"Anderer Entwurf"_s));
     oeffnen();
@@ -718,7 +718,7 @@ TEST_F(NotizenViewTest, FileNewVersionAndDiscard)
     editor->setPlainText(u"Gerüst zwei Wochen später"_s);
     EXPECT_TRUE(sichern->isEnabled());
     // Another change redraws the card; the correction text stays.
-    projects->aendern(p.id, [](Project& x) { x.name = u"Neubau Nord II"_s; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.name = u"Neubau Nord II"_s; }));
     editor = knopf<QPlainTextEdit>(n.id, "korrektur");
     EXPECT_EQ(editor->toPlainText(), u"Gerüst zwei Wochen später"_s);
     QTest::mouseClick(knopf(n.id, "fassungSichern"), Qt::LeftButton);
@@ -768,7 +768,7 @@ TEST_F(NotizenViewTest, ActionsFollowTheAISwitchAndTheProvider)
 
     // No provider: evaluation off; stored minutes can still be opened.
     EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()}));
-    projects->aendern(p.id, [](Project& x) { x.notizen.front().protokoll = ProtokollDoc{.titel = u"T"_s}; });
+    EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.notizen.front().protokoll = ProtokollDoc{.titel = u"T"_s}; }));
     EXPECT_FALSE(knopf(n.id, "auswerten")->isEnabled());
     EXPECT_EQ(knopf(n.id, "auswerten")->toolTip(),
               u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).\n\nKI-Anbieter in den Einstellungen hinterlegen"_s);
