@@ -155,7 +155,7 @@ TEST_F(RestaufwandTest, TheInspectorShowsTheOneRemainingEffortOfEveryEntry)
             a.subtasks.push_back(SubAufgabe{.id = QUuid::createUuid(), .status = s, .restaufwandPT = 1.0});
         for (double h : f.stunden)
             a.taetigkeiten.push_back(Taetigkeit{.id = QUuid::createUuid(), .stunden = h});
-        projects->aendern(p.id, [&](Project& x) { x.aufgaben = {a}; });
+        ASSERT_TRUE(projects->aendern(p.id, [&](Project& x) { x.aufgaben = {a}; }));
         p = *projects->project(p.id);
         const double soll = Aufwand::restaufwandPT(a, p).value_or(0);
 

@@ -565,7 +565,7 @@ TEST_F(NotizenViewTest, AWithdrawalsLateSecondHalfLeavesANoteReleasedAgainMeanwh
             mitSchreibvorgang(benutzer->writer(), [&] { benutzer->anlegen(notiz(p.id, u"Anderes"_s)); });
             ASSERT_FALSE(benutzer->speicherFehler());
             projekteGesperrt.reset();
-            mitSchreibvorgang(projects->writer(), [&] { projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; }); });
+            mitSchreibvorgang(projects->writer(), [&] { EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; })); });
             ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().size() == 1; }, 10000));
         } else {
             ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().empty(); }, 10000));
@@ -587,7 +587,7 @@ TEST_F(NotizenViewTest, AWithdrawalsLateSecondHalfLeavesANoteReleasedAgainMeanwh
             e.clear();
             return true;
         });
-        projects->aendern(p.id, [](Project& x) { x.notizen.clear(); });
+        ASSERT_TRUE(projects->aendern(p.id, [](Project& x) { x.notizen.clear(); }));
     }
 }
 
