@@ -250,7 +250,7 @@ int main(int argc, char* argv[])
                         zeile.constData(), bench::zahl(wachstum, 2).constData());
         }
     }
-    std::printf("Langsamste Taste bei %zu Besprechungen: %s ms (Ziel ≤ 8); stärkstes Wachstum des Prüfens %zu → %zu: %s × (Ziel ≤ 4,5)\n",
+    std::printf("Langsamste Taste bei %zu Besprechungen: %s ms (Ziel ≤ 8); stärkstes Wachstum des Prüfens %zu → %zu: %s × (Ziel ≤ 4.5)\n",
                 gross.meetings, bench::zahl(langsamste, 2).constData(), klein.meetings, gross.meetings,
                 bench::zahl(staerkstesWachstum, 2).constData());
     return 0;

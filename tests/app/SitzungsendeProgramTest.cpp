@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -164,21 +165,40 @@ TEST_F(Sitzungsende, ASignalDuringALongLoadOfADamagedFileEndsTheProgramSoonAndLe
     programm.setProcessEnvironment(umgebung);
     programm.start(test::programPath(), QStringList());
     ASSERT_TRUE(programm.waitForStarted(30000));
-    // The file's bytes are in (the process has read as many), its records are being made.
+    // The file's bytes are in (the process has read as many, or holds them
+    // all in its mapping of the file), its records are being made.
     const QString ein = u"/proc/%1/io"_s.arg(programm.processId());
+    const QString karten = u"/proc/%1/smaps"_s.arg(programm.processId());
     if (!QFile(ein).open(QIODevice::ReadOnly)) {
         programm.kill();
         programm.waitForFinished();
         GTEST_SKIP() << "this kernel counts no reads per process";
     }
+    const auto abgebildet = [&] {
+        QFile smaps(karten);
+        if (!smaps.open(QIODevice::ReadOnly))
+            return qint64(0);
+        static const QRegularExpression kopf(u"^[0-9a-f]+-[0-9a-f]+ "_s);
+        qint64 rss = 0;
+        bool imProjekte = false;
+        for (const QByteArray& zeile : smaps.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(zeile);
+            if (kopf.match(text).hasMatch())
+                imProjekte = text.endsWith(u"/projects.json"_s);
+            else if (imProjekte && text.startsWith(u"Rss:"_s))
+                rss += text.mid(4).trimmed().section(u' ', 0, 0).toLongLong() * 1024;
+        }
+        return rss;
+    };
     const auto gelesen = [&] {
         QFile io(ein);
         if (!io.open(QIODevice::ReadOnly))
             return qint64(0);
+        qint64 rchar = 0;
         for (const QByteArray& zeile : io.readAll().split('\n'))
             if (zeile.startsWith("rchar: "))
-                return zeile.mid(7).toLongLong();
-        return qint64(0);
+                rchar = zeile.mid(7).toLongLong();
+        return std::max(rchar, abgebildet());
     };
     uhr.restart();
     while (gelesen() < datei.size() && programm.state() == QProcess::Running && uhr.elapsed() < 300000)
