@@ -1,4 +1,5 @@
 #include "base/FileImage.h"
+#include "support/HeapKarte.h"
 #include "support/StopNachDenErstenBytes.h"
 
 #include <QFile>
@@ -99,7 +100,10 @@ TEST(FileImageTest, ABusErrorOutsideAnImageStillEndsTheProgram)
         (void)c;
         std::_Exit(ueberEinBild && image->geschrumpft() ? 0 : 4);
     };
-    EXPECT_EXIT(abgeschnitten(false), ::testing::KilledBySignal(SIGBUS), "");
+    if (test::glibcsAllokator)
+        EXPECT_EXIT(abgeschnitten(false), ::testing::KilledBySignal(SIGBUS), "");
+    else // the sanitizer's own handler takes the signal it was given on, reports it and exits
+        EXPECT_EXIT(abgeschnitten(false), ::testing::ExitedWithCode(1), "AddressSanitizer: BUS");
     EXPECT_EXIT(abgeschnitten(true), ::testing::ExitedWithCode(0), "");
 }
 

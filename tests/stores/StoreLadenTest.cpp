@@ -287,6 +287,10 @@ TEST_F(StoreLadenTest, ALoadWithoutEnoughMemoryLocksTheStoreAndSaysSo)
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
+        // The file is mapped, so only the records meet this limit; the
+        // sanitizer's allocator ends the process when its own mapping fails.
+        if (!test::glibcsAllokator && f.fall == std::string_view("Daten für die Datei, nicht für die Datensätze"))
+            continue;
         QProcess kind;
         kind.setProcessEnvironment(processEnvironment());
         kind.start(QStringLiteral(KX_KNAPPER_SPEICHER_HELPER), {QString::fromLatin1(f.art), QString::number(f.mb)});
