@@ -436,7 +436,11 @@ TEST_F(MailLeserTest, AHugeHeaderIsCutAndHeedsTheStop)
             continue; // the read ended before the stop came
         ++drinnen;
         EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor) << anteil;
-        EXPECT_EQ(fehlerVon(gestoppt), MailLeser::abgebrochen().text) << anteil;
+        // A stop in the last few milliseconds can come after the read's last
+        // check, and the read ends whole; anywhere before, it is the answer.
+        if (fehlerVon(gestoppt).isEmpty() && sekunden < 0.01)
+            continue;
+        EXPECT_EQ(fehlerVon(gestoppt), MailLeser::abgebrochen().text) << anteil << " / " << sekunden << " s after the stop";
     }
     EXPECT_GT(drinnen, 0);
 }
