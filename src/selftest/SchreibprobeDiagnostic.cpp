@@ -85,11 +85,12 @@ void runAndExit(const QString& berichtPfad)
 {
     const QStringList zeilen = bericht(Installation::laufenderProgrammOrdner());
     QString grund;
-    if (!AtomicFile::write(berichtPfad, zeilen.join(u'\n').toUtf8(), AtomicFile::Access::standard, &grund)) {
+    const bool geschrieben = AtomicFile::write(berichtPfad, zeilen.join(u'\n').toUtf8(), AtomicFile::Access::standard, &grund);
+    if (!geschrieben)
         std::fprintf(stderr, "%s: %s\n", qPrintable(berichtPfad), qPrintable(grund));
-        std::exit(1);
-    }
-    std::exit(0);
+    std::fflush(nullptr);
+    // The report is on disk; no static destructor runs under a thread the checks may have left.
+    std::_Exit(geschrieben ? 0 : 1);
 }
 
 } // namespace kx::SchreibprobeDiagnostic
