@@ -10777,6 +10777,10 @@ Quit anyway?</translation>
         <source>Im Projekt nicht gespeichert — %1</source>
         <translation>Not saved in the project — %1</translation>
     </message>
+    <message>
+        <source>Word-Protokoll: </source>
+        <translation>Word minutes: </translation>
+    </message>
 </context>
 <context>
     <name>kx::ZahlText</name>

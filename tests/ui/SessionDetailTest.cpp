@@ -52,7 +52,11 @@
 #include <QToolButton>
 
 #include "BeispielMeeting.h"
+#include <QToolTip>
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace kx {
 namespace {
@@ -583,6 +587,32 @@ TEST_F(SessionDetailTest, PageStaysResponsiveWhileTheAnswerIsSlow)
     const Session g = gespeichert();
     EXPECT_EQ(g.notes, u"mitten drin"_s); // the answer is written into the meeting as it is then
     EXPECT_EQ(g.status, SessionStatus::analyzed);
+}
+
+// A meeting the store cannot write (an unwritable value came by the sync)
+// refuses the answer and the typing: both are named, nothing claims success.
+TEST_F(SessionDetailTest, AnAnswerOrTypingTheStoreRefusesIsNamed)
+{
+    test::LLMTestServer::Antwort langsam = test::LLMTestServer::openAI(analyseAntwort());
+    langsam.ersteVerzoegerungMs = 200;
+    server->antworten({langsam});
+    SessionDetail& s = oeffne(meeting());
+    aktionen(s).runAnalyze();
+    Session unschreibbar = *sessions->session(meetingId);
+    unschreibbar.duration = std::numeric_limits<double>::quiet_NaN();
+    sessions->applyFromSync(unschreibbar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
+    ASSERT_TRUE(aktionen(s).errorText());
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Auswertung fehlgeschlagen: Nicht gespeichert — "_s))
+        << aktionen(s).errorText()->toStdString();
+    EXPECT_FALSE(sessions->session(meetingId)->analysis);
+
+    QApplication::setActiveWindow(&s);
+    notizen(s)->setFocus();
+    QToolTip::hideText();
+    QTest::keyClicks(notizen(s), u"x"_s);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith(u"Nicht gespeichert — "_s)) << QToolTip::text().toStdString();
 }
 
 TEST_F(SessionDetailTest, AnswerForADeletedMeetingIsDropped)

@@ -193,7 +193,7 @@ void AnalysisEditor::aufbauen(const Analysis& a)
     m_summary->setObjectName(QStringLiteral("summaryFeld"));
     m_summary->folgen(a.summary);
     connect(m_summary, &WachsFeld::bearbeitet, this, [this](const QString& text) {
-        m_handle.writeAnalysis([&](Analysis& x) { x.summary = text; });
+        m_handle.writeAnalysis(this, [&](Analysis& x) { x.summary = text; });
     });
     spalte->addWidget(m_summary);
 
@@ -222,7 +222,7 @@ void AnalysisEditor::listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste
         auto* feld = new WachsFeld(platzhalter, 12);
         feld->folgen(werte[i]);
         connect(feld, &WachsFeld::bearbeitet, this, [this, l, i](const QString& text) {
-            m_handle.writeAnalysis([&](Analysis& x) {
+            m_handle.writeAnalysis(this, [&](Analysis& x) {
                 auto& v = liste(x, l);
                 if (i < v.size())
                     v[i] = text;
@@ -234,7 +234,7 @@ void AnalysisEditor::listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste
         weg->setToolTip(tr("Eintrag aus der KI-Auswertung entfernen"));
         weg->setAccessibleName(weg->toolTip());
         connect(weg, &QToolButton::clicked, this, [this, l, i] {
-            m_handle.writeAnalysis([&](Analysis& x) {
+            m_handle.writeAnalysis(this, [&](Analysis& x) {
                 auto& v = liste(x, l);
                 if (i < v.size())
                     v.erase(v.begin() + qsizetype(i));
@@ -254,7 +254,7 @@ void AnalysisEditor::listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste
     }
     auto* hinzu = plusKnopf(tr("Hinzufügen"), this);
     connect(hinzu, &QPushButton::clicked, this,
-            [this, l] { m_handle.writeAnalysis([&](Analysis& x) { liste(x, l).push_back(QString()); }); });
+            [this, l] { m_handle.writeAnalysis(this, [&](Analysis& x) { liste(x, l).push_back(QString()); }); });
     spalte->addWidget(hinzu, 0, Qt::AlignLeft);
     m_hinzu[index(l)] = hinzu;
 }
@@ -370,7 +370,7 @@ void AnalysisEditor::todosAufbauen(QVBoxLayout* spalte, const Analysis& a)
     m_todoHinzu->setObjectName(QStringLiteral("todoHinzufuegen"));
     connect(m_todoHinzu, &QPushButton::clicked, this, [this] {
         m_neuesTodo = QUuid::createUuid();
-        m_handle.writeAnalysis([this](Analysis& x) {
+        m_handle.writeAnalysis(this, [this](Analysis& x) {
             Todo t;
             t.id = m_neuesTodo;
             x.todos.push_back(t);

@@ -14,6 +14,7 @@
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/NichtUebernommen.h"
 #include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/AnalyseStand.h"
@@ -100,7 +101,7 @@ QString MeetingAktionen::audioFile() const
 
 void MeetingAktionen::assignProject(const std::optional<QString>& projectId)
 {
-    m_handle.writeBack([&](Session& s) { NameFix::zuordnen(s, projectId, m_projects); });
+    m_handle.writeBack(m_seite, [&](Session& s) { NameFix::zuordnen(s, projectId, m_projects); });
 }
 
 void MeetingAktionen::neuesProjektZuordnen(const QString& name)
@@ -368,13 +369,17 @@ QCoro::Task<> MeetingAktionen::analyseLauf(QPointer<MeetingAktionen> aktionen, S
         fehler = tr("Auswertung fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
     }
     if (antwort && store) {
-        handle.writeBack([&](Session& s) {
+        const bool genommen = handle.writeBack([&](Session& s) {
             s.analysis = *antwort;
             s.status = SessionStatus::analyzed;
             if (!antwort->titel.isEmpty() && s.hasDefaultTitle())
                 s.title = antwort->titel;
         });
-        AnalyseStand::merken(handle.id(), *antwort);
+        if (genommen)
+            AnalyseStand::merken(handle.id(), *antwort);
+        else if (store->session(handle.id()))
+            // A meeting deleted meanwhile is gone with its page; a refused one says so.
+            fehler = tr("Auswertung fehlgeschlagen: ") + NichtUebernommen::text(*store);
     }
     if (aktionen)
         aktionen->analyseFertig(fehler);

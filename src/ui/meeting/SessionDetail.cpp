@@ -463,7 +463,7 @@ void SessionDetail::saveTitle()
     const QString titel = MeetingAktionen::ohneRand(m_titel->text());
     Session neu = current();
     if (titelSetzen(neu, titel, neu.titelAnzeige()))
-        m_handle.writeBack([&](Session& s) { s.title = neu.title; });
+        m_handle.writeBack(this, [&](Session& s) { s.title = neu.title; });
 }
 
 void SessionDetail::notizenGeaendert()
@@ -471,7 +471,7 @@ void SessionDetail::notizenGeaendert()
     if (m_fuellt)
         return;
     const QString text = m_notizen->toPlainText();
-    m_handle.writeBack([&](Session& s) { s.notes = text; });
+    m_handle.writeBack(this, [&](Session& s) { s.notes = text; });
 }
 
 QCoro::Task<> SessionDetail::hinweiseLesen(QPointer<SessionDetail> seite, QString ordner)

@@ -1,6 +1,7 @@
 #include "ui/meeting/SessionHandle.h"
 
 #include "stores/SessionStore.h"
+#include "ui/kit/NichtUebernommen.h"
 
 namespace kx {
 
@@ -18,20 +19,34 @@ bool SessionHandle::stored() const
     return m_store.session(m_session.id) != nullptr;
 }
 
-void SessionHandle::writeBack(const std::function<void(Session&)>& change) const
+bool SessionHandle::writeBack(const std::function<void(Session&)>& change) const
 {
-    // A meeting deleted meanwhile stays deleted (its page follows the store);
-    // a refused change is named by the store's banner.
-    (void)m_store.aendern(m_session.id, change);
+    return m_store.aendern(m_session.id, change);
 }
 
-void SessionHandle::writeAnalysis(const std::function<void(Analysis&)>& change) const
+bool SessionHandle::writeAnalysis(const std::function<void(Analysis&)>& change) const
 {
-    writeBack([&](Session& s) {
+    return writeBack([&](Session& s) {
         Analysis a = s.analysis.value_or(Analysis{});
         change(a);
         s.analysis = std::move(a);
     });
+}
+
+bool SessionHandle::writeBack(QWidget* ansicht, const std::function<void(Session&)>& change) const
+{
+    if (writeBack(change))
+        return true;
+    NichtUebernommen::melden(ansicht, m_store, m_session.id);
+    return false;
+}
+
+bool SessionHandle::writeAnalysis(QWidget* ansicht, const std::function<void(Analysis&)>& change) const
+{
+    if (writeAnalysis(change))
+        return true;
+    NichtUebernommen::melden(ansicht, m_store, m_session.id);
+    return false;
 }
 
 } // namespace kx

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace kx {
 
 class SessionStore;
@@ -24,10 +26,15 @@ public:
 
     // Changes a copy of the current meeting and stores it (marked for the
     // sync, saved, counted). A meeting that is no longer stored stays gone:
-    // nothing is written and nothing reported.
-    void writeBack(const std::function<void(Session&)>& change) const;
+    // nothing is written. False when the store took nothing: the meeting is
+    // gone, or the store refused the change (NichtUebernommen tells which).
+    [[nodiscard]] bool writeBack(const std::function<void(Session&)>& change) const;
     // The same for the analysis; a meeting without one starts from an empty analysis.
-    void writeAnalysis(const std::function<void(Analysis&)>& change) const;
+    [[nodiscard]] bool writeAnalysis(const std::function<void(Analysis&)>& change) const;
+    // The same for a change typed or clicked within `ansicht`: what the store
+    // did not take is told there, at the field in use.
+    bool writeBack(QWidget* ansicht, const std::function<void(Session&)>& change) const;
+    bool writeAnalysis(QWidget* ansicht, const std::function<void(Analysis&)>& change) const;
 
 private:
     Session m_session;

@@ -165,16 +165,16 @@ void TodoRow::unterzeileZeigen()
     m_unterzeile->setMaximumWidth(eineZeile + rand.left() + rand.right() + 2 * m_unterzeile->margin() + 2);
 }
 
-void TodoRow::imGespeicherten(const std::function<void(Analysis&)>& change) const
+void TodoRow::imGespeicherten(const std::function<void(Analysis&)>& change)
 {
     const QUuid id = m_todo.id;
     const Session s = m_handle.current();
     if (!s.analysis || std::ranges::none_of(s.analysis->todos, [&](const Todo& t) { return t.id == id; }))
         return;
-    m_handle.writeAnalysis(change);
+    m_handle.writeAnalysis(this, change);
 }
 
-void TodoRow::aendern(const std::function<void(Todo&)>& change) const
+void TodoRow::aendern(const std::function<void(Todo&)>& change)
 {
     const QUuid id = m_todo.id;
     imGespeicherten([&](Analysis& a) {
@@ -184,7 +184,7 @@ void TodoRow::aendern(const std::function<void(Todo&)>& change) const
     });
 }
 
-void TodoRow::setFrist(std::optional<Date> datum) const
+void TodoRow::setFrist(std::optional<Date> datum)
 {
     aendern([&](Todo& t) { t.fristDatum = datum; });
 }

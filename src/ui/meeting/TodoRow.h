@@ -44,9 +44,9 @@ Q_SIGNALS:
 
 private:
     // Changes the stored analysis only while it still holds this item; else nothing is saved.
-    void imGespeicherten(const std::function<void(Analysis&)>& change) const;
-    void aendern(const std::function<void(Todo&)>& change) const;
-    void setFrist(std::optional<Date> datum) const;
+    void imGespeicherten(const std::function<void(Analysis&)>& change);
+    void aendern(const std::function<void(Todo&)>& change);
+    void setFrist(std::optional<Date> datum);
     void unterzeileZeigen();
 
     Todo m_todo;

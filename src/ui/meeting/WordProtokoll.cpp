@@ -118,8 +118,9 @@ QCoro::Task<> WordProtokoll::laufen(Lauf lauf)
             fehlerTexte << tr("Word-Protokoll fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
         }
         // Into the meeting as it is now, so edits made meanwhile stay.
-        if (protokoll && lauf.sessions)
-            lauf.handle.writeBack([&](Session& s) { s.protokoll = *protokoll; });
+        if (protokoll && lauf.sessions && !lauf.handle.writeBack([&](Session& s) { s.protokoll = *protokoll; })
+            && lauf.sessions->session(lauf.handle.id()))
+            fehlerTexte << tr("Word-Protokoll: ") + NichtUebernommen::text(*lauf.sessions);
     } else if (lauf.sessions) {
         protokoll = lauf.handle.current().protokoll;
     }
