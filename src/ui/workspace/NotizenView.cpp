@@ -488,9 +488,12 @@ void NotizenView::neueFassung(const QUuid& id)
     const QString text = m_eingabe.korrekturen.contains(id) ? m_eingabe.korrekturen.value(id) : notiz->aktuelleFassung().text;
     const auto autor = ich();
     const std::optional<QUuid> autorId = autor ? std::optional<QUuid>(autor->id) : std::nullopt;
-    m_eingabe.korrekturen.remove(id);
-    if (!m_u.projects.aendern(projekt->id, [&](Project& p) { return notizNeueFassung(p, id, text, autorId); }))
+    // A version the store refused keeps its typed text in the editor, and claims nothing.
+    if (!m_u.projects.aendern(projekt->id, [&](Project& p) { return notizNeueFassung(p, id, text, autorId); })) {
         NichtUebernommen::melden(this, m_u.projects, projekt->id);
+        return;
+    }
+    m_eingabe.korrekturen.remove(id);
     quittieren(m_u.projects, tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."));
 }
 

@@ -749,6 +749,29 @@ TEST_F(NotizenViewTest, FileNewVersionAndDiscard)
     ModalQuestion::reset();
 }
 
+// A new version the store refuses claims nothing and keeps what was typed.
+TEST_F(NotizenViewTest, ANewVersionTheStoreRefusesKeepsTheTypedTextAndClaimsNothing)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    Notiz n = freigeben(p.id, u"Gerüst später"_s);
+    oeffnen();
+    QTest::mouseClick(knopf<QToolButton>(n.id, "korrigieren"), Qt::LeftButton);
+    knopf<QPlainTextEdit>(n.id, "korrektur")->setPlainText(u"Gerüst zwei Wochen später"_s);
+    Project unschreibbar = *projects->project(p.id);
+    unschreibbar.eskalationsSchwelle = std::numeric_limits<double>::quiet_NaN();
+    projects->applyFromSync(unschreibbar);
+
+    QTest::mouseClick(knopf(n.id, "fassungSichern"), Qt::LeftButton);
+    EXPECT_TRUE(test::bleibt([&] { return !meldung().startsWith(u"Neue Fassung gesichert"_s); }, 300))
+        << meldung().toStdString();
+    EXPECT_EQ(projects->project(p.id)->notizen[0].fassungen.size(), 1u);
+    // A sync redraws the card: the refused text is still there to save again.
+    unschreibbar.name = u"Neubau Nord II"_s;
+    projects->applyFromSync(unschreibbar);
+    ASSERT_TRUE(knopf<QPlainTextEdit>(n.id, "korrektur"));
+    EXPECT_EQ(knopf<QPlainTextEdit>(n.id, "korrektur")->toPlainText(), u"Gerüst zwei Wochen später"_s);
+}
+
 TEST_F(NotizenViewTest, ActionsFollowTheAISwitchAndTheProvider)
 {
     const Project p = projekt(u"Neubau Nord"_s);
