@@ -401,7 +401,7 @@ TEST_F(LLMStreams, AnEndlessAnswerStopsAtTheBoundInEveryFraming)
         EXPECT_EQ(e->meldung(), u"Die Antwort des KI-Anbieters ist größer als 4 MB und wurde nicht gelesen."_s);
         EXPECT_LT(uhr.elapsed(), 2000);
         EXPECT_TRUE(test::warteBis([&] { return endlos.getrennt(); }, 5000));
-        EXPECT_LT(endlos.gesendet(), grenze + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
+        EXPECT_LT(endlos.gesendet(), grenze + test::EndlosServer::unterwegs()) << endlos.gesendet() / 1024 << " KiB sent";
         EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();
     }
 }

@@ -278,7 +278,7 @@ TEST_F(UpdateInstall, AnEndlessFileStopsAtItsBoundInEveryFraming)
                   UpdateStand::fehler(QStringLiteral("Die Antwort des Servers ist größer als 1 MB und wurde nicht gelesen.")));
         EXPECT_LT(uhr.elapsed(), 2000);
         EXPECT_TRUE(warteBis([&] { return endlos.getrennt(); }, 5000));
-        EXPECT_LT(endlos.gesendet(), (1 << 20) + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
+        EXPECT_LT(endlos.gesendet(), (1 << 20) + EndlosServer::unterwegs()) << endlos.gesendet() / 1024 << " KiB sent";
         EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();
     }
 }

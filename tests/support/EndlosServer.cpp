@@ -1,9 +1,11 @@
 #include "support/EndlosServer.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kx::test {
@@ -87,6 +89,27 @@ std::vector<EndlosServer::Fall> EndlosServer::jenseitsDerGrenze()
         {"gzip cut, chunked", Rahmen::chunked, gzipAbgebrochen},
         {"gzip cut, ended by the close", Rahmen::schluss, gzipAbgebrochen},
     };
+}
+
+namespace {
+
+// The largest size a socket buffer of that kind may grow to ("min default max").
+qint64 groessterPuffer(const char* datei)
+{
+    QFile f(QString::fromLatin1(datei));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> werte = f.readAll().simplified().split(' ');
+    return werte.size() == 3 ? werte[2].toLongLong() : 0;
+}
+
+} // namespace
+
+qint64 EndlosServer::unterwegs()
+{
+    const qint64 sockets = std::max<qint64>(groessterPuffer("/proc/sys/net/ipv4/tcp_rmem"), 16 << 20)
+        + std::max<qint64>(groessterPuffer("/proc/sys/net/ipv4/tcp_wmem"), 4 << 20);
+    return sockets + endlosVorrat + (4 << 20);
 }
 
 EndlosServer::EndlosServer(Rahmen rahmen, Form form)

@@ -56,6 +56,11 @@ public:
     qint64 gesendet() const { return m_gesendet.load(); }
     // Whether the client closed the connection.
     bool getrennt() const { return m_getrennt.load(); }
+    // What may have left the server beyond what the client read when it
+    // stopped: what the two sockets of a loopback connection hold on this
+    // machine (the kernel grows the receiver's buffer up to tcp_rmem's
+    // maximum, 32 MB on some), the server's own queue and Qt's read-ahead.
+    static qint64 unterwegs();
 
 private:
     QThread m_faden;

@@ -276,7 +276,7 @@ TEST_F(SyncClientTest, AnEndlessAnswerStopsAtItsBoundInEveryFraming)
         EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Antwort des Servers ist größer als 4 MB und wurde nicht gelesen."));
         EXPECT_LT(uhr.elapsed(), 2000);
         EXPECT_TRUE(warteBis([&] { return endlos.getrennt(); }, 5000));
-        EXPECT_LT(endlos.gesendet(), grenze + (24 << 20)) << endlos.gesendet() / 1024 << " KiB sent";
+        EXPECT_LT(endlos.gesendet(), grenze + EndlosServer::unterwegs()) << endlos.gesendet() / 1024 << " KiB sent";
         EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();
     }
 }
