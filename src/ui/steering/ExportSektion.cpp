@@ -65,6 +65,11 @@ ExportSektion::ExportSektion(SteuerungsRechner& rechner, std::function<void(cons
     }
     inhalt()->addWidget(knoepfe);
     inhalt()->addWidget(m_meldung);
+    // What the user closed is read: a later line does not bring it back.
+    connect(m_meldung, &MessageBar::closed, this, [this] {
+        m_fehler.clear();
+        m_erledigt.clear();
+    });
 }
 
 QString ExportSektion::ordner()
@@ -94,20 +99,26 @@ void ExportSektion::exportieren(Datei datei)
 {
     // Only the button that started it waits; the others stay usable.
     knopf(datei)->setEnabled(false);
-    m_meldung->clear();
+    if (m_laufend++ == 0) {
+        m_meldung->clear();
+        m_fehler.clear();
+        m_erledigt.clear();
+    }
     auto* beobachter = new QFutureWatcher<Geschrieben>(this);
     connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter, datei] {
         const Geschrieben g = beobachter->result();
         beobachter->deleteLater();
         knopf(datei)->setEnabled(true);
+        --m_laufend;
         if (g.fehler) {
-            m_meldung->showMessage(MessageBar::Kind::error, *g.fehler);
+            m_fehler << *g.fehler;
         } else {
             // The file manager may never answer; the path is the sign that the file is there.
-            m_meldung->showMessage(MessageBar::Kind::info, tr("Exportiert nach %1").arg(isoliert(Kit::umbrechbarerPfad(g.pfad))));
+            m_erledigt << tr("Exportiert nach %1").arg(isoliert(Kit::umbrechbarerPfad(g.pfad)));
             if (m_zeigen)
                 m_zeigen(QUrl::fromLocalFile(g.pfad));
         }
+        melden();
         Q_EMIT fertig(datei);
     });
     const QString pfad = QDir(ordner()).filePath(dateiName(datei));
@@ -115,6 +126,13 @@ void ExportSektion::exportieren(Datei datei)
         const QString text = exportText(datei, e, ohneTeam);
         return Geschrieben{pfad, ExportDatei::schreiben(pfad, text.toUtf8())};
     }));
+}
+
+void ExportSektion::melden()
+{
+    const QStringList zeilen = m_fehler + m_erledigt;
+    m_meldung->showMessage(m_fehler.isEmpty() ? MessageBar::Kind::info : MessageBar::Kind::error,
+                           zeilen.join(QLatin1Char('\n')));
 }
 
 } // namespace kx

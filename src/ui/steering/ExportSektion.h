@@ -17,7 +17,8 @@ class SteuerungsRechner;
 // report as Markdown, each written whole into ressourcen-exports in the
 // data folder, off the UI thread, with the data of the moment of the click.
 // Only a written file is revealed, and its path is confirmed in the card;
-// a failure shows its German reason.
+// a failure shows its German reason. Exports that overlap report together,
+// failures first, so a later success never hides a failure.
 class ExportSektion : public SectionCard {
     Q_OBJECT
 public:
@@ -39,10 +40,16 @@ Q_SIGNALS:
     void fertig(ExportSektion::Datei datei);
 
 private:
+    void melden();
+
     SteuerungsRechner& m_rechner;
     std::function<void(const QUrl&)> m_zeigen;
     MessageBar* m_meldung;
     QPushButton* m_knoepfe[3];
+    int m_laufend = 0;
+    // What the exports since the card was last quiet had to say.
+    QStringList m_fehler;
+    QStringList m_erledigt;
 };
 
 } // namespace kx
