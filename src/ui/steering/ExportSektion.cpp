@@ -65,11 +65,6 @@ ExportSektion::ExportSektion(SteuerungsRechner& rechner, std::function<void(cons
     }
     inhalt()->addWidget(knoepfe);
     inhalt()->addWidget(m_meldung);
-    // What the user closed is read: a later line does not bring it back.
-    connect(m_meldung, &MessageBar::closed, this, [this] {
-        m_fehler.clear();
-        m_erledigt.clear();
-    });
 }
 
 QString ExportSektion::ordner()
@@ -99,11 +94,9 @@ void ExportSektion::exportieren(Datei datei)
 {
     // Only the button that started it waits; the others stay usable.
     knopf(datei)->setEnabled(false);
-    if (m_laufend++ == 0) {
+    // Exports that overlap report together.
+    if (m_laufend++ == 0)
         m_meldung->clear();
-        m_fehler.clear();
-        m_erledigt.clear();
-    }
     auto* beobachter = new QFutureWatcher<Geschrieben>(this);
     connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter, datei] {
         const Geschrieben g = beobachter->result();
@@ -111,14 +104,13 @@ void ExportSektion::exportieren(Datei datei)
         knopf(datei)->setEnabled(true);
         --m_laufend;
         if (g.fehler) {
-            m_fehler << *g.fehler;
+            m_meldung->hinzufuegen(MessageBar::Kind::error, *g.fehler);
         } else {
             // The file manager may never answer; the path is the sign that the file is there.
-            m_erledigt << tr("Exportiert nach %1").arg(isoliert(Kit::umbrechbarerPfad(g.pfad)));
+            m_meldung->hinzufuegen(MessageBar::Kind::info, tr("Exportiert nach %1").arg(isoliert(Kit::umbrechbarerPfad(g.pfad))));
             if (m_zeigen)
                 m_zeigen(QUrl::fromLocalFile(g.pfad));
         }
-        melden();
         Q_EMIT fertig(datei);
     });
     const QString pfad = QDir(ordner()).filePath(dateiName(datei));
@@ -126,13 +118,6 @@ void ExportSektion::exportieren(Datei datei)
         const QString text = exportText(datei, e, ohneTeam);
         return Geschrieben{pfad, ExportDatei::schreiben(pfad, text.toUtf8())};
     }));
-}
-
-void ExportSektion::melden()
-{
-    const QStringList zeilen = m_fehler + m_erledigt;
-    m_meldung->showMessage(m_fehler.isEmpty() ? MessageBar::Kind::info : MessageBar::Kind::error,
-                           zeilen.join(QLatin1Char('\n')));
 }
 
 } // namespace kx

@@ -40,16 +40,11 @@ Q_SIGNALS:
     void fertig(ExportSektion::Datei datei);
 
 private:
-    void melden();
-
     SteuerungsRechner& m_rechner;
     std::function<void(const QUrl&)> m_zeigen;
     MessageBar* m_meldung;
     QPushButton* m_knoepfe[3];
     int m_laufend = 0;
-    // What the exports since the card was last quiet had to say.
-    QStringList m_fehler;
-    QStringList m_erledigt;
 };
 
 } // namespace kx
