@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 using namespace kx;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -224,6 +225,43 @@ TEST(MessageBar, ShowsTheCoresTextAndCloses)
     EXPECT_EQ(bar.kind(), MessageBar::Kind::error);
     bar.showMessage(MessageBar::Kind::warning, QString());
     EXPECT_TRUE(bar.isHidden()) << "an empty text clears the bar";
+}
+
+// Lines added one after another: failures stand first whatever came before
+// them, and the bar stays an error once one came; showing or closing starts over.
+TEST(MessageBar, AddedLinesPutFailuresFirstAndNeverLetANoteHideOne)
+{
+    using K = MessageBar::Kind;
+    struct Fall {
+        std::vector<std::pair<K, QString>> zeilen;
+        K art;
+        QString text;
+    };
+    const std::vector<Fall> faelle{
+        {{{K::info, u"a"_s}, {K::info, u"b"_s}}, K::info, u"a\nb"_s},
+        {{{K::error, u"kaputt"_s}, {K::info, u"fertig"_s}}, K::error, u"kaputt\nfertig"_s},
+        {{{K::info, u"fertig"_s}, {K::error, u"kaputt"_s}}, K::error, u"kaputt\nfertig"_s},
+        {{{K::info, u"a"_s}, {K::warning, u"w"_s}, {K::info, u"b"_s}}, K::warning, u"a\nw\nb"_s},
+        {{{K::error, u"x"_s}, {K::warning, u"w"_s}, {K::error, u"y"_s}}, K::error, u"x\ny\nw"_s},
+    };
+    for (const Fall& f : faelle) {
+        MessageBar bar;
+        for (const auto& [art, text] : f.zeilen)
+            bar.hinzufuegen(art, text);
+        SCOPED_TRACE(f.text.toStdString());
+        EXPECT_EQ(bar.kind(), f.art);
+        EXPECT_EQ(bar.text(), f.text);
+        EXPECT_FALSE(bar.isHidden());
+    }
+    MessageBar bar;
+    bar.hinzufuegen(K::error, u"alt"_s);
+    bar.showMessage(K::info, u"neu"_s);
+    bar.hinzufuegen(K::info, u"dazu"_s);
+    EXPECT_EQ(bar.kind(), K::info);
+    EXPECT_EQ(bar.text(), u"neu\ndazu"_s);
+    bar.clear();
+    bar.hinzufuegen(K::info, u"frisch"_s);
+    EXPECT_EQ(bar.text(), u"frisch"_s);
 }
 
 TEST(ZahlText, FixedFiguresFollowTheInterfaceLanguageNotLcNumeric)

@@ -1109,5 +1109,31 @@ TEST_F(SessionDetailTest, FailedExportShowsItsReasonAndNoFile)
     EXPECT_EQ(gezeigt.count(), 0);
 }
 
+// An export that fails while the analysis runs stays on the page when the
+// analysis then succeeds: a success clears only what its own start cleared.
+TEST_F(SessionDetailTest, AFailureWhileTheAnalysisRunsOutlastsItsSuccess)
+{
+    test::LLMTestServer::Antwort langsam = test::LLMTestServer::openAI(analyseAntwort());
+    langsam.ersteVerzoegerungMs = 600;
+    server->antworten({langsam});
+    SessionDetail& s = oeffne(meeting());
+    const QString ordner = RecordingController::meetingFolder(meetingId);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ordner).path()));
+    QFile sperre(ordner);
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+
+    aktionen(s).runAnalyze();
+    aktionen(s).exportDoc(u"protokoll.md"_s, u"# x"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aktionen(s).errorText().has_value(); }, 5000));
+    ASSERT_TRUE(aktionen(s).analyzing()) << "the answer came before the failure";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
+    EXPECT_EQ(gespeichert().status, SessionStatus::analyzed);
+    ASSERT_TRUE(aktionen(s).errorText());
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_FALSE(fehlerLabel(s)->isHidden());
+}
+
+
 } // namespace
 } // namespace kx

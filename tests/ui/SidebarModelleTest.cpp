@@ -594,6 +594,57 @@ TEST_F(SidebarModelleTest, PeopleListKeepsRowsByIdSoTheSelectionFollowsARenameAn
     EXPECT_EQ(modell.idVon(bertZeile), bertId);
 }
 
+// A change of one person repaints that person's row only, however it comes:
+// the cost of a change must not grow with the list.
+TEST_F(SidebarModelleTest, PeopleListRepaintsOnlyTheRowsWhoseTextsChanged)
+{
+    const auto person = [&](const QString& name) {
+        Person p;
+        p.id = QUuid::createUuid();
+        p.name = name;
+        personen->update(p);
+        return p;
+    };
+    const Person anna = person(QStringLiteral("Anna"));
+    const Person bert = person(QStringLiteral("Bert"));
+    const Person carl = person(QStringLiteral("Carl"));
+    PersonenModell modell(*personen);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy geaendert(&modell, &QAbstractItemModel::dataChanged);
+    const auto nurZeile = [&](const Person& p) {
+        const QModelIndex zeile = modell.indexFuer(PersonStore::idText(p.id));
+        QStringList falsch;
+        for (const QList<QVariant>& signal : geaendert) {
+            const auto von = signal[0].value<QModelIndex>();
+            const auto bis = signal[1].value<QModelIndex>();
+            if (von != zeile || bis != zeile)
+                falsch << modell.idVon(von) + ".." + modell.idVon(bis);
+        }
+        return falsch.join(u' ').toStdString();
+    };
+
+    // Through the change path, the one record named.
+    ASSERT_TRUE(personen->aendern(bert.id, [](Person& p) { p.name = QStringLiteral("Bea"); }));
+    EXPECT_EQ(nurZeile(bert), "");
+    EXPECT_EQ(geaendert.count(), 1);
+    EXPECT_EQ(modell.indexFuer(PersonStore::idText(bert.id)).data().toString(), QStringLiteral("Bea"));
+
+    // The whole pool replaced (as a sync does): the rows whose texts differ.
+    geaendert.clear();
+    std::vector<Person> alle = personen->personen();
+    std::ranges::find(alle, carl.id, &Person::id)->skills.resize(2);
+    personen->setPersonen(alle);
+    EXPECT_EQ(nurZeile(carl), "");
+    EXPECT_EQ(geaendert.count(), 1);
+    EXPECT_EQ(modell.indexFuer(PersonStore::idText(carl.id)).data(SidebarModel::UntertitelRolle).toString(),
+              QStringLiteral("2 Skills"));
+
+    // A field the list does not show repaints nothing.
+    geaendert.clear();
+    ASSERT_TRUE(personen->aendern(anna.id, [](Person& p) { p.email = QStringLiteral("anna@example.org"); }));
+    EXPECT_EQ(geaendert.count(), 0);
+}
+
 TEST_F(SidebarModelleTest, TaskFiltersCountLooseToDosAndProjectTasks)
 {
     UserDefaults& defaults = UserDefaults::shared();

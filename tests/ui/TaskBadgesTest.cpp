@@ -1,11 +1,14 @@
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/PersonChip.h"
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/StatusKapsel.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,27 @@ QStringList menuTexte(StatusKapsel& kapsel)
         texte.append(a->text());
     return texte;
 }
+
+// Counts the events of one type that reach an object.
+class EreignisZaehler : public QObject {
+public:
+    EreignisZaehler(QObject* ziel, QEvent::Type typ)
+        : m_typ(typ)
+    {
+        ziel->installEventFilter(this);
+    }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        anzahl += event->type() == m_typ;
+        return false;
+    }
+
+private:
+    QEvent::Type m_typ;
+};
 
 } // namespace
 
@@ -178,4 +202,41 @@ TEST(FristChip, OverdueFromYesterdayOnly)
     }
     EXPECT_EQ(FristChip(QDateTime(QDate(2026, 3, 4), QTime(9, 0))).sichtbarerText(), "04.03.");
     Clock::reset();
+}
+
+// A chip turns red by the day-change signal, never while it is painted: a
+// change made in a paint would schedule the next paint and a new layout.
+TEST(FristChip, PaintingChangesNothingAndTheDayChangeTurnsItRed)
+{
+    const QDate tag(2026, 3, 5);
+    Clock::setFixed(QDateTime(tag, QTime(23, 59)));
+    Tageswechsel::programm().pruefen();
+    QWidget fenster;
+    auto* chip = new FristChip(QDateTime(tag, QTime(9, 0)));
+    auto* layout = new QHBoxLayout(&fenster);
+    layout->addWidget(chip);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(chip->ueberfaellig());
+
+    EreignisZaehler gemalt(chip, QEvent::Paint);
+    EreignisZaehler ausgelegt(&fenster, QEvent::LayoutRequest);
+    const QSize vorher = chip->sizeHint();
+    Clock::setFixed(QDateTime(tag.addDays(1), QTime(0, 1)));
+    chip->repaint();
+    EXPECT_EQ(gemalt.anzahl, 1);
+    EXPECT_EQ(chip->teile()[0].symbol, "calendar");
+    EXPECT_FALSE(chip->fuellung().has_value());
+    EXPECT_EQ(chip->sizeHint(), vorher);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gemalt.anzahl, 1) << "the paint scheduled another";
+    EXPECT_EQ(ausgelegt.anzahl, 0) << "the paint changed the chip's size";
+
+    Tageswechsel::programm().pruefen();
+    EXPECT_EQ(chip->teile()[0].symbol, "calendar.badge.exclamationmark");
+    EXPECT_EQ(chip->teile()[1].role, Kit::Role::red);
+    EXPECT_TRUE(chip->fuellung().has_value());
+    Clock::reset();
+    Tageswechsel::programm().pruefen();
 }

@@ -4,9 +4,8 @@
 
 namespace kx {
 
-ZuordnenModell::ZuordnenModell(WahlName wahlName, QObject* parent)
+ZuordnenModell::ZuordnenModell(QObject* parent)
     : QAbstractListModel(parent)
-    , m_wahlName(std::move(wahlName))
 {
 }
 
@@ -28,18 +27,6 @@ void ZuordnenModell::setzen(std::vector<Zeile> zeilen)
     }
 }
 
-void ZuordnenModell::wahlGeaendert()
-{
-    if (!m_zeilen.empty())
-        Q_EMIT dataChanged(index(0), index(int(m_zeilen.size()) - 1), {WahlRolle});
-}
-
-int ZuordnenModell::zeileVon(const QUuid& id) const
-{
-    const auto it = std::ranges::find(m_zeilen, id, &Zeile::id);
-    return it == m_zeilen.end() ? -1 : int(it - m_zeilen.begin());
-}
-
 int ZuordnenModell::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_zeilen.size());
@@ -54,7 +41,7 @@ QVariant ZuordnenModell::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return z.titel;
     case IdRolle: return QVariant::fromValue(z.id);
     case KennungRolle: return z.kennung;
-    case WahlRolle: return m_wahlName(z.id).value_or(tr("wählen …"));
+    case WahlRolle: return z.wahl.value_or(tr("wählen …"));
     default: return {};
     }
 }

@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QUuid>
 
-#include <functional>
+#include <optional>
 #include <vector>
 
 namespace kx {
@@ -19,24 +19,20 @@ public:
         QUuid id;
         QString kennung;
         QString titel;
+        std::optional<QString> wahl; // the name of the pending choice
         bool operator==(const Zeile&) const = default;
     };
-    // The name of a task's pending choice; none without one.
-    using WahlName = std::function<std::optional<QString>(const QUuid&)>;
 
-    explicit ZuordnenModell(WahlName wahlName, QObject* parent = nullptr);
+    explicit ZuordnenModell(QObject* parent = nullptr);
 
+    // Tells the view of the rows that differ, and of those only.
     void setzen(std::vector<Zeile> zeilen);
-    // The choices changed: every row's picker label may read differently.
-    void wahlGeaendert();
     const std::vector<Zeile>& zeilen() const { return m_zeilen; }
-    int zeileVon(const QUuid& id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    WahlName m_wahlName;
     std::vector<Zeile> m_zeilen;
 };
 

@@ -198,7 +198,7 @@ QWidget* ZuordnenView::baueListe()
     auto* stapel = new QVBoxLayout(seite);
     stapel->setContentsMargins({});
     stapel->setSpacing(0);
-    m_modell = new ZuordnenModell([this](const QUuid& id) { return gewaehlterName(id); }, this);
+    m_modell = new ZuordnenModell(this);
     m_liste = new QListView;
     m_liste->setObjectName(QStringLiteral("zuordnenListe"));
     m_liste->setModel(m_modell);
@@ -297,10 +297,7 @@ void ZuordnenView::waehlen(const QUuid& aufgabeId, const std::optional<QUuid>& b
         m_wahl[aufgabeId] = *beteiligterId;
     else
         m_wahl.erase(aufgabeId);
-    const int row = m_modell->zeileVon(aufgabeId);
-    if (row >= 0)
-        Q_EMIT m_modell->dataChanged(m_modell->index(row), m_modell->index(row), {ZuordnenModell::WahlRolle});
-    fussFolgen();
+    folgen();
 }
 
 void ZuordnenView::alleAufFragen(const QUuid& beteiligterId)
@@ -317,8 +314,7 @@ void ZuordnenView::alleAufFragen(const QUuid& beteiligterId)
     if (antwort != ModalQuestion::Answer::confirm || !p)
         return;
     Zuweisung::alleSetzen(m_wahl, *p, *m_alleZiel);
-    m_modell->wahlGeaendert();
-    fussFolgen();
+    folgen();
 }
 
 void ZuordnenView::uebernehmen()
@@ -327,8 +323,7 @@ void ZuordnenView::uebernehmen()
     if (!m_projects.aendern(m_projectId, [&](Project& p) { Zuweisung::uebernehmen(p, wahl); }))
         return;
     m_wahl.clear();
-    m_modell->wahlGeaendert();
-    fussFolgen();
+    folgen();
 }
 
 void ZuordnenView::fussFolgen()
@@ -345,7 +340,7 @@ void ZuordnenView::folgen()
     std::vector<ZuordnenModell::Zeile> zeilen;
     if (p) {
         for (const ProjektAufgabe* a : Zuweisung::offeneOhne(*p))
-            zeilen.push_back({a->id, p->kennung(*a), a->titel});
+            zeilen.push_back({a->id, p->kennung(*a), a->titel, gewaehlterName(a->id)});
     }
     m_anzahl->setText(tr("%n offene Aufgaben ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und "
                          "Arbeitspool.",
@@ -353,7 +348,6 @@ void ZuordnenView::folgen()
     const bool ohneBeteiligte = !p || p->beteiligte.empty();
     m_koerper->setCurrentIndex(ohneBeteiligte ? 0 : zeilen.empty() ? 1 : 2);
     m_modell->setzen(std::move(zeilen));
-    m_modell->wahlGeaendert();
     fussFolgen();
 }
 

@@ -4,6 +4,7 @@
 #include "documents/ProjektDokumentDatei.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/NichtUebernommen.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
@@ -233,16 +234,16 @@ void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<Q
 {
     setFehler(std::nullopt);
     if (m_laufend == 0)
-        m_verweise.clear();
+        m_ende = {};
     ++m_laufend;
     // The run keeps the ids it started with and writes through the store,
     // also when the panel closes or shows another task meanwhile.
-    const InspektorPfad pfad = m_pfad;
+    const InspektorPfad pfad = m_pfad.fuerLauf();
     QPointer<ProjectStore> store(&m_pfad.store());
     QPointer<DokumenteBlock> self(this);
-    auto verweise = std::make_shared<QStringList>(); // touched on the UI thread only
+    auto ende = std::make_shared<ImportEnde>(); // touched on the UI thread only
     QApplication* app = qApp;
-    (void)QtConcurrent::run([pfade, taetigkeitId, pfad, store, self, verweise, app] {
+    (void)QtConcurrent::run([pfade, taetigkeitId, pfad, store, self, ende, app] {
         std::deque<QFuture<ProjektDokument>> unterwegs;
         qsizetype gestartet = 0;
         for (const QString& datei : pfade) {
@@ -251,28 +252,40 @@ void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<Q
             ProjektDokument d = unterwegs.front().takeResult();
             unterwegs.pop_front();
             // One save per file, in the order chosen: queued calls keep their order.
-            QMetaObject::invokeMethod(app, [d = std::move(d), datei, taetigkeitId, pfad, store, verweise] {
-                if (!d.dateiBase64)
-                    verweise->append(QFileInfo(datei).fileName());
-                if (store)
-                    pfad.aufgabe([&](ProjektAufgabe& a) { anhaengenAn(a, taetigkeitId, d); });
+            QMetaObject::invokeMethod(app, [d = std::move(d), datei, taetigkeitId, pfad, store, ende] {
+                if (!store)
+                    return;
+                if (!pfad.aufgabe([&](ProjektAufgabe& a) { anhaengenAn(a, taetigkeitId, d); })) {
+                    ende->nichtGenommen.append(QFileInfo(datei).fileName());
+                    ende->grund = NichtUebernommen::text(*store);
+                } else if (!d.dateiBase64) {
+                    ende->verweise.append(QFileInfo(datei).fileName());
+                }
             }, Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(app, [self, verweise] {
+        QMetaObject::invokeMethod(app, [self, ende] {
             if (self)
-                self->importEnde(*verweise);
+                self->importEnde(*ende);
         }, Qt::QueuedConnection);
     });
 }
 
-void DokumenteBlock::importEnde(const QStringList& verweise)
+void DokumenteBlock::importEnde(const ImportEnde& ende)
 {
     --m_laufend;
-    // Runs that overlap all name their references, also one that ends after a newer one began.
-    m_verweise += verweise;
-    if (!m_verweise.isEmpty())
-        setFehler(tr("Zu groß zum Einbetten (>10 MB) — nur Verweis (öffnet nur auf diesem Gerät): ")
-                  + m_verweise.join(QStringLiteral(", ")));
+    // Runs that overlap all name their files, also one that ends after a newer one began.
+    m_ende.verweise += ende.verweise;
+    m_ende.nichtGenommen += ende.nichtGenommen;
+    if (!ende.grund.isEmpty())
+        m_ende.grund = ende.grund;
+    QStringList zeilen;
+    if (!m_ende.nichtGenommen.isEmpty())
+        zeilen << m_ende.grund + QStringLiteral(" (") + m_ende.nichtGenommen.join(QStringLiteral(", ")) + u')';
+    if (!m_ende.verweise.isEmpty())
+        zeilen << tr("Zu groß zum Einbetten (>10 MB) — nur Verweis (öffnet nur auf diesem Gerät): ")
+                      + m_ende.verweise.join(QStringLiteral(", "));
+    if (!zeilen.isEmpty())
+        setFehler(zeilen.join(u'\n'));
     Q_EMIT importFertig();
 }
 

@@ -56,7 +56,12 @@ Q_SIGNALS:
 private:
     void setFehler(const std::optional<QString>& text);
     void entfernen(const ProjektDokument& dokument);
-    void importEnde(const QStringList& verweise);
+    struct ImportEnde {
+        QStringList verweise;      // files kept as references only
+        QStringList nichtGenommen; // files the store did not take
+        QString grund;             // why, in the store's words
+    };
+    void importEnde(const ImportEnde& ende);
     const ProjektDokument& dokument(const QString& schluessel) const;
     QWidget* machChip(const QString& schluessel);
 
@@ -64,7 +69,7 @@ private:
     std::function<QStringList()> m_dateiWahl;
     std::optional<QString> m_fehler;
     int m_laufend = 0;
-    QStringList m_verweise; // of the runs since none was under way
+    ImportEnde m_ende; // of the runs since none was under way
     std::vector<ProjektDokument> m_gezeigt;
     QHash<QString, qsizetype> m_stellen; // chip key -> place in m_gezeigt
     QLabel* m_leer;

@@ -17,17 +17,18 @@ void InspektorPfad::projekt(const std::function<void(Project&)>& aenderung) cons
         m_nichtUebernommen();
 }
 
-void InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const
+bool InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const
 {
     const QUuid id = m_aufgabeId;
-    if (!m_store->aendern(m_projectId, [&](Project& p) {
-            ProjektAufgabe* a = p.aufgabeMitId(id);
-            if (a)
-                aenderung(*a);
-            return a != nullptr;
-        })
-        && m_nichtUebernommen)
+    const bool genommen = m_store->aendern(m_projectId, [&](Project& p) {
+        ProjektAufgabe* a = p.aufgabeMitId(id);
+        if (a)
+            aenderung(*a);
+        return a != nullptr;
+    });
+    if (!genommen && m_nichtUebernommen)
         m_nichtUebernommen();
+    return genommen;
 }
 
 const Project* InspektorPfad::liveProjekt() const

@@ -15,12 +15,18 @@ class ProjectStore;
 // then renumbered, marked, saved and counted. A project or task that is gone
 // takes nothing, and neither does a change the store refuses: then the hook
 // set with beiNichtUebernommen() is called, for the inspector to say so.
+// Work that may outlive the inspector takes fuerLauf(), without the hook,
+// and says itself what was not taken.
 class InspektorPfad {
 public:
     InspektorPfad(ProjectStore& store, QString projectId, QUuid aufgabeId);
 
     void projekt(const std::function<void(Project&)>& aenderung) const;
-    void aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const;
+    // Whether the store took the change.
+    bool aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const;
+    // The same ids without the hook: the inspector it reports to may be gone
+    // when a background run ends.
+    InspektorPfad fuerLauf() const { return InspektorPfad(*m_store, m_projectId, m_aufgabeId); }
 
     void beiNichtUebernommen(std::function<void()> hook) { m_nichtUebernommen = std::move(hook); }
 

@@ -11,6 +11,7 @@
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/NichtUebernommen.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 
@@ -453,7 +454,7 @@ void KontextBlock::snippetsVorschlagen()
     auto anfrage = LLMClient().ruestkastenSnippets({.aufgabe = *a, .meetings = meetings});
     // The run keeps the ids and the references it started with: its results
     // go to that task also when the panel closes or switches meanwhile.
-    snippetLauf(this, std::move(anfrage), m_pfad, a->kontext, std::move(meetings));
+    snippetLauf(this, std::move(anfrage), m_pfad.fuerLauf(), a->kontext, std::move(meetings));
 }
 
 QCoro::Task<> KontextBlock::snippetLauf(QPointer<KontextBlock> self, QCoro::Task<SnippetVorschlaege> anfrage,
@@ -469,11 +470,12 @@ QCoro::Task<> KontextBlock::snippetLauf(QPointer<KontextBlock> self, QCoro::Task
     QString hinweis;
     if (antwort) {
         const std::vector<KontextRef> neu = R::snippetEintraege(vorher, meetings, antwortVon(*antwort));
-        if (!neu.empty()) {
-            pfad.aufgabe([&](ProjektAufgabe& a) { a.kontext.insert(a.kontext.end(), neu.begin(), neu.end()); });
-            hinweis = tr("%n Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.", nullptr, int(neu.size()));
-        } else {
+        if (neu.empty()) {
             hinweis = tr("Keine (neuen) relevanten Stellen gefunden.");
+        } else if (!pfad.aufgabe([&](ProjektAufgabe& a) { a.kontext.insert(a.kontext.end(), neu.begin(), neu.end()); })) {
+            hinweis = NichtUebernommen::text(pfad.store());
+        } else {
+            hinweis = tr("%n Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.", nullptr, int(neu.size()));
         }
     } else {
         hinweis = tr("KI-Suche fehlgeschlagen: ") + aiFehlerMeldung(fehler);

@@ -11,12 +11,9 @@ FristChip::FristChip(const QDateTime& datum, QWidget* parent)
     , m_datum(datum)
 {
     setInsets(6, 2);
-    vorDemZeichnen();
-    // A date due yesterday turns red at midnight, whoever else repaints.
-    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
-        vorDemZeichnen();
-        update();
-    });
+    auffrischen();
+    // A date due yesterday turns red at midnight.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &FristChip::auffrischen);
 }
 
 bool FristChip::ueberfaellig(const QDateTime& datum, const QDateTime& jetzt)
@@ -35,17 +32,13 @@ QString FristChip::text(const QDateTime& datum)
     return DateText(DateText::interfaceLocale()).skeleton(datum, u"ddMM");
 }
 
-void FristChip::vorDemZeichnen()
+void FristChip::auffrischen()
 {
     const bool rot = ueberfaellig();
     const Kit::Role vorne = rot ? Kit::Role::red : Kit::Role::secondary;
-    if (const QString sprache = DateText::interfaceLocale(); m_text.isNull() || sprache != m_textSprache) {
-        m_text = text(m_datum);
-        m_textSprache = sprache;
-    }
     setTeile({
         {.symbol = rot ? QStringLiteral("calendar.badge.exclamationmark") : QStringLiteral("calendar"), .role = vorne},
-        {.text = m_text, .style = Kit::Text::caption2, .role = vorne},
+        {.text = text(m_datum), .style = Kit::Text::caption2, .role = vorne},
     });
     setFuellung(rot ? std::optional<Fuellung>(Fuellung{Kit::Role::red, Kit::alpha::overdue}) : std::nullopt);
     setRand(Rand{Kit::Role::quaternary, 1.0, false});

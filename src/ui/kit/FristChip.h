@@ -7,8 +7,8 @@
 namespace kx {
 
 // A due date as day and month; red once the date lies before today. The
-// test uses the clock at the moment of drawing, and the chip is drawn again
-// on a new day.
+// chip reads the clock when made and again at each day change, never while
+// it is painted: a change there would schedule the next paint.
 class FristChip : public Kapsel {
     Q_OBJECT
 public:
@@ -20,15 +20,10 @@ public:
     // The date as the chip writes it.
     static QString text(const QDateTime& datum);
 
-protected:
-    void vorDemZeichnen() override;
-
 private:
+    void auffrischen();
+
     QDateTime m_datum;
-    // The date's text, made again only for another interface language:
-    // layouts measure the chip many times.
-    QString m_text;
-    QString m_textSprache;
 };
 
 } // namespace kx

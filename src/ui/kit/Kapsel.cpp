@@ -29,8 +29,8 @@ void Kapsel::setTeile(std::vector<Teil> teile)
     update();
 }
 
-// Setters repaint only on a real change: blocks set their parts again right
-// before each drawing, and an update() from there would schedule the next paint.
+// Setters repaint only on a real change: blocks that follow their data set
+// all their parts again on each change.
 void Kapsel::setInsets(int horizontal, int vertical)
 {
     const QMargins insets = Kit::margins(horizontal, vertical);
@@ -120,7 +120,6 @@ QSize Kapsel::teilGroesse(const Teil& teil) const
 
 QSize Kapsel::sizeHint() const
 {
-    const_cast<Kapsel*>(this)->vorDemZeichnen();
     int width = 0;
     int height = 0;
     for (std::size_t i = 0; i < m_teile.size(); ++i) {
@@ -151,7 +150,6 @@ QSize Kapsel::minimumSizeHint() const
 
 void Kapsel::paintEvent(QPaintEvent*)
 {
-    vorDemZeichnen();
     QStylePainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -77,8 +77,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Lets a block bring its parts up to date before each drawing.
-    virtual void vorDemZeichnen() {}
 
 private:
     void oeffneMenu();

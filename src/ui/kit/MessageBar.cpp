@@ -60,11 +60,26 @@ MessageBar::MessageBar(QWidget* parent)
 
 void MessageBar::showMessage(Kind kind, const QString& text)
 {
-    if (text.isEmpty()) {
-        clear();
+    clear();
+    hinzufuegen(kind, text);
+}
+
+void MessageBar::hinzufuegen(Kind kind, const QString& text)
+{
+    if (text.isEmpty())
         return;
-    }
+    const bool leer = m_fehler.isEmpty() && m_andere.isEmpty();
+    (kind == Kind::error ? m_fehler : m_andere).append(text);
+    if (!m_fehler.isEmpty())
+        zeigen(Kind::error);
+    else
+        zeigen(leer || kind == Kind::warning ? kind : m_kind);
+}
+
+void MessageBar::zeigen(Kind kind)
+{
     m_kind = kind;
+    const QString text = (m_fehler + m_andere).join(QLatin1Char('\n'));
     m_text->setText(text);
     m_icon->setPixmap(symbolPixmap(symbolOf(kind), Kit::symbol::list, Kit::colour(roleOf(kind), palette()),
                                    devicePixelRatioF()));
@@ -75,6 +90,8 @@ void MessageBar::showMessage(Kind kind, const QString& text)
 
 void MessageBar::clear()
 {
+    m_fehler.clear();
+    m_andere.clear();
     m_text->clear();
     setVisible(false);
 }

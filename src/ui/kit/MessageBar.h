@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -18,6 +19,10 @@ public:
     explicit MessageBar(QWidget* parent = nullptr);
 
     void showMessage(Kind kind, const QString& text);
+    // Adds a line to what the bar shows, for work that ends one part after
+    // another: failures stand first and keep the bar an error, so a later
+    // note never hides one.
+    void hinzufuegen(Kind kind, const QString& text);
     void clear();
 
     Kind kind() const { return m_kind; }
@@ -30,7 +35,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void zeigen(Kind kind);
+
     Kind m_kind = Kind::info;
+    QStringList m_fehler;
+    QStringList m_andere;
     QLabel* m_icon;
     QLabel* m_text;
     QToolButton* m_close;

@@ -16,6 +16,18 @@ PersonenModell::PersonenModell(PersonStore& personen, QObject* parent)
     neuAufbauen();
 }
 
+PersonenModell::Anzeige PersonenModell::anzeigeVon(const Person& p)
+{
+    QStringList teile;
+    if (!p.skills.empty())
+        teile << tr("%n Skills", nullptr, int(p.skills.size()));
+    if (p.kapazitaetPT)
+        teile << tr("%1 PT/Woche").arg(QLocale().toString(*p.kapazitaetPT));
+    return {.name = p.name.isEmpty() ? tr("(ohne Name)") : p.name,
+            .symbol = p.typ == Person::Typ::kiAgent ? QStringLiteral("cpu") : QStringLiteral("person.crop.circle.fill"),
+            .untertitel = teile.join(QStringLiteral(" · "))};
+}
+
 void PersonenModell::neuAufbauen()
 {
     std::vector<Gruppe> gruppen;
@@ -25,38 +37,36 @@ void PersonenModell::neuAufbauen()
             eigen.zeilen << PersonStore::idText(p->id);
         gruppen.push_back(std::move(eigen));
     }
-    // Only a change of the layout resets the list; an edit of one person redraws its row.
-    const auto alt = this->gruppen();
-    bool gleich = alt.size() == gruppen.size();
-    for (std::size_t i = 0; gleich && i < alt.size(); ++i)
-        gleich = alt[i].id == gruppen[i].id && alt[i].name == gruppen[i].name && alt[i].zeilen == gruppen[i].zeilen;
-    if (gleich)
-        alleZeilenGeaendert();
-    else
-        setzeGruppen(std::move(gruppen));
+    // The store names no record for most of its changes: the rows' texts
+    // are compared, so the view repaints the rows that changed and no others.
+    QHash<QString, Anzeige> anzeige;
+    anzeige.reserve(qsizetype(m_personen.personen().size()));
+    QStringList geaendert;
+    for (const Person& p : m_personen.personen()) {
+        const QString id = PersonStore::idText(p.id);
+        if (anzeige.contains(id))
+            continue; // a doubled id shows its first record, as the lookup did
+        Anzeige neu = anzeigeVon(p);
+        if (const auto alt = m_anzeige.constFind(id); alt != m_anzeige.cend() && *alt != neu)
+            geaendert << id;
+        anzeige.insert(id, std::move(neu));
+    }
+    m_anzeige = std::move(anzeige);
+    setzeGruppen(std::move(gruppen), Zeilen::gleich);
+    for (const QString& id : geaendert)
+        zeileGeaendert(id);
 }
 
 QVariant PersonenModell::zeilenDaten(const QString& id, int role) const
 {
-    const QUuid uuid(id);
-    const auto it = std::find_if(m_personen.personen().begin(), m_personen.personen().end(),
-                                 [&](const Person& p) { return p.id == uuid; });
-    if (it == m_personen.personen().end())
+    const auto it = m_anzeige.constFind(id);
+    if (it == m_anzeige.cend())
         return {};
-    const Person& p = *it;
     switch (role) {
-    case Qt::DisplayRole: return p.name.isEmpty() ? tr("(ohne Name)") : p.name;
-    case SymbolRolle:
-        return p.typ == Person::Typ::kiAgent ? QStringLiteral("cpu") : QStringLiteral("person.crop.circle.fill");
+    case Qt::DisplayRole: return it->name;
+    case SymbolRolle: return it->symbol;
     case SymbolFarbeRolle: return int(Kit::Role::accent);
-    case UntertitelRolle: {
-        QStringList teile;
-        if (!p.skills.empty())
-            teile << tr("%n Skills", nullptr, int(p.skills.size()));
-        if (p.kapazitaetPT)
-            teile << tr("%1 PT/Woche").arg(QLocale().toString(*p.kapazitaetPT));
-        return teile.join(QStringLiteral(" · "));
-    }
+    case UntertitelRolle: return it->untertitel;
     default: return {};
     }
 }

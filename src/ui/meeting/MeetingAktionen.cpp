@@ -388,7 +388,9 @@ QCoro::Task<> MeetingAktionen::analyseLauf(QPointer<MeetingAktionen> aktionen, S
 void MeetingAktionen::analyseFertig(const std::optional<QString>& fehler)
 {
     m_analyzing = false;
-    setErrorText(fehler);
+    // The start cleared the line; what it shows now came from other work meanwhile.
+    if (fehler)
+        setErrorText(fehler);
     Q_EMIT analyzingChanged();
 }
 

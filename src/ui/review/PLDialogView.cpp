@@ -376,10 +376,11 @@ QCoro::Task<> PLDialogView::hygieneLauf(QPointer<PLDialogView> view, QPointer<Pr
 void PLDialogView::hygieneFertig(const std::optional<QString>& fehler, const std::optional<QString>& hinweis)
 {
     m_hygieneLaeuft = false;
+    // The start cleared the line: a failure of a decision made meanwhile stays first.
     if (fehler)
-        meldung()->showMessage(MessageBar::Kind::error, *fehler);
+        meldung()->hinzufuegen(MessageBar::Kind::error, *fehler);
     else if (hinweis)
-        meldung()->showMessage(MessageBar::Kind::info, *hinweis);
+        meldung()->hinzufuegen(MessageBar::Kind::info, *hinweis);
     folgen();
 }
 

@@ -94,17 +94,20 @@ void ExportSektion::exportieren(Datei datei)
 {
     // Only the button that started it waits; the others stay usable.
     knopf(datei)->setEnabled(false);
-    m_meldung->clear();
+    // Exports that overlap report together.
+    if (m_laufend++ == 0)
+        m_meldung->clear();
     auto* beobachter = new QFutureWatcher<Geschrieben>(this);
     connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter, datei] {
         const Geschrieben g = beobachter->result();
         beobachter->deleteLater();
         knopf(datei)->setEnabled(true);
+        --m_laufend;
         if (g.fehler) {
-            m_meldung->showMessage(MessageBar::Kind::error, *g.fehler);
+            m_meldung->hinzufuegen(MessageBar::Kind::error, *g.fehler);
         } else {
             // The file manager may never answer; the path is the sign that the file is there.
-            m_meldung->showMessage(MessageBar::Kind::info, tr("Exportiert nach %1").arg(isoliert(Kit::umbrechbarerPfad(g.pfad))));
+            m_meldung->hinzufuegen(MessageBar::Kind::info, tr("Exportiert nach %1").arg(isoliert(Kit::umbrechbarerPfad(g.pfad))));
             if (m_zeigen)
                 m_zeigen(QUrl::fromLocalFile(g.pfad));
         }

@@ -17,7 +17,8 @@ class SteuerungsRechner;
 // report as Markdown, each written whole into ressourcen-exports in the
 // data folder, off the UI thread, with the data of the moment of the click.
 // Only a written file is revealed, and its path is confirmed in the card;
-// a failure shows its German reason.
+// a failure shows its German reason. Exports that overlap report together,
+// failures first, so a later success never hides a failure.
 class ExportSektion : public SectionCard {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ private:
     std::function<void(const QUrl&)> m_zeigen;
     MessageBar* m_meldung;
     QPushButton* m_knoepfe[3];
+    int m_laufend = 0;
 };
 
 } // namespace kx

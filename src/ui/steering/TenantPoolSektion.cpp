@@ -1,5 +1,6 @@
 #include "ui/steering/TenantPoolSektion.h"
 
+#include "base/Tageswechsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/steering/TenantPoolDelegate.h"
 #include "ui/steering/TenantPoolModell.h"
@@ -32,6 +33,8 @@ TenantPoolSektion::TenantPoolSektion(std::function<void(const QString&)> onOpenP
     pal.setColor(QPalette::Base, Qt::transparent);
     m_liste->setPalette(pal);
     m_liste->viewport()->setAutoFillBackground(false);
+    // The rows paint a due date red by today's date.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, m_liste->viewport(), qOverload<>(&QWidget::update));
     inhalt()->addWidget(m_leer);
     inhalt()->addWidget(m_liste);
     // Clicks and Enter open the row's project; the owner of the view decides how.

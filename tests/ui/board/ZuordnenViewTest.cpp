@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,39 @@ TEST_F(ZuordnenViewTest, PickerChoicesWriteNothingUntilTakenOverOnce)
     EXPECT_EQ(projekt().aufgaben[2].verantwortlichId, kai.id);
     EXPECT_EQ(view.zaehlerText(), QStringLiteral("0 von 1 gewählt"));
     EXPECT_FALSE(geschlossen) << "taking over keeps the sheet open";
+}
+
+// A change of one task, or one choice, repaints that row only; a renamed
+// participant repaints the rows whose choice names them.
+TEST_F(ZuordnenViewTest, AChangeRepaintsOnlyTheRowsItChanges)
+{
+    ZuordnenView view(*projects, projektId, [] {});
+    view.show();
+    QAbstractItemModel* modell = view.liste()->model();
+    menuWahl(view.zeilenMenu(1).get(), QStringLiteral("Bea"));
+    QCoreApplication::processEvents();
+    QSignalSpy geaendert(modell, &QAbstractItemModel::dataChanged);
+    const auto zeilen = [&] {
+        QList<int> r;
+        for (const QList<QVariant>& signal : geaendert)
+            for (int z = signal[0].value<QModelIndex>().row(); z <= signal[1].value<QModelIndex>().row(); ++z)
+                r << z;
+        geaendert.clear();
+        return r;
+    };
+
+    aendern([&](Project& p) { p.aufgaben[2].titel = QStringLiteral("Fenster Süd"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zeilen(), QList<int>{2});
+    EXPECT_EQ(modell->index(2, 0).data().toString(), QStringLiteral("Fenster Süd"));
+
+    menuWahl(view.zeilenMenu(0).get(), QStringLiteral("Kai"));
+    EXPECT_EQ(zeilen(), QList<int>{0});
+
+    aendern([&](Project& p) { p.beteiligte[1].name = QStringLiteral("Beate"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zeilen(), QList<int>{1});
+    EXPECT_EQ(modell->index(1, 0).data(ZuordnenModell::WahlRolle).toString(), QStringLiteral("Beate"));
 }
 
 // English counts the open tasks as one or many in the header and in the question.

@@ -242,6 +242,27 @@ TEST_F(InspektorDokumenteTest, TheImportFinishesOnTheTaskItStartedWithAfterThePa
     ASSERT_TRUE(warteBis([&] { return gespeichert(a.id).dokumente.size() == 2; }));
 }
 
+// Files that reach a task deleted during the import are named as not kept,
+// before any note on references; a panel closed meanwhile hears nothing.
+TEST_F(InspektorDokumenteTest, FilesForATaskDeletedDuringTheImportAreNamedAsNotKept)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    const QStringList pfade{datei(u"klein.txt"_s, 500), datei(u"gross.bin"_s, 10'485'761)};
+    DokumenteBlock* block = oeffnen(a.id).dokumente();
+    block->importieren(pfade, std::nullopt);
+    // The files land on the UI thread's later turns: the task is gone by then.
+    ASSERT_TRUE(projects->aendern(projekt.id, [&](Project& p) { std::erase_if(p.aufgaben, [&](const ProjektAufgabe& x) { return x.id == a.id; }); }));
+    ASSERT_TRUE(warteBis([&] { return !block->importLaeuft(); }));
+    EXPECT_EQ(block->fehler(), u"Nicht gespeichert — der Eintrag wurde inzwischen entfernt. (klein.txt, gross.bin)"_s);
+    EXPECT_EQ(projects->project(projekt.id)->aufgabeMitId(a.id), nullptr);
+
+    const ProjektAufgabe b = neueAufgabe(u"Dach"_s);
+    oeffnen(b.id).dokumente()->importieren({datei(u"c.txt"_s, 10)}, std::nullopt);
+    panel.reset();
+    projects->remove(*projects->project(projekt.id), *sessions);
+    EXPECT_TRUE(bleibt([&] { return projects->project(projekt.id) == nullptr; }, 500));
+}
+
 } // namespace
 } // namespace kx::test
 

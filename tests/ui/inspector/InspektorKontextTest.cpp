@@ -219,6 +219,36 @@ TEST_F(InspektorKontextTest, ProposalsLandOnTheSearchedTaskAfterThePanelClosed)
     EXPECT_EQ(gespeichert(a.id).kontext[0].titel, u"x"_s);
 }
 
+// Proposals for a task deleted during the search are dropped, and the line
+// says so instead of asking to confirm what was never stored.
+TEST_F(InspektorKontextTest, ProposalsForATaskDeletedMeanwhileAreDroppedAndSaidSo)
+{
+    meeting(u"m1"_s, 1);
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    antwort(u"{\"meeting\": 0, \"zeitmarke\": 3, \"titel\": \"x\", \"zitat\": \"q\"}"_s, 400);
+    KontextBlock* k = oeffnen(a.id).kontext();
+    k->kiChip()->click();
+    ASSERT_TRUE(k->sucht());
+    ASSERT_TRUE(projects->aendern(projekt.id, [&](Project& p) { std::erase_if(p.aufgaben, [&](const ProjektAufgabe& x) { return x.id == a.id; }); }));
+    ASSERT_TRUE(warteBis([&] { return !k->sucht(); }));
+    EXPECT_EQ(k->hinweisZeile()->text(), u"Nicht gespeichert — der Eintrag wurde inzwischen entfernt."_s);
+    EXPECT_EQ(projects->project(projekt.id)->aufgabeMitId(a.id), nullptr);
+}
+
+// A search that outlives its panel reports to nothing: the panel's own
+// hook is not carried into the run, even when the project goes meanwhile.
+TEST_F(InspektorKontextTest, ASearchWhosePanelAndProjectWentEndsQuietly)
+{
+    meeting(u"m1"_s, 1);
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    antwort(u"{\"meeting\": 0, \"zeitmarke\": 3, \"titel\": \"x\", \"zitat\": \"q\"}"_s, 300);
+    oeffnen(a.id).kontext()->kiChip()->click();
+    panel.reset();
+    projects->remove(*projects->project(projekt.id), *sessions);
+    ASSERT_TRUE(warteBis([&] { return server->anfragen().size() == 1; }));
+    EXPECT_TRUE(bleibt([&] { return projects->project(projekt.id) == nullptr; }, 800)) << "the late answer re-created nothing";
+}
+
 TEST_F(InspektorKontextTest, TheAIButtonFollowsTheSwitchTheProviderAndTheMeetings)
 {
     const ProjektAufgabe a = neueAufgabe(u"Statik"_s);

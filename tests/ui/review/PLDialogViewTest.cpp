@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kx {
 namespace {
 
@@ -717,6 +719,29 @@ TEST_F(PLDialogViewTest, BacklogCheckReportsFailureCleanBacklogAndCancel)
     warteAufPruefung();
     EXPECT_EQ(v.meldung()->text(), u"Backlog sauber — keine neuen Auffälligkeiten."_s);
     EXPECT_EQ(server->anfragen().size(), anfragen + 1);
+}
+
+// A decision the store refuses while the check runs stays on the line when
+// the check then ends with its all-clear.
+TEST_F(PLDialogViewTest, ADecisionRefusedDuringTheCheckOutlastsItsAllClear)
+{
+    const auto alt = vorschlag(Typ::thema, u"Jour fixe"_s, task(0), u"alt"_s);
+    setVorschlaege({alt});
+    PLDialogView& v = oeffne();
+    auto langsam = test::LLMTestServer::openAI(uR"({"verwaiste": [], "duplikate": []})"_s);
+    langsam.ersteVerzoegerungMs = 600;
+    server->antworten({langsam});
+    v.pruefKnopf()->click();
+    Project unschreibbar = projekt();
+    unschreibbar.eskalationsSchwelle = std::numeric_limits<double>::quiet_NaN();
+    store->applyFromSync(unschreibbar);
+    klick(alt, Aktion::ablehnen);
+    ASSERT_EQ(v.meldung()->kind(), MessageBar::Kind::error);
+    const QString abgelehnt = v.meldung()->text();
+    ASSERT_TRUE(v.hygieneLaeuft()) << "the check ended before the decision";
+    warteAufPruefung();
+    EXPECT_EQ(v.meldung()->kind(), MessageBar::Kind::error);
+    EXPECT_EQ(v.meldung()->text(), abgelehnt + u"\nBacklog sauber — keine neuen Auffälligkeiten."_s);
 }
 
 TEST_F(PLDialogViewTest, BacklogCheckOutlivesTheSheet)

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QPushButton>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,40 @@ TEST_F(ExportSektionTest, AnExportThatCannotWriteSaysWhyAndRevealsNothing)
     EXPECT_EQ(ex->meldung()->kind(), MessageBar::Kind::info);
     EXPECT_EQ(ex->meldung()->text().remove(QChar(0x200B)), u"Exportiert nach "_s + isoliert(pfad));
     EXPECT_TRUE(ex->meldung()->isVisible());
+}
+
+// Exports started together all have their say: one that succeeds after
+// another failed keeps the failure on screen and adds its own line.
+TEST_F(ExportSektionTest, AFailureStaysWhenAnExportStartedBeforeItSucceedsLater)
+{
+    pool();
+    QList<QUrl> gezeigt;
+    SteuerungView& v = zeige(SteuerungsBereich::reporting, {.ordnerZeigen = [&](const QUrl& d) { gezeigt << d; }});
+    // A folder where the report belongs: only that export fails.
+    ASSERT_TRUE(QDir().mkpath(QDir(ExportSektion::ordner()).filePath(u"ressourcen-report.md"_s)));
+    ExportSektion* ex = teil<ExportSektion>(v, "exportSektion");
+    int fertig = 0;
+    QObject::connect(ex, &ExportSektion::fertig, [&] { ++fertig; });
+    // One thread: the exports end in the order they were started.
+    QThreadPool* threads = QThreadPool::globalInstance();
+    const int vorher = threads->maxThreadCount();
+    threads->setMaxThreadCount(1);
+    ex->knopf(ExportSektion::Datei::report)->click();
+    ex->knopf(ExportSektion::Datei::auslastung)->click();
+    const bool beide = warteBis([&] { return fertig == 2; });
+    threads->setMaxThreadCount(vorher);
+    ASSERT_TRUE(beide);
+    ASSERT_EQ(gezeigt.size(), 1);
+    const QString text = ex->meldung()->text().remove(QChar(0x200B));
+    EXPECT_EQ(ex->meldung()->kind(), MessageBar::Kind::error) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(u"„ressourcen-report.md“ konnte nicht geschrieben werden"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Exportiert nach "_s + isoliert(gezeigt[0].toLocalFile()))) << text.toStdString();
+
+    // The next export on its own starts a clean slate.
+    ex->knopf(ExportSektion::Datei::abwesenheiten)->click();
+    ASSERT_TRUE(warteBis([&] { return fertig == 3; }));
+    EXPECT_EQ(ex->meldung()->kind(), MessageBar::Kind::info);
+    EXPECT_TRUE(ex->meldung()->text().startsWith(u"Exportiert nach "_s)) << ex->meldung()->text().toStdString();
 }
 
 } // namespace

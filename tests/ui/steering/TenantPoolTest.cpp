@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolTip>
@@ -172,6 +173,33 @@ TEST_F(TenantPoolTest, AClickAnywhereInARowOpensItsProject)
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.center().y()));
     EXPECT_EQ(geoeffnet, (QStringList{id, id}));
     EXPECT_EQ(liste->model()->index(0, 0).data(Qt::ToolTipRole).toString(), u"Öffnet das Projekt „\u2068Nordwerk\u2069“"_s);
+}
+
+// A change of one task repaints its row; the list is not laid out anew for
+// every change anywhere in the tenant.
+TEST_F(TenantPoolTest, AChangeOfOneTaskRepaintsItsRowOnly)
+{
+    const QString nord = projekt(u"Nordwerk"_s);
+    const QString sued = projekt(u"Südhafen"_s);
+    bereit(nord, u"Angebot"_s);
+    const QUuid kabel = bereit(sued, u"Kabel"_s);
+    bereit(sued, u"Statik"_s);
+    zeige(SteuerungsBereich::pool);
+    QAbstractItemModel* modell = teil<TenantPoolSektion>(*view, "tenantPool")->liste()->model();
+    ASSERT_TRUE(warteBis([&] { return modell->rowCount() == 3; }));
+    QSignalSpy resets(modell, &QAbstractItemModel::modelReset);
+    QSignalSpy geaendert(modell, &QAbstractItemModel::dataChanged);
+    int staende = 0;
+    QObject::connect(&view->rechner(), &SteuerungsRechner::neuerStand, [&] { ++staende; });
+
+    EXPECT_TRUE(projects->aendern(sued, [&](Project& p) { p.aufgabeMitId(kabel)->titel = u"Kabeltrasse"_s; }));
+    ASSERT_TRUE(warteBis([&] { return staende > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(geaendert.count(), 1);
+    const auto zeile = geaendert[0][0].value<QModelIndex>();
+    EXPECT_EQ(geaendert[0][1].value<QModelIndex>(), zeile);
+    EXPECT_EQ(zeile.data().toString(), u"Kabeltrasse"_s);
 }
 
 TEST_F(TenantPoolTest, NoReadyTaskGivesTheEmptyTextAndACountOfZero)
