@@ -41,6 +41,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -227,6 +228,14 @@ protected:
             p.name = langerName;
             return true;
         }));
+        // An "&" in data must read as written wherever a control shows it.
+        ASSERT_TRUE(projects->aendern(u"demo-kpr"_s, [&](Project& p) {
+            p.aufgaben.front().titel = u"Login-Flow R&D & Co"_s;
+            p.gates.front().name = u"Gate R&D & Co"_s;
+            p.firmen.front().name = u"Stadtwerke R&D & Co"_s;
+            p.beteiligte.back().name = u"Nora R&D & Co"_s;
+            return true;
+        }));
         Session s;
         s.id = u"demo-meeting-heute"_s;
         s.title = u"Abstimmung Startseite"_s;
@@ -356,8 +365,10 @@ protected:
                 album->aufnehmen(ort);
             }
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible())
+                if (top->isVisible()) {
                     pruefen(ort, sichtbareTexte(*top));
+                    datenMitUndZeichen(ort, *top);
+                }
             // A long page once more at its end, where the last rows have to arrive.
             if (QScrollBar* seite = album ? seitenLeiste(w) : nullptr) {
                 nachUntenRollen(*seite);
@@ -571,6 +582,39 @@ protected:
         std::ranges::sort(m_datenNachLaenge, [](const QString& a, const QString& b) { return a.size() > b.size(); });
     }
 
+    // A button, tab, group or menu entry takes a lone "&" as the mark of
+    // its shortcut key and hides it, so data with one in it has to come
+    // doubled; the walk's data spelled as written is a fault.
+    void datenMitUndZeichen(const QString& ort, const QWidget& fenster)
+    {
+        QStringList texte;
+        QList<QWidget*> alle = fenster.findChildren<QWidget*>();
+        alle.prepend(const_cast<QWidget*>(&fenster));
+        for (QWidget* w : alle) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                texte << b->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                texte << g->title();
+            else if (auto* m = qobject_cast<QMenu*>(w)) {
+                // Many menus are filled from the records only as they open; once each is enough.
+                if (!m->property("rundgangGeoeffnet").toBool()) {
+                    m->setProperty("rundgangGeoeffnet", true);
+                    Q_EMIT m->aboutToShow();
+                }
+                texte << m->title();
+            }
+            if (auto* tabs = qobject_cast<QTabBar*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    texte << tabs->tabText(i);
+            for (const QAction* a : w->actions())
+                texte << a->text();
+        }
+        for (const QString& text : std::as_const(texte))
+            for (const QString& daten : m_daten)
+                if (daten.contains(u'&') && text.contains(daten) && m_undGemeldet.insert(text).second)
+                    ADD_FAILURE() << ort.toStdString() << ": \"" << text.toStdString() << "\" hides its \"&\"";
+    }
+
     static void bewegungenAbwarten()
     {
         const auto ruhig = [] {
@@ -621,6 +665,7 @@ protected:
 
     std::set<QString> m_daten;
     std::vector<QString> m_datenNachLaenge;
+    std::set<QString> m_undGemeldet;
 };
 
 // "1.5", but not a date ("14.12.", "14.12.2026"), a version ("2.1.7",
