@@ -28,6 +28,11 @@
 #include "ui/project/ProjectDetail.h"
 #include "ui/rules/RegelnSection.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/admin/BenutzerVerwaltungView.h"
+#include "ui/planning/MeldenView.h"
+#include "ui/rules/FlowEditorView.h"
+#include "ui/time/ZeitStartView.h"
+#include "time/ZeitTracker.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
@@ -474,6 +479,15 @@ protected:
                          detail->gateAbschluss(p.gates.front().id);
                  }},
                 {u"Eingang"_s, [&] { w.openInbox(id); }},
+                {u"Melden"_s, [&] {
+                     if (!p.aufgaben.empty())
+                         MeldenView::oeffnen(id, p.aufgaben.front().id, p.aufgaben.front().titel,
+                                             MeldenView::StartModus::verzoegerung, *projects, &w);
+                 }},
+                {u"Flow-Editor"_s, [&] {
+                     if (!p.flows.empty())
+                         FlowEditorView::oeffnen(&w, *projects, id, p.flows.front().id);
+                 }},
             };
             for (const auto& [name, oeffnen] : blaetter) {
                 oeffnen();
@@ -485,6 +499,16 @@ protected:
         einstellungen.show();
         ansehen(u"Einstellungen"_s);
         einstellungen.close();
+        BenutzerVerwaltungView::oeffnen(*sync, *personen, &w);
+        ansehen(u"Benutzerverwaltung"_s);
+        blaetterSchliessen(w);
+        // The start panel of time tracking, as narrow as the menu bar window shows it.
+        ZeitTracker zeit(*projects);
+        ZeitStartView start({*projects, *personen, *sync, zeit, UserDefaults::shared()});
+        start.resize(320, std::min(groesse.height(), 560));
+        start.show();
+        ansehen(u"Zeiterfassung Start"_s);
+        start.close();
     }
 
     // The search and the command palette, each with a query that finds something.
