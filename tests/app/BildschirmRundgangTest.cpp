@@ -32,6 +32,7 @@
 #include "ui/planning/MeldenView.h"
 #include "ui/rules/FlowEditorView.h"
 #include "ui/time/ZeitStartView.h"
+#include "ui/workspace/DailyTodoView.h"
 #include "time/ZeitTracker.h"
 
 #include <QAbstractAnimation>
@@ -405,6 +406,13 @@ protected:
                                   u"k-akquise"_s, u"k-admin"_s, u"k-privat"_s, u"k-sonstiges"_s}) {
             w.setAufgabenFilter(AufgabenModell::filterVon(id));
             ansehen(u"Aufgaben "_s + id);
+        }
+        if (auto* liste = w.findChild<DailyTodoView*>(); liste && liste->isVisible()) {
+            liste->mailUebernehmen();
+            ansehen(u"Aufgaben · Aus Mail"_s);
+            blaetterSchliessen(w);
+        } else {
+            ADD_FAILURE() << "the walk reaches the daily list";
         }
         w.showArea(SidebarMode::planung);
         for (PlanungBereich b : {PlanungBereich::auslastung, PlanungBereich::reporting, PlanungBereich::auswertung,
