@@ -240,6 +240,12 @@ protected:
             p.gates.front().name = u"Gate R&D & Co"_s;
             p.firmen.front().name = u"Stadtwerke R&D & Co"_s;
             p.beteiligte.back().name = u"Nora R&D & Co"_s;
+            const QUuid ordner = QUuid::createUuid();
+            p.aktenplan.push_back({.id = ordner, .name = u"Verträge R&D & Co"_s});
+            p.aktenplan.push_back({.id = QUuid::createUuid(), .name = u"Protokolle"_s});
+            p.dokumente.push_back({.id = QUuid::createUuid(), .name = u"Angebot R&D & Co.pdf"_s,
+                                   .text = u"Angebot über den Relaunch"_s, .addedAt = Date::now(), .ordnerId = ordner});
+            p.dokumente.push_back({.id = QUuid::createUuid(), .name = u"Notiz R&D & Co.txt"_s, .text = u"lose"_s, .addedAt = Date::now()});
             return true;
         }));
         Session s;
