@@ -1289,6 +1289,10 @@
             <numerusform>%n entries from the server could not be read and are missing from the list.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nicht am Server angemeldet.</source>
+        <translation>Not signed in to the server.</translation>
+    </message>
 </context>
 <context>
     <name>ServerClient</name>
@@ -7753,10 +7757,6 @@ Quit anyway?</translation>
     <message>
         <source>Lade …</source>
         <translation>Loading …</translation>
-    </message>
-    <message>
-        <source>Nicht am Server angemeldet.</source>
-        <translation>Not signed in to the server.</translation>
     </message>
     <message>
         <source>Version v%1 wiederherstellen?</source>

@@ -28,6 +28,12 @@
 #include "ui/project/ProjectDetail.h"
 #include "ui/rules/RegelnSection.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/admin/BenutzerVerwaltungView.h"
+#include "ui/planning/MeldenView.h"
+#include "ui/rules/FlowEditorView.h"
+#include "ui/time/ZeitStartView.h"
+#include "ui/workspace/DailyTodoView.h"
+#include "time/ZeitTracker.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
@@ -41,6 +47,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -227,6 +234,20 @@ protected:
             p.name = langerName;
             return true;
         }));
+        // An "&" in data must read as written wherever a control shows it.
+        ASSERT_TRUE(projects->aendern(u"demo-kpr"_s, [&](Project& p) {
+            p.aufgaben.front().titel = u"Login-Flow R&D & Co"_s;
+            p.gates.front().name = u"Gate R&D & Co"_s;
+            p.firmen.front().name = u"Stadtwerke R&D & Co"_s;
+            p.beteiligte.back().name = u"Nora R&D & Co"_s;
+            const QUuid ordner = QUuid::createUuid();
+            p.aktenplan.push_back({.id = ordner, .name = u"Verträge R&D & Co"_s});
+            p.aktenplan.push_back({.id = QUuid::createUuid(), .name = u"Protokolle"_s});
+            p.dokumente.push_back({.id = QUuid::createUuid(), .name = u"Angebot R&D & Co.pdf"_s,
+                                   .text = u"Angebot über den Relaunch"_s, .addedAt = Date::now(), .ordnerId = ordner});
+            p.dokumente.push_back({.id = QUuid::createUuid(), .name = u"Notiz R&D & Co.txt"_s, .text = u"lose"_s, .addedAt = Date::now()});
+            return true;
+        }));
         Session s;
         s.id = u"demo-meeting-heute"_s;
         s.title = u"Abstimmung Startseite"_s;
@@ -356,8 +377,10 @@ protected:
                 album->aufnehmen(ort);
             }
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible())
+                if (top->isVisible()) {
                     pruefen(ort, sichtbareTexte(*top));
+                    datenMitUndZeichen(ort, *top);
+                }
             // A long page once more at its end, where the last rows have to arrive.
             if (QScrollBar* seite = album ? seitenLeiste(w) : nullptr) {
                 nachUntenRollen(*seite);
@@ -389,6 +412,13 @@ protected:
                                   u"k-akquise"_s, u"k-admin"_s, u"k-privat"_s, u"k-sonstiges"_s}) {
             w.setAufgabenFilter(AufgabenModell::filterVon(id));
             ansehen(u"Aufgaben "_s + id);
+        }
+        if (auto* liste = w.findChild<DailyTodoView*>(); liste && liste->isVisible()) {
+            liste->mailUebernehmen();
+            ansehen(u"Aufgaben · Aus Mail"_s);
+            blaetterSchliessen(w);
+        } else {
+            ADD_FAILURE() << "the walk reaches the daily list";
         }
         w.showArea(SidebarMode::planung);
         for (PlanungBereich b : {PlanungBereich::auslastung, PlanungBereich::reporting, PlanungBereich::auswertung,
@@ -463,6 +493,15 @@ protected:
                          detail->gateAbschluss(p.gates.front().id);
                  }},
                 {u"Eingang"_s, [&] { w.openInbox(id); }},
+                {u"Melden"_s, [&] {
+                     if (!p.aufgaben.empty())
+                         MeldenView::oeffnen(id, p.aufgaben.front().id, p.aufgaben.front().titel,
+                                             MeldenView::StartModus::verzoegerung, *projects, &w);
+                 }},
+                {u"Flow-Editor"_s, [&] {
+                     if (!p.flows.empty())
+                         FlowEditorView::oeffnen(&w, *projects, id, p.flows.front().id);
+                 }},
             };
             for (const auto& [name, oeffnen] : blaetter) {
                 oeffnen();
@@ -474,6 +513,16 @@ protected:
         einstellungen.show();
         ansehen(u"Einstellungen"_s);
         einstellungen.close();
+        BenutzerVerwaltungView::oeffnen(*sync, *personen, &w);
+        ansehen(u"Benutzerverwaltung"_s);
+        blaetterSchliessen(w);
+        // The start panel of time tracking, as narrow as the menu bar window shows it.
+        ZeitTracker zeit(*projects);
+        ZeitStartView start({*projects, *personen, *sync, zeit, UserDefaults::shared()});
+        start.resize(320, std::min(groesse.height(), 560));
+        start.show();
+        ansehen(u"Zeiterfassung Start"_s);
+        start.close();
     }
 
     // The search and the command palette, each with a query that finds something.
@@ -571,6 +620,39 @@ protected:
         std::ranges::sort(m_datenNachLaenge, [](const QString& a, const QString& b) { return a.size() > b.size(); });
     }
 
+    // A button, tab, group or menu entry takes a lone "&" as the mark of
+    // its shortcut key and hides it, so data with one in it has to come
+    // doubled; the walk's data spelled as written is a fault.
+    void datenMitUndZeichen(const QString& ort, const QWidget& fenster)
+    {
+        QStringList texte;
+        QList<QWidget*> alle = fenster.findChildren<QWidget*>();
+        alle.prepend(const_cast<QWidget*>(&fenster));
+        for (QWidget* w : alle) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                texte << b->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                texte << g->title();
+            else if (auto* m = qobject_cast<QMenu*>(w)) {
+                // Many menus are filled from the records only as they open; once each is enough.
+                if (!m->property("rundgangGeoeffnet").toBool()) {
+                    m->setProperty("rundgangGeoeffnet", true);
+                    Q_EMIT m->aboutToShow();
+                }
+                texte << m->title();
+            }
+            if (auto* tabs = qobject_cast<QTabBar*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    texte << tabs->tabText(i);
+            for (const QAction* a : w->actions())
+                texte << a->text();
+        }
+        for (const QString& text : std::as_const(texte))
+            for (const QString& daten : m_daten)
+                if (daten.contains(u'&') && text.contains(daten) && m_undGemeldet.insert(text).second)
+                    ADD_FAILURE() << ort.toStdString() << ": \"" << text.toStdString() << "\" hides its \"&\"";
+    }
+
     static void bewegungenAbwarten()
     {
         const auto ruhig = [] {
@@ -621,6 +703,7 @@ protected:
 
     std::set<QString> m_daten;
     std::vector<QString> m_datenNachLaenge;
+    std::set<QString> m_undGemeldet;
 };
 
 // "1.5", but not a date ("14.12.", "14.12.2026"), a version ("2.1.7",

@@ -743,7 +743,22 @@ TEST_F(MainWindowTest, NamesWithAnAmpersandShowItInMenusAndButtons)
     Q_EMIT projektMenu->aboutToShow();
     EXPECT_TRUE(sichtbar(projektMenu).contains(name));
 
-    // The prompt for a new group confirms with "Anlegen & zuordnen", its "&" shown.
+    // Its prompt for a new project confirms with "Anlegen & zuordnen", its "&" shown.
+    QStringList knoepfe;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            knoepfe << sichtbar(b->text());
+        dialog->reject();
+    });
+    const QList<QAction*> eintraege = projektMenu->actions();
+    const auto neuesProjekt = std::ranges::find(eintraege, QStringLiteral("Neues Projekt …"), &QAction::text);
+    ASSERT_NE(neuesProjekt, eintraege.end());
+    (*neuesProjekt)->trigger();
+    EXPECT_TRUE(knoepfe.contains(QStringLiteral("Anlegen & zuordnen"))) << knoepfe.join(u" | ").toStdString();
+
+    // The prompt for a new group confirms the same way.
     QString knopf;
     QTimer::singleShot(0, window.get(), [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

@@ -244,10 +244,27 @@ void BenutzerVerwaltungView::formPruefen()
 
 void BenutzerVerwaltungView::laden()
 {
-    const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
-    if (!client)
-        return;
-    ladeLauf(this, *client, ++m_ladeNummer);
+    if (const std::optional<ServerClient> c = client())
+        ladeLauf(this, *c, ++m_ladeNummer);
+    else
+        ladenBeendet();
+}
+
+// Signed out meanwhile: the sheet says so instead of loading for ever or
+// letting a change come to nothing.
+std::optional<ServerClient> BenutzerVerwaltungView::client()
+{
+    std::optional<ServerClient> c = ServerBlatt::client(m_sync);
+    if (!c)
+        setFehler(ServerBlatt::nichtAngemeldetText());
+    return c;
+}
+
+void BenutzerVerwaltungView::ladenBeendet()
+{
+    m_laedt = false;
+    m_ladeZeile->hide();
+    m_scroll->show();
 }
 
 QCoro::Task<> BenutzerVerwaltungView::ladeLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client, int nummer)
@@ -269,9 +286,7 @@ QCoro::Task<> BenutzerVerwaltungView::ladeLauf(QPointer<BenutzerVerwaltungView> 
     } else {
         self->setFehler(ServerBlatt::fehlerText(fehler));
     }
-    self->m_laedt = false;
-    self->m_ladeZeile->hide();
-    self->m_scroll->show();
+    self->ladenBeendet();
 }
 
 BenutzerZeile* BenutzerVerwaltungView::neueZeile(const ServerClient::BenutzerInfo& benutzer)
@@ -411,7 +426,7 @@ void BenutzerVerwaltungView::zuordnungFolgen()
 
 void BenutzerVerwaltungView::anlegen()
 {
-    const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
+    const std::optional<ServerClient> client = this->client();
     if (!client)
         return;
     const QString username = ohneRandLeer(m_neuUsername->text());
@@ -455,7 +470,7 @@ QCoro::Task<> BenutzerVerwaltungView::anlegenLauf(QPointer<BenutzerVerwaltungVie
 
 void BenutzerVerwaltungView::aendern(const QString& id, const QByteArray& body)
 {
-    const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
+    const std::optional<ServerClient> client = this->client();
     if (!client)
         return;
     aendernLauf(this, *client, id, body);

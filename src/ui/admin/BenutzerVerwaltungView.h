@@ -79,6 +79,8 @@ public:
 
     // Loads the user list (the sheet does this once when shown).
     void laden();
+    std::optional<ServerClient> client();
+    void ladenBeendet();
 
 protected:
     void showEvent(QShowEvent* event) override;

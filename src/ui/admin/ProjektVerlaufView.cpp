@@ -367,7 +367,7 @@ QCoro::Task<> ProjektVerlaufView::ladeLauf(QPointer<ProjektVerlaufView> self, Sy
 {
     const std::optional<ServerClient> client = ServerBlatt::client(sync);
     if (!client) {
-        self->m_fehler = tr("Nicht am Server angemeldet.");
+        self->m_fehler = ServerBlatt::nichtAngemeldetText();
         self->m_laden = false;
         self->folgen();
         co_return;

@@ -22,6 +22,11 @@ std::optional<ServerClient> client(const SyncEngine& sync)
     return ServerClient::erstellen(konto->url, konto->token);
 }
 
+QString nichtAngemeldetText()
+{
+    return QCoreApplication::translate("ServerBlatt", "Nicht am Server angemeldet.");
+}
+
 QString fehlerText(std::exception_ptr fehler)
 {
     return QCoreApplication::translate("ServerBlatt", "Fehler: ") + fehlerMeldung(fehler);

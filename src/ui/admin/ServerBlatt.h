@@ -25,6 +25,9 @@ namespace ServerBlatt {
 // A client for the signed-in account; none without an account or a usable address.
 std::optional<ServerClient> client(const SyncEngine& sync);
 
+// What a sheet of the server says when there is no account to ask with.
+QString nichtAngemeldetText();
+
 // "Fehler: " and the message of what was thrown.
 QString fehlerText(std::exception_ptr fehler);
 

@@ -118,7 +118,7 @@ void MeetingAktionen::neuesProjektFragen()
     QInputDialog dialog(m_seite);
     dialog.setWindowTitle(tr("Neues Projekt"));
     dialog.setLabelText(tr("Projektname"));
-    dialog.setOkButtonText(tr("Anlegen & zuordnen"));
+    dialog.setOkButtonText(Kit::woertlich(tr("Anlegen & zuordnen")));
     dialog.setCancelButtonText(tr("Abbrechen"));
     if (dialog.exec() == QDialog::Accepted)
         neuesProjektZuordnen(dialog.textValue());

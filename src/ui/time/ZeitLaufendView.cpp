@@ -10,6 +10,7 @@
 #include "time/Zeitbuchung.h"
 #include "ui/kit/DatumFeld.h"
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/time/ZeitSymbol.h"
@@ -191,7 +192,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     , m_stopp(new QPushButton(symbolIcon(QStringLiteral("stop.fill")), tr("Stopp"), this))
     , m_verwerfen(new QToolButton(this))
     , m_pausenBadge(new Kapsel(this))
-    , m_projekt(zeilenText({}, this))
+    , m_projekt(new GekuerzteZeile(this))
     , m_seit(zeilenText({}, this))
     , m_pausenMinuten(zeilenText({}, this))
     , m_korrekturKnopf(new QToolButton(this))
@@ -257,8 +258,9 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     m_korrekturKnopf->setToolTip(tr("Startzeit oder Pause korrigieren"));
     // The pause badge stands above the row: in German the whole row is
     // wider than the window.
-    m_projekt->setMinimumWidth(40);
-    m_projekt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The name gives way to the "since" beside it: cut, and whole in its tool tip.
+    m_projekt->setFont(m_seit->font());
+    Kit::setTextRole(m_projekt, Kit::Role::secondary);
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(Kit::space::stepGap);
     zeile->addWidget(m_projekt);
@@ -527,7 +529,7 @@ void ZeitLaufendView::laufZeigen()
                                                                        : tr("pausiert (App war zu)");
     m_pausenBadge->setTeile({{.text = pausenText, .style = Kit::Text::caption, .bold = true, .role = Kit::Role::orange}});
     m_pausenBadge->setVisible(pausiert);
-    m_projekt->setText(projekt ? projekt->name : lauf ? lauf->projektName : QString());
+    m_projekt->setVoll(projekt ? projekt->name : lauf ? lauf->projektName : QString());
     const Date jetzt = Date::now();
     QString seit = QStringLiteral("—");
     if (lauf) {

@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace kx {
 
+class GekuerzteZeile;
 class Kapsel;
 class PulsPunkt;
 class ZeitHinweis;
@@ -78,7 +79,7 @@ private:
     QPushButton* m_stopp;
     QToolButton* m_verwerfen;
     Kapsel* m_pausenBadge;
-    QLabel* m_projekt;
+    GekuerzteZeile* m_projekt;
     QLabel* m_seit;
     QLabel* m_pausenMinuten;
     QToolButton* m_korrekturKnopf;

@@ -8,6 +8,7 @@
 #include "time/ZeitTracker.h"
 #include "time/Zeitbuchung.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/time/ZeitSymbol.h"
@@ -250,7 +251,7 @@ ZeitProjektRow::ZeitProjektRow(const Project& projekt, bool gewaehlt, QWidget* p
     , m_id(projekt.id)
     , m_gewaehlt(!gewaehlt)
     , m_marke(new QLabel(this))
-    , m_name(new QLabel(this))
+    , m_name(new GekuerzteZeile(this))
     , m_offen(new QLabel(this))
 {
     setObjectName(QStringLiteral("projekt-") + projekt.id);
@@ -261,19 +262,20 @@ ZeitProjektRow::ZeitProjektRow(const Project& projekt, bool gewaehlt, QWidget* p
     zeile->setSpacing(Kit::space::medium);
     m_marke->setAttribute(Qt::WA_TransparentForMouseEvents);
     zeile->addWidget(m_marke);
-    m_name->setTextFormat(Qt::PlainText);
-    m_name->setMinimumWidth(40);
+    // A long name gives way to the open hours: cut, and whole in its tool tip.
+    m_name->setObjectName(QStringLiteral("projektName"));
     zeile->addWidget(m_name, 1);
     zeile->addSpacing(Kit::space::small);
     m_offen->setFont(Kit::font(Kit::Text::caption2, font()));
     Kit::setTextRole(m_offen, Kit::Role::orange);
+    m_offen->setObjectName(QStringLiteral("offeneStunden"));
     zeile->addWidget(m_offen);
     zeigen(projekt, gewaehlt);
 }
 
 void ZeitProjektRow::zeigen(const Project& projekt, bool gewaehlt)
 {
-    m_name->setText(projekt.name);
+    m_name->setVoll(projekt.name);
     const double offen = Zeitbuchung::offeneStunden(projekt);
     m_offen->setText(offen > 0 ? tr("%1 h offen").arg(ZahlText::stunden(offen)) : QString());
     m_offen->setVisible(offen > 0);
@@ -290,7 +292,7 @@ void ZeitProjektRow::zeigen(const Project& projekt, bool gewaehlt)
 
 QString ZeitProjektRow::name() const
 {
-    return m_name->text();
+    return m_name->voll();
 }
 
 QString ZeitProjektRow::offenText() const

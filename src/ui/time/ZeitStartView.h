@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace kx {
 
 class ZeitHinweis;
+class GekuerzteZeile;
 class ZeitProjektRow;
 class ZeilenListe;
 
@@ -91,7 +92,7 @@ private:
     QString m_id;
     bool m_gewaehlt;
     QLabel* m_marke;
-    QLabel* m_name;
+    GekuerzteZeile* m_name;
     QLabel* m_offen;
 };
 

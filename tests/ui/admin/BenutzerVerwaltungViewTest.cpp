@@ -158,6 +158,30 @@ TEST_F(BenutzerVerwaltungTest, CreatingSendsTheFiveKeysAndEmptiesTheForm)
     EXPECT_EQ(view->passwortFeld()->text(), u"geheim123"_s);
 }
 
+// Without an account the sheet neither loads for ever nor lets a new user
+// come to nothing: it says why, and asks the server nothing.
+TEST_F(BenutzerVerwaltungTest, SignedOutItSaysSoInsteadOfLoadingOrCreating)
+{
+    const std::optional<ServerKonto> konto = a->engine->kontoAktuell();
+    a->engine->setKonto(std::nullopt);
+    oeffnen();
+    EXPECT_FALSE(view->laedt());
+    EXPECT_EQ(view->fehler(), std::optional(u"Nicht am Server angemeldet."_s));
+    view.reset();
+
+    // Signed out while the sheet is open.
+    a->engine->setKonto(konto);
+    oeffnen();
+    ASSERT_EQ(view->fehler(), std::nullopt);
+    a->engine->setKonto(std::nullopt);
+    view->usernameFeld()->setText(u"carla"_s);
+    view->passwortFeld()->setText(u"geheim123"_s);
+    view->anlegenKnopf()->click();
+    EXPECT_EQ(view->fehler(), std::optional(u"Nicht am Server angemeldet."_s));
+    EXPECT_EQ(view->usernameFeld()->text(), u"carla"_s) << "what was typed stays";
+    EXPECT_TRUE(server->anfragen(u"POST"_s, u"users"_s).empty());
+}
+
 TEST_F(BenutzerVerwaltungTest, EachCheckboxSendsItsOneKeyAndShowsTheServersValue)
 {
     oeffnen();

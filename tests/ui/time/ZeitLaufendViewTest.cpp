@@ -290,6 +290,34 @@ TEST_F(LaufPanelTest, TheNoteFieldTakesItsRowAndShowsItsPlaceholderWhole)
     }
 }
 
+// In the narrowest panel the "since" line stays whole in each language; the
+// project name beside it gives way, cut with "…" and whole in its tool tip.
+TEST_F(LaufPanelTest, TheSinceLineStaysWholeAndALongProjectNameIsCutWithItsToolTip)
+{
+    const QString lang = QStringLiteral("Kundenportal Relaunch mit Partnerportal");
+    ASSERT_TRUE(projekte->aendern(web.id, [&](Project& p) { p.name = lang; }));
+    for (const bool englisch : {false, true}) {
+        std::optional<Englisch> sprache;
+        if (englisch)
+            sprache.emplace();
+        laufSeit("2026-07-28 23:30", "2026-07-29 00:30");
+        ZeitLaufendView v(umgebung());
+        v.setFixedWidth(300);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        const auto* seit = kind<QLabel>(v, "seitLabel");
+        const auto* name = kind<QLabel>(v, "projektLabel");
+        EXPECT_LE(seit->fontMetrics().horizontalAdvance(seit->text()), seit->contentsRect().width())
+            << seit->text().toStdString() << " in " << seit->width() << " px, English: " << englisch;
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width())
+            << name->text().toStdString() << " in " << name->width() << " px";
+        EXPECT_TRUE(name->text().endsWith(u'…')) << name->text().toStdString();
+        EXPECT_TRUE(lang.startsWith(name->text().chopped(1))) << name->text().toStdString();
+        EXPECT_EQ(name->toolTip().toStdString(), lang.toStdString());
+        EXPECT_LE(name->geometry().right(), seit->geometry().left()) << "the name runs under the since line";
+    }
+}
+
 // A run begun before midnight shows its real start with its day, and a time
 // typed in its start range is taken on the day it falls in that range.
 TEST_F(LaufPanelTest, AStartBeforeMidnightShowsItsDayAndTakesATypedTimeOnIt)

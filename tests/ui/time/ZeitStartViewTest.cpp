@@ -1,6 +1,7 @@
 #include "stores/SessionStore.h"
 #include "ui/time/ZeitAnsichtFixture.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/time/ZeitHinweis.h"
 #include "ui/time/ZeitStartView.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kx {
 namespace {
@@ -231,6 +234,39 @@ TEST_F(StartPanelTest, TheSearchBeingTypedStaysWhenADeletionLeavesFiveProjects)
     QTest::keyClick(suche, Qt::Key_Tab);
     EXPECT_TRUE(warteBis([&] { return suche->isHidden(); }, 2000));
     EXPECT_EQ(namen(v).size(), 5) << "five projects: all listed, no search applies";
+}
+
+// In the narrow panel a long name gives way to the open hours beside it in
+// each language: cut with "…" and whole in its tool tip.
+TEST_F(StartPanelTest, ALongNameIsCutWithItsToolTipAndTheOpenHoursStayWhole)
+{
+    const QString lang = QStringLiteral("Cloud-Migration Rechenzentrum Nord mit Netzumbau und Speicherumzug");
+    const Project p = projekt(lang);
+    Taetigkeit t;
+    t.id = QUuid::createUuid();
+    t.stunden = 12.5;
+    imEingang(p.id, t);
+    for (const bool englisch : {false, true}) {
+        std::optional<Englisch> sprache;
+        if (englisch)
+            sprache.emplace();
+        ZeitStartView v(umgebung());
+        v.setFixedWidth(320);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        ASSERT_EQ(zeilen(v).size(), 1u);
+        const ZeitProjektRow* zeile = zeilen(v).front();
+        const auto* name = kind<QLabel>(zeile, "projektName");
+        const auto* offen = kind<QLabel>(zeile, "offeneStunden");
+        EXPECT_EQ(zeile->name(), lang);
+        EXPECT_TRUE(name->text().endsWith(u'…')) << name->text().toStdString();
+        EXPECT_TRUE(lang.startsWith(name->text().chopped(1))) << name->text().toStdString();
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width());
+        EXPECT_EQ(name->toolTip().toStdString(), lang.toStdString());
+        EXPECT_LE(offen->fontMetrics().horizontalAdvance(offen->text()), offen->contentsRect().width())
+            << offen->text().toStdString() << ", English: " << englisch;
+        EXPECT_LE(offen->geometry().right(), zeile->contentsRect().right());
+    }
 }
 
 TEST_F(StartPanelTest, LinkedPersonHidesTheHint)
