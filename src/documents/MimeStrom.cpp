@@ -56,7 +56,7 @@ std::optional<QString> utf8OderLatin1(QByteArrayView bytes, const std::stop_toke
     }
     if (utf8)
         return text;
-    text.clear();
+    text.resize(0); // keeps its room: a growing text would be copied whole, past any stop
     for (const QByteArrayView teil : teile) {
         if (halt.stop_requested())
             return std::nullopt;
@@ -71,7 +71,12 @@ using Wandler = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
 // pieces; false when they fail. Stopped, it leaves an empty text.
 bool perIcu(QByteArrayView bytes, UConverter* wandler, const std::stop_token& halt, QString& text)
 {
-    text.resize(bytes.size() + 16);
+    // Room for the last piece at twice its size up front: a charset of at
+    // most one unit per byte then never grows the text, which would copy
+    // all of it in one step that no stop reaches.
+    const qsizetype raum = bytes.size() + std::min(bytes.size(), stueck) + 16;
+    text.reserve(raum);
+    text.resize(raum);
     qsizetype geschrieben = 0;
     for (qsizetype ab = 0;;) {
         if (halt.stop_requested()) {

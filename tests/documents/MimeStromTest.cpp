@@ -135,6 +135,29 @@ TEST(MimeStrom, TextThatIsNoUtf8ReadsAsLatin1Throughout)
     EXPECT_EQ(*MimeStrom::text(mitBom, u"utf-8"), u"a"_s + QString(MimeStrom::stueck, u'b') + u"\uFEFFc"_s);
 }
 
+// Growing a text copies all of it in one step that no stop reaches (where
+// the allocator cannot move the pages, as under the sanitizer, byte by
+// byte): a large body is decoded into the room taken at its start.
+TEST(MimeStrom, ALargeBodyIsDecodedWithoutGrowingItsText)
+{
+    const QByteArray cp1252 = QByteArray("Gr\xFC\xDF" "e \x80 ").repeated(3 * 1024 * 1024 / 8);
+    const QByteArray keinUtf8 = QByteArray("Gr\xC3\xBC\xC3\x9F" "e ").repeated(3 * 1024 * 1024 / 8) + "\xE4";
+    const struct {
+        const char* charset;
+        QByteArray bytes;
+        QString erwartet;
+    } faelle[] = {
+        {"windows-1252", cp1252, u"Grüße € "_s.repeated(cp1252.size() / 8)},
+        {"utf-8", keinUtf8, QString::fromLatin1(keinUtf8)},
+    };
+    for (const auto& fall : faelle) {
+        const auto text = MimeStrom::text(fall.bytes, QString::fromLatin1(fall.charset));
+        ASSERT_TRUE(text.has_value()) << fall.charset;
+        EXPECT_TRUE(*text == fall.erwartet) << fall.charset;
+        EXPECT_LT(text->capacity(), fall.bytes.size() * 5 / 4) << fall.charset;
+    }
+}
+
 TEST(MimeStrom, AStoppedConversionGivesNothing)
 {
     std::stop_source halt;

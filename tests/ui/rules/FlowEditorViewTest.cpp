@@ -283,7 +283,7 @@ TEST_F(FlowEditorViewTest, ARuleDeletedBySyncWhileTypingSaysWhatWasNotKeptAndTou
         EXPECT_TRUE(verloren->text().contains(u"nicht gespeichert"_s)) << verloren->text().toStdString();
 
         editor->close();
-        const Flow& bleibt = gespeichert(projectId).flows.at(0);
+        const Flow bleibt = gespeichert(projectId).flows.at(0); // a copy: the project read is a temporary
         EXPECT_EQ(bleibt.name, u"Andere"_s);
         EXPECT_EQ(bleibt.schwelle, 2.0);
         editor.reset();
