@@ -466,28 +466,80 @@ QString urtext(const Session& session, std::size_t i)
     return i - 2 < session.segments.size() ? session.segments[i - 2].text : QString();
 }
 
-bool enthaeltBytes(QByteArrayView text, QByteArrayView gesucht)
+} // namespace
+
+Suchschritt::Suchschritt(const QString& anfrage, const QString& vorige)
+    : m_anfrage(anfrage)
 {
-    return memmem(text.data(), std::size_t(text.size()), gesucht.data(), std::size_t(gesucht.size())) != nullptr;
+    m_bytes.resize(anfrage.size());
+    for (qsizetype i = 0; i < anfrage.size(); ++i) {
+        const char16_t u = anfrage[i].unicode();
+        if (u >= 0x100) {
+            m_bytes.clear();
+            return;
+        }
+        m_bytes[i] = char(u);
+    }
+    if (!vorige.isEmpty() && anfrage.size() > vorige.size() && anfrage.startsWith(vorige))
+        m_vorige = vorige.size();
 }
 
-} // namespace
+std::optional<bool> Suchschritt::ausFundstelle(Fundstelle& fund) const
+{
+    if (m_vorige == 0 || fund.anzahl == Fundstelle::offen)
+        return std::nullopt;
+    if (fund.anzahl == Fundstelle::keiner)
+        return false;
+    const QByteArrayView dazu = QByteArrayView(m_bytes).sliced(m_vorige);
+    const auto n = std::size_t(dazu.size());
+    // A zero unit after the hit may be where its text ends: the longer key
+    // would reach into the next text.
+    if (n > fund.anzahl || dazu.contains('\0') || std::memcmp(fund.danach.data(), dazu.data(), n) != 0)
+        return std::nullopt;
+    std::memmove(fund.danach.data(), fund.danach.data() + n, fund.anzahl - n);
+    fund.anzahl = quint8(fund.anzahl - n);
+    return true;
+}
 
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage)
 {
-    if (anfrage.isEmpty())
-        return true;
-    if (const auto antwort = klein.einheiten().entscheiden(anfrage))
-        return *antwort;
-    return imText(session, klein, anfrage);
+    Fundstelle fund;
+    return passt(session, klein, Suchschritt(anfrage), fund);
 }
 
-bool imText(const Session& session, const Suchtext& klein, const QString& anfrage)
+bool passt(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund)
+{
+    if (schritt.anfrage().isEmpty()) {
+        fund = {};
+        return true;
+    }
+    if (const auto antwort = vorab(klein.einheiten(), schritt, fund))
+        return *antwort;
+    return imText(session, klein, schritt, fund);
+}
+
+std::optional<bool> vorab(const SuchEinheiten& einheiten, const Suchschritt& schritt, Fundstelle& fund)
+{
+    if (!einheiten.latin1) {
+        fund = {};
+        return einheiten.entscheiden(schritt.anfrage());
+    }
+    if (const auto antwort = schritt.ausFundstelle(fund))
+        return antwort;
+    const auto antwort = einheiten.entscheiden(schritt.anfrage());
+    if (antwort)
+        fund.anzahl = *antwort ? Fundstelle::offen : Fundstelle::keiner;
+    return antwort;
+}
+
+bool imText(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund)
 {
     if (klein.m_einheiten.latin1)
-        return imLatin1(klein, anfrage);
+        return imLatin1(klein, schritt, fund);
+    fund = {};
     // The plain search in the lower-cased text rules out most texts cheaply;
     // the folding search then confirms, so the answer is that of enthaelt.
+    const QString& anfrage = schritt.anfrage();
     for (std::size_t i = 0; i < klein.m_enden.size(); ++i) {
         const auto [von, laenge] = klein.grenzen(i);
         if (QStringView(klein.m_block).sliced(von, laenge).contains(anfrage)
@@ -497,30 +549,50 @@ bool imText(const Session& session, const Suchtext& klein, const QString& anfrag
     return false;
 }
 
+namespace {
+
+qsizetype ersterTreffer(QByteArrayView text, QByteArrayView gesucht, qsizetype ab)
+{
+    const void* treffer = memmem(text.data() + ab, std::size_t(text.size() - ab), gesucht.data(), std::size_t(gesucht.size()));
+    return treffer ? static_cast<const char*>(treffer) - text.data() : -1;
+}
+
+} // namespace
+
 // In Latin-1 lower case and case folding agree: a hit in the lower-cased
 // bytes is the answer.
-bool imLatin1(const Suchtext& klein, const QString& anfrage)
+bool imLatin1(const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund)
 {
-    std::array<char, 64> puffer;
-    QByteArray lang;
-    const qsizetype n = anfrage.size();
-    char* bytes = n <= qsizetype(puffer.size()) ? puffer.data() : (lang.resize(n), lang.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = anfrage[i].unicode();
-        if (u >= 0x100)
-            return false;
-        bytes[i] = char(u);
+    const QByteArrayView gesucht = schritt.bytes();
+    const bool weiter = schritt.vorige() > 0 && fund.anzahl != Fundstelle::offen;
+    if (gesucht.isEmpty() || (weiter && fund.anzahl == Fundstelle::keiner)) {
+        fund.anzahl = Fundstelle::keiner;
+        return false;
     }
-    const QByteArrayView gesucht(bytes, n);
+    const QByteArrayView block(klein.m_block8);
+    const qsizetype ab = weiter ? std::min(qsizetype(fund.stelle), block.size()) : 0;
+    qsizetype stelle = -1;
     // Without a zero unit in the search text no hit spans two texts.
-    if (!gesucht.contains('\0'))
-        return enthaeltBytes(klein.m_block8, gesucht);
-    for (std::size_t i = 0; i < klein.m_enden.size(); ++i) {
-        const auto [von, laenge] = klein.grenzen(i);
-        if (enthaeltBytes(QByteArrayView(klein.m_block8).sliced(von, laenge), gesucht))
-            return true;
+    if (!gesucht.contains('\0')) {
+        stelle = ersterTreffer(block, gesucht, ab);
+    } else {
+        for (std::size_t i = 0; i < klein.m_enden.size() && stelle < 0; ++i) {
+            const auto [von, laenge] = klein.grenzen(i);
+            if (von + laenge < ab)
+                continue;
+            stelle = ersterTreffer(block.first(von + laenge), gesucht, std::max(von, ab));
+        }
     }
-    return false;
+    if (stelle < 0) {
+        fund.anzahl = Fundstelle::keiner;
+        return false;
+    }
+    fund.stelle = quint32(stelle);
+    const qsizetype nach = stelle + gesucht.size();
+    const auto n = std::size_t(std::min(qsizetype(Fundstelle::behalten), block.size() - nach));
+    std::memcpy(fund.danach.data(), block.data() + nach, n);
+    fund.anzahl = quint8(n);
+    return true;
 }
 
 } // namespace SidebarOrdnung

@@ -132,6 +132,39 @@ struct SuchEinheiten {
     bool hatPaar(char16_t a, char16_t b) const;
 };
 
+// Where a key's first hit lies in a meeting's Latin-1 block, and the bytes
+// after it. A key that lengthens that key is confirmed there without reading
+// the block, or else searched from there on: a longer key's first hit cannot
+// lie before its prefix's. Other blocks keep nothing here.
+struct Fundstelle {
+    static constexpr quint8 offen = 0xff;  // not known: the block is searched from its start
+    static constexpr quint8 keiner = 0xfe; // the key is in none of the texts
+    static constexpr std::size_t behalten = 11;
+    quint32 stelle = 0;
+    std::array<char, behalten> danach{};
+    quint8 anzahl = offen; // bytes kept in danach, or one of the two above
+};
+static_assert(sizeof(Fundstelle) == 16);
+
+// One key of a search, and the key a row's kept hit was found for.
+class Suchschritt {
+public:
+    explicit Suchschritt(const QString& anfrage, const QString& vorige = QString());
+    const QString& anfrage() const { return m_anfrage; }
+    // Units of the key the kept hits belong to when this key lengthens it, else 0.
+    qsizetype vorige() const { return m_vorige; }
+    // The key a byte a unit, or empty when a unit lies beyond Latin-1.
+    QByteArrayView bytes() const { return m_bytes; }
+    // The answer of a kept hit alone, kept then for this key; none when the
+    // block must be read.
+    std::optional<bool> ausFundstelle(Fundstelle& fund) const;
+
+private:
+    QString m_anfrage;
+    QByteArray m_bytes;
+    qsizetype m_vorige = 0;
+};
+
 // The texts the meetings search looks into, lower-cased once, so that a
 // search need not fold every transcript again. The title, the notes and the
 // segments lie one after another in one block, each ended by a zero unit: a
@@ -147,8 +180,8 @@ public:
 
 private:
     friend Suchtext suchtext(const Session& session);
-    friend bool imText(const Session& session, const Suchtext& klein, const QString& anfrage);
-    friend bool imLatin1(const Suchtext& klein, const QString& anfrage);
+    friend bool imText(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
+    friend bool imLatin1(const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
     QString stueck(std::size_t i) const;
     // Where text i lies in the block and how long it is.
     std::pair<qsizetype, qsizetype> grenzen(std::size_t i) const;
@@ -163,9 +196,16 @@ private:
 Suchtext suchtext(const Session& session);
 // The answer of passt(session, anfrage), with the session's Suchtext at hand.
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage);
-// The same for a key its units left open: reads the texts only.
-bool imText(const Session& session, const Suchtext& klein, const QString& anfrage);
-bool imLatin1(const Suchtext& klein, const QString& anfrage);
+// The same, keeping the row's hit in fund for the next key, and starting
+// from the one kept for the key before when this one lengthens it. fund
+// must have been kept for this very Suchtext, or be new.
+bool passt(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
+// The answer of the kept hit or of the units, when they give it, without
+// reading the texts.
+std::optional<bool> vorab(const SuchEinheiten& einheiten, const Suchschritt& schritt, Fundstelle& fund);
+// The answer for a key vorab left open: reads the texts.
+bool imText(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
+bool imLatin1(const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
 
 // vorher with the order read once, for sorting many meetings.
 bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator& order);
