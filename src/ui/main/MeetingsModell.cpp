@@ -362,12 +362,18 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
     std::vector<Kandidat> kandidaten;
     for (Abschnitt& a : abschnitte)
         for (std::size_t r = 0; r < a.sessions.size(); ++r) {
-            if (!nurGezeigte || gruppeVon(a.ids[qsizetype(r)]))
+            if (!nurGezeigte || (a.gezeigtBekannt ? a.gezeigt[r] != 0 : gruppeVon(a.ids[qsizetype(r)]) != nullptr))
                 kandidaten.push_back({&a, r});
             else
                 a.funde[r] = {}; // hidden by an earlier key: nothing kept is looked at
         }
     const std::vector<char> ja = passende(kandidaten, abschnitte);
+    for (Abschnitt& a : abschnitte) {
+        a.gezeigt.assign(a.sessions.size(), 0);
+        a.gezeigtBekannt = true;
+    }
+    for (std::size_t i = 0; i < kandidaten.size(); ++i)
+        kandidaten[i].abschnitt->gezeigt[kandidaten[i].zeile] = ja[i];
     struct Uebrig {
         std::size_t abschnitt;
         Date neueste{-1e300};

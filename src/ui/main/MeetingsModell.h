@@ -81,6 +81,10 @@ private:
         // that lengthens it is mostly confirmed there without reading them.
         std::vector<SidebarOrdnung::Fundstelle> funde;
         QString fundAnfrage;
+        // By row, whether the list shows it, once laid out from here: a key
+        // that narrows looks at those without asking the list for each id.
+        std::vector<char> gezeigt;
+        bool gezeigtBekannt = false;
     };
     struct Kandidat {
         Abschnitt* abschnitt;
