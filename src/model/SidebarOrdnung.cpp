@@ -362,24 +362,25 @@ private:
 
 namespace {
 
-// Fibonacci hashing of the two units onto the bits of SuchEinheiten::paare.
-constexpr unsigned paarBit(char16_t a, char16_t b)
+// Fibonacci hashing of the two units onto the bits of SuchEinheiten::paare
+// (2 048) or titelPaare (256: titles are short).
+constexpr unsigned paarBit(char16_t a, char16_t b, bool imTitel)
 {
-    return unsigned((quint32(a) << 16 | b) * 0x9e3779b1u) >> (32 - 11);
+    return unsigned((quint32(a) << 16 | b) * 0x9e3779b1u) >> (imTitel ? 32 - 8 : 32 - 11);
 }
 
 } // namespace
 
-void SuchEinheiten::paarMerken(char16_t a, char16_t b)
+void SuchEinheiten::paarMerken(char16_t a, char16_t b, bool imTitel)
 {
-    const unsigned bit = paarBit(a, b);
-    paare[bit >> 6] |= quint64(1) << (bit & 63u);
+    const unsigned bit = paarBit(a, b, imTitel);
+    (imTitel ? titelPaare.data() : paare.data())[bit >> 6] |= quint64(1) << (bit & 63u);
 }
 
-bool SuchEinheiten::hatPaar(char16_t a, char16_t b) const
+bool SuchEinheiten::hatPaar(char16_t a, char16_t b, bool imTitel) const
 {
-    const unsigned bit = paarBit(a, b);
-    return paare[bit >> 6] >> (bit & 63u) & 1u;
+    const unsigned bit = paarBit(a, b, imTitel);
+    return (imTitel ? titelPaare.data() : paare.data())[bit >> 6] >> (bit & 63u) & 1u;
 }
 
 std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
@@ -397,11 +398,17 @@ std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
         return false;
     if (latin1 && anfrage.size() == 1)
         return true;
-    // A hit lies whole in the block, so every pair of the key is one of its pairs.
+    // A hit lies whole in one text, so every pair of the key is one of the
+    // title's pairs, or every pair is one of the other texts'.
     const char16_t* u = reinterpret_cast<const char16_t*>(anfrage.utf16());
-    for (qsizetype i = 1; i < anfrage.size(); ++i)
-        if (!hatPaar(u[i - 1], u[i]))
-            return false;
+    const auto alleDa = [&](bool imTitel) {
+        for (qsizetype i = 1; i < anfrage.size(); ++i)
+            if (!hatPaar(u[i - 1], u[i], imTitel))
+                return false;
+        return true;
+    };
+    if (!alleDa(false) && !alleDa(true))
+        return false;
     return std::nullopt;
 }
 
@@ -428,8 +435,9 @@ Suchtext suchtext(const Session& session)
     out.m_einheiten.latin1 = schreiber.nurLatin1();
     // Pairs over the zero units too: a key that holds one finds them noted.
     const char16_t* u = reinterpret_cast<const char16_t*>(out.m_block.utf16());
+    const qsizetype titelEnde = out.m_enden.front();
     for (qsizetype i = 1; i < out.m_block.size(); ++i)
-        out.m_einheiten.paarMerken(u[i - 1], u[i]);
+        out.m_einheiten.paarMerken(u[i - 1], u[i], i < titelEnde);
     // Latin-1 texts, nearly all, in half the memory and half the bytes a key reads.
     if (out.m_einheiten.latin1) {
         out.m_block8 = out.m_block.toLatin1();

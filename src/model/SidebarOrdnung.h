@@ -121,15 +121,20 @@ template<class Range> auto pointers(const Range& records)
 // has cannot match, and in Latin-1 texts a search for one unit is answered
 // by the units alone: the first key of a search reads no text. The pairs of
 // neighbouring units, hashed, do the same for longer keys: a row without
-// one of the key's pairs is passed over without reading its texts.
+// one of the key's pairs is passed over without reading its texts. The
+// title's pairs are kept apart from the other texts': a hit lies in one
+// text, so a key whose pairs only the title and the other texts hold
+// between them (a title's word and number, the word in every transcript)
+// is in neither.
 struct SuchEinheiten {
     std::array<quint64, 4> bits{};
+    std::array<quint64, 4> titelPaare{};
     std::array<quint64, 32> paare{};
     bool latin1 = true;
     // The answer when the units give it.
     std::optional<bool> entscheiden(const QString& anfrage) const;
-    void paarMerken(char16_t a, char16_t b);
-    bool hatPaar(char16_t a, char16_t b) const;
+    void paarMerken(char16_t a, char16_t b, bool imTitel);
+    bool hatPaar(char16_t a, char16_t b, bool imTitel) const;
 };
 
 // Where a key's first hit lies in a meeting's Latin-1 block, and the bytes

@@ -206,7 +206,9 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
 }
 
 // A longer key whose units a meeting has, but not side by side, is turned
-// down by the units alone; one whose pairs are all there is left to the texts.
+// down by the units alone, and so is one whose pairs the title and the other
+// texts hold only between them; one whose pairs one of them holds is left
+// to the texts.
 TEST_F(SidebarOrdnungTest, SearchUnitsTurnDownAKeyWhosePairsAMeetingLacks)
 {
     Session s = meeting(QStringLiteral("paare"), 1, QStringLiteral("Abnahme"));
@@ -221,7 +223,8 @@ TEST_F(SidebarOrdnungTest, SearchUnitsTurnDownAKeyWhosePairsAMeetingLacks)
     const Fall faelle[] = {
         {"ab", std::nullopt},   {"me", std::nullopt},   {"abnahme", std::nullopt}, {"an", std::nullopt},
         {"ek", false},          {"nz", false},          {"kostenz", false},        {"ba", false},
-        {"abk", false},         {"planab", std::nullopt},      {"b", true},               {"q", false},
+        {"abk", false},         {"planab", false},      {"b", true},               {"q", false},
+        {"nahme", std::nullopt}, {"sten", std::nullopt}, {"nahmeit", false}, {"kostenab", false},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(einheiten.entscheiden(QString::fromLatin1(f.anfrage)), f.antwort) << f.anfrage;
