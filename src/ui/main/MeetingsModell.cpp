@@ -234,6 +234,12 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     for (std::size_t i = 0; i < kandidaten.size(); ++i) {
         Abschnitt& a = *kandidaten[i].abschnitt;
         const std::size_t r = kandidaten[i].zeile;
+        // A hit is kept only where the row's texts are its record's: the
+        // kept hits alone answer most keys that lengthen the last one.
+        if (const auto antwort = schritt(&a).ausFundstelle(a.funde[r])) {
+            ja[i] = *antwort;
+            continue;
+        }
         TextPtr& text = a.texte[r];
         if (!a.einheiten[r]) {
             if (!text || text->record != a.sessions[r])
