@@ -9,9 +9,19 @@
 // apart: it comes after the search texts were made in the background (how
 // long that took, and the memory then, is reported too).
 //
+// Every counted word starts from caches emptied the same way at every size:
+// a buffer a few times the last-level cache is read through on the cores
+// the bench runs on, between words, outside the timed keys. A word typed
+// again right after itself finds what its keys read still in the caches:
+// at 2 000 meetings that is nearly all of it, at 8 000 it is not, so the
+// growth compared warm memory against cold. Rounds that type the word
+// again without emptying the caches still run between them; their matching
+// is reported beside, for what a user typing the same word again sees.
+//
 //   meetings_search
 #include "base/JsonCoding.h"
 #include "base/Ortszeit.h"
+#include "base/ParallelFor.h"
 #include "model/Project.h"
 #include "model/Session.h"
 #include "stores/ProjectStore.h"
@@ -31,14 +41,49 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace kx;
+
+// Reads a buffer of four times the last-level cache through, on the pool's
+// threads too, so that no byte a key reads is left in a cache. A virtual
+// machine may report its host's whole cache; a core reaches its own
+// complex's, at most 64 MB on current processors.
+class CachesLeeren {
+public:
+    CachesLeeren()
+    {
+        const long l3 = sysconf(_SC_LEVEL3_CACHE_SIZE);
+        const std::size_t mb = std::size_t(1) << 20;
+        const std::size_t cache = l3 > 0 ? std::min(std::size_t(l3), 64 * mb) : 32 * mb;
+        // Written once: pages never written all read the one zero page.
+        m_puffer.assign(bench::kurzOder(4 * cache, mb), 1);
+    }
+    double mb() const { return double(m_puffer.size()) / double(1 << 20); }
+    void operator()()
+    {
+        constexpr std::size_t stueck = std::size_t(1) << 20;
+        const std::size_t stuecke = (m_puffer.size() + stueck - 1) / stueck;
+        parallelFor(stuecke, [&](std::size_t i) {
+            unsigned summe = 0;
+            for (std::size_t b = i * stueck; b < std::min(m_puffer.size(), (i + 1) * stueck); b += 64)
+                summe += m_puffer[b];
+            m_summe.fetch_add(summe, std::memory_order_relaxed);
+        });
+    }
+
+private:
+    std::vector<unsigned char> m_puffer;
+    std::atomic<unsigned> m_summe{0};
+};
 
 // The meetings as the main window bench makes them, the projects small.
 bool datenErzeugen(const QString& ordner, int anzahl)
@@ -75,11 +120,27 @@ struct Ergebnis {
     std::vector<QString> woerter;
     // By word and key count: each key's wall time until painted, and its
     // phase that matches the texts and compares the result with the list.
-    std::vector<std::vector<std::vector<double>>> tasten;
-    std::vector<std::vector<std::vector<double>>> filtern;
+    struct Reihe {
+        std::vector<std::vector<std::vector<double>>> tasten;
+        std::vector<std::vector<std::vector<double>>> filtern;
+        double taste(std::size_t w, std::size_t n) const;
+        double pruefen(std::size_t w, std::size_t n) const;
+    };
+    Reihe kalt;  // each word from emptied caches
+    Reihe warm;  // each word right after itself
 };
 
-std::optional<Ergebnis> messen(int anzahl)
+double Ergebnis::Reihe::taste(std::size_t w, std::size_t n) const
+{
+    return median(tasten[w][n]);
+}
+
+double Ergebnis::Reihe::pruefen(std::size_t w, std::size_t n) const
+{
+    return median(filtern[w][n]);
+}
+
+std::optional<Ergebnis> messen(int anzahl, CachesLeeren& cachesLeeren)
 {
     QTemporaryDir ordner;
     qputenv("XDG_DATA_HOME", ordner.path().toUtf8());
@@ -120,7 +181,8 @@ std::optional<Ergebnis> messen(int anzahl)
         }
     }
     e.vorbereiten = double(vorbereitet.nsecsElapsed()) / 1e6;
-    e.speicher = bench::residentMemoryMb();
+    // The buffer that empties the caches is written whole, so resident whole.
+    e.speicher = bench::residentMemoryMb() - cachesLeeren.mb();
     if (modell->anzahlZeilen() != anzahl) {
         std::printf("%d Besprechungen, aber %d Zeilen in der Liste\n", anzahl, modell->anzahlZeilen());
         return std::nullopt;
@@ -161,25 +223,31 @@ std::optional<Ergebnis> messen(int anzahl)
         return s.title.toLower().contains(selten);
     }));
     e.woerter = {QStringLiteral("budget"), selten};
-    for (const QString& wort : e.woerter) {
-        e.tasten.emplace_back(std::size_t(wort.size()));
-        e.filtern.emplace_back(std::size_t(wort.size()));
-    }
-    constexpr int runden = 6;
+    for (Ergebnis::Reihe* reihe : {&e.kalt, &e.warm})
+        for (const QString& wort : e.woerter) {
+            reihe->tasten.emplace_back(std::size_t(wort.size()));
+            reihe->filtern.emplace_back(std::size_t(wort.size()));
+        }
+    // The first round warms up; then rounds from emptied caches and rounds
+    // of the word again by turns, five each.
+    constexpr int runden = 11;
     for (int runde = 0; runde < runden; ++runde) {
+        const bool zaehlen = runde > 0;
+        Ergebnis::Reihe& reihe = runde % 2 ? e.kalt : e.warm;
         for (std::size_t w = 0; w < e.woerter.size(); ++w) {
             const QString& wort = e.woerter[w];
+            if (zaehlen && &reihe == &e.kalt)
+                cachesLeeren();
             for (qsizetype n = 1; n <= wort.size(); ++n) {
-                // The first round warms up; its first key is the first after the load.
-                const bool zaehlen = runde > 0;
-                filtern = zaehlen ? &e.filtern[w][std::size_t(n - 1)] : nullptr;
+                // The warm-up's first key is the first after the load.
+                filtern = zaehlen ? &reihe.filtern[w][std::size_t(n - 1)] : nullptr;
                 QElapsedTimer t;
                 const double cpu = bench::threadCpuMs();
                 t.start();
                 suchen(wort.left(n));
                 const double ms = double(t.nsecsElapsed()) / 1e6;
                 if (zaehlen)
-                    e.tasten[w][std::size_t(n - 1)].push_back(ms);
+                    reihe.tasten[w][std::size_t(n - 1)].push_back(ms);
                 if (runde == 0 && w == 0 && n == 1) {
                     e.erstesZeichen = ms;
                     e.erstesZeichenUi = bench::threadCpuMs() - cpu;
@@ -215,10 +283,11 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
+    CachesLeeren cachesLeeren;
     std::vector<Ergebnis> ergebnisse;
     const int basis = bench::kurzOder(2000, 100);
     for (int anzahl : {basis, 2 * basis, 4 * basis}) {
-        const auto e = messen(anzahl);
+        const auto e = messen(anzahl, cachesLeeren);
         if (!e) {
             std::fprintf(stderr, "Messung mit %d Besprechungen fehlgeschlagen\n", anzahl);
             return 1;
@@ -227,31 +296,41 @@ int main(int argc, char* argv[])
     }
     const Ergebnis& klein = ergebnisse.front();
     const Ergebnis& gross = ergebnisse.back();
-    std::printf("Besprechungssuche, ein Wort Taste für Taste aus leerem Feld, Median aus 5 Runden:\n");
+    std::printf("Besprechungssuche, ein Wort Taste für Taste aus leerem Feld, Median aus 5 Runden; vor jedem Wort werden die"
+                " Caches geleert (%s MB gelesen), bei jeder Größe gleich:\n",
+                bench::zahl(cachesLeeren.mb(), 0).constData());
     for (const Ergebnis& e : ergebnisse)
-        std::printf("  %5zu Besprechungen: Liste füllen (Basis) %s ms; Suchtexte im Hintergrund fertig nach %s ms, Speicher danach %s MB;"
+        std::printf("  %5zu Besprechungen: Liste füllen (Basis) %s ms; Suchtexte im Hintergrund fertig nach %s ms, Speicher danach %s MB (ohne den Puffer);"
                     " erstes Zeichen %s ms (UI-Thread %s ms, %d Suchtexte im UI-Thread gemacht); Suche leeren %s ms\n",
                     e.meetings, bench::zahl(e.fuellen, 2).constData(), bench::zahl(e.vorbereiten, 1).constData(),
                     bench::zahl(e.speicher, 1).constData(), bench::zahl(e.erstesZeichen, 2).constData(),
                     bench::zahl(e.erstesZeichenUi, 2).constData(), e.erstesZeichenTexte, bench::zahl(median(e.leeren), 2).constData());
-    double langsamste = 0, staerkstesWachstum = 0;
+    double langsamste = 0, staerkstesWachstum = 0, staerkstesWarm = 0;
     for (std::size_t w = 0; w < gross.woerter.size(); ++w) {
-        std::printf("  \"%s\": Taste bei %zu / %zu / %zu Besprechungen (davon Texte prüfen); Wachstum des Prüfens\n",
+        std::printf("  \"%s\": Taste bei %zu / %zu / %zu Besprechungen (davon Texte prüfen); Wachstum des Prüfens;"
+                    " beim selben Wort gleich wieder: Prüfen, Wachstum\n",
                     qPrintable(gross.woerter[w]), ergebnisse[0].meetings, ergebnisse[1].meetings, gross.meetings);
-        for (std::size_t n = 0; n < gross.tasten[w].size(); ++n) {
-            QByteArray zeile;
-            for (const Ergebnis& e : ergebnisse)
-                zeile += bench::zahl(median(e.tasten[w][n]), 2) + " (" + bench::zahl(median(e.filtern[w][n]), 2) + ") / ";
-            const double wachstum = median(gross.filtern[w][n]) / median(klein.filtern[w][n]);
-            langsamste = std::max(langsamste, median(gross.tasten[w][n]));
+        for (std::size_t n = 0; n < gross.kalt.tasten[w].size(); ++n) {
+            QByteArray zeile, warm;
+            for (const Ergebnis& e : ergebnisse) {
+                zeile += bench::zahl(e.kalt.taste(w, n), 2) + " (" + bench::zahl(e.kalt.pruefen(w, n), 2) + ") / ";
+                warm += bench::zahl(e.warm.pruefen(w, n), 2) + " / ";
+            }
+            const double wachstum = gross.kalt.pruefen(w, n) / klein.kalt.pruefen(w, n);
+            const double wachstumWarm = gross.warm.pruefen(w, n) / klein.warm.pruefen(w, n);
+            langsamste = std::max(langsamste, gross.kalt.taste(w, n));
             staerkstesWachstum = std::max(staerkstesWachstum, wachstum);
+            staerkstesWarm = std::max(staerkstesWarm, wachstumWarm);
             zeile.chop(3);
-            std::printf("    %-16s %s ms; %s ×\n", qPrintable(QStringLiteral("\"%1\"").arg(gross.woerter[w].left(qsizetype(n + 1)))),
-                        zeile.constData(), bench::zahl(wachstum, 2).constData());
+            warm.chop(3);
+            std::printf("    %-16s %s ms; %s ×; warm %s ms; %s ×\n",
+                        qPrintable(QStringLiteral("\"%1\"").arg(gross.woerter[w].left(qsizetype(n + 1)))), zeile.constData(),
+                        bench::zahl(wachstum, 2).constData(), warm.constData(), bench::zahl(wachstumWarm, 2).constData());
         }
     }
-    std::printf("Langsamste Taste bei %zu Besprechungen: %s ms (Ziel ≤ 8); stärkstes Wachstum des Prüfens %zu → %zu: %s × (Ziel ≤ 4.5)\n",
+    std::printf("Langsamste Taste bei %zu Besprechungen: %s ms (Ziel ≤ 8); stärkstes Wachstum des Prüfens %zu → %zu: %s × (Ziel ≤ 4.5);"
+                " warm %s ×\n",
                 gross.meetings, bench::zahl(langsamste, 2).constData(), klein.meetings, gross.meetings,
-                bench::zahl(staerkstesWachstum, 2).constData());
+                bench::zahl(staerkstesWachstum, 2).constData(), bench::zahl(staerkstesWarm, 2).constData());
     return 0;
 }

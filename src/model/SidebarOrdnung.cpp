@@ -362,24 +362,25 @@ private:
 
 namespace {
 
-// Fibonacci hashing of the two units onto the bits of SuchEinheiten::paare.
-constexpr unsigned paarBit(char16_t a, char16_t b)
+// Fibonacci hashing of the two units onto the bits of SuchEinheiten::paare
+// (2 048) or titelPaare (256: titles are short).
+constexpr unsigned paarBit(char16_t a, char16_t b, bool imTitel)
 {
-    return unsigned((quint32(a) << 16 | b) * 0x9e3779b1u) >> (32 - 11);
+    return unsigned((quint32(a) << 16 | b) * 0x9e3779b1u) >> (imTitel ? 32 - 8 : 32 - 11);
 }
 
 } // namespace
 
-void SuchEinheiten::paarMerken(char16_t a, char16_t b)
+void SuchEinheiten::paarMerken(char16_t a, char16_t b, bool imTitel)
 {
-    const unsigned bit = paarBit(a, b);
-    paare[bit >> 6] |= quint64(1) << (bit & 63u);
+    const unsigned bit = paarBit(a, b, imTitel);
+    (imTitel ? titelPaare.data() : paare.data())[bit >> 6] |= quint64(1) << (bit & 63u);
 }
 
-bool SuchEinheiten::hatPaar(char16_t a, char16_t b) const
+bool SuchEinheiten::hatPaar(char16_t a, char16_t b, bool imTitel) const
 {
-    const unsigned bit = paarBit(a, b);
-    return paare[bit >> 6] >> (bit & 63u) & 1u;
+    const unsigned bit = paarBit(a, b, imTitel);
+    return (imTitel ? titelPaare.data() : paare.data())[bit >> 6] >> (bit & 63u) & 1u;
 }
 
 std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
@@ -397,11 +398,17 @@ std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
         return false;
     if (latin1 && anfrage.size() == 1)
         return true;
-    // A hit lies whole in the block, so every pair of the key is one of its pairs.
+    // A hit lies whole in one text, so every pair of the key is one of the
+    // title's pairs, or every pair is one of the other texts'.
     const char16_t* u = reinterpret_cast<const char16_t*>(anfrage.utf16());
-    for (qsizetype i = 1; i < anfrage.size(); ++i)
-        if (!hatPaar(u[i - 1], u[i]))
-            return false;
+    const auto alleDa = [&](bool imTitel) {
+        for (qsizetype i = 1; i < anfrage.size(); ++i)
+            if (!hatPaar(u[i - 1], u[i], imTitel))
+                return false;
+        return true;
+    };
+    if (!alleDa(false) && !alleDa(true))
+        return false;
     return std::nullopt;
 }
 
@@ -428,8 +435,9 @@ Suchtext suchtext(const Session& session)
     out.m_einheiten.latin1 = schreiber.nurLatin1();
     // Pairs over the zero units too: a key that holds one finds them noted.
     const char16_t* u = reinterpret_cast<const char16_t*>(out.m_block.utf16());
+    const qsizetype titelEnde = out.m_enden.front();
     for (qsizetype i = 1; i < out.m_block.size(); ++i)
-        out.m_einheiten.paarMerken(u[i - 1], u[i]);
+        out.m_einheiten.paarMerken(u[i - 1], u[i], i < titelEnde);
     // Latin-1 texts, nearly all, in half the memory and half the bytes a key reads.
     if (out.m_einheiten.latin1) {
         out.m_block8 = out.m_block.toLatin1();
@@ -466,28 +474,80 @@ QString urtext(const Session& session, std::size_t i)
     return i - 2 < session.segments.size() ? session.segments[i - 2].text : QString();
 }
 
-bool enthaeltBytes(QByteArrayView text, QByteArrayView gesucht)
+} // namespace
+
+Suchschritt::Suchschritt(const QString& anfrage, const QString& vorige)
+    : m_anfrage(anfrage)
 {
-    return memmem(text.data(), std::size_t(text.size()), gesucht.data(), std::size_t(gesucht.size())) != nullptr;
+    m_bytes.resize(anfrage.size());
+    for (qsizetype i = 0; i < anfrage.size(); ++i) {
+        const char16_t u = anfrage[i].unicode();
+        if (u >= 0x100) {
+            m_bytes.clear();
+            return;
+        }
+        m_bytes[i] = char(u);
+    }
+    if (!vorige.isEmpty() && anfrage.size() > vorige.size() && anfrage.startsWith(vorige))
+        m_vorige = vorige.size();
 }
 
-} // namespace
+std::optional<bool> Suchschritt::ausFundstelle(Fundstelle& fund) const
+{
+    if (m_vorige == 0 || fund.anzahl == Fundstelle::offen)
+        return std::nullopt;
+    if (fund.anzahl == Fundstelle::keiner)
+        return false;
+    const QByteArrayView dazu = QByteArrayView(m_bytes).sliced(m_vorige);
+    const auto n = std::size_t(dazu.size());
+    // A zero unit after the hit may be where its text ends: the longer key
+    // would reach into the next text.
+    if (n > fund.anzahl || dazu.contains('\0') || std::memcmp(fund.danach.data(), dazu.data(), n) != 0)
+        return std::nullopt;
+    std::memmove(fund.danach.data(), fund.danach.data() + n, fund.anzahl - n);
+    fund.anzahl = quint8(fund.anzahl - n);
+    return true;
+}
 
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage)
 {
-    if (anfrage.isEmpty())
-        return true;
-    if (const auto antwort = klein.einheiten().entscheiden(anfrage))
-        return *antwort;
-    return imText(session, klein, anfrage);
+    Fundstelle fund;
+    return passt(session, klein, Suchschritt(anfrage), fund);
 }
 
-bool imText(const Session& session, const Suchtext& klein, const QString& anfrage)
+bool passt(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund)
+{
+    if (schritt.anfrage().isEmpty()) {
+        fund = {};
+        return true;
+    }
+    if (const auto antwort = vorab(klein.einheiten(), schritt, fund))
+        return *antwort;
+    return imText(session, klein, schritt, fund);
+}
+
+std::optional<bool> vorab(const SuchEinheiten& einheiten, const Suchschritt& schritt, Fundstelle& fund)
+{
+    if (!einheiten.latin1) {
+        fund = {};
+        return einheiten.entscheiden(schritt.anfrage());
+    }
+    if (const auto antwort = schritt.ausFundstelle(fund))
+        return antwort;
+    const auto antwort = einheiten.entscheiden(schritt.anfrage());
+    if (antwort)
+        fund.anzahl = *antwort ? Fundstelle::offen : Fundstelle::keiner;
+    return antwort;
+}
+
+bool imText(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund)
 {
     if (klein.m_einheiten.latin1)
-        return imLatin1(klein, anfrage);
+        return imLatin1(klein, schritt, fund);
+    fund = {};
     // The plain search in the lower-cased text rules out most texts cheaply;
     // the folding search then confirms, so the answer is that of enthaelt.
+    const QString& anfrage = schritt.anfrage();
     for (std::size_t i = 0; i < klein.m_enden.size(); ++i) {
         const auto [von, laenge] = klein.grenzen(i);
         if (QStringView(klein.m_block).sliced(von, laenge).contains(anfrage)
@@ -497,30 +557,50 @@ bool imText(const Session& session, const Suchtext& klein, const QString& anfrag
     return false;
 }
 
+namespace {
+
+qsizetype ersterTreffer(QByteArrayView text, QByteArrayView gesucht, qsizetype ab)
+{
+    const void* treffer = memmem(text.data() + ab, std::size_t(text.size() - ab), gesucht.data(), std::size_t(gesucht.size()));
+    return treffer ? static_cast<const char*>(treffer) - text.data() : -1;
+}
+
+} // namespace
+
 // In Latin-1 lower case and case folding agree: a hit in the lower-cased
 // bytes is the answer.
-bool imLatin1(const Suchtext& klein, const QString& anfrage)
+bool imLatin1(const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund)
 {
-    std::array<char, 64> puffer;
-    QByteArray lang;
-    const qsizetype n = anfrage.size();
-    char* bytes = n <= qsizetype(puffer.size()) ? puffer.data() : (lang.resize(n), lang.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = anfrage[i].unicode();
-        if (u >= 0x100)
-            return false;
-        bytes[i] = char(u);
+    const QByteArrayView gesucht = schritt.bytes();
+    const bool weiter = schritt.vorige() > 0 && fund.anzahl != Fundstelle::offen;
+    if (gesucht.isEmpty() || (weiter && fund.anzahl == Fundstelle::keiner)) {
+        fund.anzahl = Fundstelle::keiner;
+        return false;
     }
-    const QByteArrayView gesucht(bytes, n);
+    const QByteArrayView block(klein.m_block8);
+    const qsizetype ab = weiter ? std::min(qsizetype(fund.stelle), block.size()) : 0;
+    qsizetype stelle = -1;
     // Without a zero unit in the search text no hit spans two texts.
-    if (!gesucht.contains('\0'))
-        return enthaeltBytes(klein.m_block8, gesucht);
-    for (std::size_t i = 0; i < klein.m_enden.size(); ++i) {
-        const auto [von, laenge] = klein.grenzen(i);
-        if (enthaeltBytes(QByteArrayView(klein.m_block8).sliced(von, laenge), gesucht))
-            return true;
+    if (!gesucht.contains('\0')) {
+        stelle = ersterTreffer(block, gesucht, ab);
+    } else {
+        for (std::size_t i = 0; i < klein.m_enden.size() && stelle < 0; ++i) {
+            const auto [von, laenge] = klein.grenzen(i);
+            if (von + laenge < ab)
+                continue;
+            stelle = ersterTreffer(block.first(von + laenge), gesucht, std::max(von, ab));
+        }
     }
-    return false;
+    if (stelle < 0) {
+        fund.anzahl = Fundstelle::keiner;
+        return false;
+    }
+    fund.stelle = quint32(stelle);
+    const qsizetype nach = stelle + gesucht.size();
+    const auto n = std::size_t(std::min(qsizetype(Fundstelle::behalten), block.size() - nach));
+    std::memcpy(fund.danach.data(), block.data() + nach, n);
+    fund.anzahl = quint8(n);
+    return true;
 }
 
 } // namespace SidebarOrdnung

@@ -121,15 +121,53 @@ template<class Range> auto pointers(const Range& records)
 // has cannot match, and in Latin-1 texts a search for one unit is answered
 // by the units alone: the first key of a search reads no text. The pairs of
 // neighbouring units, hashed, do the same for longer keys: a row without
-// one of the key's pairs is passed over without reading its texts.
+// one of the key's pairs is passed over without reading its texts. The
+// title's pairs are kept apart from the other texts': a hit lies in one
+// text, so a key whose pairs only the title and the other texts hold
+// between them (a title's word and number, the word in every transcript)
+// is in neither.
 struct SuchEinheiten {
     std::array<quint64, 4> bits{};
+    std::array<quint64, 4> titelPaare{};
     std::array<quint64, 32> paare{};
     bool latin1 = true;
     // The answer when the units give it.
     std::optional<bool> entscheiden(const QString& anfrage) const;
-    void paarMerken(char16_t a, char16_t b);
-    bool hatPaar(char16_t a, char16_t b) const;
+    void paarMerken(char16_t a, char16_t b, bool imTitel);
+    bool hatPaar(char16_t a, char16_t b, bool imTitel) const;
+};
+
+// Where a key's first hit lies in a meeting's Latin-1 block, and the bytes
+// after it. A key that lengthens that key is confirmed there without reading
+// the block, or else searched from there on: a longer key's first hit cannot
+// lie before its prefix's. Other blocks keep nothing here.
+struct Fundstelle {
+    static constexpr quint8 offen = 0xff;  // not known: the block is searched from its start
+    static constexpr quint8 keiner = 0xfe; // the key is in none of the texts
+    static constexpr std::size_t behalten = 11;
+    quint32 stelle = 0;
+    std::array<char, behalten> danach{};
+    quint8 anzahl = offen; // bytes kept in danach, or one of the two above
+};
+static_assert(sizeof(Fundstelle) == 16);
+
+// One key of a search, and the key a row's kept hit was found for.
+class Suchschritt {
+public:
+    explicit Suchschritt(const QString& anfrage, const QString& vorige = QString());
+    const QString& anfrage() const { return m_anfrage; }
+    // Units of the key the kept hits belong to when this key lengthens it, else 0.
+    qsizetype vorige() const { return m_vorige; }
+    // The key a byte a unit, or empty when a unit lies beyond Latin-1.
+    QByteArrayView bytes() const { return m_bytes; }
+    // The answer of a kept hit alone, kept then for this key; none when the
+    // block must be read.
+    std::optional<bool> ausFundstelle(Fundstelle& fund) const;
+
+private:
+    QString m_anfrage;
+    QByteArray m_bytes;
+    qsizetype m_vorige = 0;
 };
 
 // The texts the meetings search looks into, lower-cased once, so that a
@@ -147,8 +185,8 @@ public:
 
 private:
     friend Suchtext suchtext(const Session& session);
-    friend bool imText(const Session& session, const Suchtext& klein, const QString& anfrage);
-    friend bool imLatin1(const Suchtext& klein, const QString& anfrage);
+    friend bool imText(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
+    friend bool imLatin1(const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
     QString stueck(std::size_t i) const;
     // Where text i lies in the block and how long it is.
     std::pair<qsizetype, qsizetype> grenzen(std::size_t i) const;
@@ -163,9 +201,16 @@ private:
 Suchtext suchtext(const Session& session);
 // The answer of passt(session, anfrage), with the session's Suchtext at hand.
 bool passt(const Session& session, const Suchtext& klein, const QString& anfrage);
-// The same for a key its units left open: reads the texts only.
-bool imText(const Session& session, const Suchtext& klein, const QString& anfrage);
-bool imLatin1(const Suchtext& klein, const QString& anfrage);
+// The same, keeping the row's hit in fund for the next key, and starting
+// from the one kept for the key before when this one lengthens it. fund
+// must have been kept for this very Suchtext, or be new.
+bool passt(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
+// The answer of the kept hit or of the units, when they give it, without
+// reading the texts.
+std::optional<bool> vorab(const SuchEinheiten& einheiten, const Suchschritt& schritt, Fundstelle& fund);
+// The answer for a key vorab left open: reads the texts.
+bool imText(const Session& session, const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
+bool imLatin1(const Suchtext& klein, const Suchschritt& schritt, Fundstelle& fund);
 
 // vorher with the order read once, for sorting many meetings.
 bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator& order);

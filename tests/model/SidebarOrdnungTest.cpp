@@ -119,6 +119,7 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
         mit("zeilen", QStringLiteral("Notiz"), QStringLiteral("Budget\nsteht"), {}),
         mit("umlaut", QStringLiteral("Termin"), {}, {QStringLiteral("erst"), QStringLiteral("ÜBERGABE an Müller")}),
         mit("null", QStringLiteral("Plan"), QString::fromUtf16(u"x\0y", 3), {QStringLiteral("Budget")}),
+        mit("wieder", QStringLiteral("Budget"), QStringLiteral("bunt"), {QStringLiteral("und budgetbudget")}),
     };
     const QString anfragen[] = {
         QStringLiteral("ß"), QStringLiteral("ss"), QStringLiteral("strasse"), QStringLiteral("straße"),
@@ -133,7 +134,17 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
         // A unit beyond Latin-1 whose low byte a Latin-1 text has ('a').
         QStringLiteral("š"),
     };
+    // Shorter and longer again, a key beyond Latin-1 after one within,
+    // surrogates, and zero units after a hit.
+    const QList<QStringList> folgen{
+        {QStringLiteral("budg"), QStringLiteral("bu"), QStringLiteral("budget"), QStringLiteral("budgetb")},
+        {QStringLiteral("müll"), QStringLiteral("müllerš"), QStringLiteral("müller")},
+        {QStringLiteral("plan \xd83d"), QStringLiteral("plan 😀"), QStringLiteral("plan 😀 b")},
+        {QStringLiteral("plan"), QString::fromUtf16(u"plan\0x", 6), QString::fromUtf16(u"plan\0", 5)},
+        {QStringLiteral("x"), QString::fromUtf16(u"x\0", 2), QString::fromUtf16(u"x\0y", 3), QString::fromUtf16(u"x\0y\0", 4)},
+    };
     int gefunden = 0, gefragt = 0;
+    QStringList falsch;
     for (const Session& s : sessions) {
         const Suchtext klein = suchtext(s);
         // Besides the table: every two and three units of each lower-cased
@@ -150,20 +161,54 @@ TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
             if (t + 1 < texte.size() && !texte[t].isEmpty() && !texte[t + 1].isEmpty())
                 stuecke << texte[t].right(1) + texte[t + 1].left(1);
         }
+        QHash<QString, bool> erwartet;
         for (const QString& anfrage : std::as_const(stuecke)) {
-            const bool erwartet = passt(s, anfrage);
-            gefunden += erwartet ? 1 : 0;
+            erwartet[anfrage] = passt(s, anfrage);
+            gefunden += erwartet[anfrage] ? 1 : 0;
             ++gefragt;
-            EXPECT_EQ(passt(s, klein, anfrage), erwartet) << s.id.toStdString() << " / " << anfrage.toStdString();
+            EXPECT_EQ(passt(s, klein, anfrage), erwartet[anfrage]) << s.id.toStdString() << " / " << anfrage.toStdString();
+        }
+
+        // Keys typed one after another, each starting from the hit kept for
+        // the one before: every key of the table after every other (longer,
+        // shorter, unrelated), and from each place of the texts joined as
+        // the block holds them, the key growing unit by unit past the bytes
+        // a hit keeps, into the next text and up to the block's end.
+        const auto folge = [&](const QStringList& tasten) {
+            Fundstelle fund;
+            QString vorige;
+            for (const QString& anfrage : tasten) {
+                if (!erwartet.contains(anfrage))
+                    erwartet[anfrage] = passt(s, anfrage);
+                if (passt(s, klein, Suchschritt(anfrage, vorige), fund) != erwartet[anfrage])
+                    falsch << s.id + QStringLiteral(": ") + tasten.join(QStringLiteral(" → ")).replace(QChar(0), u'0');
+                vorige = anfrage;
+            }
+        };
+        for (const QStringList& tasten : folgen)
+            folge(tasten);
+        for (const QString& vorher : std::as_const(stuecke))
+            for (const QString& anfrage : std::as_const(stuecke))
+                folge({vorher, anfrage});
+        const QString block = texte.join(QChar(0)) + QChar(0);
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            QStringList tasten;
+            for (qsizetype n = 1; n <= qsizetype(Fundstelle::behalten) + 3 && i + n <= block.size(); ++n)
+                tasten << block.mid(i, n);
+            folge(tasten);
         }
     }
+    EXPECT_TRUE(falsch.isEmpty()) << falsch.size() << " sequences, first: "
+                                  << falsch.mid(0, 20).join(u'\n').toStdString();
     // The table must hold finds and misses alike to show anything.
     EXPECT_GT(gefunden, int(std::size(sessions)));
     EXPECT_LT(gefunden, gefragt);
 }
 
 // A longer key whose units a meeting has, but not side by side, is turned
-// down by the units alone; one whose pairs are all there is left to the texts.
+// down by the units alone, and so is one whose pairs the title and the other
+// texts hold only between them; one whose pairs one of them holds is left
+// to the texts.
 TEST_F(SidebarOrdnungTest, SearchUnitsTurnDownAKeyWhosePairsAMeetingLacks)
 {
     Session s = meeting(QStringLiteral("paare"), 1, QStringLiteral("Abnahme"));
@@ -178,7 +223,8 @@ TEST_F(SidebarOrdnungTest, SearchUnitsTurnDownAKeyWhosePairsAMeetingLacks)
     const Fall faelle[] = {
         {"ab", std::nullopt},   {"me", std::nullopt},   {"abnahme", std::nullopt}, {"an", std::nullopt},
         {"ek", false},          {"nz", false},          {"kostenz", false},        {"ba", false},
-        {"abk", false},         {"planab", std::nullopt},      {"b", true},               {"q", false},
+        {"abk", false},         {"planab", false},      {"b", true},               {"q", false},
+        {"nahme", std::nullopt}, {"sten", std::nullopt}, {"nahmeit", false}, {"kostenab", false},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(einheiten.entscheiden(QString::fromLatin1(f.anfrage)), f.antwort) << f.anfrage;

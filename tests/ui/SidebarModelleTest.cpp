@@ -159,16 +159,17 @@ TEST_F(SidebarModelleTest, MeetingsSearchFindsWhatARecomputationFindsWhileTyping
     QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     QString getippt;
+    QString sortierung = QStringLiteral("dateDesc");
     const auto tippen = [&](const QString& text) {
         getippt = text;
         modell.setSuche(text);
-        EXPECT_EQ(gezeigt(modell), neuBerechnet(text, QStringLiteral("dateDesc"))) << text.toStdString();
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(text, sortierung)) << text.toStdString();
     };
     const auto aendern = [&](const char* was, const QString& id, const std::function<void(Session&)>& aenderung) {
         Session s = *sessions->session(id);
         aenderung(s);
         sessions->update(s);
-        EXPECT_EQ(gezeigt(modell), neuBerechnet(getippt, QStringLiteral("dateDesc"))) << was;
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(getippt, sortierung)) << was;
     };
 
     // Longer texts narrow, other texts search afresh.
@@ -190,6 +191,22 @@ TEST_F(SidebarModelleTest, MeetingsSearchFindsWhatARecomputationFindsWhileTyping
     aendern("an edit counts for the narrower text typed next", QStringLiteral("20260301-100000"),
             [](Session& s) { s.segments[0].text = QStringLiteral("Kostenplan"); });
     tippen(QStringLiteral("kostenp"));
+
+    // Keys typed on from where the last key hit: a record replaced in
+    // between whose new texts hold the shorter key where the old ones held
+    // the longer, a list sorted anew in between, a key shorter and then
+    // longer again, and one after the field was emptied.
+    for (const char* text : {"b", "bu"})
+        tippen(QString::fromUtf8(text));
+    aendern("a replaced record still holding the shorter key", QStringLiteral("20260305-100000"),
+            [](Session& s) { s.segments[1].text = QStringLiteral("Bunt prüfen"); });
+    tippen(QStringLiteral("bud"));
+    sortierung = QStringLiteral("title");
+    modell.setSortierung(sortierung);
+    for (const char* text : {"budg", "bu", "budgetr", "budgetra", "budget", "", "budgetrahmen", "budgetrahmen x"})
+        tippen(QString::fromUtf8(text));
+    sortierung = QStringLiteral("dateDesc");
+    modell.setSortierung(sortierung);
 
     // Rows leave and come back in runs, not one by one.
     tippen(QString());

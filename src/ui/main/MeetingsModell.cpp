@@ -212,11 +212,19 @@ const MeetingsModell::TextPtr& MeetingsModell::eintrag(const QString& id)
     return v;
 }
 
-std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidaten)
+std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidaten, std::vector<Abschnitt>& abschnitte)
 {
-    // Rows whose units answer need nothing more. A row whose kept texts are
-    // of its own record needs no look-up; the rest are found, or made empty,
-    // here: the hash must not grow while the workers use the texts.
+    // Each section's kept hits belong to its last key.
+    std::vector<SidebarOrdnung::Suchschritt> schritte;
+    schritte.reserve(abschnitte.size());
+    for (const Abschnitt& a : abschnitte)
+        schritte.emplace_back(m_anfrage, a.fundAnfrage);
+    const auto schritt = [&](const Abschnitt* a) -> const SidebarOrdnung::Suchschritt& {
+        return schritte[std::size_t(a - abschnitte.data())];
+    };
+    // Rows whose kept hit or units answer need nothing more. A row whose
+    // kept texts are of its own record needs no look-up; the rest are found,
+    // or made empty, here: the hash must not grow while the workers use the texts.
     std::vector<char> ja(kandidaten.size());
     std::vector<std::size_t> lesen;
     // Rows whose units were asked need not ask them again: those lie apart
@@ -226,6 +234,12 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     for (std::size_t i = 0; i < kandidaten.size(); ++i) {
         Abschnitt& a = *kandidaten[i].abschnitt;
         const std::size_t r = kandidaten[i].zeile;
+        // A hit is kept only where the row's texts are its record's: the
+        // kept hits alone answer most keys that lengthen the last one.
+        if (const auto antwort = schritt(&a).ausFundstelle(a.funde[r])) {
+            ja[i] = *antwort;
+            continue;
+        }
         TextPtr& text = a.texte[r];
         if (!a.einheiten[r]) {
             if (!text || text->record != a.sessions[r])
@@ -234,7 +248,7 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
                 a.einheiten[r] = text->text.einheiten();
         }
         if (a.einheiten[r]) {
-            if (const auto antwort = a.einheiten[r]->entscheiden(m_anfrage)) {
+            if (const auto antwort = SidebarOrdnung::vorab(*a.einheiten[r], schritt(&a), a.funde[r])) {
                 ja[i] = *antwort;
                 continue;
             }
@@ -249,10 +263,12 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     parallelFor((lesen.size() + lauf - 1) / lauf, [&](std::size_t l) {
         for (std::size_t k = l * lauf; k < std::min(lesen.size(), (l + 1) * lauf); ++k) {
             const Kandidat& c = kandidaten[lesen[k]];
-            const SessionPtr& s = c.abschnitt->sessions[c.zeile];
-            const Vorbereitet& v = *c.abschnitt->texte[c.zeile];
-            ja[lesen[k]] = gefragt[lesen[k]] && v.record == s ? SidebarOrdnung::imText(*s, v.text, m_anfrage)
-                                                              : passtMit(*c.abschnitt->texte[c.zeile], s);
+            Abschnitt& a = *c.abschnitt;
+            const SessionPtr& s = a.sessions[c.zeile];
+            Vorbereitet& v = *a.texte[c.zeile];
+            SidebarOrdnung::Fundstelle& fund = a.funde[c.zeile];
+            ja[lesen[k]] = gefragt[lesen[k]] && v.record == s ? SidebarOrdnung::imText(*s, v.text, schritt(&a), fund)
+                                                              : passtMit(v, s, schritt(&a), fund);
         }
     });
     for (const std::size_t i : lesen) {
@@ -260,6 +276,8 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
         const std::size_t r = kandidaten[i].zeile;
         a.einheiten[r] = a.texte[r]->text.einheiten();
     }
+    for (Abschnitt& a : abschnitte)
+        a.fundAnfrage = m_anfrage;
     return ja;
 }
 
@@ -270,14 +288,18 @@ bool MeetingsModell::passt(const SessionPtr& s)
     Vorbereitet& v = *eintrag(s->id);
     if (v.record != s)
         ++m_suchtexteBeimSuchen;
-    return passtMit(v, s);
+    SidebarOrdnung::Fundstelle fund;
+    return passtMit(v, s, SidebarOrdnung::Suchschritt(m_anfrage), fund);
 }
 
-bool MeetingsModell::passtMit(Vorbereitet& v, const SessionPtr& s) const
+bool MeetingsModell::passtMit(Vorbereitet& v, const SessionPtr& s, const SidebarOrdnung::Suchschritt& schritt,
+                              SidebarOrdnung::Fundstelle& fund) const
 {
-    if (v.record != s)
+    if (v.record != s) {
         v = {s, SidebarOrdnung::suchtext(*s)};
-    return SidebarOrdnung::passt(*s, v.text, m_anfrage);
+        fund = {};
+    }
+    return SidebarOrdnung::passt(*s, v.text, schritt, fund);
 }
 
 void MeetingsModell::neuAufbauen()
@@ -323,6 +345,7 @@ std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
         }
         a.texte.resize(g.sessions.size());
         a.einheiten.resize(g.sessions.size());
+        a.funde.resize(g.sessions.size());
         textePlatzieren(a);
         abschnitte.push_back(std::move(a));
     }
@@ -344,10 +367,19 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
     // The sorted sections, narrowed: what passes keeps its place in its section.
     std::vector<Kandidat> kandidaten;
     for (Abschnitt& a : abschnitte)
-        for (std::size_t r = 0; r < a.sessions.size(); ++r)
-            if (!nurGezeigte || gruppeVon(a.ids[qsizetype(r)]))
+        for (std::size_t r = 0; r < a.sessions.size(); ++r) {
+            if (!nurGezeigte || (a.gezeigtBekannt ? a.gezeigt[r] != 0 : gruppeVon(a.ids[qsizetype(r)]) != nullptr))
                 kandidaten.push_back({&a, r});
-    const std::vector<char> ja = passende(kandidaten);
+            else
+                a.funde[r] = {}; // hidden by an earlier key: nothing kept is looked at
+        }
+    const std::vector<char> ja = passende(kandidaten, abschnitte);
+    for (Abschnitt& a : abschnitte) {
+        a.gezeigt.assign(a.sessions.size(), 0);
+        a.gezeigtBekannt = true;
+    }
+    for (std::size_t i = 0; i < kandidaten.size(); ++i)
+        kandidaten[i].abschnitt->gezeigt[kandidaten[i].zeile] = ja[i];
     struct Uebrig {
         std::size_t abschnitt;
         Date neueste{-1e300};

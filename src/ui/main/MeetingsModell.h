@@ -77,6 +77,14 @@ private:
         // them up, and the units of those made of the row's record.
         std::vector<TextPtr> texte;
         std::vector<std::optional<SidebarOrdnung::SuchEinheiten>> einheiten;
+        // By row, where the key fundAnfrage first hit the row's texts: a key
+        // that lengthens it is mostly confirmed there without reading them.
+        std::vector<SidebarOrdnung::Fundstelle> funde;
+        QString fundAnfrage;
+        // By row, whether the list shows it, once laid out from here: a key
+        // that narrows looks at those without asking the list for each id.
+        std::vector<char> gezeigt;
+        bool gezeigtBekannt = false;
     };
     struct Kandidat {
         Abschnitt* abschnitt;
@@ -91,14 +99,16 @@ private:
     // stores or the order: a search only narrows its sections.
     std::vector<Abschnitt>& ungefiltert();
     void textePlatzieren(Abschnitt& a) const;
-    // Whether each meeting of the candidates passes the search.
-    std::vector<char> passende(const std::vector<Kandidat>& kandidaten);
+    // Whether each meeting of the candidates passes the search; the rows of
+    // the sections that are no candidates are those an earlier key hid.
+    std::vector<char> passende(const std::vector<Kandidat>& kandidaten, std::vector<Abschnitt>& abschnitte);
     // The texts kept for a meeting, made empty when there are none.
     const TextPtr& eintrag(const QString& id);
     bool passt(const SessionPtr& s);
     // Makes the texts anew when they came from another record; safe on
     // several threads for distinct entries.
-    bool passtMit(Vorbereitet& v, const SessionPtr& s) const;
+    bool passtMit(Vorbereitet& v, const SessionPtr& s, const SidebarOrdnung::Suchschritt& schritt,
+                  SidebarOrdnung::Fundstelle& fund) const;
     // The search texts of read or changed meetings are made on the pool, so
     // that the first key after a load does not make them all.
     void vorbereitenVormerken(const QStringList& ids);
