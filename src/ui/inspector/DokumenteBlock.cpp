@@ -255,7 +255,7 @@ void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<Q
             QMetaObject::invokeMethod(app, [d = std::move(d), datei, taetigkeitId, pfad, store, ende] {
                 if (!store)
                     return;
-                if (!pfad.aufgabe([&](ProjektAufgabe& a) { anhaengenAn(a, taetigkeitId, d); })) {
+                if (!pfad.aufgabeGeprueft([&](ProjektAufgabe& a) { anhaengenAn(a, taetigkeitId, d); })) {
                     ende->nichtGenommen.append(QFileInfo(datei).fileName());
                     ende->grund = NichtUebernommen::text(*store);
                 } else if (!d.dateiBase64) {

@@ -17,18 +17,21 @@ void InspektorPfad::projekt(const std::function<void(Project&)>& aenderung) cons
         m_nichtUebernommen();
 }
 
-bool InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const
+void InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const
+{
+    if (!aufgabeGeprueft(aenderung) && m_nichtUebernommen)
+        m_nichtUebernommen();
+}
+
+bool InspektorPfad::aufgabeGeprueft(const std::function<void(ProjektAufgabe&)>& aenderung) const
 {
     const QUuid id = m_aufgabeId;
-    const bool genommen = m_store->aendern(m_projectId, [&](Project& p) {
+    return m_store->aendern(m_projectId, [&](Project& p) {
         ProjektAufgabe* a = p.aufgabeMitId(id);
         if (a)
             aenderung(*a);
         return a != nullptr;
     });
-    if (!genommen && m_nichtUebernommen)
-        m_nichtUebernommen();
-    return genommen;
 }
 
 const Project* InspektorPfad::liveProjekt() const

@@ -22,8 +22,9 @@ public:
     InspektorPfad(ProjectStore& store, QString projectId, QUuid aufgabeId);
 
     void projekt(const std::function<void(Project&)>& aenderung) const;
-    // Whether the store took the change.
-    bool aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const;
+    void aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const;
+    // The same without the hook: whether the store took the change.
+    [[nodiscard]] bool aufgabeGeprueft(const std::function<void(ProjektAufgabe&)>& aenderung) const;
     // The same ids without the hook: the inspector it reports to may be gone
     // when a background run ends.
     InspektorPfad fuerLauf() const { return InspektorPfad(*m_store, m_projectId, m_aufgabeId); }

@@ -472,7 +472,7 @@ QCoro::Task<> KontextBlock::snippetLauf(QPointer<KontextBlock> self, QCoro::Task
         const std::vector<KontextRef> neu = R::snippetEintraege(vorher, meetings, antwortVon(*antwort));
         if (neu.empty()) {
             hinweis = tr("Keine (neuen) relevanten Stellen gefunden.");
-        } else if (!pfad.aufgabe([&](ProjektAufgabe& a) { a.kontext.insert(a.kontext.end(), neu.begin(), neu.end()); })) {
+        } else if (!pfad.aufgabeGeprueft([&](ProjektAufgabe& a) { a.kontext.insert(a.kontext.end(), neu.begin(), neu.end()); })) {
             hinweis = NichtUebernommen::text(pfad.store());
         } else {
             hinweis = tr("%n Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.", nullptr, int(neu.size()));

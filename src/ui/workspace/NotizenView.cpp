@@ -134,7 +134,7 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     connect(&m_u.benutzer, &BenutzerStore::entwuerfeChanged, this, &NotizenView::aktualisieren);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::laufGeaendert, this, &NotizenView::aktualisieren);
-    connect(&m_u.lauf, &NotizLauf::gemeldet, this, &NotizenView::melde);
+    connect(&m_u.lauf, &NotizLauf::gemeldet, this, &NotizenView::laufMeldung);
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &NotizenView::aktualisieren);
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == KI::aktivDefault.key)
@@ -256,25 +256,44 @@ template<class S> void NotizenView::quittieren(const S& store, const QString& te
                                  {.zeigen = [this](const QString& zeile, bool fehler) { melde(zeile, fehler); },
                                   .zuruecknehmen =
                                       [this](const QString& zeile) {
-                                          if (m_istFehler != std::optional<bool>(true) || m_meldung->text() != zeile)
+                                          if (m_fehlerZeile != zeile)
                                               return;
-                                          m_istFehler.reset();
-                                          m_meldung->clear();
-                                          m_meldung->hide();
+                                          m_fehlerZeile.clear();
+                                          meldungZeigen();
                                       }});
 }
 
 void NotizenView::melde(const QString& text, bool fehler)
 {
-    m_istFehler = fehler;
-    m_meldung->setText(text);
-    Kit::setTextRole(m_meldung, fehler ? Kit::Role::red : Kit::Role::secondary);
-    m_meldung->show();
+    m_fehlerZeile = fehler ? text : QString();
+    m_notizZeile = fehler ? QString() : text;
+    meldungZeigen();
+}
+
+void NotizenView::laufMeldung(const QString& text, bool fehler)
+{
+    if (fehler || m_fehlerZeile.isEmpty())
+        return melde(text, fehler);
+    m_notizZeile = text;
+    meldungZeigen();
+}
+
+void NotizenView::meldungZeigen()
+{
+    QStringList zeilen;
+    for (const QString& zeile : {m_fehlerZeile, m_notizZeile})
+        if (!zeile.isEmpty())
+            zeilen << zeile;
+    m_meldung->setText(zeilen.join(u'\n'));
+    Kit::setTextRole(m_meldung, m_fehlerZeile.isEmpty() ? Kit::Role::secondary : Kit::Role::red);
+    m_meldung->setVisible(!zeilen.isEmpty());
 }
 
 std::optional<bool> NotizenView::meldungIstFehler() const
 {
-    return m_istFehler;
+    if (m_fehlerZeile.isEmpty() && m_notizZeile.isEmpty())
+        return std::nullopt;
+    return !m_fehlerZeile.isEmpty();
 }
 
 std::vector<NotizenView::Eintrag> NotizenView::alle(const std::vector<const Project*>& projekte,

@@ -109,7 +109,12 @@ private:
     void karteZeigen(NotizKarte* karte, const QString& schluessel);
     // The card's content as stored now; none when the note is gone.
     std::optional<NotizKarte::Daten> daten(const QString& schluessel) const;
+    // A message of what the user just did: it takes the line.
     void melde(const QString& text, bool fehler);
+    // A run's message, ending on its own time: a note follows a failure
+    // shown meanwhile instead of hiding it.
+    void laufMeldung(const QString& text, bool fehler);
+    void meldungZeigen();
     // Shows the confirmation once the change is on disk, the failure in its
     // place otherwise, for as long as the store fails to save.
     template<class S> void quittieren(const S& store, const QString& text);
@@ -146,7 +151,9 @@ private:
     QHash<QString, ProjektStand> m_staende; // project id -> as last listed
     QHash<QString, QStringList> m_kartenVon; // project id -> keys of the cards that show it
     KiStand m_ki;
-    std::optional<bool> m_istFehler;
+    // The line shows the failure first, then the note.
+    QString m_fehlerZeile;
+    QString m_notizZeile;
 };
 
 } // namespace kx

@@ -4,6 +4,8 @@
 #include "support/Kind.h"
 #include "support/Sprache.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +181,31 @@ TEST_F(NotizAuswertungTest, MinutesAreStoredWrittenAndDeliveredAgainWithoutTheLL
     ASSERT_TRUE(warteBis([&] { return view->meldungIstFehler() == std::optional<bool>(true); }));
     EXPECT_TRUE(meldung().startsWith(u"Protokoll gespeichert, Datei nicht geschrieben: "_s)) << meldung().toStdString();
     EXPECT_EQ(gezeigt.size(), 2);
+}
+
+// A run ends on its own time: its note follows a failure shown meanwhile
+// instead of hiding it, and the failure's own retraction still finds it.
+TEST_F(NotizAuswertungTest, ARunsLateNoteFollowsAFailureShownMeanwhile)
+{
+    oeffnen();
+    server->antworten({gestockt(handlungen(uR"({"titel":"Statik klären","art":"task","owner":"","frist":"","beleg":""})"_s))});
+    QTest::mouseClick(knopf(n.id, "auswerten"), Qt::LeftButton);
+    ASSERT_TRUE(QDir().mkpath(BenutzerStore::file() + u"/drin"_s));
+    kind<QComboBox>(view, "projektWahl")->setCurrentIndex(kind<QComboBox>(view, "projektWahl")->findData(p.id));
+    kind<QPlainTextEdit>(view, "neuText")->setPlainText(u"Anruf Brandt"_s);
+    QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return view->meldungIstFehler() == std::optional<bool>(true); }, 10000));
+    const QString fehler = meldung();
+    ASSERT_TRUE(lauf->laueft()) << "the answer came before the failure";
+    ASSERT_TRUE(warteBis([&] { return !lauf->laueft(); }));
+    EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(true));
+    EXPECT_EQ(meldung(), fehler + u"\n1 Vorschlag im PL-Dialog — dort bestätigen."_s);
+
+    // Writable again: the failure goes once the drafts are written, the note stays.
+    ASSERT_TRUE(QDir(BenutzerStore::file()).removeRecursively());
+    ASSERT_TRUE(benutzer->aendern(benutzer->entwuerfe().front().id, [](Notiz& x) { x.fassungen.front().text += u"."_s; }));
+    EXPECT_TRUE(warteBis([&] { return view->meldungIstFehler() == std::optional<bool>(false); }, 10000)) << meldung().toStdString();
+    EXPECT_EQ(meldung(), u"1 Vorschlag im PL-Dialog — dort bestätigen."_s);
 }
 
 // The project changes while the answer is on its way: the answer meets the project as stored then.
