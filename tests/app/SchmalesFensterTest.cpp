@@ -304,9 +304,9 @@ TEST_P(SchmalesFensterTest, SettingsAndTrayWindowShowWhole)
     pruefeSeite(&tray, "tray window, booking form open");
 }
 
-// A sheet of a fixed size keeps its frame on a screen lower than the sheet
+// A sheet keeps its frame on a screen lower than the sheet
 // wants: its body scrolls, and its footer stays in view.
-TEST_P(SchmalesFensterTest, SheetsOfAFixedSizeStayOnTheScreenWithTheirFooter)
+TEST_P(SchmalesFensterTest, SheetsStayOnALowScreenWithTheirFooter)
 {
     if (!test::aufX()) {
         test::unterX(QSize(760, 520));
@@ -320,15 +320,39 @@ TEST_P(SchmalesFensterTest, SheetsOfAFixedSizeStayOnTheScreenWithTheirFooter)
     const Project p = projects->projects().front();
     ASSERT_FALSE(personen->loseAufgaben().empty());
     const QUuid thema = personen->loseAufgaben().front().id;
-    const std::vector<std::pair<const char*, std::function<QDialog*()>>> blaetter{
+    std::vector<std::pair<const char*, std::function<QDialog*()>>> blaetter{
         {"mail intake", [&] { return new MailUebernahmeView(*personen, *projects, &w); }},
         {"free topic", [&] { return new LoseAufgabeEditor(thema, *personen, &w); }},
         {"project wizard", [&] { return new ProjektWizard(*projects, *personen, p.id, &w); }},
         {"flow editor", [&] { return new FlowEditorView(*projects, p.id, QUuid::createUuid(), &w); }},
         {"settings", [&] { return new SettingsView({*sessions, *projects, *personen, *sync, *benutzer}, UserDefaults::shared(), &w); }},
     };
+    // Sheets the user can resize, opened as the project screen opens them.
+    w.selectProject(p.id);
+    QCoreApplication::processEvents();
+    ProjectDetail* detail = w.projectDetail();
+    ASSERT_TRUE(detail);
+    const auto offen = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible())
+                return d;
+        return static_cast<QDialog*>(nullptr);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> vomProjekt{
+        {"suggestions", [&] { detail->zeigeVorschlaege(); }},
+        {"RACI consolidation", [&] { detail->zeigeRaciKonsolidierung(); }},
+        {"orchestration", [&] { detail->zeigeOrchestrierung(); }},
+        {"time inbox", [&] { detail->zeigeZeitEingang(); }},
+    };
+    for (const auto& [name, zeigen] : vomProjekt)
+        blaetter.emplace_back(name, [&, zeigen] {
+            zeigen();
+            QCoreApplication::processEvents();
+            return offen();
+        });
     for (const auto& [name, oeffnen] : blaetter) {
         std::unique_ptr<QDialog> blatt(oeffnen());
+        ASSERT_TRUE(blatt) << name;
         blatt->show();
         QCoreApplication::processEvents();
         EXPECT_LE(blatt->height() + 60, frei) << name;

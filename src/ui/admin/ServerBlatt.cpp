@@ -94,8 +94,7 @@ void alsBlatt(QDialog& dialog, QSize minimum, QSize wunsch)
 {
     dialog.setAttribute(Qt::WA_DeleteOnClose);
     dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumSize(dialog.minimumSize().expandedTo(minimum));
-    dialog.resize(Kit::aufDemBildschirm(dialog, wunsch).expandedTo(dialog.minimumSizeHint()));
+    Kit::setBlattGroesse(dialog, minimum, wunsch);
 }
 
 } // namespace kx::ServerBlatt

@@ -181,6 +181,12 @@ void setFesteBlattGroesse(QWidget& blatt, QSize wunsch)
     blatt.setFixedSize(aufDemBildschirm(blatt, wunsch));
 }
 
+void setBlattGroesse(QWidget& blatt, QSize minimum, QSize wunsch)
+{
+    blatt.setMinimumSize(aufDemBildschirm(blatt, blatt.minimumSize().expandedTo(minimum)));
+    blatt.resize(aufDemBildschirm(blatt, wunsch).expandedTo(blatt.minimumSize()));
+}
+
 QString woertlich(const QString& text)
 {
     QString out = text;

@@ -135,6 +135,9 @@ QLabel* textLabel(const QString& text, Text style, QWidget* parent);
 QSize aufDemBildschirm(const QWidget& blatt, QSize wunsch);
 // A sheet of a fixed size, held within its screen as above.
 void setFesteBlattGroesse(QWidget& blatt, QSize wunsch);
+// A sheet the user can resize: at least `minimum`, first shown at `wunsch`,
+// both held within its screen as above.
+void setBlattGroesse(QWidget& blatt, QSize minimum, QSize wunsch);
 // A text for a button or menu entry shown as written: every "&" doubled, so
 // none turns into a keyboard mnemonic ("Support & Wartung", "Anlegen & zuordnen").
 QString woertlich(const QString& text);
