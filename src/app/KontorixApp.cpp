@@ -20,6 +20,7 @@
 #include "update/Updater.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
 #include "ui/main/MainWindow.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/RadSperre.h"
 #include "ui/main/SpeicherStand.h"
 #include "ui/settings/SettingsView.h"
@@ -175,8 +176,7 @@ HilfeView& KontorixApp::openHilfe()
 {
     return single(m_hilfe, [this] {
         auto* hilfe = new HilfeView(sync());
-        hilfe->setMinimumSize(620, 520);
-        hilfe->resize(780, 880);
+        Kit::setBlattGroesse(*hilfe, {620, 520}, {780, 880});
         return hilfe;
     });
 }

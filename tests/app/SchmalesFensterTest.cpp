@@ -10,11 +10,16 @@
 #include "selftest/DemoSeed.h"
 #include "support/AppFixture.h"
 #include "support/Sprache.h"
+#include "support/UnterX.h"
 #include "support/Warten.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/main/PlanungModell.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/rules/FlowEditorView.h"
+#include "ui/wizards/ProjektWizard.h"
+#include "ui/workspace/LoseAufgabeEditor.h"
+#include "ui/workspace/MailUebernahmeView.h"
 #include "ui/time/ZeitNachtragenView.h"
 #include "ui/kit/TabChips.h"
 #include "ui/project/ProjectDetail.h"
@@ -297,6 +302,76 @@ TEST_P(SchmalesFensterTest, SettingsAndTrayWindowShowWhole)
     pruefeSeite(&tray, "tray window");
     tray.nachtragen()->findChild<QPushButton*>(u"kopf"_s)->click();
     pruefeSeite(&tray, "tray window, booking form open");
+}
+
+// A sheet keeps its frame on a screen lower than the sheet
+// wants: its body scrolls, and its footer stays in view.
+TEST_P(SchmalesFensterTest, SheetsStayOnALowScreenWithTheirFooter)
+{
+    if (!test::aufX()) {
+        test::unterX(QSize(760, 520));
+        return;
+    }
+    stores();
+    MainWindow& w = fensterIn();
+    const int frei = w.screen()->availableGeometry().height();
+    // The sheets below want up to 580 px: on this screen at least one has to give way.
+    ASSERT_LT(frei - 60, 580) << "a screen of " << frei << " px shows nothing";
+    const Project p = projects->projects().front();
+    ASSERT_FALSE(personen->loseAufgaben().empty());
+    const QUuid thema = personen->loseAufgaben().front().id;
+    std::vector<std::pair<const char*, std::function<QDialog*()>>> blaetter{
+        {"mail intake", [&] { return new MailUebernahmeView(*personen, *projects, &w); }},
+        {"free topic", [&] { return new LoseAufgabeEditor(thema, *personen, &w); }},
+        {"project wizard", [&] { return new ProjektWizard(*projects, *personen, p.id, &w); }},
+        {"flow editor", [&] { return new FlowEditorView(*projects, p.id, QUuid::createUuid(), &w); }},
+        {"settings", [&] { return new SettingsView({*sessions, *projects, *personen, *sync, *benutzer}, UserDefaults::shared(), &w); }},
+    };
+    // Sheets the user can resize, opened as the project screen opens them.
+    w.selectProject(p.id);
+    QCoreApplication::processEvents();
+    ProjectDetail* detail = w.projectDetail();
+    ASSERT_TRUE(detail);
+    const auto offen = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible())
+                return d;
+        return static_cast<QDialog*>(nullptr);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> vomProjekt{
+        {"suggestions", [&] { detail->zeigeVorschlaege(); }},
+        {"RACI consolidation", [&] { detail->zeigeRaciKonsolidierung(); }},
+        {"orchestration", [&] { detail->zeigeOrchestrierung(); }},
+        {"time inbox", [&] { detail->zeigeZeitEingang(); }},
+    };
+    for (const auto& [name, zeigen] : vomProjekt)
+        blaetter.emplace_back(name, [&, zeigen] {
+            zeigen();
+            QCoreApplication::processEvents();
+            return offen();
+        });
+    for (const auto& [name, oeffnen] : blaetter) {
+        std::unique_ptr<QDialog> blatt(oeffnen());
+        ASSERT_TRUE(blatt) << name;
+        blatt->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(blatt->height() + 60, frei) << name;
+        // The footer's buttons: the lowest outside what scrolls.
+        const auto rollt = [&](const QWidget* k) {
+            for (const QWidget* w = k->parentWidget(); w && w != blatt.get(); w = w->parentWidget())
+                if (qobject_cast<const QAbstractScrollArea*>(w))
+                    return true;
+            return false;
+        };
+        QPushButton* unten = nullptr;
+        for (QPushButton* k : blatt->findChildren<QPushButton*>())
+            if (k->isVisible() && !rollt(k)
+                && (!unten || k->mapTo(blatt.get(), QPoint()).y() > unten->mapTo(blatt.get(), QPoint()).y()))
+                unten = k;
+        ASSERT_TRUE(unten) << name;
+        EXPECT_LE(unten->mapTo(blatt.get(), QPoint(0, unten->height())).y(), blatt->height()) << name;
+        EXPECT_EQ(nichtGanz(blatt.get()), "") << name;
+    }
 }
 
 // Every tab of every demo project fits the column at the window's minimum

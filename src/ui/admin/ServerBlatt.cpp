@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 namespace kx::ServerBlatt {
 
@@ -95,12 +94,7 @@ void alsBlatt(QDialog& dialog, QSize minimum, QSize wunsch)
 {
     dialog.setAttribute(Qt::WA_DeleteOnClose);
     dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumSize(dialog.minimumSize().expandedTo(minimum));
-    // Room for the window frame around the sheet.
-    constexpr int rand = 60;
-    if (const QScreen* screen = dialog.screen())
-        wunsch = wunsch.boundedTo(screen->availableGeometry().size() - QSize(rand, rand));
-    dialog.resize(wunsch.expandedTo(dialog.minimumSizeHint()));
+    Kit::setBlattGroesse(dialog, minimum, wunsch);
 }
 
 } // namespace kx::ServerBlatt

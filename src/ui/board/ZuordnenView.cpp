@@ -108,8 +108,7 @@ ZuordnenView::ZuordnenView(ProjectStore& projects, QString projectId, std::funct
     , m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("zuordnen"));
-    setMinimumSize(520, 380);
-    resize(640, 560);
+    Kit::setBlattGroesse(*this, {520, 380}, {640, 560});
     auto* stapel = new QVBoxLayout(this);
     stapel->setContentsMargins({});
     stapel->setSpacing(0);

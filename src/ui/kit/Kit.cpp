@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -164,6 +165,26 @@ QLabel* textLabel(const QString& text, Text style, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setFont(font(style, parent ? parent->font() : QApplication::font()));
     return label;
+}
+
+QSize aufDemBildschirm(const QWidget& blatt, QSize wunsch)
+{
+    // Room for the window frame around the sheet.
+    constexpr int rand = 60;
+    if (const QScreen* screen = blatt.screen())
+        wunsch = wunsch.boundedTo(screen->availableGeometry().size() - QSize(rand, rand));
+    return wunsch;
+}
+
+void setFesteBlattGroesse(QWidget& blatt, QSize wunsch)
+{
+    blatt.setFixedSize(aufDemBildschirm(blatt, wunsch));
+}
+
+void setBlattGroesse(QWidget& blatt, QSize minimum, QSize wunsch)
+{
+    blatt.setMinimumSize(aufDemBildschirm(blatt, blatt.minimumSize().expandedTo(minimum)));
+    blatt.resize(aufDemBildschirm(blatt, wunsch).expandedTo(blatt.minimumSize()));
 }
 
 QString woertlich(const QString& text)

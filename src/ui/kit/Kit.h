@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QMargins>
+#include <QSize>
 
 class QLabel;
 class QPalette;
@@ -128,6 +129,15 @@ void setTextRole(QWidget* widget, Role role);
 void setProminent(QWidget* button);
 // A wrapping label in a text style; plain text, so data never turns into markup.
 QLabel* textLabel(const QString& text, Text style, QWidget* parent);
+// A sheet's size as wanted, held within the screen of `blatt` with room for
+// the window frame: on a small screen the sheet's body scrolls instead of its
+// footer falling off the screen.
+QSize aufDemBildschirm(const QWidget& blatt, QSize wunsch);
+// A sheet of a fixed size, held within its screen as above.
+void setFesteBlattGroesse(QWidget& blatt, QSize wunsch);
+// A sheet the user can resize: at least `minimum`, first shown at `wunsch`,
+// both held within its screen as above.
+void setBlattGroesse(QWidget& blatt, QSize minimum, QSize wunsch);
 // A text for a button or menu entry shown as written: every "&" doubled, so
 // none turns into a keyboard mnemonic ("Support & Wartung", "Anlegen & zuordnen").
 QString woertlich(const QString& text);

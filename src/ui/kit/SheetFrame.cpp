@@ -41,7 +41,7 @@ SheetFrame::SheetFrame(const QString& symbol, const QString& titel, QWidget* par
     KeinAutoFokus::anwenden(this);
     // A scrolling body asks for no height of its own; a fixed one sizes the sheet.
     if (koerper == Koerper::rollend)
-        resize(720, 620);
+        Kit::setBlattGroesse(*this, {}, {720, 620});
 
     auto* icon = new QLabel;
     const int pixel = Kit::symbolPixels(22);

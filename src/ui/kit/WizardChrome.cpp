@@ -90,7 +90,7 @@ WizardChrome::WizardChrome(Felder felder, std::function<bool()> abschluss, QWidg
     , m_abschluss(prominent(new QPushButton(Kit::woertlich(m_felder.abschlussTitel), this)))
 {
     setWindowTitle(m_felder.titel);
-    setFixedSize(620, 540);
+    Kit::setFesteBlattGroesse(*this, {620, 540});
 
     auto* kopfZeile = new QHBoxLayout;
     // Set here: the header column's tiny gap would press the symbol against the title.

@@ -9,6 +9,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/kit/KeinAutoFokus.h"
+#include "ui/kit/Kit.h"
 #include "ui/workspace/DailyTodoView.h"
 
 #include <QDialog>
@@ -60,8 +61,7 @@ QDialog* AufgabenController::aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe)
                                              },
                                              [this](const QUrl& datei) { Q_EMIT m_fenster.ordnerZeigen(datei); }},
                                             aufgabe.projektId, aufgabe.aufgabeId, [blatt] { blatt->close(); }));
-    blatt->setMinimumSize(460, 560);
-    blatt->resize(520, 680);
+    Kit::setBlattGroesse(*blatt, {460, 560}, {520, 680});
     KeinAutoFokus::anwenden(blatt);
     blatt->open();
     return blatt;

@@ -132,8 +132,7 @@ const Project* MeetingUebernahmeView::project() const
 
 void MeetingUebernahmeView::aufbauen()
 {
-    setMinimumWidth(640);
-    resize(720, 600);
+    Kit::setBlattGroesse(*this, {640, 0}, {720, 600});
 
     m_kandidatenListe->setObjectName(u"kandidatenListe"_s);
     m_kandidatenListe->setAbstand(Kit::space::row);

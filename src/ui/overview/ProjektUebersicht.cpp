@@ -13,6 +13,7 @@
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/KlappListe.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/kit/PersonChip.h"
@@ -766,7 +767,7 @@ void ProjektUebersicht::zeigeZuordnen()
     auto* layout = new QVBoxLayout(blatt);
     layout->setContentsMargins({});
     layout->addWidget(new ZuordnenView(m_u.projects, m_u.projectId, [blatt] { blatt->close(); }));
-    blatt->resize(640, 560);
+    Kit::setBlattGroesse(*blatt, {}, {640, 560});
     m_zuordnen = blatt;
     // Window-modal, so it asks the window manager for the keyboard as it
     // shows, as every sheet does: Escape closes it, not the window beneath.

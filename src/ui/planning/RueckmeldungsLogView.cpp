@@ -133,8 +133,7 @@ RueckmeldungsLogView::RueckmeldungsLogView(QString projectId, ProjectStore& proj
     setObjectName(QStringLiteral("rueckmeldungsLog"));
     setModal(false);
     setWindowModality(Qt::WindowModal);
-    setMinimumWidth(560);
-    resize(620, 560);
+    Kit::setBlattGroesse(*this, {560, 0}, {620, 560});
 
     m_leer->setContentsMargins(0, Kit::space::card, 0, Kit::space::card);
     inhalt()->setSpacing(Kit::space::row);

@@ -2,6 +2,7 @@
 
 #include "stores/ProjectStore.h"
 #include "ui/kit/KIStart.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/review/LaufHinweis.h"
 
@@ -17,8 +18,7 @@ KIReviewSheet::KIReviewSheet(const Aufbau& aufbau, QString projectId, ProjectSto
     , m_abbrechen(addAbbrechen())
     , m_uebernehmen(addBestaetigen(aufbau.bestaetigen))
 {
-    setMinimumWidth(aufbau.minimumBreite);
-    resize(aufbau.groesse);
+    Kit::setBlattGroesse(*this, {aufbau.minimumBreite, 0}, aufbau.groesse);
     connect(m_uebernehmen, &QPushButton::clicked, this, [this] {
         if (m_uebernehmen->isEnabled())
             anwenden();

@@ -47,8 +47,7 @@ PLDialogView::PLDialogView(ProjectStore& store, QString projectId, OnOpenMeeting
     , m_entschieden(new PLEntschiedeneListe)
 {
     setObjectName(u"plDialog"_s);
-    setMinimumSize(560, 480);
-    resize(760, 680);
+    Kit::setBlattGroesse(*this, {560, 480}, {760, 680});
     setUntertitel(tr("Jeder Vorschlag trägt seinen Beleg. Du entscheidest — nichts passiert automatisch."));
 
     m_anzahl->setFuellung(Kapsel::Fuellung{Kit::Role::purple, 0.15});

@@ -67,7 +67,7 @@ FlowEditorView::FlowEditorView(ProjectStore& projects, QString projectId, QUuid 
                                 "ausdrückliche Auslösung — Tokens entstehen nie nebenbei."),
                              QStringLiteral("sparkles"), Kit::Role::orange, m_formular))
 {
-    setFixedSize(520, 480);
+    Kit::setFesteBlattGroesse(*this, {520, 480});
     QVBoxLayout* spalte = SheetFrame::inhalt();
     m_fehlt->setObjectName(QStringLiteral("flowFehlt"));
     Kit::setTextRole(m_fehlt, Kit::Role::secondary);

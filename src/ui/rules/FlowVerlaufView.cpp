@@ -93,8 +93,7 @@ FlowVerlaufView::FlowVerlaufView(ProjectStore& projects, QString projectId, QWid
           [this](QWidget* w, const QString& s) { static_cast<VerlaufKarte*>(w)->zeigen(lauf(s)); }))
 {
     setModal(false);
-    setMinimumSize(560, 420);
-    resize(600, 520);
+    Kit::setBlattGroesse(*this, {560, 420}, {600, 520});
     setUntertitel(tr("Jeder Lauf mit Auslöser und Ergebnis. Statuswirksames erscheint als Vorschlag im "
                      "PL-Dialog, nicht als vollzogene Änderung."));
     QVBoxLayout* spalte = inhalt();

@@ -51,7 +51,7 @@ SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidge
     , m_defaults(defaults)
 {
     setModal(false);
-    setFixedSize(fenstergroesse);
+    Kit::setFesteBlattGroesse(*this, fenstergroesse);
 
     // Made in the order of the form, which is also the order of Tab.
     QVBoxLayout* spalte = inhalt();

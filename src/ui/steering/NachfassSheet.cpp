@@ -21,7 +21,7 @@ NachfassSheet::NachfassSheet(NachfassEntwurf entwurf, QWidget* parent)
     setWindowModality(Qt::WindowModal);
     setWindowTitle(tr("Nachfassen"));
     setMinimumSize(460, 380);
-    resize(560, 460);
+    Kit::setBlattGroesse(*this, {}, {560, 460});
     setUntertitel(tr("Deterministischer Entwurf aus den gebuchten Aufgaben — vor dem Versand anpassen."));
 
     auto* text = new QPlainTextEdit(this);

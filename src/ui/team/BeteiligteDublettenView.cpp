@@ -4,6 +4,7 @@
 #include "model/ProjektTeam.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -59,8 +60,7 @@ BeteiligteDublettenView::BeteiligteDublettenView(const TeamZugriff& zugriff, QWi
 {
     setModal(false);
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(560, 420);
-    resize(640, 560);
+    Kit::setBlattGroesse(*this, {560, 420}, {640, 560});
     setUntertitel(
         tr("Beim Zusammenführen wandern ALLE Verweise (Zuweisungen, Verantwortungen, Risiko-Owner, RACI, Kontext) zum Ziel — "
            "nichts geht verloren. „Kein Duplikat“ merkt sich das Paar dauerhaft."));

@@ -37,7 +37,7 @@ LoseAufgabeEditor::LoseAufgabeEditor(const QUuid& aufgabeId, PersonStore& person
     , m_id(aufgabeId)
     , m_personen(personen)
 {
-    setFixedSize(480, 580);
+    Kit::setFesteBlattGroesse(*this, {480, 580});
     baueKopf();
     inhalt()->addWidget(baueFormular());
     baueFuss();

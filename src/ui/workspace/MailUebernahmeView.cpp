@@ -73,7 +73,7 @@ MailUebernahmeView::MailUebernahmeView(PersonStore& personen, ProjectStore& proj
     , m_leser([](QByteArrayView daten, std::stop_token halt) { return MailLeser::lesen(daten, std::move(halt)); })
 {
     setModal(false);
-    setFixedSize(520, 560);
+    Kit::setFesteBlattGroesse(*this, {520, 560});
     setAcceptDrops(true);
     baueKopf();
     inhalt()->addWidget(baueFormular());
