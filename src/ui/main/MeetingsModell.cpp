@@ -214,11 +214,15 @@ const MeetingsModell::TextPtr& MeetingsModell::eintrag(const QString& id)
 
 std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidaten, std::vector<Abschnitt>& abschnitte)
 {
-    // Each section's kept hits belong to its last key.
+    // Each section's kept hits belong to its last key, mostly the same for all.
     std::vector<SidebarOrdnung::Suchschritt> schritte;
     schritte.reserve(abschnitte.size());
-    for (const Abschnitt& a : abschnitte)
-        schritte.emplace_back(m_anfrage, a.fundAnfrage);
+    for (std::size_t i = 0; i < abschnitte.size(); ++i) {
+        if (i > 0 && abschnitte[i].fundAnfrage == abschnitte[i - 1].fundAnfrage)
+            schritte.push_back(schritte.back());
+        else
+            schritte.emplace_back(m_anfrage, abschnitte[i].fundAnfrage);
+    }
     const auto schritt = [&](const Abschnitt* a) -> const SidebarOrdnung::Suchschritt& {
         return schritte[std::size_t(a - abschnitte.data())];
     };
