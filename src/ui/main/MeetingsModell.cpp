@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace kx {
@@ -370,6 +371,8 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
 
     // The sorted sections, narrowed: what passes keeps its place in its section.
     std::vector<Kandidat> kandidaten;
+    kandidaten.reserve(std::accumulate(abschnitte.begin(), abschnitte.end(), std::size_t(0),
+                                       [](std::size_t n, const Abschnitt& a) { return n + a.sessions.size(); }));
     for (Abschnitt& a : abschnitte)
         for (std::size_t r = 0; r < a.sessions.size(); ++r) {
             if (!nurGezeigte || (a.gezeigtBekannt ? a.gezeigt[r] != 0 : gruppeVon(a.ids[qsizetype(r)]) != nullptr))
