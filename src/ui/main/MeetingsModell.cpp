@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace kx {
@@ -214,11 +215,15 @@ const MeetingsModell::TextPtr& MeetingsModell::eintrag(const QString& id)
 
 std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidaten, std::vector<Abschnitt>& abschnitte)
 {
-    // Each section's kept hits belong to its last key.
+    // Each section's kept hits belong to its last key, mostly the same for all.
     std::vector<SidebarOrdnung::Suchschritt> schritte;
     schritte.reserve(abschnitte.size());
-    for (const Abschnitt& a : abschnitte)
-        schritte.emplace_back(m_anfrage, a.fundAnfrage);
+    for (std::size_t i = 0; i < abschnitte.size(); ++i) {
+        if (i > 0 && abschnitte[i].fundAnfrage == abschnitte[i - 1].fundAnfrage)
+            schritte.push_back(schritte.back());
+        else
+            schritte.emplace_back(m_anfrage, abschnitte[i].fundAnfrage);
+    }
     const auto schritt = [&](const Abschnitt* a) -> const SidebarOrdnung::Suchschritt& {
         return schritte[std::size_t(a - abschnitte.data())];
     };
@@ -366,6 +371,8 @@ std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
 
     // The sorted sections, narrowed: what passes keeps its place in its section.
     std::vector<Kandidat> kandidaten;
+    kandidaten.reserve(std::accumulate(abschnitte.begin(), abschnitte.end(), std::size_t(0),
+                                       [](std::size_t n, const Abschnitt& a) { return n + a.sessions.size(); }));
     for (Abschnitt& a : abschnitte)
         for (std::size_t r = 0; r < a.sessions.size(); ++r) {
             if (!nurGezeigte || (a.gezeigtBekannt ? a.gezeigt[r] != 0 : gruppeVon(a.ids[qsizetype(r)]) != nullptr))
