@@ -63,7 +63,7 @@ protected:
         zeigen();
         zeichnungen.ruhigWerden();
         const int vorher = zeichnungen.anzahl();
-        EXPECT_EQ(zeichnungen.imLeerlauf(1000), 0) << name << " repaints itself while idle";
+        EXPECT_EQ(zeichnungen.imLeerlauf(1000), 0) << name << " repaints itself while idle:" << zeichnungen.wer();
         EXPECT_GT(vorher, 0) << name << ": the window never painted";
     }
 
@@ -95,7 +95,7 @@ TEST_F(IdleWindowTest, ScreensWithDueDatesPaintNothingWhileIdle)
         fall.zeigen();
         zeichnungen.ruhigWerden();
         EXPECT_GT(zeichnungen.anzahl(), 0) << fall.name << ": the window never painted";
-        EXPECT_EQ(zeichnungen.imLeerlauf(), 0) << fall.name << " repaints itself while idle";
+        EXPECT_EQ(zeichnungen.imLeerlauf(), 0) << fall.name << " repaints itself while idle:" << zeichnungen.wer();
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(IdleWindowTest, SettingsAndConflictSheetPaintNothingWhileIdle)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet)) << blatt.name;
         test::Zeichnungen zeichnungen(sheet);
         zeichnungen.ruhigWerden();
-        EXPECT_EQ(zeichnungen.imLeerlauf(1000), 0) << blatt.name << " repaints itself while idle";
+        EXPECT_EQ(zeichnungen.imLeerlauf(1000), 0) << blatt.name << " repaints itself while idle:" << zeichnungen.wer();
         sheet->close();
         QTest::qWait(0);
     }
