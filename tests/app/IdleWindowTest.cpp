@@ -1,5 +1,6 @@
 #include "app/HilfeView.h"
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "support/AppFixture.h"
 #include "support/SidebarFixtures.h"
 #include "support/Zeichnungen.h"
@@ -28,6 +29,9 @@ protected:
     {
         AppFixture::SetUp();
         Clock::setFixed(jetzt);
+        // The program's day follower may still hold an earlier test's day:
+        // its minute check would call a new day in the middle of an idle second.
+        Tageswechsel::programm().pruefen();
         ModalQuestion::reset();
         stores();
         Project p = projects->create(QStringLiteral("Ährental & Co"));
