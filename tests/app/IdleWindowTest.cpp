@@ -1,5 +1,6 @@
 #include "app/HilfeView.h"
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "support/AppFixture.h"
 #include "support/SidebarFixtures.h"
 #include "support/Zeichnungen.h"
@@ -28,6 +29,9 @@ protected:
     {
         AppFixture::SetUp();
         Clock::setFixed(jetzt);
+        // The program's day follower may still hold an earlier test's day:
+        // its minute check would call a new day in the middle of an idle second.
+        Tageswechsel::programm().pruefen();
         ModalQuestion::reset();
         stores();
         Project p = projects->create(QStringLiteral("Ährental & Co"));
@@ -63,7 +67,7 @@ protected:
         zeigen();
         zeichnungen.ruhigWerden();
         const int vorher = zeichnungen.anzahl();
-        EXPECT_EQ(zeichnungen.imLeerlauf(1000), 0) << name << " repaints itself while idle";
+        EXPECT_EQ(zeichnungen.imLeerlauf(1000), 0) << name << " repaints itself while idle:" << zeichnungen.wer();
         EXPECT_GT(vorher, 0) << name << ": the window never painted";
     }
 
@@ -95,7 +99,7 @@ TEST_F(IdleWindowTest, ScreensWithDueDatesPaintNothingWhileIdle)
         fall.zeigen();
         zeichnungen.ruhigWerden();
         EXPECT_GT(zeichnungen.anzahl(), 0) << fall.name << ": the window never painted";
-        EXPECT_EQ(zeichnungen.imLeerlauf(), 0) << fall.name << " repaints itself while idle";
+        EXPECT_EQ(zeichnungen.imLeerlauf(), 0) << fall.name << " repaints itself while idle:" << zeichnungen.wer();
     }
 }
 
@@ -171,7 +175,7 @@ TEST_F(IdleWindowTest, SettingsAndConflictSheetPaintNothingWhileIdle)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet)) << blatt.name;
         test::Zeichnungen zeichnungen(sheet);
         zeichnungen.ruhigWerden();
-        EXPECT_EQ(zeichnungen.imLeerlauf(1000), 0) << blatt.name << " repaints itself while idle";
+        EXPECT_EQ(zeichnungen.imLeerlauf(1000), 0) << blatt.name << " repaints itself while idle:" << zeichnungen.wer();
         sheet->close();
         QTest::qWait(0);
     }
