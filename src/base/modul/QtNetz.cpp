@@ -158,14 +158,18 @@ NetzFehler netzFehler(QNetworkReply::NetworkError fehler)
 // only after everything queued before it.
 constexpr qint64 lesePuffer = 1 << 20;
 
-// Qt hands the size to its HTTP thread only once the request has started:
-// at once for a request without a body, one turn of the event loop later
-// for one with a body. Set in both places, it is there before the answer.
+// Qt 6.4 starts every request (a GET too) from the event loop, and only
+// then connects the reply to its HTTP thread: a size set before the start
+// is dropped, and one set a turn later may come after the body began, when
+// the HTTP thread has already handed on all it read. So the start is taken
+// here, as Qt itself did before 6, and the size follows at once: queued
+// behind the start and ahead of the connection the start opens. The start
+// reports nothing directly, so no signal is missed before the caller's
+// connections.
 void lesePufferSetzen(QNetworkReply* reply)
 {
+    QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
     reply->setReadBufferSize(lesePuffer);
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(lesePuffer); }, Qt::QueuedConnection);
 }
 
 // Unpacks a body sent with "Content-Encoding: gzip" or "deflate" as it is
