@@ -291,7 +291,11 @@ int laden(int argc, char* argv[])
     PersonStore personen(Store::Laden::spaeter);
     const std::initializer_list<Store*> alle{&projekte, &sessions, &personen};
     for (Store* s : alle)
-        QObject::connect(s, &Store::geladen, [alle] {
+        QObject::connect(s, &Store::geladen, [alle, s] {
+            if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
+                std::fprintf(stderr, "geladen %s %s ms, Prozessor %s ms, %s\n", qPrintable(QFileInfo(s->filePath()).fileName()),
+                             bench::zahl(msSeitProzessstart(), 1).constData(), bench::zahl(bench::processCpuMs(), 1).constData(),
+                             bench::speicherZeile().constData());
             if (std::ranges::none_of(alle, &Store::laedt))
                 QCoreApplication::quit();
         });

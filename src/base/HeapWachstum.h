@@ -46,7 +46,9 @@ public:
     // Marks the heap the calling thread allocates from for huge pages, once
     // per heap, where festlegen() made it writable in one piece. For the pool
     // threads that decode and encode large stores. While a Laden lives, the
-    // heap is also noted for the give-back at the end.
+    // heap is also noted for the give-back at the end. An arena that outgrows
+    // its heap takes a new one, unmarked: a thread that goes on allocating
+    // calls this again as it goes (after each element of a large store).
     static void fadenHeapGross();
 
     // A large load (the stores' files, a sync down): while one lives, thread

@@ -24,6 +24,7 @@
 // std::vector<T>, std::map<QString, T> and nested records.
 
 #include "base/Date.h"
+#include "base/HeapWachstum.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
 #include "base/ParallelFor.h"
@@ -446,6 +447,11 @@ template<class T>
                 return;
             }
             finish(*i);
+            // A thread whose records outgrow its heap goes on in a new one,
+            // which no mark has reached: without this, three quarters of a
+            // four times larger store faulted in 4 KiB pages.
+            if (large)
+                HeapWachstum::fadenHeapGross();
         }
     });
     if (failed)

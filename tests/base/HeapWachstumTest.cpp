@@ -123,6 +123,22 @@ TEST(HeapWachstumTest, ALoadsPassingBlockBelowItsRecordsGoesBack)
     EXPECT_LT(treffer.captured(1).toLong(), 12) << lauf.out.toStdString();
 }
 
+// A large store's records fill more than one heap of the thread that
+// decodes them: glibc goes on in a new heap, and that one is marked for huge
+// pages too, not only the heap the thread started in.
+TEST(HeapWachstumTest, EveryHeapALargeDocumentsRecordsFillIsMarked)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
+    const Lauf lauf = helper({}, {QStringLiteral("elemente")});
+    ASSERT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+    ASSERT_TRUE(lauf.out.contains(QStringLiteral("festgelegt=ja\n"))) << lauf.out.toStdString();
+    const auto treffer = QRegularExpression(QStringLiteral("heaps=(\\d+) ohneGrosseSeiten=(\\d+)")).match(lauf.out);
+    ASSERT_TRUE(treffer.hasMatch()) << lauf.out.toStdString();
+    ASSERT_GE(treffer.captured(1).toInt(), 2) << "the records must outgrow one heap: " << lauf.out.toStdString();
+    EXPECT_EQ(treffer.captured(2).toInt(), 0) << lauf.out.toStdString();
+}
+
 // After a burst of work on the pool's threads and on 8 or 50 threads of
 // their own, each touching and freeing 20 MB, the process holds little more
 // with the program's heap than with glibc's own: no heap keeps what it freed

@@ -1,6 +1,7 @@
 // With "laden" or "durchgang", measures what a load leaves behind (see
 // laden() and durchgang() below); with "schub N", what a burst of work on N
-// threads leaves (schub()).
+// threads leaves (schub()); with "elemente", which heaps the records of a
+// large array document lie in (elemente()).
 // Else sets the heap's growth when given "festlegen" (under a limit on the data
 // with "grenze"), then lets a fresh thread (inside a load with "waehrend")
 // allocate 2 MB in small blocks, as a decoding pool thread does (with
@@ -11,6 +12,7 @@
 // glibc makes and unmakes for that block alone).
 #include "base/HeapWachstum.h"
 #include "base/HugePageHeap.h"
+#include "base/JsonCoding.h"
 #include "base/Nebenbei.h"
 #include "base/ParallelFor.h"
 
@@ -20,11 +22,13 @@
 #include <QFile>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <latch>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -193,10 +197,58 @@ int schub(int faeden, bool programm)
     return 0;
 }
 
+// A record that keeps 1 MB in blocks of a long text's size, as a large
+// project does in its texts and lists.
+struct Brocken {
+    std::vector<std::unique_ptr<char[]>> bloecke;
+};
+
+bool fromJson(const kx::JsonValue& v, Brocken& b)
+{
+    if (!v.isObject())
+        return false;
+    for (int i = 0; i < 40; ++i)
+        b.bloecke.push_back(std::make_unique_for_overwrite<char[]>(25000));
+    return true;
+}
+
+// An array document of 100 such records, 1.2 MB of text, decoded as a
+// store's load does it, on one thread: its records fill more than one
+// thread heap. Prints how many heaps hold them and how many of those are
+// not marked for huge pages.
+int elemente()
+{
+    std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QByteArray text = "[";
+    for (int i = 0; i < 100; ++i)
+        text += (i ? ",{\"t\":\"" : "{\"t\":\"") + QByteArray(12000, 'x') + "\"}";
+    text += ']';
+    std::optional<std::vector<Brocken>> brocken;
+    std::thread([&] {
+        const kx::HeapWachstum::Laden laden;
+        brocken = kx::decodeElements<Brocken>(text);
+    }).join();
+    if (!brocken)
+        return 2;
+    // Each heap with one of its blocks: the mapping that holds it.
+    std::map<quintptr, const void*> heaps;
+    for (const Brocken& b : *brocken)
+        for (const auto& block : b.bloecke)
+            heaps.try_emplace(reinterpret_cast<quintptr>(block.get()) & ~quintptr(kx::HeapWachstum::threadHeap - 1), block.get());
+    int ohne = 0;
+    for (const auto& [heap, block] : heaps)
+        ohne += kx::test::markedForHugePages(block) ? 0 : 1;
+    std::printf("heaps=%zu ohneGrosseSeiten=%d\n", heaps.size(), ohne);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argument(argc, argv, "elemente"))
+        return elemente();
     if (argc > 2 && std::strcmp(argv[1], "schub") == 0)
         return schub(std::atoi(argv[2]), argument(argc, argv, "programm"));
     if (argument(argc, argv, "laden"))
