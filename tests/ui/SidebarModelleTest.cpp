@@ -53,6 +53,16 @@ protected:
         return out;
     }
 
+    // A new person of that name in the pool.
+    Person person(const QString& name)
+    {
+        Person p;
+        p.id = QUuid::createUuid();
+        p.name = name;
+        personen->update(p);
+        return p;
+    }
+
     void SetUp() override
     {
         IsolatedTest::SetUp();
@@ -573,13 +583,6 @@ TEST_F(SidebarModelleTest, PeopleRowsCountSkillsAsOneOrManyInEnglish)
 
 TEST_F(SidebarModelleTest, PeopleListKeepsRowsByIdSoTheSelectionFollowsARenameAndANewTeam)
 {
-    const auto person = [&](const QString& name) {
-        Person p;
-        p.id = QUuid::createUuid();
-        p.name = name;
-        personen->update(p);
-        return p;
-    };
     Person anna = person(QStringLiteral("Anna"));
     const Person bert = person(QStringLiteral("Bert"));
     const Person carl = person(QStringLiteral("Carl"));
@@ -615,13 +618,6 @@ TEST_F(SidebarModelleTest, PeopleListKeepsRowsByIdSoTheSelectionFollowsARenameAn
 // the cost of a change must not grow with the list.
 TEST_F(SidebarModelleTest, PeopleListRepaintsOnlyTheRowsWhoseTextsChanged)
 {
-    const auto person = [&](const QString& name) {
-        Person p;
-        p.id = QUuid::createUuid();
-        p.name = name;
-        personen->update(p);
-        return p;
-    };
     const Person anna = person(QStringLiteral("Anna"));
     const Person bert = person(QStringLiteral("Bert"));
     const Person carl = person(QStringLiteral("Carl"));
