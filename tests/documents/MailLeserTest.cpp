@@ -510,13 +510,25 @@ TEST_F(MailLeserTest, AStoppedLargeBodyEndsWithinAFifthOfASecond)
         const MailBezug* b = bezugVon(ganz);
         ASSERT_NE(b, nullptr) << fall.name;
         EXPECT_TRUE(b->text.startsWith(fall.anfang)) << fall.name << ": " << b->text.left(80).toStdString();
+        // A read on memory freed a moment ago can be quicker than both
+        // measured ones and end before a late stop: those places count for nothing.
+        int drinnen = 0;
         for (const double anteil : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}) {
             MailLeser::Ergebnis e;
+            bool drin = false;
             const int nachMs = int(rechenzeit * anteil * 1000);
-            const double sekunden = nachDemHalt([&](std::stop_token t) { e = MailLeser::lesen(fall.mail, std::move(t)); }, 0, rechenzeit * anteil);
+            const double sekunden =
+                nachDemHalt([&](std::stop_token t) { e = MailLeser::lesen(fall.mail, std::move(t)); }, 0, rechenzeit * anteil, &drin);
+            if (!drin)
+                continue;
+            ++drinnen;
             EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor) << fall.name << " / " << nachMs << " ms";
+            // A stop in the read's last milliseconds can come after its last check.
+            if (fehlerVon(e).isEmpty() && sekunden < 0.01)
+                continue;
             EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text) << fall.name << " / " << nachMs << " ms";
         }
+        EXPECT_GT(drinnen, 0) << fall.name;
     }
 }
 
