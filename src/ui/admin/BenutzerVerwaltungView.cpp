@@ -73,6 +73,8 @@ BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& pe
         tr("Tenant „%1“ — Rechte wirken beim nächsten Login/Sync der Person.").arg(isoliert(tenant)), Kit::Text::body,
         Kit::Role::secondary, this);
     stack->addWidget(m_tenant);
+    // Signed out there is no tenant to name; the sheet says so below.
+    m_tenant->setHidden(tenant.isEmpty());
     stack->addWidget(ServerBlatt::textZeile(tr("Der zugeordnete Mitarbeiter entscheidet, wessen Name an erfassten "
                                                "Zeiten steht und für wen die Auslastung rechnet. Alle Änderungen hier "
                                                "wirken sofort."),

@@ -167,12 +167,14 @@ TEST_F(BenutzerVerwaltungTest, SignedOutItSaysSoInsteadOfLoadingOrCreating)
     oeffnen();
     EXPECT_FALSE(view->laedt());
     EXPECT_EQ(view->fehler(), std::optional(u"Nicht am Server angemeldet."_s));
+    EXPECT_TRUE(view->tenantZeile()->isHidden()) << view->tenantZeile()->text().toStdString();
     view.reset();
 
     // Signed out while the sheet is open.
     a->engine->setKonto(konto);
     oeffnen();
     ASSERT_EQ(view->fehler(), std::nullopt);
+    EXPECT_FALSE(view->tenantZeile()->isHidden());
     a->engine->setKonto(std::nullopt);
     view->usernameFeld()->setText(u"carla"_s);
     view->passwortFeld()->setText(u"geheim123"_s);
