@@ -372,8 +372,9 @@ TEST_F(SidebarModelleTest, MeetingsSearchLetsGoOfDeletedAndReplacedMeetings)
 // timed against the same job for a list that stays.
 TEST_F(SidebarModelleTest, AListThatGoesStopsMakingItsSearchTexts)
 {
+    // Enough meetings that the whole job outweighs what a stop costs under load.
     const QString lang = QStringLiteral("Zeitplan Budget Abnahme ").repeated(4000);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 800; ++i) {
         Session s = meeting(QStringLiteral("20260301-1%1").arg(i, 5, 10, QLatin1Char('0')), 1000 + i, QStringLiteral("Treffen %1").arg(i));
         s.segments = {Segment{0, 1, lang}};
         sessions->add(s);
