@@ -35,6 +35,18 @@ inline bool bereich(const QByteArray& zeile, quintptr& from, quintptr& to)
 
 } // namespace heapKarte
 
+// The process's resident memory (VmRSS) in kB; -1 when it cannot be read.
+inline long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 // Whether the mapping that holds address is marked for huge pages ("hg").
 inline bool markedForHugePages(const void* address)
 {

@@ -63,13 +63,8 @@ bool argument(int argc, char* argv[], const char* name)
 
 long residentMb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-    return -1;
+    const long kb = kx::test::residentKb();
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 // A load on a thread of its own and the pool's, each touching 40 MB in small

@@ -5,35 +5,18 @@
 #include "base/HugePageHeap.h"
 #include "support/HeapKarte.h"
 
-#include <QFile>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-namespace {
-
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
-    const long vorher = residentKb();
+    const long vorher = kx::test::residentKb();
     if (argc > 1)
         kx::HugePageHeap::vorhalten(std::atoll(argv[1]));
     std::printf("aktiv=%s\n", kx::HugePageHeap::active() ? "ja" : "nein");
-    std::printf("raumKostetMb=%ld\n", (residentKb() - vorher) / 1024);
+    std::printf("raumKostetMb=%ld\n", (kx::test::residentKb() - vorher) / 1024);
     // Blocks of the size a store's records take, 48 MB in all, used.
     std::vector<char*> blocks;
     for (int i = 0; i < 48; ++i) {

@@ -110,13 +110,8 @@ void vieleDokumente()
 
 long residentMb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-    return -1;
+    const long kb = kx::test::residentKb();
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 // A large document's records made and dropped: 48 MB in blocks of a record's size.
