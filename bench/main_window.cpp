@@ -10,7 +10,7 @@
 //
 //   main_window                 generates the data, then measures three fresh processes
 //   main_window --daten DIR [N] only writes the data (N times as much) into DIR/kontorix
-//   main_window --wachstum      the bare load at 1× and 4× the data, fresh processes by turns
+//   main_window --wachstum      the bare load at 1× and 4× the data, fresh processes by turns, cold and warm
 //
 // With KX_BENCH_SPUR set, the measuring processes (--messen, --laden) trace
 // their steps on stderr, with resident memory, its peak, its huge pages and
@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -342,6 +343,30 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The memory a child freed is taken back by a virtual machine's host a few
+// seconds later, and the next child pays for every page of it again on
+// first touch. Run 1× and 4× by turns with no pause, and the 1× child found
+// its memory freed a moment before while the 4× child's was half taken
+// back: warm against half cold. So each size is measured both ways, each
+// child from the same state as the other size's: cold after a pause (as at
+// a program start) and warm right after a run of its own size.
+constexpr int pauseFuerKalt = 8000;
+
+struct Laeufe
+{
+    std::vector<double> ab, cpu;
+};
+
+[[nodiscard]] bool einLauf(const QProcessEnvironment& env, Laeufe& in)
+{
+    const auto basis = kind(env, QStringLiteral("--laden"));
+    if (!basis)
+        return false;
+    in.ab.push_back(bench::zahlLesen(basis->value(4), "Laden ab den Stores"));
+    in.cpu.push_back(bench::zahlLesen(basis->value(1), "Prozessorzeit des Ladens"));
+    return true;
+}
+
 // The bare load of the stores (as the baseline above) at 1× and 4× the
 // data, three fresh processes each by turns: its growth against the data's.
 int wachstumMessen(const QTemporaryDir& home)
@@ -359,23 +384,28 @@ int wachstumMessen(const QTemporaryDir& home)
         env[i].insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env[i].insert(QStringLiteral("HOME"), home.path());
     }
-    std::vector<double> ab[2], cpu[2];
-    for (int lauf = 0; lauf < 3; ++lauf)
+    Laeufe kalt[2], warm[2];
+    for (int lauf = 0; lauf < bench::kurzOder(3, 1); ++lauf)
         for (const int i : {0, 1}) {
-            const auto basis = kind(env[i], QStringLiteral("--laden"));
-            if (!basis)
+            QThread::msleep(bench::kurzOder(pauseFuerKalt, 0));
+            if (!einLauf(env[i], kalt[i]) || !einLauf(env[i], warm[i]))
                 return 1;
-            ab[i].push_back(bench::zahlLesen(basis->value(4), "Laden ab den Stores"));
-            cpu[i].push_back(bench::zahlLesen(basis->value(1), "Prozessorzeit des Ladens"));
         }
     const auto spanne = [](const std::vector<double>& v) {
         return bench::zahl(median(v), 1) + " ms (" + bench::zahl(std::ranges::min(v), 1) + "–" + bench::zahl(std::ranges::max(v), 1) + ")";
     };
-    std::printf("Laden der Stores allein, je 3 frische Prozesse im Wechsel (Median und Spanne):\n");
-    std::printf("  %s MB: %s, Prozessor %s\n", bench::zahl(mb[0], 1).constData(), spanne(ab[0]).constData(), spanne(cpu[0]).constData());
-    std::printf("  %s MB: %s, Prozessor %s\n", bench::zahl(mb[1], 1).constData(), spanne(ab[1]).constData(), spanne(cpu[1]).constData());
-    std::printf("  Wachstum bei %s× Daten: %s× (Ziel <= 5), Prozessor %s×\n", bench::zahl(mb[1] / mb[0], 2).constData(),
-                bench::zahl(median(ab[1]) / median(ab[0]), 2).constData(), bench::zahl(median(cpu[1]) / median(cpu[0]), 2).constData());
+    const auto zeilen = [&](const char* wie, const Laeufe (&l)[2]) {
+        std::printf("  %s\n", wie);
+        for (const int i : {0, 1})
+            std::printf("    %s MB: %s, Prozessor %s\n", bench::zahl(mb[i], 1).constData(), spanne(l[i].ab).constData(),
+                        spanne(l[i].cpu).constData());
+        std::printf("    Wachstum bei %s× Daten: %s× (Ziel <= 5), Prozessor %s×\n", bench::zahl(mb[1] / mb[0], 2).constData(),
+                    bench::zahl(median(l[1].ab) / median(l[0].ab), 2).constData(),
+                    bench::zahl(median(l[1].cpu) / median(l[0].cpu), 2).constData());
+    };
+    std::printf("Laden der Stores allein, je %zu frische Prozesse im Wechsel (Median und Spanne):\n", kalt[0].ab.size());
+    zeilen("kalt, nach 8 s Pause (wie beim Programmstart):", kalt);
+    zeilen("warm, gleich nach einem Lauf derselben Größe:", warm);
     return 0;
 }
 
