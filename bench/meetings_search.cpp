@@ -108,6 +108,8 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+constexpr int kalteRunden = 9;
+
 struct Ergebnis {
     std::size_t meetings = 0;
     double fuellen = 0;
@@ -229,8 +231,9 @@ std::optional<Ergebnis> messen(int anzahl, CachesLeeren& cachesLeeren)
             reihe->filtern.emplace_back(std::size_t(wort.size()));
         }
     // The first round warms up; then rounds from emptied caches and rounds
-    // of the word again by turns, five each.
-    constexpr int runden = 11;
+    // of the word again by turns, nine each: a key of a tenth of a
+    // millisecond at 2 000 meetings is a figure a scheduler's tick moves.
+    constexpr int runden = 2 * kalteRunden + 1;
     for (int runde = 0; runde < runden; ++runde) {
         const bool zaehlen = runde > 0;
         Ergebnis::Reihe& reihe = runde % 2 ? e.kalt : e.warm;
@@ -278,6 +281,8 @@ int main(int argc, char* argv[])
 {
     // The program names its time zone once at start; so does the bench.
     Ortszeit::festlegen();
+    // Measured in the configuration the program runs with.
+    kx::bench::heapWieFuerGrosseDaten();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -296,9 +301,9 @@ int main(int argc, char* argv[])
     }
     const Ergebnis& klein = ergebnisse.front();
     const Ergebnis& gross = ergebnisse.back();
-    std::printf("Besprechungssuche, ein Wort Taste für Taste aus leerem Feld, Median aus 5 Runden; vor jedem Wort werden die"
+    std::printf("Besprechungssuche, ein Wort Taste für Taste aus leerem Feld, Median aus %d Runden; vor jedem Wort werden die"
                 " Caches geleert (%s MB gelesen), bei jeder Größe gleich:\n",
-                bench::zahl(cachesLeeren.mb(), 0).constData());
+                kalteRunden, bench::zahl(cachesLeeren.mb(), 0).constData());
     for (const Ergebnis& e : ergebnisse)
         std::printf("  %5zu Besprechungen: Liste füllen (Basis) %s ms; Suchtexte im Hintergrund fertig nach %s ms, Speicher danach %s MB (ohne den Puffer);"
                     " erstes Zeichen %s ms (UI-Thread %s ms, %d Suchtexte im UI-Thread gemacht); Suche leeren %s ms\n",

@@ -127,10 +127,11 @@ template<class Range> auto pointers(const Range& records)
 // between them (a title's word and number, the word in every transcript)
 // is in neither.
 struct SuchEinheiten {
+    // What a first key reads lies in the first cache line: bits and latin1.
     std::array<quint64, 4> bits{};
+    bool latin1 = true;
     std::array<quint64, 4> titelPaare{};
     std::array<quint64, 32> paare{};
-    bool latin1 = true;
     // The answer when the units give it.
     std::optional<bool> entscheiden(const QString& anfrage) const;
     void paarMerken(char16_t a, char16_t b, bool imTitel);

@@ -246,14 +246,14 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
             continue;
         }
         TextPtr& text = a.texte[r];
-        if (!a.einheiten[r]) {
+        if (!a.einheitenDa[r]) {
             if (!text || text->record != a.sessions[r])
                 text = eintrag(a.ids[qsizetype(r)]);
             if (text->record == a.sessions[r])
-                a.einheiten[r] = text->text.einheiten();
+                einheitenSetzen(a, r, text->text.einheiten());
         }
-        if (a.einheiten[r]) {
-            if (const auto antwort = SidebarOrdnung::vorab(*a.einheiten[r], schritt(&a), a.funde[r])) {
+        if (a.einheitenDa[r]) {
+            if (const auto antwort = SidebarOrdnung::vorab(a.einheiten[r], schritt(&a), a.funde[r])) {
                 ja[i] = *antwort;
                 continue;
             }
@@ -279,7 +279,7 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     for (const std::size_t i : lesen) {
         Abschnitt& a = *kandidaten[i].abschnitt;
         const std::size_t r = kandidaten[i].zeile;
-        a.einheiten[r] = a.texte[r]->text.einheiten();
+        einheitenSetzen(a, r, a.texte[r]->text.einheiten());
     }
     for (Abschnitt& a : abschnitte)
         a.fundAnfrage = m_anfrage;
@@ -312,15 +312,21 @@ void MeetingsModell::neuAufbauen()
     setzeGruppen(aufbau(false));
 }
 
+void MeetingsModell::einheitenSetzen(Abschnitt& a, std::size_t r, const SidebarOrdnung::SuchEinheiten& einheiten)
+{
+    a.einheiten[r] = einheiten;
+    a.einheitenDa[r] = 1;
+}
+
 // The texts made so far, so that the first key finds their units at hand.
 void MeetingsModell::textePlatzieren(Abschnitt& a) const
 {
     for (std::size_t r = 0; r < a.sessions.size(); ++r) {
-        if (a.einheiten[r])
+        if (a.einheitenDa[r])
             continue;
         const TextPtr text = m_suchtexte.value(a.ids[qsizetype(r)]);
         if (text && text->record == a.sessions[r]) {
-            a.einheiten[r] = text->text.einheiten();
+            einheitenSetzen(a, r, text->text.einheiten());
             a.texte[r] = text;
         }
     }
@@ -350,6 +356,7 @@ std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
         }
         a.texte.resize(g.sessions.size());
         a.einheiten.resize(g.sessions.size());
+        a.einheitenDa.resize(g.sessions.size());
         a.funde.resize(g.sessions.size());
         textePlatzieren(a);
         abschnitte.push_back(std::move(a));

@@ -76,7 +76,8 @@ private:
         // The search texts of sessions, by row, as far as a search has looked
         // them up, and the units of those made of the row's record.
         std::vector<TextPtr> texte;
-        std::vector<std::optional<SidebarOrdnung::SuchEinheiten>> einheiten;
+        std::vector<SidebarOrdnung::SuchEinheiten> einheiten;
+        std::vector<char> einheitenDa;
         // By row, where the key fundAnfrage first hit the row's texts: a key
         // that lengthens it is mostly confirmed there without reading them.
         std::vector<SidebarOrdnung::Fundstelle> funde;
@@ -99,6 +100,7 @@ private:
     // stores or the order: a search only narrows its sections.
     std::vector<Abschnitt>& ungefiltert();
     void textePlatzieren(Abschnitt& a) const;
+    static void einheitenSetzen(Abschnitt& a, std::size_t r, const SidebarOrdnung::SuchEinheiten& einheiten);
     // Whether each meeting of the candidates passes the search; the rows of
     // the sections that are no candidates are those an earlier key hid.
     std::vector<char> passende(const std::vector<Kandidat>& kandidaten, std::vector<Abschnitt>& abschnitte);
