@@ -216,11 +216,14 @@ int wachstumMessen()
         std::sort(v.begin(), v.end());
         return bench::zahl(medianOf(v), 1) + " (" + bench::zahl(v.front(), 1) + "–" + bench::zahl(v.back(), 1) + ")";
     };
+    // The generator makes a thirty-second of it in the short mode.
+    const double mb = bench::kurzOder(double(einfach), double(einfach) / 32);
     const char* namen[4] = {"erstes Laden nach dem Schreiben", "Median der weiteren", "erstes, Prozessor", "weitere, Prozessor"};
     std::printf("Laden, je %d frische Prozesse im Wechsel (ms, Median und Spanne):\n", runden);
     for (int i = 0; i < 4; ++i)
-        std::printf("  %-32s 75 MB %-24s 300 MB %-24s %s×\n", namen[i], spanne(werte[0][i]).constData(),
-                    spanne(werte[1][i]).constData(), bench::zahl(medianOf(werte[1][i]) / medianOf(werte[0][i]), 2).constData());
+        std::printf("  %-32s %s MB %-24s %s MB %-24s %s×\n", namen[i], bench::zahl(mb, 0).constData(), spanne(werte[0][i]).constData(),
+                    bench::zahl(4 * mb, 0).constData(), spanne(werte[1][i]).constData(),
+                    bench::zahl(medianOf(werte[1][i]) / medianOf(werte[0][i]), 2).constData());
     std::printf("Wachstum bei 4× Daten (Ziel <= 5×, erstes Laden <= 220 ms): siehe letzte Spalte\n");
     return 0;
 }
