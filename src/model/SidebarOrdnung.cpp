@@ -385,17 +385,18 @@ bool SuchEinheiten::hatPaar(char16_t a, char16_t b, bool imTitel) const
 
 std::optional<bool> SuchEinheiten::entscheiden(const QString& anfrage) const
 {
-    std::array<quint64, 4> gesucht{};
-    char16_t alle = 0;
-    for (const QChar c : anfrage) {
-        alle |= c.unicode();
-        einheitMerken(gesucht, c.unicode() & 0xffu);
-    }
+    return entscheiden(Suchschritt(anfrage));
+}
+
+std::optional<bool> SuchEinheiten::entscheiden(const Suchschritt& schritt) const
+{
+    const std::array<quint64, 4>& gesucht = schritt.einheiten();
     for (std::size_t i = 0; i < gesucht.size(); ++i)
         if ((gesucht[i] & bits[i]) != gesucht[i])
             return false;
-    if (latin1 && alle >= 0x100)
+    if (latin1 && schritt.alleEinheiten() >= 0x100)
         return false;
+    const QString& anfrage = schritt.anfrage();
     if (latin1 && anfrage.size() == 1)
         return true;
     // A hit lies whole in one text, so every pair of the key is one of the
@@ -479,6 +480,10 @@ QString urtext(const Session& session, std::size_t i)
 Suchschritt::Suchschritt(const QString& anfrage, const QString& vorige)
     : m_anfrage(anfrage)
 {
+    for (const QChar c : anfrage) {
+        m_alle |= c.unicode();
+        einheitMerken(m_einheiten, c.unicode() & 0xffu);
+    }
     m_bytes.resize(anfrage.size());
     for (qsizetype i = 0; i < anfrage.size(); ++i) {
         const char16_t u = anfrage[i].unicode();
@@ -490,6 +495,7 @@ Suchschritt::Suchschritt(const QString& anfrage, const QString& vorige)
     }
     if (!vorige.isEmpty() && anfrage.size() > vorige.size() && anfrage.startsWith(vorige))
         m_vorige = vorige.size();
+    m_dazuPruefbar = m_vorige > 0 && !QByteArrayView(m_bytes).sliced(m_vorige).contains('\0');
 }
 
 std::optional<bool> Suchschritt::ausFundstelle(Fundstelle& fund) const
@@ -502,7 +508,7 @@ std::optional<bool> Suchschritt::ausFundstelle(Fundstelle& fund) const
     const auto n = std::size_t(dazu.size());
     // A zero unit after the hit may be where its text ends: the longer key
     // would reach into the next text.
-    if (n > fund.anzahl || dazu.contains('\0') || std::memcmp(fund.danach.data(), dazu.data(), n) != 0)
+    if (n > fund.anzahl || !m_dazuPruefbar || std::memcmp(fund.danach.data(), dazu.data(), n) != 0)
         return std::nullopt;
     std::memmove(fund.danach.data(), fund.danach.data() + n, fund.anzahl - n);
     fund.anzahl = quint8(fund.anzahl - n);
@@ -530,11 +536,11 @@ std::optional<bool> vorab(const SuchEinheiten& einheiten, const Suchschritt& sch
 {
     if (!einheiten.latin1) {
         fund = {};
-        return einheiten.entscheiden(schritt.anfrage());
+        return einheiten.entscheiden(schritt);
     }
     if (const auto antwort = schritt.ausFundstelle(fund))
         return antwort;
-    const auto antwort = einheiten.entscheiden(schritt.anfrage());
+    const auto antwort = einheiten.entscheiden(schritt);
     if (antwort)
         fund.anzahl = *antwort ? Fundstelle::offen : Fundstelle::keiner;
     return antwort;

@@ -126,6 +126,8 @@ template<class Range> auto pointers(const Range& records)
 // text, so a key whose pairs only the title and the other texts hold
 // between them (a title's word and number, the word in every transcript)
 // is in neither.
+class Suchschritt;
+
 struct SuchEinheiten {
     // What a first key reads lies in the first cache line: bits and latin1.
     std::array<quint64, 4> bits{};
@@ -134,6 +136,7 @@ struct SuchEinheiten {
     std::array<quint64, 32> paare{};
     // The answer when the units give it.
     std::optional<bool> entscheiden(const QString& anfrage) const;
+    std::optional<bool> entscheiden(const Suchschritt& schritt) const;
     void paarMerken(char16_t a, char16_t b, bool imTitel);
     bool hatPaar(char16_t a, char16_t b, bool imTitel) const;
 };
@@ -164,11 +167,20 @@ public:
     // The answer of a kept hit alone, kept then for this key; none when the
     // block must be read.
     std::optional<bool> ausFundstelle(Fundstelle& fund) const;
+    // The low bytes of the key's units, and all its units or-ed: what
+    // SuchEinheiten::entscheiden asks of every row, worked out once a key.
+    const std::array<quint64, 4>& einheiten() const { return m_einheiten; }
+    char16_t alleEinheiten() const { return m_alle; }
 
 private:
     QString m_anfrage;
     QByteArray m_bytes;
     qsizetype m_vorige = 0;
+    // Whether the bytes the key adds to the one the hits were kept for
+    // hold no zero unit, which may be where a text ends.
+    bool m_dazuPruefbar = false;
+    std::array<quint64, 4> m_einheiten{};
+    char16_t m_alle = 0;
 };
 
 // The texts the meetings search looks into, lower-cased once, so that a
