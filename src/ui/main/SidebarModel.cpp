@@ -186,6 +186,10 @@ void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen, Zeilen zeilen)
     // A search that hides nothing more leaves the list as it is: one pass
     // over the rows instead of a set of all of them.
     if (!m_gruppen.empty() && wieGezeigt(gruppen)) {
+        // Equal lists: keeping the caller's lets its next equal list (a
+        // section's whole, shared) compare by its data, not row by row.
+        for (std::size_t i = 0; i < gruppen.size(); ++i)
+            m_gruppen[i]->zeilen = std::move(gruppen[i].zeilen);
         if (zeilen == Zeilen::geaendert)
             alleZeilenGeaendert();
         return;
