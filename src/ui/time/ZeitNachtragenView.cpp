@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kx {
 
@@ -80,6 +81,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     : QWidget(parent)
     , m_u(umgebung)
     , m_offen(offen)
+    , m_tag(Clock::now().toLocalTime().date())
     , m_kopf(new QPushButton(this))
     , m_chevron(nullptr)
     , m_summe(nullptr)
@@ -248,8 +250,8 @@ void ZeitNachtragenView::neuerTag()
 {
     // A draft still on the day that just ended is for the new day, as a fresh
     // form's is; a day the user chose further back stays.
-    const QDate heute = Clock::now().toLocalTime().date();
-    if (m_entwurf.datum.toDateTime().toLocalTime().date() == heute.addDays(-1)) {
+    const QDate geendet = std::exchange(m_tag, Clock::now().toLocalTime().date());
+    if (m_entwurf.datum.toDateTime().toLocalTime().date() == geendet) {
         m_entwurf.datum = Date::now();
         m_entwurfsZeile->aktualisieren();
     }

@@ -79,6 +79,9 @@ private:
 
     ZeitUmgebung m_u;
     bool m_offen;
+    // The day the form last took for today: after a sleep or a clock set
+    // back the day that ended is not always the day before the new one.
+    QDate m_tag;
     Taetigkeit m_entwurf;
     std::optional<QString> m_projektId;
     std::optional<QUuid> m_aufgabeId;
