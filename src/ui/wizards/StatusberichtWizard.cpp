@@ -5,10 +5,12 @@
 #include "ai/LLMClient.h"
 #include "ai/LLMEinstellungen.h"
 #include "ai/LLMSettingsStore.h"
+#include "base/Tageswechsel.h"
 #include "rules/StatusberichtAblage.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/wizards/WizardSeite.h"
@@ -59,6 +61,13 @@ StatusberichtWizard::StatusberichtWizard(ProjectStore& projects, PersonStore& pe
         folgen();
     });
     connect(&m_projects, &ProjectStore::projectsChanged, this, &StatusberichtWizard::folgen);
+    // The period, the overdue tasks and the file's name are the day's: a draft
+    // already computed is computed again for the new day, as on entering its step.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
+        if (index() >= 2)
+            neuBerechnen();
+        folgen();
+    });
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &StatusberichtWizard::folgen);
     folgen();
 }
@@ -192,10 +201,7 @@ QWidget* StatusberichtWizard::baueFreigabe()
 void StatusberichtWizard::entwurfSetzen(const QString& text)
 {
     m_entwurf = text;
-    if (m_editor->toPlainText() != text) {
-        const QSignalBlocker still(m_editor);
-        m_editor->setPlainText(text);
-    }
+    Eingabeschutz::zeige(m_editor, text);
 }
 
 void StatusberichtWizard::neuBerechnen()
