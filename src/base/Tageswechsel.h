@@ -24,7 +24,9 @@ public:
     void pruefen();
 
 Q_SIGNALS:
-    void neuerTag();
+    // `geendet` is the day shown until now: after a sleep or a clock set back
+    // it is not always the day before the new one.
+    void neuerTag(const QDate& geendet);
 
 private:
     void mitternachtStellen();

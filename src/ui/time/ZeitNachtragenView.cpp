@@ -29,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace kx {
 
@@ -81,7 +80,6 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     : QWidget(parent)
     , m_u(umgebung)
     , m_offen(offen)
-    , m_tag(Clock::now().toLocalTime().date())
     , m_kopf(new QPushButton(this))
     , m_chevron(nullptr)
     , m_summe(nullptr)
@@ -246,11 +244,10 @@ Taetigkeit ZeitNachtragenView::leererEntwurf() const
     return t;
 }
 
-void ZeitNachtragenView::neuerTag()
+void ZeitNachtragenView::neuerTag(const QDate& geendet)
 {
     // A draft still on the day that just ended is for the new day, as a fresh
     // form's is; a day the user chose further back stays.
-    const QDate geendet = std::exchange(m_tag, Clock::now().toLocalTime().date());
     if (m_entwurf.datum.toDateTime().toLocalTime().date() == geendet) {
         m_entwurf.datum = Date::now();
         m_entwurfsZeile->aktualisieren();

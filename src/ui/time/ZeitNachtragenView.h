@@ -62,7 +62,7 @@ protected:
 private:
     Taetigkeit leererEntwurf() const;
     void erscheinen();
-    void neuerTag();
+    void neuerTag(const QDate& geendet);
     void aufbauen();
     void wahlZeigen();
     void fuelleProjektMenu();
@@ -79,9 +79,6 @@ private:
 
     ZeitUmgebung m_u;
     bool m_offen;
-    // The day the form last took for today: after a sleep or a clock set
-    // back the day that ended is not always the day before the new one.
-    QDate m_tag;
     Taetigkeit m_entwurf;
     std::optional<QString> m_projektId;
     std::optional<QUuid> m_aufgabeId;
