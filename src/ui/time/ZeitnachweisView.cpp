@@ -34,8 +34,6 @@
 
 #include <algorithm>
 #include <climits>
-
-#include <algorithm>
 #include <map>
 
 namespace kx {
