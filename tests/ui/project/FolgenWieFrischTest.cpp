@@ -776,8 +776,9 @@ void UeberMitternacht::zeigtWasFrischGebautZeigt()
     beruhigen(*vorher, ort);
     maler.an = false;
 
+    // A part scrolled out of view is painted when it comes back into it.
     for (const auto& [w, bild] : bilder.teile)
-        if (w && w->isVisible() && !maler.gemalt.contains(w.data()))
+        if (w && w->isVisible() && !w->visibleRegion().isEmpty() && !maler.gemalt.contains(w.data()))
             EXPECT_TRUE(w->grab().toImage() == bild) << name(*w) << " shows another picture on the new day, unpainted";
 
     frisch = neuesFenster();
@@ -948,6 +949,21 @@ TEST_P(NachDemSchlaf, ShowsWhatAFreshScreenShowsTwoDaysLater)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orte, NachDemSchlaf, ::testing::ValuesIn(tagesOrte),
+                         [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
+
+// The night the clocks go forward: the day change is seen after the jump.
+class UeberDieZeitumstellung : public UeberMitternacht {
+protected:
+    UeberDieZeitumstellung() { abend = QDate(2026, 3, 28); }
+    QDateTime folgeZeit() const override { return QDateTime(abend.addDays(1), QTime(3, 10)); }
+};
+
+TEST_P(UeberDieZeitumstellung, ShowsWhatAFreshScreenShowsAfterTheClocksWentForward)
+{
+    zeigtWasFrischGebautZeigt();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orte, UeberDieZeitumstellung, ::testing::ValuesIn(tagesOrte),
                          [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
 
 } // namespace
