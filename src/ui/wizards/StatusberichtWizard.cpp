@@ -65,7 +65,7 @@ StatusberichtWizard::StatusberichtWizard(ProjectStore& projects, PersonStore& pe
     // already computed is computed again for the new day, as on entering its step.
     connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
         if (index() >= 2)
-            neuBerechnen();
+            neuBerechnen(true);
         folgen();
     });
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &StatusberichtWizard::folgen);
@@ -201,15 +201,27 @@ QWidget* StatusberichtWizard::baueFreigabe()
 void StatusberichtWizard::entwurfSetzen(const QString& text)
 {
     m_entwurf = text;
-    Eingabeschutz::zeige(m_editor, text);
+    if (m_editor->toPlainText() != text) {
+        const QSignalBlocker still(m_editor);
+        m_editor->setPlainText(text);
+    }
+    // So that a new day's draft held back while the editor is in use knows this was not typed.
+    Eingabeschutz::gespeichert(m_editor);
 }
 
-void StatusberichtWizard::neuBerechnen()
+void StatusberichtWizard::neuBerechnen(bool vonSelbst)
 {
     const Project* p = current();
     if (!p || m_handverlesen)
         return;
-    entwurfSetzen(Statusbericht::erzeugen(*p, m_personen.personen(), m_umfang, Date::now()));
+    const QString text = Statusbericht::erzeugen(*p, m_personen.personen(), m_umfang, Date::now());
+    if (vonSelbst) {
+        // Not asked for: the editor the user is in shows it once left, unless typed in meanwhile.
+        m_entwurf = text;
+        Eingabeschutz::zeige(m_editor, text);
+    } else {
+        entwurfSetzen(text);
+    }
 }
 
 void StatusberichtWizard::kiStarten()

@@ -186,6 +186,31 @@ TEST_F(StatusberichtWizardTest, AnUntypedDraftAndItsFileFollowTheNewDay)
     EXPECT_EQ(p.dokumente.back().text, berechnet({}).trimmed());
 }
 
+// The new day's draft waits while the user is in the editor: shown once it is
+// left untouched, dropped for what was typed meanwhile.
+TEST_F(StatusberichtWizardTest, ANewDaysDraftWaitsForTheEditorInUse)
+{
+    for (const bool tippt : {false, true}) {
+        SCOPED_TRACE(tippt);
+        Clock::setFixed(QDateTime(jetzt.date(), QTime(23, 59, 57)));
+        Tageswechsel::programm().pruefen();
+        auto w = amEntwurf();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->editor()->setFocus();
+        const QString abends = w->editor()->toPlainText();
+        Clock::setFixed(QDateTime(jetzt.date().addDays(1), QTime(0, 0, 2)));
+        Tageswechsel::programm().pruefen();
+        EXPECT_EQ(w->editor()->toPlainText(), abends);
+        if (tippt)
+            tippen(*w, u"\nvon Hand"_s);
+        w->neuKnopf()->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w->editor()->toPlainText(), tippt ? abends + u"\nvon Hand"_s : berechnet({}));
+        EXPECT_EQ(w->entwurf(), w->editor()->toPlainText());
+    }
+}
+
 TEST_F(StatusberichtWizardTest, BlankDraftCannotBeFiledButCanBeSmoothed)
 {
     auto w = amEntwurf();
