@@ -882,22 +882,29 @@ const std::vector<Ort> tagesOrte = {
     ort("Notizen"),
     aufgaben("AufgabenWoche", TodoFilter::zeit(TodoFilter::Art::woche)),
     ort("AufgabenErledigt"),
-    // A meeting found is named with its time in words.
-    {"SucheAbend",
-     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
-         auto* suche = new SearchView(*f.sessions, *f.projects, {.initialScope = SearchScope::global()}, &w);
-         suche->setAttribute(Qt::WA_DeleteOnClose);
-         suche->show();
-         QSignalSpy geliefert(suche, &SearchView::trefferGeliefert);
-         suche->findChild<QLineEdit*>(u"suchFeld"_s)->setText(u"Abendabstimmung"_s);
-         if (!geliefert.wait(5000))
-             return nullptr;
-         return suche;
-     },
-     false, [](QWidget& w) { return !static_cast<SearchView&>(w).sucht(); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Orte, UeberMitternacht, ::testing::ValuesIn(tagesOrte),
+// Besides, a sheet that follows the day as it follows records: once is enough.
+std::vector<Ort> mitternachtsOrte()
+{
+    std::vector<Ort> liste = tagesOrte;
+    // A meeting found is named with its time in words.
+    liste.push_back({"SucheAbend",
+                     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+                         auto* suche = new SearchView(*f.sessions, *f.projects, {.initialScope = SearchScope::global()}, &w);
+                         suche->setAttribute(Qt::WA_DeleteOnClose);
+                         suche->show();
+                         QSignalSpy geliefert(suche, &SearchView::trefferGeliefert);
+                         suche->findChild<QLineEdit*>(u"suchFeld"_s)->setText(u"Abendabstimmung"_s);
+                         if (!geliefert.wait(5000))
+                             return nullptr;
+                         return suche;
+                     },
+                     false, [](QWidget& w) { return !static_cast<SearchView&>(w).sucht(); }});
+    return liste;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orte, UeberMitternacht, ::testing::ValuesIn(mitternachtsOrte()),
                          [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
 
 // Sunday night: the week turns with the day.
