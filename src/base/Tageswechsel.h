@@ -20,7 +20,7 @@ public:
     // application object.
     static Tageswechsel& programm();
 
-    // Looks at the day now; emits neuerTag() once when it has changed.
+    // Looks at the day now; emits neuerTag once when it has changed.
     void pruefen();
 
 Q_SIGNALS:
