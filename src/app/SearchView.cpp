@@ -2,6 +2,7 @@
 
 #include "app/SearchHitRow.h"
 #include "base/Graphemes.h"
+#include "base/Tageswechsel.h"
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -87,6 +88,8 @@ SearchView::SearchView(const SessionStore& store, const ProjectStore& projects, 
     });
     connect(&m_store, &SessionStore::sessionsChanged, nachzug, &Nachzug::anstossen);
     connect(&m_projects, &ProjectStore::projectsChanged, nachzug, &Nachzug::anstossen);
+    // A meeting's time is in words relative to today ("Heute, 9:30").
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &SearchView::planeSuche);
     folgeErgebnis();
     folgeFrage();
 }

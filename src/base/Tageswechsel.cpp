@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace kx {
 
@@ -36,8 +37,7 @@ void Tageswechsel::pruefen()
     mitternachtStellen();
     if (heute == m_tag)
         return;
-    m_tag = heute;
-    Q_EMIT neuerTag();
+    Q_EMIT neuerTag(std::exchange(m_tag, heute));
 }
 
 void Tageswechsel::mitternachtStellen()

@@ -20,11 +20,13 @@ public:
     // application object.
     static Tageswechsel& programm();
 
-    // Looks at the day now; emits neuerTag() once when it has changed.
+    // Looks at the day now; emits neuerTag once when it has changed.
     void pruefen();
 
 Q_SIGNALS:
-    void neuerTag();
+    // `geendet` is the day shown until now: after a sleep or a clock set back
+    // it is not always the day before the new one.
+    void neuerTag(const QDate& geendet);
 
 private:
     void mitternachtStellen();

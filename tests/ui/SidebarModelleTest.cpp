@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "model/SidebarOrdnung.h"
 #include "stores/PersonStore.h"
@@ -713,6 +714,15 @@ TEST_F(SidebarModelleTest, ProjectLightFollowsTheDayPastItsGateDate)
     EXPECT_EQ(licht(), QStringLiteral("exclamationmark.triangle.fill")) << "the gate is due today with no day left";
     Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(0, 5), berlin));
     EXPECT_EQ(licht(), QStringLiteral("exclamationmark.triangle.fill")) << "past its date";
+
+    // The clock set back (or a day changed while the timer slept): the list
+    // is told at the day change and shows the day's light, not the one kept.
+    Tageswechsel::programm().pruefen();
+    QSignalSpy geaendert(&modell, &QAbstractItemModel::dataChanged);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 0), berlin));
+    Tageswechsel::programm().pruefen();
+    EXPECT_FALSE(geaendert.isEmpty()) << "the rows are repainted";
+    EXPECT_EQ(licht(), QStringLiteral("checkmark.circle.fill")) << "set back before the gate";
     Clock::reset();
 }
 

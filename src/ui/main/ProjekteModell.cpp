@@ -1,6 +1,7 @@
 #include "ui/main/ProjekteModell.h"
 
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "model/SidebarOrdnung.h"
 #include "planning/Arbeitspool.h"
 #include "planning/Kalendertag.h"
@@ -62,6 +63,12 @@ ProjekteModell::ProjekteModell(ProjectStore& projects, SessionStore& sessions, P
 {
     m_ablauf.setSingleShot(true);
     connect(&m_ablauf, &QTimer::timeout, this, &ProjekteModell::alleZeilenGeaendert);
+    // The timer does not run while the computer sleeps, and a clock set back
+    // leaves kept lights valid too long: a new day weighs every light again.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
+        m_ampeln.clear();
+        alleZeilenGeaendert();
+    });
     meetingsZaehlen();
     connect(&m_projects, &Store::recordsInserted, this, [this](const QStringList& ids) {
         m_storeIndexAlt = true;

@@ -1,6 +1,7 @@
 #include "ui/processes/ProzessStartenSheet.h"
 
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/EmptyState.h"
@@ -99,7 +100,7 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     auto* startLabel = new QLabel(tr("Start"), m_start);
     startLabel->setBuddy(m_datum);
     m_datum->setCalendarPopup(true);
-    m_datum->setDate(Clock::now().toLocalTime().date());
+    m_datum->zeigen(Clock::now().toLocalTime().date());
     m_datum->setAccessibleName(tr("Start"));
     start->addWidget(startLabel);
     start->addWidget(m_datum);
@@ -122,6 +123,11 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     connect(m_starten, &QPushButton::clicked, this, &ProzessStartenSheet::starten);
     connect(m_laden, &QPushButton::clicked, &m_personen, &PersonStore::standardvorlagenLaden);
     connect(&m_personen, &PersonStore::poolChanged, this, &ProzessStartenSheet::aktualisieren);
+    // Open over midnight, a start still on the day that ended is today's, as a fresh sheet's is.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this](const QDate& geendet) {
+        if (m_datum->date() == geendet)
+            m_datum->zeigen(Clock::now().toLocalTime().date());
+    });
     aktualisieren();
 }
 

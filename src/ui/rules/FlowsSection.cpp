@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Isoliert.h"
+#include "base/Tageswechsel.h"
 #include "model/ProjektFlows.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -98,6 +99,11 @@ FlowsSection::FlowsSection(RegelnKontext kontext, QString projectId, QWidget* pa
     connect(m_hinzufuegen, &AktionsChip::clicked, this, &FlowsSection::hinzufuegen);
     // A store change redraws the rules with the hits at hand; it does not evaluate.
     connect(&m_kontext.projects, &ProjectStore::projectsChanged, this, &FlowsSection::folgen);
+    // Deadlines pass at midnight: the open section evaluates as on being shown.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
+        if (isVisible())
+            auswerten();
+    });
     folgen();
 }
 

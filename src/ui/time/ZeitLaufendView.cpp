@@ -1,5 +1,7 @@
 #include "ui/time/ZeitLaufendView.h"
 
+#include "base/Tageswechsel.h"
+
 #include "base/DateText.h"
 #include "base/Isoliert.h"
 #include "base/ZahlText.h"
@@ -401,6 +403,8 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     connect(&m_u.projekte, &ProjectStore::projectsChanged, this, &ZeitLaufendView::aufbauen);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &ZeitLaufendView::aufbauen);
     connect(&m_u.sync, &SyncEngine::kontoChanged, this, &ZeitLaufendView::aufbauen);
+    // The start's day is named relative to today ("gestern").
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &ZeitLaufendView::laufZeigen);
     // A paused run does not tick, but its pause grows.
     auto* uhr = new QTimer(this);
     uhr->setInterval(1000);

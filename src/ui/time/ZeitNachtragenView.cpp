@@ -244,12 +244,11 @@ Taetigkeit ZeitNachtragenView::leererEntwurf() const
     return t;
 }
 
-void ZeitNachtragenView::neuerTag()
+void ZeitNachtragenView::neuerTag(const QDate& geendet)
 {
     // A draft still on the day that just ended is for the new day, as a fresh
     // form's is; a day the user chose further back stays.
-    const QDate heute = Clock::now().toLocalTime().date();
-    if (m_entwurf.datum.toDateTime().toLocalTime().date() == heute.addDays(-1)) {
+    if (m_entwurf.datum.toDateTime().toLocalTime().date() == geendet) {
         m_entwurf.datum = Date::now();
         m_entwurfsZeile->aktualisieren();
     }

@@ -62,7 +62,7 @@ protected:
 private:
     Taetigkeit leererEntwurf() const;
     void erscheinen();
-    void neuerTag();
+    void neuerTag(const QDate& geendet);
     void aufbauen();
     void wahlZeigen();
     void fuelleProjektMenu();

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 namespace kx {
@@ -243,7 +244,7 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
     connect(&m_q.personen, &PersonStore::poolChanged, this, &ZeitnachweisView::aufbauen);
     connect(&m_q.sync, &SyncEngine::kontoChanged, this, &ZeitnachweisView::aufbauen);
     // The period counts from today: the day, or the week it begins.
-    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &ZeitnachweisView::aufbauen);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &ZeitnachweisView::neuerTag);
     connect(&m_q.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == spanneSchluessel || key == nurMeineSchluessel)
             aufbauen();
@@ -358,6 +359,22 @@ void ZeitnachweisView::setSpanne(Spanne spanne)
 void ZeitnachweisView::setVersatz(int versatz)
 {
     m_versatz = versatz;
+    aufbauen();
+}
+
+// The offset counts from today: a period the user went back to is counted
+// anew from the new day, so that it stays the period shown. Today's moves on.
+void ZeitnachweisView::neuerTag(const QDate& geendet)
+{
+    if (m_versatz != 0) {
+        const Qt::DayOfWeek ersterTag = QLocale().firstDayOfWeek();
+        const QDate gezeigt = zeitraum(spanne(), m_versatz, geendet.startOfDay(), ersterTag).von.date();
+        const QDate jetzt = zeitraum(spanne(), 0, Clock::now(), ersterTag).von.date();
+        const qint64 tage = jetzt.daysTo(gezeigt);
+        const qint64 schritte = spanne() == Spanne::tag ? tage : tage / 7;
+        // Not into the future: a clock set back before it shows today.
+        m_versatz = int(std::clamp<qint64>(schritte, INT_MIN, 0));
+    }
     aufbauen();
 }
 

@@ -95,6 +95,7 @@ public:
 
 private:
     void aufbauen();
+    void neuerTag(const QDate& geendet);
     void summenZeigen(const std::vector<ArtSumme>& arten);
     void artZeigen(QWidget* zeile, const QString& name);
     QWidget* machZeile(const QString& schluessel);

@@ -1,6 +1,7 @@
 #include "ui/wizards/GateWizard.h"
 
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "model/TextMatch.h"
 #include "rules/GateCheck.h"
 #include "stores/ProjectStore.h"
@@ -83,6 +84,8 @@ GateWizard::GateWizard(ProjectStore& projects, QString projectId, QUuid gateId, 
     addSeite(baueEntscheiden());
     addSeite(baueDokumentieren());
     connect(&m_projects, &ProjectStore::projectsChanged, this, &GateWizard::folgen);
+    // The check weighs the target date against today.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &GateWizard::folgen);
     connect(this, &WizardChrome::indexChanged, this, &GateWizard::folgen);
     folgen();
 }

@@ -5,10 +5,12 @@
 #include "ai/LLMClient.h"
 #include "ai/LLMEinstellungen.h"
 #include "ai/LLMSettingsStore.h"
+#include "base/Tageswechsel.h"
 #include "rules/StatusberichtAblage.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/wizards/WizardSeite.h"
@@ -59,6 +61,13 @@ StatusberichtWizard::StatusberichtWizard(ProjectStore& projects, PersonStore& pe
         folgen();
     });
     connect(&m_projects, &ProjectStore::projectsChanged, this, &StatusberichtWizard::folgen);
+    // The period, the overdue tasks and the file's name are the day's: a draft
+    // already computed is computed again for the new day, as on entering its step.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
+        if (index() >= 2)
+            neuBerechnen(true);
+        folgen();
+    });
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &StatusberichtWizard::folgen);
     folgen();
 }
@@ -196,14 +205,23 @@ void StatusberichtWizard::entwurfSetzen(const QString& text)
         const QSignalBlocker still(m_editor);
         m_editor->setPlainText(text);
     }
+    // So that a new day's draft held back while the editor is in use knows this was not typed.
+    Eingabeschutz::gespeichert(m_editor);
 }
 
-void StatusberichtWizard::neuBerechnen()
+void StatusberichtWizard::neuBerechnen(bool vonSelbst)
 {
     const Project* p = current();
     if (!p || m_handverlesen)
         return;
-    entwurfSetzen(Statusbericht::erzeugen(*p, m_personen.personen(), m_umfang, Date::now()));
+    const QString text = Statusbericht::erzeugen(*p, m_personen.personen(), m_umfang, Date::now());
+    if (vonSelbst) {
+        // Not asked for: the editor the user is in shows it once left, unless typed in meanwhile.
+        m_entwurf = text;
+        Eingabeschutz::zeige(m_editor, text);
+    } else {
+        entwurfSetzen(text);
+    }
 }
 
 void StatusberichtWizard::kiStarten()

@@ -54,7 +54,8 @@ private:
     QWidget* baueEmpfaenger();
     QWidget* baueEntwurf();
     QWidget* baueFreigabe();
-    void neuBerechnen();
+    // A new day's draft (`vonSelbst`) waits for the editor the user is in.
+    void neuBerechnen(bool vonSelbst = false);
     void entwurfSetzen(const QString& text);
     void kiStarten();
     static QCoro::Task<> kiGlaetten(QPointer<StatusberichtWizard> self);

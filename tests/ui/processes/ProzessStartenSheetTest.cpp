@@ -2,6 +2,8 @@
 
 #include "support/Sprache.h"
 
+#include "base/Tageswechsel.h"
+
 #include "ui/processes/ProzessStartenSheet.h"
 #include "ui/processes/ProzessvorlageKarte.h"
 #include "ui/processes/ProzessVorlagenZeile.h"
@@ -79,6 +81,48 @@ TEST_F(ProzessStartenSheetTest, TemplatesAreGroupedByCategoryAndStartNeedsAChoic
 
     s.abbrechenKnopf()->click();
     EXPECT_FALSE(s.isVisible());
+}
+
+// Open over midnight, or when the clock jumps: the start a fresh sheet would
+// offer, unless another day was chosen; a start being typed is not taken away.
+TEST_F(ProzessStartenSheetTest, TheOfferedStartFollowsTheNewDayAChosenOneStays)
+{
+    const QDate abend(2026, 3, 9);
+    const struct {
+        const char* fall;
+        QDateTime spaeter;
+        std::optional<QDate> gewaehlt;
+        QDate erwartet;
+    } faelle[] = {
+        {"midnight", QDateTime(abend.addDays(1), QTime(0, 0, 2)), std::nullopt, abend.addDays(1)},
+        {"woken two days later", QDateTime(abend.addDays(2), QTime(9, 0)), std::nullopt, abend.addDays(2)},
+        {"clock set back", QDateTime(abend.addDays(-1), QTime(23, 0)), std::nullopt, abend.addDays(-1)},
+        {"another day chosen", QDateTime(abend.addDays(1), QTime(0, 0, 2)), QDate(2026, 3, 20), QDate(2026, 3, 20)},
+    };
+    const QString id = projektMit({});
+    for (const auto& f : faelle) {
+        Clock::setFixed(QDateTime(abend, QTime(23, 59, 57)));
+        Tageswechsel::programm().pruefen();
+        ProzessStartenSheet& s = sheet(id);
+        if (f.gewaehlt)
+            s.startDatum()->setDate(*f.gewaehlt);
+        Clock::setFixed(f.spaeter);
+        Tageswechsel::programm().pruefen();
+        EXPECT_EQ(s.startDatum()->date(), f.erwartet) << f.fall;
+    }
+
+    Clock::setFixed(QDateTime(abend, QTime(23, 59, 57)));
+    Tageswechsel::programm().pruefen();
+    ProzessStartenSheet& s = sheet(id);
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.startDatum()->setFocus();
+    ASSERT_TRUE(s.startDatum()->hasFocus());
+    Clock::setFixed(QDateTime(abend.addDays(1), QTime(0, 0, 2)));
+    Tageswechsel::programm().pruefen();
+    EXPECT_EQ(s.startDatum()->date(), abend) << "not set while the user is in it";
+    s.startenKnopf()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.startDatum()->date() == abend.addDays(1); })) << "set when left untouched";
 }
 
 TEST_F(ProzessStartenSheetTest, StartingCopiesTheStepsFromTheStartOfTheDayToTheFront)

@@ -623,7 +623,8 @@ namespace {
 // the new day changes must have been painted again.
 class UeberMitternacht : public FolgenWieFrischTest {
 protected:
-    static inline const QDate abend{2026, 3, 9};
+    // A Monday: the week stays.
+    QDate abend{2026, 3, 9};
 
     // What turns at midnight besides the demo's dates: a meeting and
     // bookings of the evening.
@@ -678,6 +679,13 @@ protected:
     }
 
 public:
+    // When the screen is built, and when the day change is told.
+    virtual QDateTime bauZeit() const { return QDateTime(abend, QTime(23, 59, 57)); }
+    virtual QDateTime folgeZeit() const { return QDateTime(abend.addDays(1), QTime(0, 0, 2)); }
+
+    // Builds the screen in the evening, turns the day and compares it with the screen built fresh.
+    void zeigtWasFrischGebautZeigt();
+
     // The evening's file as another computer's lock leaves it, or freed.
     void abendplanSperren(bool gesperrt)
     {
@@ -743,10 +751,10 @@ std::string name(const QWidget& w)
     return text.toStdString();
 }
 
-TEST_P(UeberMitternacht, ShowsWhatAFreshScreenShowsOfTheNewDay)
+void UeberMitternacht::zeigtWasFrischGebautZeigt()
 {
     abendEinrichten();
-    Clock::setFixed(QDateTime(abend, QTime(23, 59, 57)));
+    Clock::setFixed(bauZeit());
     Tageswechsel::programm().pruefen();
     zeit = std::make_unique<ZeitTracker>(*projects);
     MainWindow& gefolgt = fenster();
@@ -762,14 +770,15 @@ TEST_P(UeberMitternacht, ShowsWhatAFreshScreenShowsOfTheNewDay)
     for (const auto& [w, bild] : bilder.teile)
         w->installEventFilter(&maler);
 
-    Clock::setFixed(QDateTime(abend.addDays(1), QTime(0, 0, 2)));
+    Clock::setFixed(folgeZeit());
     maler.an = true;
     Tageswechsel::programm().pruefen();
     beruhigen(*vorher, ort);
     maler.an = false;
 
+    // A part scrolled out of view is painted when it comes back into it.
     for (const auto& [w, bild] : bilder.teile)
-        if (w && w->isVisible() && !maler.gemalt.contains(w.data()))
+        if (w && w->isVisible() && !w->visibleRegion().isEmpty() && !maler.gemalt.contains(w.data()))
             EXPECT_TRUE(w->grab().toImage() == bild) << name(*w) << " shows another picture on the new day, unpainted";
 
     frisch = neuesFenster();
@@ -783,6 +792,11 @@ TEST_P(UeberMitternacht, ShowsWhatAFreshScreenShowsOfTheNewDay)
     const QStringList frischeTexte = sichtbareTexte(*neu);
     EXPECT_FALSE(zuvor == frischeTexte) << "the new day shows on the screen:\n" << zuvor.join(u'\n').toStdString();
     EXPECT_TRUE(gefolgteTexte == frischeTexte) << unterschied(gefolgteTexte, frischeTexte);
+}
+
+TEST_P(UeberMitternacht, ShowsWhatAFreshScreenShowsOfTheNewDay)
+{
+    zeigtWasFrischGebautZeigt();
 }
 
 Ort bereich(const char* name, SidebarMode modus)
@@ -866,9 +880,97 @@ const std::vector<Ort> tagesOrte = {
          return ort("Zeiten").oeffnen(w, f);
      }},
     ort("Notizen"),
+    aufgaben("AufgabenWoche", TodoFilter::zeit(TodoFilter::Art::woche)),
+    ort("AufgabenErledigt"),
 };
 
-INSTANTIATE_TEST_SUITE_P(Orte, UeberMitternacht, ::testing::ValuesIn(tagesOrte),
+// Besides, a sheet that follows the day as it follows records: once is enough.
+std::vector<Ort> mitternachtsOrte()
+{
+    std::vector<Ort> liste = tagesOrte;
+    // A meeting found is named with its time in words.
+    liste.push_back({"SucheAbend",
+                     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+                         auto* suche = new SearchView(*f.sessions, *f.projects, {.initialScope = SearchScope::global()}, &w);
+                         suche->setAttribute(Qt::WA_DeleteOnClose);
+                         suche->show();
+                         QSignalSpy geliefert(suche, &SearchView::trefferGeliefert);
+                         suche->findChild<QLineEdit*>(u"suchFeld"_s)->setText(u"Abendabstimmung"_s);
+                         if (!geliefert.wait(5000))
+                             return nullptr;
+                         return suche;
+                     },
+                     false, [](QWidget& w) { return !static_cast<SearchView&>(w).sucht(); }});
+    return liste;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orte, UeberMitternacht, ::testing::ValuesIn(mitternachtsOrte()),
+                         [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
+
+// Sunday night: the week turns with the day.
+class UeberDieWochengrenze : public UeberMitternacht {
+protected:
+    UeberDieWochengrenze() { abend = QDate(2026, 3, 8); }
+};
+
+TEST_P(UeberDieWochengrenze, ShowsWhatAFreshScreenShowsOfTheNewWeek)
+{
+    zeigtWasFrischGebautZeigt();
+}
+
+// Besides the screens of the day, those that show a week.
+std::vector<Ort> wochenOrte()
+{
+    std::vector<Ort> liste = tagesOrte;
+    liste.push_back(ort("Zeiten"));
+    return liste;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orte, UeberDieWochengrenze, ::testing::ValuesIn(wochenOrte()),
+                         [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
+
+// The clock set back past midnight: a time zone crossed westward, a wrong clock corrected.
+class ZurueckGestellt : public UeberMitternacht {
+protected:
+    QDateTime bauZeit() const override { return UeberMitternacht::folgeZeit(); }
+    QDateTime folgeZeit() const override { return UeberMitternacht::bauZeit(); }
+};
+
+TEST_P(ZurueckGestellt, ShowsWhatAFreshScreenShowsOfTheDayBefore)
+{
+    zeigtWasFrischGebautZeigt();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orte, ZurueckGestellt, ::testing::ValuesIn(tagesOrte),
+                         [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
+
+// A laptop closed in the evening and opened two days later.
+class NachDemSchlaf : public UeberMitternacht {
+protected:
+    QDateTime folgeZeit() const override { return QDateTime(abend.addDays(2), QTime(9, 30)); }
+};
+
+TEST_P(NachDemSchlaf, ShowsWhatAFreshScreenShowsTwoDaysLater)
+{
+    zeigtWasFrischGebautZeigt();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orte, NachDemSchlaf, ::testing::ValuesIn(tagesOrte),
+                         [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
+
+// The night the clocks go forward: the day change is seen after the jump.
+class UeberDieZeitumstellung : public UeberMitternacht {
+protected:
+    UeberDieZeitumstellung() { abend = QDate(2026, 3, 28); }
+    QDateTime folgeZeit() const override { return QDateTime(abend.addDays(1), QTime(3, 10)); }
+};
+
+TEST_P(UeberDieZeitumstellung, ShowsWhatAFreshScreenShowsAfterTheClocksWentForward)
+{
+    zeigtWasFrischGebautZeigt();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orte, UeberDieZeitumstellung, ::testing::ValuesIn(tagesOrte),
                          [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
 
 } // namespace

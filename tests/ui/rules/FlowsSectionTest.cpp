@@ -1,3 +1,4 @@
+#include "base/Tageswechsel.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/rules/FlowEditorView.h"
@@ -155,6 +156,34 @@ TEST_F(FlowsSectionTest, CardsTellOffNoHitsAndShowAtMostFiveHits)
     EXPECT_EQ(trefferZeilen(*k)[4]->accessibleName(), u"„T4“ ohne Verantwortlichen"_s);
     EXPECT_TRUE(teil<QLabel>(k, "flowMehr")->isVisibleTo(k));
     EXPECT_EQ(teil<QLabel>(k, "flowMehr")->text(), u"… und 2 weitere"_s);
+}
+
+// Open over midnight, a deadline passed at midnight is a hit on the card, as
+// in a section opened then.
+TEST_F(FlowsSectionTest, ADeadlinePassedAtMidnightIsAHitAsInAFreshSection)
+{
+    Clock::setFixed(QDateTime(jetzt.date(), QTime(23, 59, 57)));
+    Tageswechsel::programm().pruefen();
+    Project p;
+    const Flow frist = regel(u"Frist"_s, Flow::Trigger::fristUeberschritten);
+    p.flows = {frist};
+    ProjektAufgabe a = vergeben(u"Angebot"_s);
+    a.faellig = Date::fromDateTime(QDateTime(jetzt.date(), QTime(0, 0)));
+    p.aufgaben = {a};
+    const QString id = anlegen(p);
+    FlowsSection& gefolgt = zeigen(id);
+    ASSERT_TRUE(trefferZeilen(*flowKarte(&gefolgt, frist.id)).empty());
+
+    Clock::setFixed(QDateTime(jetzt.date().addDays(1), QTime(0, 0, 2)));
+    Tageswechsel::programm().pruefen();
+    QApplication::processEvents();
+    FlowsSection frisch(kontext(), id);
+    frisch.resize(900, 900);
+    frisch.show();
+    QApplication::processEvents();
+    EXPECT_EQ(zeilenTexte(*flowKarte(&frisch, frist.id)), QStringList{u"„Angebot“ seit 1 Tag überfällig"_s});
+    EXPECT_EQ(zeilenTexte(*flowKarte(&gefolgt, frist.id)), zeilenTexte(*flowKarte(&frisch, frist.id)));
+    EXPECT_EQ(projects->project(id)->flowLaeufe.size(), 1u) << "the hit is written once";
 }
 
 // In a narrow column a long rule name ends in "…" before the badges, and

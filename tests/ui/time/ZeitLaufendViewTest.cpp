@@ -1,4 +1,6 @@
+#include "base/Tageswechsel.h"
 #include "support/Kind.h"
+#include "support/SichtbareTexte.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/time/PulsPunkt.h"
@@ -353,6 +355,37 @@ TEST_F(LaufPanelTest, AStartBeforeMidnightShowsItsDayAndTakesATypedTimeOnIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(feld->text(), QStringLiteral("00:05"));
     EXPECT_TRUE(kind<QLabel>(v, "startTag")->isHidden());
+}
+
+// A run that goes on over midnight: its since line and its start's day follow
+// the new day as a panel opened then shows them, also after a sleep.
+TEST_F(LaufPanelTest, ARunOverMidnightNamesItsStartDayAsAFreshPanelDoes)
+{
+    // Ticked on over midnight, or woken two days later (the run then pauses).
+    for (const int sekunden : {60, 120, 2 * 86400}) {
+        SCOPED_TRACE(sekunden);
+        laufSeit("2026-07-28 23:30", "2026-07-28 23:59");
+        Tageswechsel::programm().pruefen();
+        ZeitLaufendView gefolgt(umgebung());
+        gefolgt.resize(420, 600);
+        gefolgt.show();
+        kind<QToolButton>(gefolgt, "korrekturKnopf")->click();
+        EXPECT_EQ(kind<QLabel>(gefolgt, "seitLabel")->text(), "· seit 23:30");
+
+        // One minute a tick, as the tracker counts on; a sleep is one jump.
+        const int schritt = sekunden > 120 ? sekunden : 60;
+        for (int s = 0; s < sekunden; s += schritt)
+            sekundenSpaeter(schritt);
+        Tageswechsel::programm().pruefen();
+        QTest::qWait(50);
+        ZeitLaufendView frisch(umgebung());
+        frisch.resize(420, 600);
+        frisch.show();
+        kind<QToolButton>(frisch, "korrekturKnopf")->click();
+        QTest::qWait(50);
+        EXPECT_NE(kind<QLabel>(frisch, "seitLabel")->text(), "· seit 23:30");
+        EXPECT_EQ(sichtbareTexte(gefolgt).join(u'\n').toStdString(), sichtbareTexte(frisch).join(u'\n').toStdString());
+    }
 }
 
 // The end of a run paused before midnight shows its day like the start, and

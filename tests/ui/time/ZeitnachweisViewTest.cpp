@@ -1,3 +1,4 @@
+#include "base/Tageswechsel.h"
 #include "stores/SessionStore.h"
 #include "support/Kind.h"
 #include "support/Sprache.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/time/ZeitAnsichtFixture.h"
 #include "ui/time/ZeitnachweisView.h"
+#include "base/Tageswechsel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -160,6 +162,40 @@ TEST_F(NachweisTest, ArrowsTodayAndTheSpanSwitchMoveAndResetTheOffset)
     v->spannenKnopf(Spanne::woche)->click();
     EXPECT_EQ(v->versatz(), 0);
     EXPECT_EQ(UserDefaults::shared().stringValue(ZeitnachweisView::spanneSchluessel), "woche");
+}
+
+// A new day moves a view of today on with it; a period the user went back to
+// stays the period shown, as far as it is not in the future.
+TEST_F(NachweisTest, ANewDayKeepsThePeriodTheUserWentBackTo)
+{
+    const struct {
+        const char* fall;
+        Spanne spanne;
+        int zurueck;
+        const char* vorher;
+        const char* nachher;
+        const char* zeigt;
+    } faelle[] = {
+        {"today", Spanne::tag, 0, "2026-07-29 23:59", "2026-07-30 00:01", "Donnerstag, 30. Juli 2026"},
+        {"the day before", Spanne::tag, 1, "2026-07-29 23:59", "2026-07-30 00:01", "Dienstag, 28. Juli 2026"},
+        {"woken two days later", Spanne::tag, 1, "2026-07-29 23:59", "2026-07-31 09:00", "Dienstag, 28. Juli 2026"},
+        {"this week", Spanne::woche, 0, "2026-08-02 23:59", "2026-08-03 00:01", "3. Aug. – 9. Aug."},
+        {"last week", Spanne::woche, 1, "2026-08-02 23:59", "2026-08-03 00:01", "20. Juli – 26. Juli"},
+        {"set back before the day shown", Spanne::tag, 1, "2026-07-29 00:01", "2026-07-27 23:00", "Montag, 27. Juli 2026"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        uhrAuf(f.vorher);
+        Tageswechsel::programm().pruefen();
+        auto v = ansicht();
+        v->spannenKnopf(f.spanne)->click();
+        for (int i = 0; i < f.zurueck; ++i)
+            kind<QToolButton>(v, "zurueckKnopf")->click();
+        uhrAuf(f.nachher);
+        Tageswechsel::programm().pruefen();
+        EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), QString::fromUtf8(f.zeigt));
+        EXPECT_EQ(kind<QPushButton>(v, "heuteKnopf")->isHidden(), v->versatz() == 0);
+    }
 }
 
 TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)

@@ -1,6 +1,7 @@
 #include "ui/wizards/GateWizard.h"
 
 #include "base/DateText.h"
+#include "base/Tageswechsel.h"
 #include "rules/GateAbschluss.h"
 #include "support/Sprache.h"
 #include "support/Warten.h"
@@ -119,6 +120,28 @@ TEST_F(GateWizardTest, BlockerStopsPlainReleaseAndPostponingKeepsTheGateOpen)
     EXPECT_EQ(s.flowLaeufe[0].ausloeser, u"Gate „Rohbau“"_s);
     EXPECT_FALSE(s.flowLaeufe[0].alsVorschlag);
     EXPECT_TRUE(s.syncDirty);
+}
+
+// Open over midnight, the check weighs the target date against the new day,
+// as a wizard opened then does.
+TEST_F(GateWizardTest, TheCheckFollowsTheNewDay)
+{
+    Clock::setFixed(QDateTime(jetzt.date(), QTime(23, 59, 57)));
+    Tageswechsel::programm().pruefen();
+    Project p = projekt();
+    p.gates[0].zieldatum = Date::fromDateTime(QDateTime(jetzt.date(), QTime(18, 0)));
+    ASSERT_TRUE(projects->aendern(p.id, [&](Project& q) { q.gates = p.gates; }));
+    GateWizard gefolgt(*projects, p.id, p.gates[0].id);
+    zeigen(gefolgt);
+    const QStringList abends = befunde(gefolgt);
+
+    Clock::setFixed(QDateTime(jetzt.date().addDays(1), QTime(0, 0, 2)));
+    Tageswechsel::programm().pruefen();
+    QApplication::processEvents();
+    GateWizard frisch(*projects, p.id, p.gates[0].id);
+    zeigen(frisch);
+    EXPECT_NE(befunde(frisch), abends);
+    EXPECT_EQ(befunde(gefolgt), befunde(frisch));
 }
 
 // The new target date reads as dates do in the interface language.

@@ -3,12 +3,14 @@
 #include "ai/Config.h"
 #include "ai/KI.h"
 #include "ai/LLMSettingsStore.h"
+#include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "rules/Statusbericht.h"
 #include "stores/SessionStore.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
+#include "support/SichtbareTexte.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/wizards/WizardUmgebung.h"
 
@@ -148,6 +150,65 @@ TEST_F(StatusberichtWizardTest, DraftFollowsTheScopeUntilEditedAndIsFiledAsMarkd
     EXPECT_EQ(s.flowLaeufe[0].ergebnis, u"Bericht wird als Projektdokument „statusbericht-extern-2026-03-11.md“ abgelegt · Abschluss "
                                          u"wird im Projektverlauf vermerkt"_s);
     EXPECT_TRUE(s.syncDirty);
+}
+
+// Open over midnight, the release step shows what a wizard opened on the new
+// day shows: its period and the file it names; a typed draft stays.
+TEST_F(StatusberichtWizardTest, AnUntypedDraftAndItsFileFollowTheNewDay)
+{
+    Clock::setFixed(QDateTime(jetzt.date(), QTime(23, 59, 57)));
+    Tageswechsel::programm().pruefen();
+    auto gefolgt = oeffnen();
+    auto getippt = amEntwurf();
+    tippen(*getippt, u"\nNotiz von Hand"_s);
+    const QString vonHand = getippt->entwurf();
+    for (int i = 0; i < 3; ++i)
+        weiter(*gefolgt);
+    const QStringList abends = test::sichtbareTexte(*gefolgt);
+
+    Clock::setFixed(QDateTime(jetzt.date().addDays(1), QTime(0, 0, 2)));
+    Tageswechsel::programm().pruefen();
+    QApplication::processEvents();
+    auto frisch = oeffnen();
+    for (int i = 0; i < 3; ++i)
+        weiter(*frisch);
+    const QString neu = test::sichtbareTexte(*frisch).join(u'\n');
+    EXPECT_NE(neu, abends.join(u'\n'));
+    EXPECT_EQ(test::sichtbareTexte(*gefolgt).join(u'\n').toStdString(), neu.toStdString());
+    EXPECT_EQ(getippt->entwurf(), vonHand);
+    EXPECT_EQ(getippt->editor()->toPlainText(), vonHand);
+
+    // Filed on the new day, under the new day's name, with what the screen shows.
+    abschliessen(*gefolgt);
+    const Project p = gespeichert(id);
+    ASSERT_FALSE(p.dokumente.empty());
+    EXPECT_TRUE(p.dokumente.back().name.contains(u"2026-03-12"_s)) << p.dokumente.back().name.toStdString();
+    EXPECT_EQ(p.dokumente.back().text, berechnet({}).trimmed());
+}
+
+// The new day's draft waits while the user is in the editor: shown once it is
+// left untouched, dropped for what was typed meanwhile.
+TEST_F(StatusberichtWizardTest, ANewDaysDraftWaitsForTheEditorInUse)
+{
+    for (const bool tippt : {false, true}) {
+        SCOPED_TRACE(tippt);
+        Clock::setFixed(QDateTime(jetzt.date(), QTime(23, 59, 57)));
+        Tageswechsel::programm().pruefen();
+        auto w = amEntwurf();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->editor()->setFocus();
+        const QString abends = w->editor()->toPlainText();
+        Clock::setFixed(QDateTime(jetzt.date().addDays(1), QTime(0, 0, 2)));
+        Tageswechsel::programm().pruefen();
+        EXPECT_EQ(w->editor()->toPlainText(), abends);
+        if (tippt)
+            tippen(*w, u"\nvon Hand"_s);
+        w->neuKnopf()->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w->editor()->toPlainText(), tippt ? abends + u"\nvon Hand"_s : berechnet({}));
+        EXPECT_EQ(w->entwurf(), w->editor()->toPlainText());
+    }
 }
 
 TEST_F(StatusberichtWizardTest, BlankDraftCannotBeFiledButCanBeSmoothed)
