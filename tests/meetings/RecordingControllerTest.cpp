@@ -1,4 +1,5 @@
 #include "AudioFixtures.h"
+#include "base/AtomicFile.h"
 #include "PulseFixture.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/RecordingController.h"
@@ -162,6 +163,50 @@ TEST_F(Verarbeitung, AudioWirdAufWunschGeloeschtDerOrdnerBleibt)
     EXPECT_EQ(controller.status(),
               QStringLiteral("Transkription fehlgeschlagen: Keine lesbaren Audiospuren gefunden."));
     EXPECT_EQ(gespeichert().segments.size(), 1u);
+}
+
+// The audio is the only source of a transcript that is not on the disk: a
+// sessions file that cannot be written, or whose saving is locked, keeps it.
+TEST_F(Verarbeitung, AudioBleibtWennDasTranskriptNichtAufDiePlatteKommt)
+{
+    UserDefaults::shared().setBool(QStringLiteral("deleteAudioAfterTranscribe"), true);
+    const struct {
+        const char* fall;
+        bool gesperrt;
+        const char* grund;
+    } faelle[] = {
+        {"volle Platte", false, "Kein Speicherplatz mehr auf dem Datenträger"},
+        {"Speichern gesperrt", true, "sessions.json"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        store.reset();
+        for (const QString& alt : QDir(dataDir()).entryList({QStringLiteral("sessions*")}, QDir::Files))
+            QFile::remove(QDir(dataDir()).filePath(alt));
+        if (f.gesperrt) {
+            QFile kaputt(QDir(dataDir()).filePath(QStringLiteral("sessions.json")));
+            ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+            kaputt.write("[{kaputt");
+        }
+        store = std::make_unique<SessionStore>();
+        ASSERT_EQ(bool(store->ladeFehler()), f.gesperrt);
+        meeting();
+        store->flush();
+        ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+        ASSERT_TRUE(test::schreibeTon(datei("mic.caf"), 48000, 1, 1.0, 0.3f));
+        {
+            AtomicFileFault voll(ENOSPC, QStringLiteral("sessions.json"));
+            retranscribe(gespeichert());
+        }
+        for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
+            EXPECT_TRUE(QFileInfo::exists(datei(name))) << name;
+        EXPECT_TRUE(controller.status().startsWith(
+            QStringLiteral("Transkript fertig – Audio behalten, weil das Transkript nicht gespeichert ist: ")))
+            << controller.status().toStdString();
+        EXPECT_TRUE(controller.status().contains(QString::fromUtf8(f.grund))) << controller.status().toStdString();
+        EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Neuer Text."));
+        EXPECT_TRUE(gespeichert().audioURL);
+    }
 }
 
 TEST_F(Verarbeitung, OhneSegmenteWirdNichtsGeloescht)
