@@ -165,9 +165,7 @@ std::optional<QString> frueheKopieBeiseite(const QString& pfad, const QByteArray
     int fehler = EEXIST;
     for (int n = 1; n <= versuche && fehler == EEXIST; ++n) {
         const QString ziel = beiseiteName(pfad, n);
-        if (::renameat2(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_FDCWD, QFile::encodeName(ziel).constData(),
-                        RENAME_NOREPLACE)
-            == 0)
+        if (SafePath::renameNoReplace(QFile::encodeName(pfad), QFile::encodeName(ziel)))
             return ziel;
         fehler = errno;
     }
