@@ -155,6 +155,17 @@ QString RecordingController::meetingFolder(const QString& sessionId)
     return QDir(Paths::dataDir()).filePath(sessionId);
 }
 
+QString RecordingController::neueAufnahmeId(const SessionStore& store, const QDateTime& start)
+{
+    // A taken id would lose another meeting: its record replaced, its tracks cleared for the new ones.
+    for (QDateTime t = start.toLocalTime();; t = t.addSecs(1)) {
+        const QString id = t.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QFileInfo ordner(meetingFolder(id));
+        if (!store.session(id) && !ordner.exists() && !ordner.isSymLink())
+            return id;
+    }
+}
+
 bool RecordingController::hatSpuren(const QString& sessionId)
 {
     return !vorhandeneSpuren(meetingFolder(sessionId)).isEmpty();
@@ -228,7 +239,7 @@ void RecordingController::start(SessionStore& store)
     if (!m_inArbeit.isEmpty()) // a re-transcription runs and owns the status line
         return;
 
-    const QString id = Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString id = neueAufnahmeId(store, Clock::now());
     m_sessionId = id;
     m_dir = meetingFolder(id);
     m_startedAt = Clock::now();

@@ -1,5 +1,6 @@
 #include "AudioFixtures.h"
 #include "base/AtomicFile.h"
+#include "base/Clock.h"
 #include "PulseFixture.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/RecordingController.h"
@@ -207,6 +208,34 @@ TEST_F(Verarbeitung, AudioBleibtWennDasTranskriptNichtAufDiePlatteKommt)
         EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Neuer Text."));
         EXPECT_TRUE(gespeichert().audioURL);
     }
+}
+
+// A new recording never takes the id of a meeting or folder there already
+// (the hour the clock goes back repeats every time of day): the tracks it
+// clears at its start and the record it adds would be another meeting's.
+TEST_F(Verarbeitung, EineNeueAufnahmeNimmtKeineVergebeneSekunde)
+{
+    const QDateTime um = QDateTime::fromString(QStringLiteral("20260301-101500"), QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_EQ(RecordingController::neueAufnahmeId(*store, um), QStringLiteral("20260301-101500"));
+    meeting();
+    EXPECT_EQ(RecordingController::neueAufnahmeId(*store, um), QStringLiteral("20260301-101501"));
+    // A folder alone, and a link, take their second too.
+    ASSERT_TRUE(QDir().mkpath(RecordingController::meetingFolder(QStringLiteral("20260301-101501"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nirgends"), RecordingController::meetingFolder(QStringLiteral("20260301-101502"))));
+    EXPECT_EQ(RecordingController::neueAufnahmeId(*store, um), QStringLiteral("20260301-101503"));
+
+    // A start at that second leaves the earlier meeting whole, even when the recorder then fails.
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    Clock::setFixed(um);
+    controller.start(*store);
+    EXPECT_EQ(controller.sessionId(), QStringLiteral("20260301-101503"));
+    ASSERT_TRUE(warteBis([&] { return !controller.startPending(); }, 10000));
+    ASSERT_EQ(gespeichert().segments.size(), 1u);
+    EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Alter Text."));
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
+    EXPECT_TRUE(QFileInfo::exists(datei("system.caf")));
+    controller.stop(*store);
+    ASSERT_TRUE(warteBis([&] { return !controller.busy() && !controller.isRecording(); }, 30000));
 }
 
 TEST_F(Verarbeitung, OhneSegmenteWirdNichtsGeloescht)
