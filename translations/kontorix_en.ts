@@ -860,6 +860,13 @@
     </message>
 </context>
 <context>
+    <name>Project</name>
+    <message>
+        <source>alle Namen daneben sind vergeben</source>
+        <translation>every name beside it is taken</translation>
+    </message>
+</context>
+<context>
     <name>ProjectTab</name>
     <message>
         <source>Übersicht</source>
@@ -3301,6 +3308,14 @@ Quit anyway?</translation>
     <message>
         <source>aus „%1“</source>
         <translation>from “%1”</translation>
+    </message>
+    <message>
+        <source>Die frühere Arbeitskopie mit anderem Inhalt liegt jetzt unter %1.</source>
+        <translation>The earlier working copy with other content is now at %1.</translation>
+    </message>
+    <message>
+        <source>Auschecken nicht möglich — unter %1 liegt eine frühere Arbeitskopie mit anderem Inhalt, die sich nicht beiseitelegen lässt (%2). Sie bleibt unverändert; bitte sichern oder umbenennen und erneut auschecken.</source>
+        <translation>Check-out not possible — %1 holds an earlier working copy with other content that cannot be set aside (%2). It stays unchanged; please save or rename it and check out again.</translation>
     </message>
 </context>
 <context>
@@ -8738,6 +8753,14 @@ Quit anyway?</translation>
         <source>Transkript fertig – bereit zur Auswertung</source>
         <translation>Transcript done – ready for evaluation</translation>
     </message>
+    <message>
+        <source>die Transkripte sind nicht mehr geöffnet</source>
+        <translation>the transcripts are no longer open</translation>
+    </message>
+    <message>
+        <source>Transkript fertig – Audio behalten, weil das Transkript nicht gespeichert ist: %1</source>
+        <translation>Transcript done – audio kept because the transcript is not saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>kx::RegelnSection</name>
@@ -11069,6 +11092,18 @@ Quit anyway?</translation>
     <message>
         <source>Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.</source>
         <translation>The projects are still loading — please try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Die laufende Zeiterfassung lässt sich nicht sichern (%1: %2). Sie läuft nur im Speicher weiter; jede Änderung versucht es erneut.</source>
+        <translation>The running time record cannot be saved (%1: %2). It goes on in memory only; every change tries again.</translation>
+    </message>
+    <message>
+        <source>%1 lässt sich nicht lesen und nicht beiseitelegen (%2); sie wird nicht überschrieben. Die Zeiterfassung läuft nur im Speicher.</source>
+        <translation>%1 can be neither read nor set aside (%2); it is not overwritten. The time record runs in memory only.</translation>
+    </message>
+    <message>
+        <source>alle Namen daneben sind vergeben</source>
+        <translation>every name beside it is taken</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -173,6 +174,22 @@ std::optional<QByteArray> readRegularFile(const QString& path, QString* error, q
         return std::nullopt;
     }
     return bytes;
+}
+
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    if (::unlink(from.constData()) == 0)
+        return true;
+    const int fehler = errno;
+    ::unlink(to.constData());
+    errno = fehler;
+    return false;
 }
 
 } // namespace kx::SafePath

@@ -42,6 +42,12 @@ void relativenLaufzeitordnerVerwerfen();
 // then untouched.
 [[nodiscard]] bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Gives the entry at from the name to in one step, never replacing what is
+// there (a file system without that rename: a second name, then the first
+// goes). False, with errno set, when to is taken or the rename fails; from
+// then stays as it was.
+[[nodiscard]] bool renameNoReplace(const QByteArray& from, const QByteArray& to);
+
 enum class Links { folgen, verweigern };
 
 // The content of the regular file at path (a link to one counts unless

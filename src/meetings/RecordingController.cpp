@@ -13,6 +13,7 @@
 #include "stores/SessionStore.h"
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,16 +56,32 @@ QUrl ordnerURL(const QString& dir)
     return QUrl::fromLocalFile(QDir(dir).absolutePath() + QLatin1Char('/'));
 }
 
-// Removes the mix and both tracks when the user wants it and the result is clean.
-bool deleteAudioIfWanted(Session& session, const QString& dir, const std::optional<QString>& warning)
+// The user wants the audio gone after a clean result.
+bool audioLoeschenGewuenscht(const std::vector<Segment>& segments, const std::optional<QString>& warning)
 {
-    if (!deleteAudioDefault.read(UserDefaults::shared()) || warning
-        || session.segments.empty())
-        return false;
+    return deleteAudioDefault.read(UserDefaults::shared()) && !warning && !segments.empty();
+}
+
+// Removes the mix and both tracks; true when no mix is left to play.
+bool audioLoeschen(const QString& dir)
+{
     for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
         QFile::remove(QDir(dir).filePath(QString::fromLatin1(name)));
-    session.audioURL.reset();
-    return true;
+    return !QFileInfo::exists(QDir(dir).filePath(QStringLiteral("audio.wav")));
+}
+
+// Waits, with the event loop running, until the store has written what it
+// was handed; the reason when that did not reach the disk.
+QCoro::Task<std::optional<QString>> aufDerPlatte(QPointer<SessionStore> store)
+{
+    using namespace std::chrono_literals;
+    while (store && !store->ladeFehler() && !store->writer().idle())
+        co_await QCoro::sleepFor(20ms);
+    if (!store)
+        co_return RecordingController::tr("die Transkripte sind nicht mehr geöffnet");
+    if (const auto& gesperrt = store->ladeFehler())
+        co_return *gesperrt;
+    co_return store->speicherFehler();
 }
 
 // Writes what a run produced onto the session as stored at this moment, so a
@@ -136,6 +153,17 @@ RecordingController::~RecordingController() = default;
 QString RecordingController::meetingFolder(const QString& sessionId)
 {
     return QDir(Paths::dataDir()).filePath(sessionId);
+}
+
+QString RecordingController::neueAufnahmeId(const SessionStore& store, const QDateTime& start)
+{
+    // A taken id would lose another meeting: its record replaced, its tracks cleared for the new ones.
+    for (QDateTime t = start.toLocalTime();; t = t.addSecs(1)) {
+        const QString id = t.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QFileInfo ordner(meetingFolder(id));
+        if (!store.session(id) && !ordner.exists() && !ordner.isSymLink())
+            return id;
+    }
 }
 
 bool RecordingController::hatSpuren(const QString& sessionId)
@@ -211,7 +239,7 @@ void RecordingController::start(SessionStore& store)
     if (!m_inArbeit.isEmpty()) // a re-transcription runs and owns the status line
         return;
 
-    const QString id = Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString id = neueAufnahmeId(store, Clock::now());
     m_sessionId = id;
     m_dir = meetingFolder(id);
     m_startedAt = Clock::now();
@@ -480,17 +508,30 @@ QCoro::Task<> RecordingController::transkribieren(Lauf& lauf)
         scheitern(lauf, meldungVon(fehler));
         co_return;
     }
-    Session ergebnis;
-    ergebnis.segments = std::move(segments);
-    ergebnis.audioURL = QUrl::fromLocalFile(lauf.wav());
     // A recording that broke off keeps its audio, as one with a warning does.
-    const bool geloescht = deleteAudioIfWanted(ergebnis, lauf.dir, lauf.warning ? lauf.warning : lauf.unterbrechung);
-    zurueckschreiben(lauf.store.data(), lauf.id, [&](Session& s) {
-        s.segments = ergebnis.segments;
+    const bool loeschen = audioLoeschenGewuenscht(segments, lauf.warning ? lauf.warning : lauf.unterbrechung);
+    const QUrl audio = QUrl::fromLocalFile(lauf.wav());
+    // A refused result is named by the store's banner; a deleted session stays deleted.
+    const bool genommen = lauf.store && lauf.store->aendern(lauf.id, [&](Session& s) {
+        s.segments = segments;
         s.status = SessionStatus::transcribed;
-        s.audioURL = ergebnis.audioURL;
+        s.audioURL = audio;
     });
+    // The audio goes only once the transcript made from it is on the disk.
+    std::optional<QString> behalten;
+    bool geloescht = false;
+    if (loeschen && genommen) {
+        behalten = co_await aufDerPlatte(lauf.store);
+        if (!self)
+            co_return;
+        if (!behalten && audioLoeschen(lauf.dir)) {
+            zurueckschreiben(lauf.store.data(), lauf.id, [](Session& s) { s.audioURL.reset(); });
+            geloescht = true;
+        }
+    }
     QString fertig = lauf.warning ? *lauf.warning
+        : behalten                  ? tr("Transkript fertig – Audio behalten, weil das Transkript nicht gespeichert ist: %1")
+                                          .arg(*behalten)
         : geloescht                 ? tr("Transkript fertig – Audio gelöscht (Einstellung)")
                                     : tr("Transkript fertig – bereit zur Auswertung");
     setStatus(lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + fertig : fertig);

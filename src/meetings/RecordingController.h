@@ -87,6 +87,10 @@ public:
     Recorder& recorder() { return m_recorder; }
     // The meeting folder of a session id.
     static QString meetingFolder(const QString& sessionId);
+    // The id of a recording started at `start`: its local time to the second,
+    // or the next second whose id no meeting and no folder has yet (the hour
+    // the clock goes back repeats the times of day).
+    static QString neueAufnahmeId(const SessionStore& store, const QDateTime& start);
     // True when the meeting folder holds a recorded track a new run can mix.
     static bool hatSpuren(const QString& sessionId);
 

@@ -186,11 +186,13 @@ struct Project {
 
     struct AuscheckErgebnis {
         // keineKopie: the working copy could not be written, or its folder is a link.
-        enum class Art { ok, belegt, nichtMoeglich, keineKopie };
+        // kopieBleibt: a copy left there with other content could not be set aside; nothing was written.
+        enum class Art { ok, belegt, nichtMoeglich, keineKopie, kopieBleibt };
         Art art = Art::nichtMoeglich;
-        QString pfad;             // ok: the working copy; keineKopie: what could not be written
+        QString pfad;             // ok: the working copy; keineKopie, kopieBleibt: what could not be written
         QString von;              // belegt: who holds the lock
         std::optional<Date> seit; // belegt: since when
+        QString beiseite;         // ok: where a copy left with other content went; kopieBleibt: why it could not
 
         bool operator==(const AuscheckErgebnis&) const = default;
     };

@@ -4,7 +4,9 @@
 #include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
+#include "base/SystemFehler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <climits>
 #include <cerrno>
 #include <limits>
 
@@ -129,6 +133,47 @@ void sperreFreigeben(ProjektDokument& d)
     d.ausgechecktAm.reset();
 }
 
+// "<stem> (vorher <time>)<suffix>" beside the copy; a number after the time
+// where that is taken.
+QString beiseiteName(const QString& pfad, int nummer)
+{
+    const QFileInfo info(pfad);
+    const QString name = info.fileName();
+    const qsizetype punkt = name.lastIndexOf(u'.');
+    const QString stamm = punkt > 0 ? name.first(punkt) : name;
+    const QString endung = punkt > 0 ? name.mid(punkt) : QString();
+    QString zusatz = QStringLiteral(" (vorher ") + Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    if (nummer > 1)
+        zusatz += u'-' + QString::number(nummer);
+    zusatz += u')';
+    // Within the longest name a folder takes: the stem gives way, by whole characters.
+    QString kurz = stamm;
+    while (!kurz.isEmpty() && QFile::encodeName(kurz + zusatz + endung).size() > NAME_MAX)
+        kurz.chop(kurz.size() >= 2 && kurz.back().isLowSurrogate() ? 2 : 1);
+    return info.dir().filePath(kurz + zusatz + endung);
+}
+
+// A copy left by a check-out that ended without a check-in may hold edits:
+// before a fresh copy takes its name it moves beside it, never over another
+// file. The new name, empty when nothing needed to move; none, with the
+// reason, when it stays.
+std::optional<QString> frueheKopieBeiseite(const QString& pfad, const QByteArray& gespeichert, QString* grund)
+{
+    if (!istGewoehnlicheDatei(pfad) || leseArbeitskopie(pfad) == gespeichert)
+        return QString(); // nothing there, or nothing of its own: a link or a FIFO is only replaced
+    constexpr int versuche = 9;
+    int fehler = EEXIST;
+    for (int n = 1; n <= versuche && fehler == EEXIST; ++n) {
+        const QString ziel = beiseiteName(pfad, n);
+        if (SafePath::renameNoReplace(QFile::encodeName(pfad), QFile::encodeName(ziel)))
+            return ziel;
+        fehler = errno;
+    }
+    *grund = fehler == EEXIST ? QCoreApplication::translate("Project", "alle Namen daneben sind vergeben")
+                              : systemFehlerText(fehler);
+    return std::nullopt;
+}
+
 } // namespace
 
 qint64 Project::eingebetteteBytes() const
@@ -171,12 +216,20 @@ Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, c
     // other check-out starts from the stored bytes. The new file replaces a
     // link or a FIFO there, never what it points to.
     const bool eigeneKopie = d->ausgechecktVon == von && istGewoehnlicheDatei(pfad);
-    // Readable by the user only, never executable, from the moment it exists.
-    if (!eigeneKopie && !SafePath::writePrivateFileAtomically(pfad, *bytes))
-        return {.art = AuscheckErgebnis::Art::keineKopie, .pfad = pfad, .von = {}, .seit = std::nullopt};
+    QString beiseite;
+    if (!eigeneKopie) {
+        QString grund;
+        const auto frueher = frueheKopieBeiseite(pfad, *bytes, &grund);
+        if (!frueher)
+            return {.art = AuscheckErgebnis::Art::kopieBleibt, .pfad = pfad, .von = {}, .seit = std::nullopt, .beiseite = grund};
+        beiseite = *frueher;
+        // Readable by the user only, never executable, from the moment it exists.
+        if (!SafePath::writePrivateFileAtomically(pfad, *bytes))
+            return {.art = AuscheckErgebnis::Art::keineKopie, .pfad = pfad, .von = {}, .seit = std::nullopt};
+    }
     d->ausgechecktVon = von;
     d->ausgechecktAm = Date::now();
-    return {.art = AuscheckErgebnis::Art::ok, .pfad = pfad, .von = {}, .seit = std::nullopt};
+    return {.art = AuscheckErgebnis::Art::ok, .pfad = pfad, .von = {}, .seit = std::nullopt, .beiseite = beiseite};
 }
 
 Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds)

@@ -101,24 +101,6 @@ private:
     bool m_ready = false;
 };
 
-// Renames without replacing a file of the new name; false with errno set.
-bool verschieben(const QByteArray& von, const QByteArray& nach)
-{
-    if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that rename: a second name that fails where one is, then the first goes.
-    if (::link(von.constData(), nach.constData()) != 0)
-        return false;
-    if (::unlink(von.constData()) == 0)
-        return true;
-    const int fehler = errno;
-    ::unlink(nach.constData());
-    errno = fehler;
-    return false;
-}
-
 } // namespace
 
 // The file as its store last wrote it. The store's writer runs one job at
@@ -313,7 +295,7 @@ bool StoreFile::setAside(const StoreFileSpec& layout, const QString& target, QSt
         // the file moves aside whole, without a byte copied, and never onto
         // what is there already (an earlier file's copy of the same second).
         const QByteArray name = QFile::encodeName(target);
-        if (verschieben(QFile::encodeName(file), name)) {
+        if (SafePath::renameNoReplace(QFile::encodeName(file), name)) {
             if (layout.privateFile)
                 ::chmod(name.constData(), 0600);
             return true;

@@ -3,15 +3,19 @@
 #include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/Paths.h"
+#include "base/SafePath.h"
+#include "base/SystemFehler.h"
 #include "stores/ProjectStore.h"
 #include "time/SchlafWaechter.h"
 #include "time/Zeitbuchung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -32,14 +36,21 @@ double gearbeitet(const ZeitLauf& lauf, Date jetzt)
     return Zeitlogik::gearbeitet(lauf.abschnitte, jetzt);
 }
 
-// Where an undecodable run file goes before a new run replaces it.
-QString beiseiteName()
+// Where an unreadable run file goes before a new run takes its name; a
+// number follows where that is taken.
+QString beiseiteName(int nummer)
 {
     const QString zeit = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = ZeitTracker::datei() + QStringLiteral(".defekt-") + zeit;
-    for (int n = 2; QFile::exists(name); ++n)
-        name = ZeitTracker::datei() + QStringLiteral(".defekt-%1-%2").arg(zeit).arg(n);
-    return name;
+    if (nummer < 2)
+        return ZeitTracker::datei() + QStringLiteral(".defekt-") + zeit;
+    return ZeitTracker::datei() + QStringLiteral(".defekt-%1-%2").arg(zeit).arg(nummer);
+}
+
+QString schreibFehlerText(const QString& grund)
+{
+    return ZeitTracker::tr("Die laufende Zeiterfassung lässt sich nicht sichern (%1: %2). Sie läuft nur im Speicher "
+                           "weiter; jede Änderung versucht es erneut.")
+        .arg(QDir::toNativeSeparators(ZeitTracker::datei()), grund);
 }
 
 } // namespace
@@ -282,15 +293,19 @@ void ZeitTracker::tick()
 
 void ZeitTracker::wiederherstellen(Date jetzt)
 {
-    QFile file(datei());
-    if (!file.exists())
+    // A folder there holds no run: a write fails on it and says so.
+    const QFileInfo info(datei());
+    if ((!info.exists() && !info.isSymLink()) || (info.isDir() && !info.isSymLink()))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCInfo(zeitLog).noquote() << "zeitlauf.json ist nicht lesbar:" << file.errorString();
+    // Never opened as it is: a FIFO there would hold the start.
+    QString grund;
+    const auto bytes = SafePath::readRegularFile(datei(), &grund);
+    if (!bytes) {
+        m_dateiDefekt = true;
+        qCInfo(zeitLog).noquote() << "zeitlauf.json ist nicht lesbar:" << grund;
         return;
     }
-    QString grund;
-    auto lauf = decodeJson<ZeitLauf>(file.readAll(), &grund);
+    auto lauf = decodeJson<ZeitLauf>(*bytes, &grund);
     if (!lauf) {
         m_dateiDefekt = true;
         qCInfo(zeitLog).noquote() << "zeitlauf.json wird nicht übernommen:" << grund;
@@ -346,21 +361,62 @@ void ZeitTracker::sichernImHintergrund()
     }
     // A periodic write that fails is made again at the next period; the run
     // lives on in memory, and every change of it saves at once (sichern).
-    m_schreiber.start([bytes = *bytes, pfad = datei()] { (void)AtomicFile::write(pfad, bytes, AtomicFile::Access::standard); });
+    // Its outcome counts only while no later write has been made.
+    const quint64 nummer = ++m_schreibNummer;
+    m_schreiber.start([this, nummer, bytes = *bytes, pfad = datei()] {
+        QString grund;
+        const bool geschrieben = AtomicFile::write(pfad, bytes, AtomicFile::Access::standard, &grund);
+        QMetaObject::invokeMethod(this, [this, nummer, geschrieben, grund] {
+            if (nummer == m_schreibNummer)
+                setSpeicherFehler(geschrieben ? std::nullopt : std::optional(schreibFehlerText(grund)));
+        });
+    });
 }
 
 bool ZeitTracker::schreibe(const Lauf& lauf)
 {
     m_schreiber.waitForDone();
+    ++m_schreibNummer;
     const auto bytes = encodeJson(lauf);
     if (!bytes)
         return false;
+    QString grund;
     if (m_dateiDefekt) {
-        if (QFile::exists(datei()) && !QFile::copy(datei(), beiseiteName()))
+        // What the file holds stays whole under another name; while it cannot move, nothing replaces it.
+        if (!beiseitelegen(&grund)) {
+            setSpeicherFehler(tr("%1 lässt sich nicht lesen und nicht beiseitelegen (%2); sie wird nicht überschrieben. "
+                                 "Die Zeiterfassung läuft nur im Speicher.")
+                                  .arg(QDir::toNativeSeparators(datei()), grund));
             return false;
+        }
         m_dateiDefekt = false;
     }
-    return AtomicFile::write(datei(), *bytes, AtomicFile::Access::standard);
+    const bool geschrieben = AtomicFile::write(datei(), *bytes, AtomicFile::Access::standard, &grund);
+    setSpeicherFehler(geschrieben ? std::nullopt : std::optional(schreibFehlerText(grund)));
+    return geschrieben;
+}
+
+bool ZeitTracker::beiseitelegen(QString* grund)
+{
+    const QByteArray von = QFile::encodeName(datei());
+    int fehler = EEXIST;
+    for (int n = 1; n <= 9 && fehler == EEXIST; ++n) {
+        if (SafePath::renameNoReplace(von, QFile::encodeName(beiseiteName(n))))
+            return true;
+        fehler = errno;
+    }
+    if (fehler == ENOENT) // gone meanwhile: nothing to keep
+        return true;
+    *grund = fehler == EEXIST ? tr("alle Namen daneben sind vergeben") : systemFehlerText(fehler);
+    return false;
+}
+
+void ZeitTracker::setSpeicherFehler(std::optional<QString> fehler)
+{
+    if (m_speicherFehler == fehler)
+        return;
+    m_speicherFehler = std::move(fehler);
+    Q_EMIT speicherFehlerChanged();
 }
 
 void ZeitTracker::loescheDatei()
@@ -379,6 +435,8 @@ void ZeitTracker::starteTicken()
 
 void ZeitTracker::beende()
 {
+    ++m_schreibNummer;
+    setSpeicherFehler(std::nullopt); // a run that ended has nothing left to save
     setLauf(std::nullopt);
     setVergangen(0.0);
     m_timer.stop();

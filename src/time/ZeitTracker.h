@@ -81,6 +81,9 @@ public:
     std::optional<AutoPause> autoPause() const { return m_autoPause; }
     double vergangen() const { return m_vergangen; }
     bool tickt() const { return m_timer.isActive(); }
+    // Why the run's file could not be written, in German; none once a write
+    // succeeds or the run ends.
+    const std::optional<QString>& speicherFehler() const { return m_speicherFehler; }
     // Wall-clock time of the run that was not worked.
     double pausenDauer(Date jetzt) const;
 
@@ -112,6 +115,7 @@ Q_SIGNALS:
     void deckelGegriffenChanged(bool gegriffen);
     void autoPauseChanged();
     void vergangenChanged(double sekunden);
+    void speicherFehlerChanged();
 
 private:
     void wiederherstellen(Date jetzt);
@@ -120,6 +124,9 @@ private:
     // The periodic save of a running run, written off the UI thread.
     void sichernImHintergrund();
     bool schreibe(const Lauf& lauf);
+    // Moves an unreadable file aside, never over another; false with the reason.
+    bool beiseitelegen(QString* grund);
+    void setSpeicherFehler(std::optional<QString> fehler);
     void loescheDatei();
     void starteTicken();
     void beende();
@@ -140,7 +147,9 @@ private:
     qint64 m_tick = 0;
     double m_vergangen = 0.0;
     std::optional<Date> m_letzterTick;  // for the jump check
-    bool m_dateiDefekt = false;         // the file on disk did not decode; copied aside before it is overwritten
+    bool m_dateiDefekt = false;         // the file on disk could not be read; moved aside before a run takes its name
+    std::optional<QString> m_speicherFehler;
+    quint64 m_schreibNummer = 0;        // the newest write, whose outcome alone is shown
     bool m_abschlussOffen = false;      // a booking is in the store but not yet on disk
     std::unique_ptr<SchlafWaechter> m_schlaf;
     // One thread, so the files land in the order they were written; every

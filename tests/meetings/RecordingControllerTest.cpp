@@ -1,4 +1,6 @@
 #include "AudioFixtures.h"
+#include "base/AtomicFile.h"
+#include "base/Clock.h"
 #include "PulseFixture.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/RecordingController.h"
@@ -162,6 +164,78 @@ TEST_F(Verarbeitung, AudioWirdAufWunschGeloeschtDerOrdnerBleibt)
     EXPECT_EQ(controller.status(),
               QStringLiteral("Transkription fehlgeschlagen: Keine lesbaren Audiospuren gefunden."));
     EXPECT_EQ(gespeichert().segments.size(), 1u);
+}
+
+// The audio is the only source of a transcript that is not on the disk: a
+// sessions file that cannot be written, or whose saving is locked, keeps it.
+TEST_F(Verarbeitung, AudioBleibtWennDasTranskriptNichtAufDiePlatteKommt)
+{
+    UserDefaults::shared().setBool(QStringLiteral("deleteAudioAfterTranscribe"), true);
+    const struct {
+        const char* fall;
+        bool gesperrt;
+        const char* grund;
+    } faelle[] = {
+        {"volle Platte", false, "Kein Speicherplatz mehr auf dem Datenträger"},
+        {"Speichern gesperrt", true, "sessions.json"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        store.reset();
+        for (const QString& alt : QDir(dataDir()).entryList({QStringLiteral("sessions*")}, QDir::Files))
+            QFile::remove(QDir(dataDir()).filePath(alt));
+        if (f.gesperrt) {
+            QFile kaputt(QDir(dataDir()).filePath(QStringLiteral("sessions.json")));
+            ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+            kaputt.write("[{kaputt");
+        }
+        store = std::make_unique<SessionStore>();
+        ASSERT_EQ(bool(store->ladeFehler()), f.gesperrt);
+        meeting();
+        store->flush();
+        ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+        ASSERT_TRUE(test::schreibeTon(datei("mic.caf"), 48000, 1, 1.0, 0.3f));
+        {
+            AtomicFileFault voll(ENOSPC, QStringLiteral("sessions.json"));
+            retranscribe(gespeichert());
+        }
+        for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
+            EXPECT_TRUE(QFileInfo::exists(datei(name))) << name;
+        EXPECT_TRUE(controller.status().startsWith(
+            QStringLiteral("Transkript fertig – Audio behalten, weil das Transkript nicht gespeichert ist: ")))
+            << controller.status().toStdString();
+        EXPECT_TRUE(controller.status().contains(QString::fromUtf8(f.grund))) << controller.status().toStdString();
+        EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Neuer Text."));
+        EXPECT_TRUE(gespeichert().audioURL);
+    }
+}
+
+// A new recording never takes the id of a meeting or folder there already
+// (the hour the clock goes back repeats every time of day): the tracks it
+// clears at its start and the record it adds would be another meeting's.
+TEST_F(Verarbeitung, EineNeueAufnahmeNimmtKeineVergebeneSekunde)
+{
+    const QDateTime um = QDateTime::fromString(QStringLiteral("20260301-101500"), QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_EQ(RecordingController::neueAufnahmeId(*store, um), QStringLiteral("20260301-101500"));
+    meeting();
+    EXPECT_EQ(RecordingController::neueAufnahmeId(*store, um), QStringLiteral("20260301-101501"));
+    // A folder alone, and a link, take their second too.
+    ASSERT_TRUE(QDir().mkpath(RecordingController::meetingFolder(QStringLiteral("20260301-101501"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nirgends"), RecordingController::meetingFolder(QStringLiteral("20260301-101502"))));
+    EXPECT_EQ(RecordingController::neueAufnahmeId(*store, um), QStringLiteral("20260301-101503"));
+
+    // A start at that second leaves the earlier meeting whole, even when the recorder then fails.
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    Clock::setFixed(um);
+    controller.start(*store);
+    EXPECT_EQ(controller.sessionId(), QStringLiteral("20260301-101503"));
+    ASSERT_TRUE(warteBis([&] { return !controller.startPending(); }, 10000));
+    ASSERT_EQ(gespeichert().segments.size(), 1u);
+    EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Alter Text."));
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
+    EXPECT_TRUE(QFileInfo::exists(datei("system.caf")));
+    controller.stop(*store);
+    ASSERT_TRUE(warteBis([&] { return !controller.busy() && !controller.isRecording(); }, 30000));
 }
 
 TEST_F(Verarbeitung, OhneSegmenteWirdNichtsGeloescht)

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <future>
 
@@ -59,6 +60,12 @@ protected:
     }
 
     const ProjektDokument& dok() const { return p.dokumente.front(); }
+    // The name a copy left with other content moves to, at the test's fixed time.
+    QString beiseite(const QString& nummer = {}) const
+    {
+        return ordner() + QStringLiteral("/Plan (vorher ") + start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+            + nummer + QStringLiteral(").docx");
+    }
     QString ordner() const { return dataDir() + QStringLiteral("/auscheck/") + d.id.toString(QUuid::WithoutBraces).toUpper(); }
 
     const QDateTime start = QDateTime(QDate(2026, 3, 5), QTime(14, 30), Qt::UTC);
@@ -177,8 +184,61 @@ TEST_F(DokumentAuschecken, ACheckOutAfterAReleaseStartsFromTheStoredBytes)
         ASSERT_EQ(neu.art, AuscheckArt::ok);
         EXPECT_EQ(neu.pfad, anna.pfad);
         EXPECT_EQ(lies(neu.pfad), "Inhalt");
+        // The draft left there is kept beside the fresh copy.
+        EXPECT_EQ(neu.beiseite, beiseite());
+        EXPECT_EQ(lies(neu.beiseite), "Annas liegengebliebener Entwurf");
         EXPECT_EQ(p.dokumentEinchecken(d.id, QString::fromLatin1(f.danach)), (Project::EincheckErgebnis{true, false}));
+        EXPECT_EQ(lies(neu.beiseite), "Annas liegengebliebener Entwurf");
     }
+}
+
+// A copy left with the stored content holds nothing of its own and is simply
+// replaced; one with other content moves beside it under a free name, even
+// where its own name is as long as a name can be; where no name is free it
+// stays as it is and nothing is checked out.
+TEST_F(DokumentAuschecken, ACopyLeftWithOtherContentIsSetAsideOrTheCheckOutIsRefused)
+{
+    const auto liegenLassen = [&](const QByteArray& inhalt) {
+        const QString pfad = Project::arbeitsPfad(d.id, dok().name);
+        schreib(pfad, inhalt);
+        return pfad;
+    };
+
+    liegenLassen("Inhalt");
+    auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
+    EXPECT_EQ(ergebnis.beiseite, QString());
+    EXPECT_EQ(QDir(ordner()).entryList(QDir::Files), QStringList{QStringLiteral("Plan.docx")});
+
+    neuesDokument();
+    p.dokumente.front().name = QString(251, u'a') + QStringLiteral(".txt");
+    liegenLassen("eigener Text");
+    ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
+    EXPECT_EQ(lies(ergebnis.beiseite), "eigener Text");
+    EXPECT_TRUE(QFileInfo(ergebnis.beiseite).fileName().startsWith(QStringLiteral("aaaa")));
+    EXPECT_EQ(QFile::encodeName(QFileInfo(ergebnis.beiseite).fileName()).size(), NAME_MAX);
+
+    // Every name beside it taken, by folders, which stop root too.
+    neuesDokument();
+    const QString pfad = liegenLassen("eigener Text");
+    ASSERT_TRUE(QDir().mkpath(beiseite()));
+    for (int n = 2; n <= 9; ++n)
+        ASSERT_TRUE(QDir().mkpath(beiseite(u'-' + QString::number(n))));
+    const Project vorher = p;
+    ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    EXPECT_EQ(ergebnis.art, AuscheckArt::kopieBleibt);
+    EXPECT_EQ(ergebnis.pfad, pfad);
+    EXPECT_FALSE(ergebnis.beiseite.isEmpty());
+    EXPECT_EQ(lies(pfad), "eigener Text");
+    EXPECT_EQ(p, vorher);
+
+    // A name that comes free lets the next check-out go ahead.
+    ASSERT_TRUE(QDir().rmdir(beiseite()));
+    ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
+    EXPECT_EQ(lies(beiseite()), "eigener Text");
+    EXPECT_EQ(lies(pfad), "Inhalt");
 }
 
 // What a hostile or careless hand can leave where the working copy or its

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -305,6 +308,63 @@ TEST_F(ZeitTrackerTest, UndecodableFilesStartIdleAndAreCopiedAsideBeforeANewRun)
         const QString beiseite = ZeitTracker::datei() + QStringLiteral(".defekt-20260729-090000");
         EXPECT_EQ(fileBytes(beiseite), bytes);
     }
+}
+
+// A FIFO at the run's name holds no run: the start does not wait on it, and
+// a new run moves it aside rather than writing into it.
+TEST_F(ZeitTrackerTest, AFifoAtTheRunFileNeitherHoldsTheStartNorTakesTheRun)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ZeitTracker::datei()).constData(), 0600), 0);
+    ZeitTracker t(store());
+    EXPECT_FALSE(t.lauf());
+    t.starte(QStringLiteral("neu"), QStringLiteral("Neu"), Date::now());
+    EXPECT_EQ(laufAufPlatte()->projektId, QStringLiteral("neu"));
+    EXPECT_FALSE(t.speicherFehler());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(ZeitTracker::datei() + QStringLiteral(".defekt-20260729-090000")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A run whose file cannot be written lives on in memory and says so, until
+// a later write succeeds; an unreadable file that cannot be moved aside is
+// never written over.
+TEST_F(ZeitTrackerTest, ARunFileThatCannotBeWrittenOrSetAsideIsNamedUntilAWriteSucceeds)
+{
+    const QByteArray kaputt = "{ kein Lauf";
+    writeFileBytes(ZeitTracker::datei(), kaputt);
+    const QString beiseite = ZeitTracker::datei() + QStringLiteral(".defekt-20260729-090000");
+    // Every name beside it taken, by folders, which stop root too.
+    ASSERT_TRUE(QDir().mkpath(beiseite));
+    for (int n = 2; n <= 9; ++n)
+        ASSERT_TRUE(QDir().mkpath(beiseite + u'-' + QString::number(n)));
+    ZeitTracker t(store());
+    QSignalSpy meldungen(&t, &ZeitTracker::speicherFehlerChanged);
+    t.starte(QStringLiteral("neu"), QStringLiteral("Neu"), Date::now());
+    EXPECT_TRUE(t.lauf());
+    ASSERT_TRUE(t.speicherFehler());
+    EXPECT_TRUE(t.speicherFehler()->contains(QStringLiteral("lässt sich nicht lesen und nicht beiseitelegen")))
+        << t.speicherFehler()->toStdString();
+    EXPECT_EQ(fileBytes(ZeitTracker::datei()), kaputt);
+
+    // A name come free: the next change moves the file aside and writes the run.
+    ASSERT_TRUE(QDir().rmdir(beiseite));
+    t.aendereLauf([](ZeitLauf& l) { l.notiz = QStringLiteral("Entwurf"); });
+    EXPECT_FALSE(t.speicherFehler());
+    EXPECT_EQ(fileBytes(beiseite), kaputt);
+    EXPECT_EQ(laufAufPlatte()->notiz, QStringLiteral("Entwurf"));
+
+    // A folder where the file belongs: the write fails and says so; a later one clears it.
+    QFile::remove(ZeitTracker::datei());
+    ASSERT_TRUE(QDir().mkpath(ZeitTracker::datei() + QStringLiteral("/belegt")));
+    t.pause(Date::now());
+    ASSERT_TRUE(t.speicherFehler());
+    EXPECT_TRUE(t.speicherFehler()->startsWith(QStringLiteral("Die laufende Zeiterfassung lässt sich nicht sichern (")))
+        << t.speicherFehler()->toStdString();
+    ASSERT_TRUE(QDir(ZeitTracker::datei()).removeRecursively());
+    t.weiter(Date::now());
+    EXPECT_FALSE(t.speicherFehler());
+    EXPECT_FALSE(laufAufPlatte()->pausiert());
+    EXPECT_EQ(meldungen.size(), 4);
 }
 
 TEST_F(ZeitTrackerTest, OddButReadableRunsFollowTheRulesWithoutNegativeOrRunawayHours)

@@ -188,9 +188,17 @@ bool wirdGeschrieben(int fd)
     return errno == EAGAIN;
 }
 
+// Only the name neuerOrdner() gives, to the letter: a folder of the user's
+// that merely starts the same way is never removed.
 bool istDropOrdner(const QString& ordner)
 {
-    return QFileInfo(ordner).fileName().startsWith(QLatin1String("kontx-drop-"));
+    const QString name = QFileInfo(ordner).fileName();
+    constexpr QLatin1StringView praefix("kontx-drop-");
+    if (!name.startsWith(praefix))
+        return false;
+    const QString rest = name.mid(praefix.size());
+    const QUuid id = QUuid::fromString(rest);
+    return !id.isNull() && id.toString(QUuid::WithoutBraces).toUpper() == rest;
 }
 
 void ordnerEntfernen(const QString& ordner)

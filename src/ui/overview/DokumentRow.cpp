@@ -403,6 +403,9 @@ QCoro::Task<> DokumentRow::auschecken(AktenRegister* register_, QUuid id)
     r->folgenJetzt();
     switch (ergebnis.art) {
     case Project::AuscheckErgebnis::Art::ok:
+        if (!ergebnis.beiseite.isEmpty())
+            r->setHinweis(tr("Die frühere Arbeitskopie mit anderem Inhalt liegt jetzt unter %1.")
+                              .arg(isoliert(Kit::umbrechbarerPfad(ergebnis.beiseite))));
         // The lock is stored: without an editor the user must know where the copy lies.
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ergebnis.pfad)))
             r->setFehler(tr("Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter %1 — dort "
@@ -422,6 +425,12 @@ QCoro::Task<> DokumentRow::auschecken(AktenRegister* register_, QUuid id)
         break;
     case Project::AuscheckErgebnis::Art::keineKopie:
         r->setFehler(tr("Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: %1").arg(isoliert(Kit::umbrechbarerPfad(ergebnis.pfad))));
+        break;
+    case Project::AuscheckErgebnis::Art::kopieBleibt:
+        r->setFehler(tr("Auschecken nicht möglich — unter %1 liegt eine frühere Arbeitskopie mit anderem Inhalt, die sich "
+                        "nicht beiseitelegen lässt (%2). Sie bleibt unverändert; bitte sichern oder umbenennen und erneut "
+                        "auschecken.")
+                         .arg(isoliert(Kit::umbrechbarerPfad(ergebnis.pfad)), ergebnis.beiseite));
         break;
     }
 }

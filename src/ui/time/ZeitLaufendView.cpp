@@ -213,6 +213,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     , m_abrechnung(new QToolButton(this))
     , m_abrechnungMenu(new QMenu(this))
     , m_hinweis(new ZeitHinweis(QStringLiteral("tray"), {}, false, this))
+    , m_speicherFehler(zeilenText({}, this))
 {
     m_dauer->setObjectName(QStringLiteral("dauer"));
     m_punkt->setObjectName(QStringLiteral("punkt"));
@@ -234,6 +235,9 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     m_abrechnung->setObjectName(QStringLiteral("abrechnungKnopf"));
     m_abrechnungMenu->setObjectName(QStringLiteral("abrechnungsMenu"));
     m_hinweis->setObjectName(QStringLiteral("eingangHinweis"));
+    m_speicherFehler->setObjectName(QStringLiteral("speicherFehler"));
+    m_speicherFehler->setWordWrap(true);
+    Kit::setTextRole(m_speicherFehler, Kit::Role::red);
     // Header: status, worked time, pause/continue, stop, discard.
     m_dauer->setFont(Kit::monospaced(Kit::semibold(font())));
     m_pause->setIconSize(QSize(22, 22));
@@ -342,6 +346,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     stapel->setContentsMargins(0, 0, 0, 0);
     stapel->setSpacing(Kit::space::card);
     stapel->addLayout(kopf);
+    stapel->addWidget(m_speicherFehler);
     stapel->addLayout(info);
     stapel->addWidget(m_korrektur);
     stapel->addWidget(felder);
@@ -397,6 +402,12 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     });
 
     // Elapsed texts follow every tick; lists only the stores and the run.
+    const auto speicherFehlerZeigen = [this] {
+        m_speicherFehler->setText(m_u.zeit.speicherFehler().value_or(QString()));
+        m_speicherFehler->setVisible(m_u.zeit.speicherFehler().has_value());
+    };
+    speicherFehlerZeigen();
+    connect(&m_u.zeit, &ZeitTracker::speicherFehlerChanged, this, speicherFehlerZeigen);
     connect(&m_u.zeit, &ZeitTracker::vergangenChanged, this, &ZeitLaufendView::uhrZeigen);
     connect(&m_u.zeit, &ZeitTracker::laufChanged, this, &ZeitLaufendView::laufZeigen);
     connect(&m_u.zeit, &ZeitTracker::autoPauseChanged, this, &ZeitLaufendView::laufZeigen);

@@ -99,6 +99,7 @@ private:
     QToolButton* m_abrechnung;
     QMenu* m_abrechnungMenu;
     ZeitHinweis* m_hinweis;
+    QLabel* m_speicherFehler; // while the run's file cannot be written
     bool m_korrekturOffen = false;
 };
 

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "documents/Bearbeiter.h"
@@ -35,6 +36,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+
+#include "base/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -680,6 +683,72 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
     QTest::mouseClick(section->findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
     EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner."_s);
     EXPECT_FALSE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
+}
+
+// A withdrawal keeps the edited copy; the next check-out must not write
+// over it: it moves beside the fresh copy, or the check-out stops and says so.
+TEST_F(AktenRegisterTest, ACopyLeftByAWithdrawalIsSetAsideOrTheCheckOutStopsAndSaysSo)
+{
+    QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
+    Clock::setFixed(t0);
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
+    });
+    zeigeAkten(id);
+    const auto auschecken = [&] {
+        QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+    };
+    const auto bearbeitenUndZuruecknehmen = [&](const QString& arbeit, const QByteArray& text) {
+        QFile f(arbeit);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        QTest::mouseClick(section->findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
+        ASSERT_FALSE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
+    };
+    const auto inhalt = [](const QString& pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auschecken();
+    ASSERT_TRUE(warteBis([&] { return oeffner.urls.size() == 1; }));
+    const QString arbeit = oeffner.urls.first().toLocalFile();
+    const QString beiseite = QFileInfo(arbeit).absolutePath() + u"/Plan (vorher "_s
+        + t0.toLocalTime().toString(u"yyyy-MM-dd HH.mm.ss"_s) + u").txt"_s;
+    bearbeitenUndZuruecknehmen(arbeit, "halb bearbeitet");
+
+    auschecken();
+    ASSERT_TRUE(warteBis([&] { return oeffner.urls.size() == 2; }));
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text().remove(QChar(0x200B)),
+              u"Die frühere Arbeitskopie mit anderem Inhalt liegt jetzt unter "_s + isoliert(beiseite) + u'.');
+    EXPECT_EQ(inhalt(beiseite), "halb bearbeitet");
+    EXPECT_EQ(inhalt(arbeit), "Version eins");
+
+    // Every name beside it taken: nothing is written, the lock is not taken, and the line says why.
+    Clock::setFixed(t0.addSecs(1));
+    bearbeitenUndZuruecknehmen(arbeit, "noch einmal bearbeitet");
+    const QString zweiter = QFileInfo(arbeit).absolutePath() + u"/Plan (vorher "_s
+        + t0.addSecs(1).toLocalTime().toString(u"yyyy-MM-dd HH.mm.ss"_s);
+    ASSERT_TRUE(QDir().mkpath(zweiter + u").txt"_s));
+    for (int n = 2; n <= 9; ++n)
+        ASSERT_TRUE(QDir().mkpath(zweiter + u'-' + QString::number(n) + u").txt"_s));
+    auschecken();
+    ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
+    const QString fehler = QString(*eingang->docError()).remove(QChar(0x200B));
+    EXPECT_TRUE(fehler.startsWith(u"Auschecken nicht möglich — unter "_s + isoliert(arbeit)
+                                  + u" liegt eine frühere Arbeitskopie mit anderem Inhalt"_s))
+        << fehler.toStdString();
+    EXPECT_EQ(inhalt(arbeit), "noch einmal bearbeitet");
+    EXPECT_FALSE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
+    EXPECT_EQ(oeffner.urls.size(), 2);
+
+    // A name come free: the check-out goes ahead and the failure line is gone.
+    ASSERT_TRUE(QDir().rmdir(zweiter + u").txt"_s));
+    auschecken();
+    ASSERT_TRUE(warteBis([&] { return oeffner.urls.size() == 3; }));
+    EXPECT_FALSE(eingang->docError().has_value());
+    EXPECT_EQ(inhalt(zweiter + u").txt"_s), "noch einmal bearbeitet");
 }
 
 TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereItLies)

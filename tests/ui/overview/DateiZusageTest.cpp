@@ -5,6 +5,7 @@
 #include "support/Warten.h"
 
 #include <QDir>
+#include <QUuid>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -277,6 +278,13 @@ TEST_F(DateiZusageTest, OldDropFoldersAreRemovedAtStart)
     ASSERT_TRUE(QFile(QDir(ziel).filePath(u"bleibt.txt"_s)).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile::link(ziel, temp.filePath(u"kontx-drop-LINK"_s)));
     ASSERT_TRUE(temp.mkdir(u"anderes"_s));
+    // The user's own folders that only begin like a drop folder.
+    const QStringList eigene = {u"kontx-drop-Entwurf"_s, u"kontx-drop-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces).toLower(),
+                                u"kontx-drop-"_s + QUuid::createUuid().toString(QUuid::WithBraces).toUpper()};
+    for (const QString& name : eigene) {
+        ASSERT_TRUE(temp.mkdir(name));
+        ASSERT_TRUE(QFile(temp.filePath(name + u"/notiz.txt"_s)).open(QIODevice::WriteOnly));
+    }
     const auto vorStunden = [](const QString& pfad) {
         const time_t damals = std::time(nullptr) - 2 * 3600;
         const struct utimbuf zeit {damals, damals};
@@ -284,7 +292,13 @@ TEST_F(DateiZusageTest, OldDropFoldersAreRemovedAtStart)
     };
     vorStunden(alt);
     vorStunden(temp.filePath(u"anderes"_s));
+    for (const QString& name : eigene)
+        vorStunden(temp.filePath(name));
     DateiZusage::alteOrdnerEntfernen(std::chrono::minutes(10));
+    for (const QString& name : eigene) {
+        EXPECT_TRUE(QFileInfo::exists(temp.filePath(name + u"/notiz.txt"_s))) << name.toStdString();
+        QDir(temp.filePath(name)).removeRecursively();
+    }
     EXPECT_FALSE(QFileInfo::exists(alt));
     EXPECT_TRUE(QFileInfo(neu).isDir());
     EXPECT_TRUE(QFileInfo(temp.filePath(u"kontx-drop-LINK"_s)).isSymLink());

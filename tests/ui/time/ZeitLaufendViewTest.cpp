@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +123,33 @@ TEST_F(LaufPanelTest, PauseAndContinueWithPauseMinutesAndTheSmallerClockFromOneH
     EXPECT_EQ(kind<QLabel>(v, "dauer")->text(), "1:00:00");
     EXPECT_EQ(kind<QLabel>(v, "dauer")->font().pixelSize(), 27);
     EXPECT_EQ(kind<QLabel>(v, "summe")->text(), "ergibt 1:00 h gearbeitet");
+}
+
+// The panel says while the run's file cannot be written, and stops saying
+// so once a write succeeds; a panel made meanwhile says it too.
+TEST_F(LaufPanelTest, ARunFileThatCannotBeWrittenIsNamedUntilAWriteSucceeds)
+{
+    laufSeit("2026-07-29 09:00", "2026-07-29 09:30");
+    ZeitLaufendView v(umgebung());
+    v.show();
+    EXPECT_TRUE(kind<QLabel>(v, "speicherFehler")->isHidden());
+
+    // A folder where the file belongs stops root too.
+    QFile::remove(ZeitTracker::datei());
+    ASSERT_TRUE(QDir().mkpath(ZeitTracker::datei() + QStringLiteral("/belegt")));
+    kind<QToolButton>(v, "pauseKnopf")->click();
+    EXPECT_FALSE(kind<QLabel>(v, "speicherFehler")->isHidden());
+    EXPECT_TRUE(kind<QLabel>(v, "speicherFehler")->text().startsWith(QStringLiteral("Die laufende Zeiterfassung lässt sich nicht sichern (")))
+        << kind<QLabel>(v, "speicherFehler")->text().toStdString();
+    {
+        const ZeitLaufendView frisch(umgebung());
+        EXPECT_EQ(kind<QLabel>(frisch, "speicherFehler")->text(), kind<QLabel>(v, "speicherFehler")->text());
+    }
+
+    ASSERT_TRUE(QDir(ZeitTracker::datei()).removeRecursively());
+    kind<QToolButton>(v, "pauseKnopf")->click();
+    EXPECT_TRUE(kind<QLabel>(v, "speicherFehler")->isHidden());
+    EXPECT_FALSE(laufAufPlatte()->pausiert());
 }
 
 // The clock is held at the width of its text while the time ticks: when the
