@@ -401,7 +401,8 @@ TEST_F(SessionDetailTest, TypingInTheNotesTouchesNoOtherPartAndChangesFromElsewh
     EXPECT_EQ(feld->textCursor().position(), 3);
     EXPECT_EQ(gespeichert().notes, u"Gxyeruest"_s);
 
-    // From elsewhere: title, notes and a new action item; the cursor keeps its place.
+    // From elsewhere: title, notes and a new action item. The notes being
+    // typed in keep the typing, its cursor and undo, and store it when left.
     Session anders = *sessions->session(meetingId);
     anders.title = u"Vom Sync"_s;
     anders.notes = u"Gxyeruest steht"_s;
@@ -409,12 +410,24 @@ TEST_F(SessionDetailTest, TypingInTheNotesTouchesNoOtherPartAndChangesFromElsewh
     const qint64 vorher = sessions->changeCounter();
     sessions->update(anders);
     verarbeiten();
-    EXPECT_EQ(sessions->changeCounter(), vorher + 1) << "showing the new notes stores nothing back";
+    EXPECT_EQ(sessions->changeCounter(), vorher + 1) << "the refresh stores nothing back";
     EXPECT_EQ(titelFeld(s)->text(), u"Vom Sync"_s);
-    EXPECT_EQ(feld->toPlainText(), u"Gxyeruest steht"_s);
+    EXPECT_EQ(feld->toPlainText(), u"Gxyeruest"_s);
     EXPECT_EQ(feld->textCursor().position(), 3);
+    EXPECT_TRUE(feld->document()->isUndoAvailable());
     ASSERT_EQ(editor(s)->todoRows().size(), 3);
     EXPECT_EQ(test::kind<WachsFeld>(editor(s)->todoRows()[2], "textFeld")->text(), u"Statik prüfen"_s);
+    titelFeld(s)->setFocus();
+    verarbeiten();
+    EXPECT_EQ(gespeichert().notes, u"Gxyeruest"_s);
+
+    // Left alone, the notes show the next change from elsewhere.
+    verarbeiten();
+    anders = *sessions->session(meetingId);
+    anders.notes = u"Gxyeruest steht fest"_s;
+    sessions->update(anders);
+    verarbeiten();
+    EXPECT_EQ(feld->toPlainText(), u"Gxyeruest steht fest"_s);
 }
 
 // ---- pipeline card ----
