@@ -182,6 +182,51 @@ TEST_F(SessionDetailTest, TitleBlankBecomesDefaultUnchangedStoresNothingLeavingS
     EXPECT_EQ(gespeichert().title, u"Baustelle Nord"_s);
 }
 
+// A rename from a sync while the user is in the title waits; leaving the
+// title stores it only if it was typed since it was last stored.
+TEST_F(SessionDetailTest, ASyncsRenameWhileTheTitleIsInUseYieldsOnlyToTypingNotYetStored)
+{
+    struct Fall {
+        const char* wie;
+        QString tippen;
+        bool enter;
+        QString bleibt;
+    };
+    const Fall faelle[] = {
+        {"passed through", {}, false, u"Vom Sync"_s},
+        {"typed", u"Baustelle"_s, false, u"Baustelle"_s},
+        {"typed and taken with Return", u"Baustelle"_s, true, u"Vom Sync"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        SessionDetail& s = oeffne(meeting());
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        QLineEdit* titel = titelFeld(s);
+        titel->setFocus();
+        if (!f.tippen.isEmpty()) {
+            titel->selectAll();
+            QTest::keyClicks(titel, f.tippen);
+        }
+        if (f.enter)
+            QTest::keyClick(titel, Qt::Key_Return);
+        const QString gezeigt = titel->text();
+        Session vomServer = *sessions->session(meetingId);
+        vomServer.title = u"Vom Sync"_s;
+        sessions->applyFromSync(vomServer);
+        verarbeiten();
+        EXPECT_EQ(titel->text(), gezeigt) << "the title in use keeps what it shows";
+
+        notizen(s)->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(gespeichert().title, f.bleibt);
+        EXPECT_EQ(titel->text(), f.bleibt);
+    }
+}
+
 // The field shows the default title in English; leaving it as shown keeps
 // the stored German, a title typed over it is stored as typed.
 TEST_F(SessionDetailTest, InEnglishTheDefaultTitleShowsTranslatedAndLeftAsShownStaysGerman)

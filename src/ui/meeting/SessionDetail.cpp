@@ -449,10 +449,14 @@ void SessionDetail::editorZeigen(const Session& s)
 
 void SessionDetail::saveTitle()
 {
+    // A title only passed through, or stored with Return already, must not
+    // store over a rename the store brought meanwhile.
+    if (!Eingabeschutz::getippt(m_titel))
+        return;
     const QString titel = MeetingAktionen::ohneRand(m_titel->text());
     Session neu = current();
-    if (titelSetzen(neu, titel, neu.titelAnzeige()))
-        m_handle.writeBack(this, [&](Session& s) { s.title = neu.title; });
+    if (!titelSetzen(neu, titel, neu.titelAnzeige()) || m_handle.writeBack(this, [&](Session& s) { s.title = neu.title; }))
+        Eingabeschutz::gespeichert(m_titel);
 }
 
 void SessionDetail::notizenGeaendert()
