@@ -8,8 +8,14 @@
 #include "ui/board/ProjectTasksView.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/inspector/PlanungsBlock.h"
+#include "ui/inspector/ChecklisteBlock.h"
+#include "ui/inspector/InspektorKopf.h"
+#include "ui/inspector/NotizenBlock.h"
+#include "ui/inspector/PunktListe.h"
 #include "ui/kit/SegmentWahl.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/overview/RaciKarte.h"
+#include "ui/overview/RaciSection.h"
 #include "ui/overview/SystemwissenSection.h"
 #include "ui/people/PersonSkillsSection.h"
 #include "ui/rules/FlowEditorView.h"
@@ -17,6 +23,8 @@
 #include "ui/sprints/KanbanFluss.h"
 #include "ui/sprints/KanbanSection.h"
 #include "ui/sprints/KanbanSpalte.h"
+#include "ui/team/FirmaSection.h"
+#include "ui/team/ProjectTeamView.h"
 #include "ui/workspace/LoseAufgabeEditor.h"
 
 #include <QAbstractButton>
@@ -56,7 +64,10 @@ protected:
         a.titel = u"Statik"_s;
         a.faellig = Date::fromDateTime(QDateTime(QDate(2027, 1, 12), QTime(9, 0)));
         a.aufwandPT = 3;
+        a.checkliste = {ChecklistenPunkt{QUuid::createUuid(), u"Lasten"_s, false}};
         p.aufgaben = {a};
+        p.raci = {RACIEintrag{QUuid::createUuid(), u"Tragwerk"_s, u"Pia"_s, u"Tom"_s, {}, {}}};
+        p.firmen = {ProjektFirma{QUuid::createUuid(), u"Nordbau"_s, ProjektFirma::Rolle::partner, {}}};
         Flow regel;
         regel.id = QUuid::createUuid();
         regel.name = u"Abnahme"_s;
@@ -131,6 +142,30 @@ QDate tag(const std::optional<Date>& d)
     return d ? d->toDateTime().date() : QDate();
 }
 
+// What a text field shows, where its cursor stands and whether it can undo the typing.
+QString gezeigt(const QWidget* f)
+{
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(f))
+        return t->toPlainText();
+    return f->property("text").toString();
+}
+std::optional<int> schreibmarke(const QWidget* f)
+{
+    if (const auto* z = qobject_cast<const QLineEdit*>(f))
+        return z->cursorPosition();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(f))
+        return t->textCursor().position();
+    return std::nullopt;
+}
+bool rueckgaengigMoeglich(const QWidget* f)
+{
+    if (const auto* z = qobject_cast<const QLineEdit*>(f))
+        return z->isUndoAvailable();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(f))
+        return t->document()->isUndoAvailable();
+    return false;
+}
+
 TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThroughASync)
 {
     ProjectTasksView board(*projects, *personen, projektId, [](const QUuid&) {});
@@ -157,6 +192,10 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
     flow.setModal(false);
     SystemwissenSection wissen({.projects = *projects, .personen = *personen, .sessions = *sessions, .sync = *sync,
                                 .projectId = projektId});
+    RaciSection raci({.projects = *projects, .personen = *personen, .sessions = *sessions, .sync = *sync, .projectId = projektId},
+                     [] {});
+    ProjectTeamView team({*projects, *personen, *sync, projektId});
+    QCoreApplication::processEvents(); // the team tab makes its firms' sections as it follows the store
     const auto feld = [](QWidget& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); };
 
     // What comes from outside while the user is in the field: a sync of the
@@ -191,7 +230,21 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
     const auto aufgabeUmbenannt = [this] { return aufgabe().titel == u"Statik per Sync"_s; };
     const auto todoUmbenannt = [this] { return todo().titel == u"Angebot per Sync"_s; };
     PlanungsBlock* planung = inspektor.planung();
+    RaciKarte* raciKarte = raci.karten().value(0);
+    const auto raciZeile = [this] { return projekt().raci.front(); };
     const std::vector<Fall> faelle = {
+        {"task title", inspektor.kopf()->findChild<QLineEdit*>(), ganzTippen(u"Bewehrung"_s), Quelle::projekt,
+         [&] { return aufgabe().titel == u"Bewehrung"_s; }, gateUmbenannt},
+        {"task notes", inspektor.notizen(), ganzTippen(u"Worum"_s), Quelle::projekt, [&] { return aufgabe().notizen == u"Worum"_s; },
+         gateUmbenannt},
+        {"checklist item", inspektor.checkliste()->liste()->feld(aufgabe().checkliste.front().id), ganzTippen(u"Pruefen"_s),
+         Quelle::projekt, [&] { return aufgabe().checkliste.front().text == u"Pruefen"_s; }, gateUmbenannt},
+        {"RACI deliverable", raciKarte ? raciKarte->aufgabe() : nullptr, ganzTippen(u"Statik"_s), Quelle::projekt,
+         [&] { return raciZeile().aufgabe == u"Statik"_s; }, gateUmbenannt},
+        {"RACI accountable", raciKarte ? raciKarte->zelle(1) : nullptr, ganzTippen(u"Ute"_s), Quelle::projekt,
+         [&] { return raciZeile().accountable == u"Ute"_s; }, gateUmbenannt},
+        {"firm name", feld(team, "firmaName"), ganzTippen(u"Suedbau"_s), Quelle::projekt,
+         [&] { return projekt().firmen.front().name == u"Suedbau"_s; }, gateUmbenannt},
         {"gate target date", feld(board, "zieldatum"), ganzTippen(u"1901"_s), Quelle::projekt,
          [&] { return tag(gate().zieldatum) == QDate(2027, 1, 19); }, gateUmbenannt},
         {"gate name", feld(board, "gateName"), ganzTippen(u"Ausbau"_s), Quelle::projekt, [&] { return gate().name == u"Ausbau"_s; },
@@ -261,7 +314,9 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
                                            : f.quelle == Quelle::kiEinstellung ? [] { KI::aktivDefault.write(UserDefaults::shared(), true); }
                                                                                : [] { KI::aktivDefault.write(UserDefaults::shared(), !KI::aktiv()); };
         f.tippen(f.feld);
-        const QString getippt = f.feld->property("text").toString();
+        const QString getippt = gezeigt(f.feld);
+        const std::optional<int> marke = schreibmarke(f.feld);
+        const bool rueckgaengig = rueckgaengigMoeglich(f.feld);
 
         sync();
         // A day change in the middle of typing refreshes the screens too.
@@ -270,7 +325,9 @@ TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThr
         QTest::qWait(20); // the screens follow their stores once per turn
         EXPECT_TRUE(f.feld->hasFocus());
         if (!getippt.isEmpty())
-            EXPECT_EQ(f.feld->property("text").toString(), getippt) << "the sync leaves the field being typed in alone";
+            EXPECT_EQ(gezeigt(f.feld).toStdString(), getippt.toStdString()) << "the sync leaves the field being typed in alone";
+        EXPECT_EQ(schreibmarke(f.feld), marke) << "and its cursor";
+        EXPECT_EQ(rueckgaengigMoeglich(f.feld), rueckgaengig) << "and what undo takes back";
 
         QTest::keyClick(f.feld, Qt::Key_Tab);
         EXPECT_TRUE(warteBis([&] { return f.gespeichert(); }, 2000)) << "what was typed is stored when the field is left";

@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSlider>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +181,51 @@ TEST_F(SessionDetailTest, TitleBlankBecomesDefaultUnchangedStoresNothingLeavingS
     titelFeld(s)->setText(u"  Baustelle Nord "_s);
     seite.reset(); // leaving the page stores the unconfirmed title
     EXPECT_EQ(gespeichert().title, u"Baustelle Nord"_s);
+}
+
+// A rename from a sync while the user is in the title waits; leaving the
+// title stores it only if it was typed since it was last stored.
+TEST_F(SessionDetailTest, ASyncsRenameWhileTheTitleIsInUseYieldsOnlyToTypingNotYetStored)
+{
+    struct Fall {
+        const char* wie;
+        QString tippen;
+        bool enter;
+        QString bleibt;
+    };
+    const Fall faelle[] = {
+        {"passed through", {}, false, u"Vom Sync"_s},
+        {"typed", u"Baustelle"_s, false, u"Baustelle"_s},
+        {"typed and taken with Return", u"Baustelle"_s, true, u"Vom Sync"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        SessionDetail& s = oeffne(meeting());
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        QLineEdit* titel = titelFeld(s);
+        titel->setFocus();
+        if (!f.tippen.isEmpty()) {
+            titel->selectAll();
+            QTest::keyClicks(titel, f.tippen);
+        }
+        if (f.enter)
+            QTest::keyClick(titel, Qt::Key_Return);
+        const QString gezeigt = titel->text();
+        Session vomServer = *sessions->session(meetingId);
+        vomServer.title = u"Vom Sync"_s;
+        sessions->applyFromSync(vomServer);
+        verarbeiten();
+        EXPECT_EQ(titel->text(), gezeigt) << "the title in use keeps what it shows";
+
+        notizen(s)->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(gespeichert().title, f.bleibt);
+        EXPECT_EQ(titel->text(), f.bleibt);
+    }
 }
 
 // The field shows the default title in English; leaving it as shown keeps
@@ -401,7 +447,8 @@ TEST_F(SessionDetailTest, TypingInTheNotesTouchesNoOtherPartAndChangesFromElsewh
     EXPECT_EQ(feld->textCursor().position(), 3);
     EXPECT_EQ(gespeichert().notes, u"Gxyeruest"_s);
 
-    // From elsewhere: title, notes and a new action item; the cursor keeps its place.
+    // From elsewhere: title, notes and a new action item. The notes being
+    // typed in keep the typing, its cursor and undo, and store it when left.
     Session anders = *sessions->session(meetingId);
     anders.title = u"Vom Sync"_s;
     anders.notes = u"Gxyeruest steht"_s;
@@ -409,12 +456,104 @@ TEST_F(SessionDetailTest, TypingInTheNotesTouchesNoOtherPartAndChangesFromElsewh
     const qint64 vorher = sessions->changeCounter();
     sessions->update(anders);
     verarbeiten();
-    EXPECT_EQ(sessions->changeCounter(), vorher + 1) << "showing the new notes stores nothing back";
+    EXPECT_EQ(sessions->changeCounter(), vorher + 1) << "the refresh stores nothing back";
     EXPECT_EQ(titelFeld(s)->text(), u"Vom Sync"_s);
-    EXPECT_EQ(feld->toPlainText(), u"Gxyeruest steht"_s);
+    EXPECT_EQ(feld->toPlainText(), u"Gxyeruest"_s);
     EXPECT_EQ(feld->textCursor().position(), 3);
+    EXPECT_TRUE(feld->document()->isUndoAvailable());
     ASSERT_EQ(editor(s)->todoRows().size(), 3);
     EXPECT_EQ(test::kind<WachsFeld>(editor(s)->todoRows()[2], "textFeld")->text(), u"Statik prüfen"_s);
+    titelFeld(s)->setFocus();
+    verarbeiten();
+    EXPECT_EQ(gespeichert().notes, u"Gxyeruest"_s);
+
+    // Left alone, the notes show the next change from elsewhere.
+    verarbeiten();
+    anders = *sessions->session(meetingId);
+    anders.notes = u"Gxyeruest steht fest"_s;
+    sessions->update(anders);
+    verarbeiten();
+    EXPECT_EQ(feld->toPlainText(), u"Gxyeruest steht fest"_s);
+}
+
+// A sync that adds, removes or ticks rows while the user types in the
+// analysis: the field being typed in stays with its cursor and undo, and
+// what is typed is stored to its own record when the analysis is left.
+TEST_F(SessionDetailTest, ASyncThatChangesTheRowsKeepsTheFieldBeingTypedInOnItsRecord)
+{
+    const auto todoFeld = [](AnalysisEditor& e, const QUuid& id) -> WachsFeld* {
+        for (TodoRow* r : e.todoRows())
+            if (r->todoId() == id)
+                return test::kind<WachsFeld>(r, "textFeld");
+        return nullptr;
+    };
+    const auto todoText = [](const Analysis& a, const QUuid& id) {
+        for (const Todo& t : a.todos)
+            if (t.id == id)
+                return t.aufgabe;
+        return u"(fehlt)"_s;
+    };
+    struct Fall {
+        const char* name;
+        std::function<WachsFeld*(AnalysisEditor&, const Analysis&)> feld;
+        std::function<QString(const Analysis&, const Analysis&)> gespeichert; // stored, and as opened
+        QString tippen;
+    };
+    const auto summary = [](AnalysisEditor& e, const Analysis&) { return e.findChild<WachsFeld*>(u"summaryFeld"_s); };
+    const auto summaryText = [](const Analysis& a, const Analysis&) { return a.summary; };
+    const std::vector<Fall> faelle = {
+        {"summary", summary, summaryText, u" neu"_s},
+        {"summary only passed through", summary, summaryText, {}},
+        {"action item", [&](AnalysisEditor& e, const Analysis& vorher) { return todoFeld(e, vorher.todos[1].id); },
+         [&](const Analysis& a, const Analysis& vorher) { return todoText(a, vorher.todos[1].id); }, u" neu"_s},
+        {"decision", [](AnalysisEditor& e, const Analysis&) { return e.felder(AnalysisEditor::Liste::entscheidungen).value(0); },
+         [](const Analysis& a, const Analysis&) { return a.entscheidungen.at(0); }, u" neu"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        SessionDetail& s = oeffne(analysiert());
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        verarbeiten();
+        const Analysis vorher = *sessions->session(meetingId)->analysis;
+        WachsFeld* feld = f.feld(*editor(s), vorher);
+        ASSERT_NE(feld, nullptr);
+        const QPointer<WachsFeld> bleibt = feld;
+        feld->setFocus();
+        feld->moveCursor(QTextCursor::End);
+        QTest::keyClicks(feld, f.tippen);
+        const QString getippt = feld->toPlainText();
+        verarbeiten();
+
+        // The server's state: the typing not yet there, a new first action
+        // item, the other one ticked, one more decision.
+        Session vomServer = *sessions->session(meetingId);
+        Analysis& a = *vomServer.analysis;
+        a = vorher;
+        a.todos.front().done = true;
+        a.todos.insert(a.todos.begin(), Todo{.id = QUuid::createUuid(), .aufgabe = u"Vom Sync"_s});
+        a.entscheidungen.push_back(u"Termin bleibt"_s);
+        sessions->applyFromSync(vomServer);
+        verarbeiten();
+        QTest::qWait(0); // a rebuilt section goes on the next turn
+        ASSERT_TRUE(bleibt && bleibt->isVisible() && feld->hasFocus()) << "the field being typed in is not rebuilt under the user";
+        EXPECT_EQ(feld->toPlainText(), getippt);
+        EXPECT_EQ(feld->textCursor().position(), getippt.size());
+        EXPECT_EQ(feld->document()->isUndoAvailable(), !f.tippen.isEmpty());
+
+        titelFeld(s)->setFocus();
+        QTest::qWait(20);
+        verarbeiten();
+        const Analysis danach = *gespeichert().analysis;
+        EXPECT_EQ(f.gespeichert(danach, vorher), getippt) << "stored to its own record";
+        EXPECT_EQ(danach.todos.size(), 3u) << "the sync's rows stay";
+        EXPECT_EQ(danach.entscheidungen.size(), 2u);
+        EXPECT_EQ(editor(s)->todoRows().size(), 3) << "and show once the analysis is left";
+        EXPECT_EQ(editor(s)->felder(AnalysisEditor::Liste::entscheidungen).size(), 2);
+    }
 }
 
 // ---- pipeline card ----

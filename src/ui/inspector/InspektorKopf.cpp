@@ -1,6 +1,7 @@
 #include "ui/inspector/InspektorKopf.h"
 
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
@@ -113,11 +114,7 @@ QString InspektorKopf::artSymbol(Art art)
 
 void InspektorKopf::zeigen(const Project& project, const ProjektAufgabe& aufgabe)
 {
-    if (m_titel->text() != aufgabe.titel) {
-        const int cursor = m_titel->cursorPosition();
-        m_titel->setText(aufgabe.titel);
-        m_titel->setCursorPosition(std::min(cursor, int(aufgabe.titel.size())));
-    }
+    Eingabeschutz::zeige(m_titel, aufgabe.titel);
     const QString kennung = project.kennung(aufgabe);
     if (kennung != m_kennungText) {
         m_kennungText = kennung;

@@ -1,5 +1,6 @@
 #include "ui/inspector/NotizenBlock.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 
 namespace kx {
@@ -13,9 +14,8 @@ NotizenBlock::NotizenBlock(const InspektorPfad& pfad, QWidget* parent)
     setMinimumHeight(56);
     setMaximumHeight(140);
     setTabChangesFocus(true);
+    // A refresh shows the stored text with this block's signals held.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_zeigt)
-            return;
         const QString text = toPlainText();
         m_pfad.aufgabe([&](ProjektAufgabe& a) { a.notizen = text; });
     });
@@ -23,12 +23,7 @@ NotizenBlock::NotizenBlock(const InspektorPfad& pfad, QWidget* parent)
 
 void NotizenBlock::zeigen(const ProjektAufgabe& aufgabe)
 {
-    // The text being typed is already the stored one; only another writer's text replaces it.
-    if (toPlainText() == aufgabe.notizen)
-        return;
-    m_zeigt = true;
-    setPlainText(aufgabe.notizen);
-    m_zeigt = false;
+    Eingabeschutz::zeige(this, aufgabe.notizen);
 }
 
 } // namespace kx

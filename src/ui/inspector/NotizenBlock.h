@@ -17,7 +17,6 @@ public:
 
 private:
     const InspektorPfad& m_pfad;
-    bool m_zeigt = false;
 };
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #include "ui/inspector/PunktListe.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -53,11 +54,7 @@ public:
 
     void zeigen(const Eintrag& e, const PunktListe& liste)
     {
-        if (feld->text() != e.text) {
-            const int cursor = feld->cursorPosition();
-            feld->setText(e.text);
-            feld->setCursorPosition(std::min(cursor, int(e.text.size())));
-        }
+        Eingabeschutz::zeige(feld, e.text);
         if (neu || erledigt != e.erledigt) {
             neu = false;
             erledigt = e.erledigt;

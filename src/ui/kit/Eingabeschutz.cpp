@@ -25,6 +25,14 @@ QButtonGroup* gruppeVon(const QWidget* editor)
     return editor->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// Whether the editor holds a value the user sets; a section of fields does not.
+bool hatWert(const QWidget* editor)
+{
+    return qobject_cast<const QLineEdit*>(editor) || qobject_cast<const QPlainTextEdit*>(editor)
+           || qobject_cast<const QAbstractSpinBox*>(editor) || qobject_cast<const QComboBox*>(editor)
+           || qobject_cast<const QAbstractButton*>(editor) || gruppeVon(editor);
+}
+
 // What the editor shows, to tell whether the user changed it while a refresh waited.
 QString gezeigt(const QWidget* editor)
 {
@@ -90,8 +98,9 @@ Eingabeschutz::Eingabeschutz(QWidget* editor)
     if (editor->focusPolicy() == Qt::NoFocus)
         connect(qApp, &QApplication::focusChanged, this, &Eingabeschutz::gruppenFokus);
     // Met first while the user is in it: what was there before is unknown, so
-    // what the editor shows counts as typed.
-    if (!hatTastatur(editor))
+    // what the editor shows counts as typed. A section of fields has nothing
+    // typed of its own: what waits is shown once the user leaves it.
+    if (!hatTastatur(editor) || !hatWert(editor))
         m_stand = gezeigt(editor);
 }
 

@@ -19,8 +19,8 @@ namespace kx {
 // replace what is typed. The newest stored value waits and is shown when the
 // editor is left. If the user changed the editor meanwhile, what it shows is
 // announced again as a user's change, so that it is stored over the refresh.
-// A group of controls that takes no focus itself (a row of choice buttons) is
-// in use while one of its parts has the keyboard.
+// A group of controls that takes no focus itself (a row of choice buttons, a
+// section of fields) is in use while one of its parts has the keyboard.
 class Eingabeschutz : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "ui/meeting/AnalysisEditor.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/SessionHandle.h"
@@ -7,8 +8,12 @@
 #include "ui/meeting/WachsFeld.h"
 #include "ui/people/PersonHinweisButton.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,23 +118,51 @@ AnalysisEditor::Form AnalysisEditor::formVon(const Analysis& a)
 void AnalysisEditor::zeigen(const Analysis& a)
 {
     const Form form = formVon(a);
-    if (m_form != form) {
+    const bool umbau = m_form != form;
+    if (umbau && !imTextfeld()) {
         m_form = form;
         aufbauen(a);
         hinweiseZeigen(a);
         neuesTodoFokussieren();
         return;
     }
+    felderFolgen(a);
+    if (umbau) {
+        // Rebuilt under the user, the field being typed in would go with its
+        // cursor and undo: the rows follow once the analysis is left.
+        Eingabeschutz::auffrischen(this, [this] {
+            const Session s = m_handle.current();
+            if (s.analysis)
+                zeigen(*s.analysis);
+        });
+        return;
+    }
+    verlaufFolgen(a);
+    hinweiseZeigen(a);
+}
+
+bool AnalysisEditor::imTextfeld() const
+{
+    const QWidget* fokus = QApplication::focusWidget();
+    return m_inhalt && fokus && m_inhalt->isAncestorOf(fokus)
+           && (qobject_cast<const QPlainTextEdit*>(fokus) || qobject_cast<const QLineEdit*>(fokus)
+               || qobject_cast<const QAbstractSpinBox*>(fokus));
+}
+
+void AnalysisEditor::felderFolgen(const Analysis& a)
+{
     m_summary->folgen(a.summary);
     for (const Liste l : {Liste::teilnehmer, Liste::entscheidungen, Liste::offeneFragen, Liste::empfehlungen}) {
         const auto& werte = liste(a, l);
         for (qsizetype i = 0; i < m_felder[index(l)].size() && std::size_t(i) < werte.size(); ++i)
             m_felder[index(l)][i]->folgen(werte[std::size_t(i)]);
     }
-    for (qsizetype i = 0; i < m_todoRows.size() && std::size_t(i) < a.todos.size(); ++i)
-        m_todoRows[i]->folgen(a.todos[std::size_t(i)]);
-    verlaufFolgen(a);
-    hinweiseZeigen(a);
+    // By id: a row added or removed by a sync before the rebuild moves the others.
+    for (TodoRow* row : std::as_const(m_todoRows)) {
+        const auto t = std::ranges::find(a.todos, row->todoId(), &Todo::id);
+        if (t != a.todos.end())
+            row->folgen(*t);
+    }
 }
 
 // The course is read-only: changed topics (a sync, a new run) replace it in

@@ -73,6 +73,9 @@ private:
     void todosAufbauen(QVBoxLayout* spalte, const Analysis& a);
     void hinweiseZeigen(const Analysis& a);
     void neuesTodoFokussieren();
+    // Whether the user is in one of the analysis' text fields.
+    bool imTextfeld() const;
+    void felderFolgen(const Analysis& a);
 
     const SessionHandle& m_handle;
     std::optional<Form> m_form;

@@ -34,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -346,17 +345,7 @@ void SessionDetail::titelZeigen(const Session& s)
 
 void SessionDetail::notizenZeigen(const Session& s)
 {
-    // The echo of the page's own keystroke: the field holds the stored text already.
-    if (m_notizen->toPlainText() == s.notes)
-        return;
-    const int stelle = m_notizen->textCursor().position();
-    m_fuellt = true;
-    m_notizen->setPlainText(s.notes);
-    m_fuellt = false;
-    // Whoever types on keeps the place of the cursor.
-    QTextCursor c = m_notizen->textCursor();
-    c.setPosition(std::min<int>(stelle, int(s.notes.size())));
-    m_notizen->setTextCursor(c);
+    Eingabeschutz::zeige(m_notizen, s.notes);
 }
 
 void SessionDetail::projektZeigen()
@@ -460,16 +449,18 @@ void SessionDetail::editorZeigen(const Session& s)
 
 void SessionDetail::saveTitle()
 {
+    // A title only passed through, or stored with Return already, must not
+    // store over a rename the store brought meanwhile.
+    if (!Eingabeschutz::getippt(m_titel))
+        return;
     const QString titel = MeetingAktionen::ohneRand(m_titel->text());
     Session neu = current();
-    if (titelSetzen(neu, titel, neu.titelAnzeige()))
-        m_handle.writeBack(this, [&](Session& s) { s.title = neu.title; });
+    if (!titelSetzen(neu, titel, neu.titelAnzeige()) || m_handle.writeBack(this, [&](Session& s) { s.title = neu.title; }))
+        Eingabeschutz::gespeichert(m_titel);
 }
 
 void SessionDetail::notizenGeaendert()
 {
-    if (m_fuellt)
-        return;
     const QString text = m_notizen->toPlainText();
     m_handle.writeBack(this, [&](Session& s) { s.notes = text; });
 }

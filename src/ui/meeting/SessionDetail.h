@@ -101,7 +101,6 @@ private:
     QString m_audioDatei; // the mixed file the page shows, empty for none
     bool m_audioGeprueft = false;
     std::optional<bool> m_projektRolle; // the project button's colour: with a project or without
-    bool m_fuellt = false; // the page writes its own fields; their change signals store nothing
 
     QLineEdit* m_titel;
     QLabel* m_meta;

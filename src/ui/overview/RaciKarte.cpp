@@ -1,5 +1,6 @@
 #include "ui/overview/RaciKarte.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/PersonDropdown.h"
 #include "ui/overview/RaciSection.h"
@@ -18,14 +19,6 @@ using RaciFeld = QString RACIEintrag::*;
 constexpr std::array<RaciFeld, 4> raciFelder{&RACIEintrag::responsible, &RACIEintrag::accountable, &RACIEintrag::consulted,
                                              &RACIEintrag::informed};
 constexpr std::array<const char*, 4> raciBuchstaben{"R", "A", "C", "I"};
-
-void raciTextSetzen(QLineEdit* feld, const QString& text)
-{
-    if (feld->text() == text)
-        return;
-    const QSignalBlocker still(feld);
-    feld->setText(text);
-}
 
 } // namespace
 
@@ -127,9 +120,9 @@ void RaciKarte::zeigen(const RACIEintrag& zeile)
         m_loeschen = neu;
     }
     m_gezeigt = zeile;
-    raciTextSetzen(m_aufgabe, zeile.aufgabe);
+    Eingabeschutz::zeige(m_aufgabe, zeile.aufgabe);
     for (std::size_t i = 0; i < raciFelder.size(); ++i)
-        raciTextSetzen(m_zellen[i], zeile.*raciFelder[i]);
+        Eingabeschutz::zeige(m_zellen[i], zeile.*raciFelder[i]);
     if (const auto w = RaciSection::accountableWarnung(zeile)) {
         Kit::setTextRole(m_warnung, w->farbe);
         // The tooltip quotes the cell: escaped, so it stays plain text.

@@ -124,6 +124,8 @@ void ProjektKopf::saveName()
     // Written on every Return, also unchanged: the project is marked for the sync again.
     if (!m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::nameSetzen(p, name); }))
         NichtUebernommen::melden(this, m_screen.umgebung().projects, m_screen.projectId());
+    else
+        Eingabeschutz::gespeichert(m_name);
 }
 
 void ProjektKopf::nameUebernehmen()
@@ -132,7 +134,9 @@ void ProjektKopf::nameUebernehmen()
     const Project* p = m_screen.umgebung().projects.project(m_screen.projectId());
     if (!p)
         return;
-    if (p->name != eingegebenerName())
+    // A name only passed through, or stored with Return already, must not
+    // store over a rename the store brought meanwhile.
+    if (Eingabeschutz::getippt(m_name) && p->name != eingegebenerName())
         saveName();
     TextAbgleich::zeige(m_name, m_screen.current().name);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Isoliert.h"
 #include "model/ProjektTeam.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/RundeFlaeche.h"
@@ -82,8 +83,9 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
     m_name->setFont(Kit::semibold(Kit::font(Kit::Text::headline, m_name->font())));
     // The name takes the room of its text before the row's stretch takes any.
     kopf->addWidget(m_name, 1000);
+    // Typed or shown from the store: the field fits the name either way.
+    connect(m_name, &QLineEdit::textChanged, this, &FirmaSection::nameBreite);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) {
-        nameBreite();
         if (!m_z.aendern([&](Project& p) { ProjektTeam::firmaUmbenennen(p, m_id, t); }))
             NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
     });
@@ -151,10 +153,7 @@ void FirmaSection::aktualisieren(const ProjektFirma& firma, int anzahl, bool zus
         m_rolle->setFuellung(Kapsel::Fuellung{.role = f, .alpha = 0.15});
         m_rolle->setAccessibleName(ProjektFirma::uiLabel(firma.rolle));
     }
-    if (m_name->text() != firma.name) {
-        m_name->setText(firma.name);
-        nameBreite();
-    }
+    Eingabeschutz::zeige(m_name, firma.name);
     m_anzahl->setText(QString::number(anzahl));
     m_zusammenfuehren->setVisible(zusammenfuehrbar);
     m_leer->setVisible(anzahl == 0);

@@ -1,5 +1,6 @@
 #include "ui/workspace/NotizKarte.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kapsel.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -137,14 +137,20 @@ QString NotizKarte::zustandLabel(Notiz::Zustand zustand)
 void NotizKarte::setDaten(Daten daten, const std::optional<QString>& korrektur, bool korrekturOffen)
 {
     m_daten = std::move(daten);
+    if (m_korrektur && Eingabeschutz::hatTastatur(m_korrektur)) {
+        // Redrawn under the user, the correction would lose its selection and
+        // undo steps: the card follows once it is left, with what is typed.
+        Eingabeschutz::auffrischen(this, [this] {
+            if (m_korrektur)
+                aufbauen(m_korrektur->toPlainText(), m_korrektur->parentWidget()->isVisibleTo(this));
+        });
+        return;
+    }
     aufbauen(korrektur, korrekturOffen);
 }
 
 void NotizKarte::aufbauen(const std::optional<QString>& korrektur, bool korrekturOffen)
 {
-    // The correction being typed keeps the focus and its cursor over the redraw.
-    const int cursor = m_korrektur && m_korrektur->hasFocus() ? m_korrektur->textCursor().position() : -1;
-    m_fokusHalten = cursor >= 0;
     // A button of the old content may be the one whose click led here: it goes later.
     if (m_inhalt) {
         m_inhalt->hide();
@@ -184,12 +190,6 @@ void NotizKarte::aufbauen(const std::optional<QString>& korrektur, bool korrektu
         auto* blass = new QGraphicsOpacityEffect(m_inhalt);
         blass->setOpacity(0.65);
         m_inhalt->setGraphicsEffect(blass);
-    }
-    if (cursor >= 0 && m_korrektur && korrekturOffen) {
-        m_korrektur->setFocus();
-        QTextCursor c = m_korrektur->textCursor();
-        c.setPosition(std::min(cursor, m_korrektur->document()->characterCount() - 1));
-        m_korrektur->setTextCursor(c);
     }
     update();
 }
@@ -302,9 +302,7 @@ QWidget* NotizKarte::korrekturBox(const std::optional<QString>& korrektur, bool 
     m_korrektur->setMinimumHeight(70);
     m_korrektur->setMaximumHeight(180);
     m_korrektur->setPlainText(korrektur.value_or(m_daten.notiz.aktuelleFassung().text));
-    // Redrawn while typed in, the field keeps the focus it has.
-    if (!m_fokusHalten)
-        KeinAutoFokus::anwenden(m_korrektur);
+    KeinAutoFokus::anwenden(m_korrektur);
     iv->addWidget(m_korrektur);
     auto* zeile = new QHBoxLayout;
     m_fassungSichern = knopf(tr("Als neue Fassung sichern"), QStringLiteral("doc.badge.plus"), inhalt);

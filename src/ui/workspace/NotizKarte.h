@@ -72,7 +72,6 @@ private:
     Daten m_daten;
     QWidget* m_inhalt = nullptr;
     QPlainTextEdit* m_korrektur = nullptr;
-    bool m_fokusHalten = false; // redrawing while the correction is typed in
     QPushButton* m_fassungSichern = nullptr;
 };
 

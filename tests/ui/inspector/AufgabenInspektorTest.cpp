@@ -371,8 +371,11 @@ TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
     ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
     AufgabenInspektor& i = oeffnen(a.id);
     i.show();
+    i.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&i));
     QLineEdit* titel = i.kopf()->titel();
     titel->setFocus();
+    ASSERT_TRUE(titel->hasFocus());
     titel->setCursorPosition(2);
     const qint64 vorher = projects->changeCounter();
     QTest::keyClicks(titel, QStringLiteral("XY"));
@@ -383,10 +386,20 @@ TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
     EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = QStringLiteral("n"); return true; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(titel->cursorPosition(), 4);
-    EXPECT_TRUE(titel->hasFocus() || !i.isActiveWindow());
-    // And a change from outside shows.
-    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->titel = QStringLiteral("Neu"); return true; }));
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(titel->hasFocus());
+    // A change of the title from outside waits while it is typed in; leaving keeps what was typed.
+    const auto umbenennen = [&] {
+        EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->titel = QStringLiteral("Neu"); return true; }));
+        QTest::qWait(20); // the panel follows its project once per turn
+    };
+    umbenennen();
+    EXPECT_EQ(titel->text(), QStringLiteral("KrXYan"));
+    EXPECT_EQ(titel->cursorPosition(), 4);
+    titel->clearFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(gespeichert(a.id).titel, QStringLiteral("KrXYan"));
+    // Once the field is left, a change from outside shows.
+    umbenennen();
     EXPECT_EQ(titel->text(), QStringLiteral("Neu"));
     EXPECT_EQ(i.kopf()->kennung()->sichtbarerText(), projects->project(projekt.id)->kennung(*projects->project(projekt.id)->aufgabeMitId(a.id)));
 }

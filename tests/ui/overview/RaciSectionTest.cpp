@@ -361,6 +361,7 @@ TEST_F(RaciSectionTest, ARowRemovedUnderAnOpenCardLeavesRowZeroUntouched)
     EXPECT_EQ(raci[0].toObject().value(u"consulted"_s).toString(), QString());
 
     // The card of a row that is there deletes that row after a question that names it as it is now.
+    karten(s)[0]->aufgabe()->end(false); // a field shown while not in use stands at its start
     tippen(karten(s)[0]->aufgabe(), u"!"_s);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     qobject_cast<QToolButton*>(karten(s)[0]->loeschKnopf())->click();

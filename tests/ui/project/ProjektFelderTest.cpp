@@ -142,6 +142,44 @@ TEST_F(ProjektFelderTest, NameTypedWithoutReturnIsSavedWhenTheFieldOrTheScreenIs
     }
 }
 
+// A rename from a sync while the user is in the name field waits; leaving
+// the field stores the name only if it was typed since it was last stored.
+TEST_F(ProjektFelderTest, ASyncsRenameWhileTheNameIsInUseYieldsOnlyToTypingNotYetStored)
+{
+    struct Fall {
+        const char* wie;
+        std::function<void(QLineEdit*)> eingabe;
+        QString bleibt;
+    };
+    const Fall faelle[] = {
+        {"passed through", [](QLineEdit*) {}, u"Lager Süd"_s},
+        {"typed", [](QLineEdit* f) { eingeben(f, u"Lager West"_s, false); }, u"Lager West"_s},
+        {"typed and taken with Return", [](QLineEdit* f) { eingeben(f, u"Lager West"_s, true); }, u"Lager Süd"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        const Project p = projects->create(u"Lager Nord"_s);
+        ProjectDetail& s = oeffnen(p);
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        QLineEdit* name = teil<GekuerztesFeld>(s, u"projektName"_s);
+        name->setFocus();
+        f.eingabe(name);
+        const QString gezeigt = name->text();
+        Project vomServer = *projects->project(p.id);
+        vomServer.name = u"Lager Süd"_s;
+        projects->applyFromSync(vomServer);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(name->text(), gezeigt) << "the field in use keeps what it shows";
+
+        teil<QLineEdit>(s, u"projektKuerzel"_s)->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(aufPlatte(p.id).value(u"name"_s).toString(), f.bleibt);
+        EXPECT_EQ(name->text(), f.bleibt);
+    }
+}
+
 TEST_F(ProjektFelderTest, EscapeBringsBackTheStoredNameAndLeavingThenWritesNothing)
 {
     const Project p = projects->create(u"Lager Nord"_s);

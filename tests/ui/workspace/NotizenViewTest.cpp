@@ -292,14 +292,25 @@ TEST_F(NotizenViewTest, OtherNotesChangingKeepEveryCardAndTheCorrectionBeingType
     EXPECT_TRUE(editor->hasFocus());
     EXPECT_EQ(editor->toPlainText(), u"Erste heute"_s);
 
-    // A redraw of the note's own card keeps the correction's focus and place.
+    // A change of the note's own card waits while the correction is typed
+    // in: its focus, selection and undo steps stay.
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.name = u"Neubau Nord II"_s; }));
     QCoreApplication::processEvents();
-    editor = knopf<QPlainTextEdit>(erste.id, "korrektur");
-    ASSERT_TRUE(editor);
+    ASSERT_EQ(knopf<QPlainTextEdit>(erste.id, "korrektur"), editor);
     EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(editor->textCursor().selectedText(), u"e"_s);
+    EXPECT_TRUE(editor->document()->isUndoAvailable());
+    editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, u" noch"_s);
     EXPECT_EQ(editor->toPlainText(), u"Erste heute noch"_s);
+
+    // Left, the card shows the change and keeps the correction.
+    kind<QPlainTextEdit>(view, "neuText")->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(knopf<QToolButton>(erste.id, "projektLink")->text(), u"Neubau Nord II"_s);
+    ASSERT_TRUE(knopf<QPlainTextEdit>(erste.id, "korrektur"));
+    EXPECT_EQ(knopf<QPlainTextEdit>(erste.id, "korrektur")->toPlainText(), u"Erste heute noch"_s);
 }
 
 TEST_F(NotizenViewTest, AChangeRedrawsTheCardsOfItsProjectAndRefillsTheProjectBoxOnlyForANewName)
