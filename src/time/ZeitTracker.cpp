@@ -188,10 +188,10 @@ ZeitTracker::Abschluss ZeitTracker::stoppeUndBuche(Date jetzt, const std::option
     for (const auto& t : eintraege)
         vermerk.buchungIds.push_back(t.id);
     QDir().mkpath(Paths::dataFolder());
-    if (!schreibe(vermerk))
-        return {false, tr("Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. "
+    if (QString grund; !schreibe(vermerk, &grund))
+        return {false, tr("Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt (%2). "
                           "Die Zeiterfassung läuft weiter.")
-                           .arg(QDir::toNativeSeparators(datei()))};
+                           .arg(QDir::toNativeSeparators(datei()), grund)};
 
     const QString projektId = projekt->id;
     beende();
@@ -331,36 +331,60 @@ bool ZeitTracker::laengstGebucht(const Lauf& lauf) const
 
 void ZeitTracker::sichern()
 {
-    if (m_lauf)
-        schreibe(*m_lauf);
+    if (!m_lauf)
+        return;
+    const quint64 nummer = ++m_schreibNummer;
+    QString grund;
+    geschrieben(nummer, schreibe(*m_lauf, &grund) ? std::nullopt : std::optional<QString>(grund));
 }
 
 void ZeitTracker::sichernImHintergrund()
 {
-    const auto bytes = m_lauf ? encodeJson(*m_lauf) : std::nullopt;
-    if (!bytes)
+    if (!m_lauf)
         return;
-    if (m_dateiDefekt) {
-        schreibe(*m_lauf);
+    QString grund;
+    const auto bytes = encodeJson(*m_lauf, &grund);
+    if (!bytes || m_dateiDefekt) {
+        sichern();
         return;
     }
     // A periodic write that fails is made again at the next period; the run
     // lives on in memory, and every change of it saves at once (sichern).
-    m_schreiber.start([bytes = *bytes, pfad = datei()] { (void)AtomicFile::write(pfad, bytes, AtomicFile::Access::standard); });
+    const quint64 nummer = ++m_schreibNummer;
+    m_schreiber.start([this, nummer, bytes = *bytes, pfad = datei()] {
+        QString grund;
+        const bool ok = AtomicFile::write(pfad, bytes, AtomicFile::Access::standard, &grund);
+        QMetaObject::invokeMethod(
+            this, [this, nummer, ok, grund] { geschrieben(nummer, ok ? std::nullopt : std::optional<QString>(grund)); },
+            Qt::QueuedConnection);
+    });
 }
 
-bool ZeitTracker::schreibe(const Lauf& lauf)
+bool ZeitTracker::schreibe(const Lauf& lauf, QString* grund)
 {
     m_schreiber.waitForDone();
-    const auto bytes = encodeJson(lauf);
+    const auto bytes = encodeJson(lauf, grund);
     if (!bytes)
         return false;
     if (m_dateiDefekt) {
-        if (QFile::exists(datei()) && !QFile::copy(datei(), beiseiteName()))
+        if (QFile::exists(datei()) && !QFile::copy(datei(), beiseiteName())) {
+            *grund = tr("die unlesbare alte Datei ließ sich nicht beiseitelegen");
             return false;
+        }
         m_dateiDefekt = false;
     }
-    return AtomicFile::write(datei(), *bytes, AtomicFile::Access::standard);
+    return AtomicFile::write(datei(), *bytes, AtomicFile::Access::standard, grund);
+}
+
+void ZeitTracker::geschrieben(quint64 nummer, const std::optional<QString>& grund)
+{
+    if (nummer <= m_genommenNummer)
+        return;
+    m_genommenNummer = nummer;
+    setSpeicherFehler(grund ? std::optional<QString>(tr("Die Zeiterfassung läuft, ist aber nicht gesichert: %1 lässt sich "
+                                                         "nicht schreiben (%2).")
+                                                          .arg(QDir::toNativeSeparators(datei()), *grund))
+                            : std::nullopt);
 }
 
 void ZeitTracker::loescheDatei()
@@ -379,6 +403,9 @@ void ZeitTracker::starteTicken()
 
 void ZeitTracker::beende()
 {
+    // Without a run there is nothing left to save; outcomes still under way are stale.
+    m_genommenNummer = m_schreibNummer;
+    setSpeicherFehler(std::nullopt);
     setLauf(std::nullopt);
     setVergangen(0.0);
     m_timer.stop();
@@ -424,6 +451,14 @@ void ZeitTracker::setAutoPause(std::optional<AutoPause> grund)
         return;
     m_autoPause = grund;
     Q_EMIT autoPauseChanged();
+}
+
+void ZeitTracker::setSpeicherFehler(std::optional<QString> fehler)
+{
+    if (m_speicherFehler == fehler)
+        return;
+    m_speicherFehler = std::move(fehler);
+    Q_EMIT speicherFehlerChanged();
 }
 
 void ZeitTracker::setVergangen(double sekunden)

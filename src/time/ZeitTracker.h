@@ -81,6 +81,9 @@ public:
     std::optional<AutoPause> autoPause() const { return m_autoPause; }
     double vergangen() const { return m_vergangen; }
     bool tickt() const { return m_timer.isActive(); }
+    // Why the run is not in its file as it stands now, in German; none once
+    // a later write succeeded or the run ended.
+    const std::optional<QString>& speicherFehler() const { return m_speicherFehler; }
     // Wall-clock time of the run that was not worked.
     double pausenDauer(Date jetzt) const;
 
@@ -112,6 +115,7 @@ Q_SIGNALS:
     void deckelGegriffenChanged(bool gegriffen);
     void autoPauseChanged();
     void vergangenChanged(double sekunden);
+    void speicherFehlerChanged();
 
 private:
     void wiederherstellen(Date jetzt);
@@ -119,7 +123,9 @@ private:
     void sichern();
     // The periodic save of a running run, written off the UI thread.
     void sichernImHintergrund();
-    bool schreibe(const Lauf& lauf);
+    [[nodiscard]] bool schreibe(const Lauf& lauf, QString* grund);
+    // Takes the outcome of write number `nummer`; an older one than the last taken is stale.
+    void geschrieben(quint64 nummer, const std::optional<QString>& grund);
     void loescheDatei();
     void starteTicken();
     void beende();
@@ -130,6 +136,7 @@ private:
     void setLauf(std::optional<Lauf> lauf);
     void setAutoPause(std::optional<AutoPause> grund);
     void setVergangen(double sekunden);
+    void setSpeicherFehler(std::optional<QString> fehler);
     void pruefeDeckel();
 
     ProjectStore& m_projekte;
@@ -142,6 +149,9 @@ private:
     std::optional<Date> m_letzterTick;  // for the jump check
     bool m_dateiDefekt = false;         // the file on disk did not decode; copied aside before it is overwritten
     bool m_abschlussOffen = false;      // a booking is in the store but not yet on disk
+    std::optional<QString> m_speicherFehler;
+    quint64 m_schreibNummer = 0;        // of the last write begun
+    quint64 m_genommenNummer = 0;       // of the last write whose outcome was taken
     std::unique_ptr<SchlafWaechter> m_schlaf;
     // One thread, so the files land in the order they were written; every
     // write on the UI thread waits for it first.

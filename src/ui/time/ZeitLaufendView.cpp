@@ -10,6 +10,7 @@
 #include "time/Zeitbuchung.h"
 #include "ui/kit/DatumFeld.h"
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -211,6 +212,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     , m_abrechnung(new QToolButton(this))
     , m_abrechnungMenu(new QMenu(this))
     , m_hinweis(new ZeitHinweis(QStringLiteral("tray"), {}, false, this))
+    , m_speicherFehler(FehlerZeile::neu(QStringLiteral("speicherFehler"), this))
 {
     m_dauer->setObjectName(QStringLiteral("dauer"));
     m_punkt->setObjectName(QStringLiteral("punkt"));
@@ -341,6 +343,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     stapel->setSpacing(Kit::space::card);
     stapel->addLayout(kopf);
     stapel->addLayout(info);
+    stapel->addWidget(m_speicherFehler);
     stapel->addWidget(m_korrektur);
     stapel->addWidget(felder);
     stapel->addWidget(m_hinweis);
@@ -398,6 +401,11 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     connect(&m_u.zeit, &ZeitTracker::vergangenChanged, this, &ZeitLaufendView::uhrZeigen);
     connect(&m_u.zeit, &ZeitTracker::laufChanged, this, &ZeitLaufendView::laufZeigen);
     connect(&m_u.zeit, &ZeitTracker::autoPauseChanged, this, &ZeitLaufendView::laufZeigen);
+    const auto speicherFehlerZeigen = [this, melden = FehlerZeile::melder(m_speicherFehler)] {
+        melden(m_u.zeit.speicherFehler());
+    };
+    connect(&m_u.zeit, &ZeitTracker::speicherFehlerChanged, this, speicherFehlerZeigen);
+    speicherFehlerZeigen();
     connect(&m_u.projekte, &ProjectStore::projectsChanged, this, &ZeitLaufendView::aufbauen);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &ZeitLaufendView::aufbauen);
     connect(&m_u.sync, &SyncEngine::kontoChanged, this, &ZeitLaufendView::aufbauen);

@@ -99,6 +99,7 @@ private:
     QToolButton* m_abrechnung;
     QMenu* m_abrechnungMenu;
     ZeitHinweis* m_hinweis;
+    QLabel* m_speicherFehler; // the run's file could not be written
     bool m_korrekturOffen = false;
 };
 
