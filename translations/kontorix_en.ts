@@ -1721,6 +1721,10 @@ Quit anyway?</translation>
         <source>Das geprüfte Paket ließ sich nirgends ablegen.</source>
         <translation>The verified package could not be placed anywhere.</translation>
     </message>
+    <message>
+        <source>Das geprüfte Paket ließ sich nirgends ablegen: %1</source>
+        <translation>The verified package could not be placed anywhere: %1</translation>
+    </message>
 </context>
 <context>
     <name>Zeitleiste</name>
@@ -4940,6 +4944,10 @@ Quit anyway?</translation>
             <numerusform>%n suggestion — confirm with ✓ or discard with ✕.</numerusform>
             <numerusform>%n suggestions — confirm with ✓ or discard with ✕.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Kein Programm konnte „%1“ öffnen.</source>
+        <translation>No application could open “%1”.</translation>
     </message>
 </context>
 <context>
@@ -11063,12 +11071,20 @@ Quit anyway?</translation>
 <context>
     <name>kx::ZeitTracker</name>
     <message>
-        <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. Die Zeiterfassung läuft weiter.</source>
-        <translation>The time was not booked because %1 cannot be written. Time tracking continues.</translation>
-    </message>
-    <message>
         <source>Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.</source>
         <translation>The projects are still loading — please try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt (%2). Die Zeiterfassung läuft weiter.</source>
+        <translation>The time was not booked because %1 cannot be written (%2). Time tracking continues.</translation>
+    </message>
+    <message>
+        <source>die unlesbare alte Datei ließ sich nicht beiseitelegen</source>
+        <translation>the unreadable old file could not be set aside</translation>
+    </message>
+    <message>
+        <source>Die Zeiterfassung läuft, ist aber nicht gesichert: %1 lässt sich nicht schreiben (%2).</source>
+        <translation>Time tracking is running but not saved: %1 cannot be written (%2).</translation>
     </message>
 </context>
 <context>
