@@ -1728,6 +1728,10 @@ Quit anyway?</translation>
         <source>Das geprüfte Paket ließ sich nirgends ablegen.</source>
         <translation>The verified package could not be placed anywhere.</translation>
     </message>
+    <message>
+        <source>Das geprüfte Paket ließ sich nirgends ablegen: %1</source>
+        <translation>The verified package could not be placed anywhere: %1</translation>
+    </message>
 </context>
 <context>
     <name>Zeitleiste</name>
@@ -4955,6 +4959,10 @@ Quit anyway?</translation>
             <numerusform>%n suggestion — confirm with ✓ or discard with ✕.</numerusform>
             <numerusform>%n suggestions — confirm with ✓ or discard with ✕.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Kein Programm konnte „%1“ öffnen.</source>
+        <translation>No application could open “%1”.</translation>
     </message>
 </context>
 <context>
@@ -11085,10 +11093,6 @@ Quit anyway?</translation>
 </context>
 <context>
     <name>kx::ZeitTracker</name>
-    <message>
-        <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. Die Zeiterfassung läuft weiter.</source>
-        <translation>The time was not booked because %1 cannot be written. Time tracking continues.</translation>
-    </message>
     <message>
         <source>Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.</source>
         <translation>The projects are still loading — please try again in a moment.</translation>

@@ -1,5 +1,6 @@
 #include "meetings/WhisperModelDownload.h"
 
+#include "base/AtomicFile.h"
 #include "base/Netzwerk.h"
 #include "base/SystemFehler.h"
 #include "meetings/MeetingFehler.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <memory>
@@ -102,11 +102,12 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
     anfrage.umleitung = NetzAnfrage::Umleitung::sicherer;
     NetzTransfer::Zeiger reply = NetzTransfer::senden(anfrage);
 
-    QDir().mkpath(QFileInfo(ziel).absolutePath());
-    QSaveFile datei(ziel);
-    errno = 0;
-    if (!datei.open(QIODevice::WriteOnly))
-        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(errno ? errno : EIO));
+    (void)QDir().mkpath(QFileInfo(ziel).absolutePath()); // a folder that cannot be made fails the file with its reason
+    // QSaveFile's commit() passes over a failed sync: a model cut short on
+    // the disk would pass for whole until whisper fails on it.
+    AtomicFile datei(ziel);
+    if (datei.failed())
+        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + datei.reason());
     QCryptographicHash summe(QCryptographicHash::Sha256);
     QByteArray anfang;
     bool ohnePruefung = false;
@@ -119,14 +120,11 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
     });
     qint64 empfangen = 0;
     int letzterProzent = -1;
-    int schreibFehler = 0; // errno of the first failed write
     auto abholen = [&] {
         const QByteArray stueck = reply->lesen();
         if (stueck.isEmpty())
             return;
-        errno = 0;
-        if (datei.write(stueck) != stueck.size() && !schreibFehler)
-            schreibFehler = errno ? errno : EIO;
+        (void)datei.write(stueck); // the first failure stays in datei and ends the download below
         if (anfang.size() < ggmlMagie.size())
             anfang += stueck.left(ggmlMagie.size() - anfang.size());
         summe.addData(stueck);
@@ -146,54 +144,27 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
         co_await qCoro(reply.get(), &NetzTransfer::fertig);
     abholen();
 
-    if (ohnePruefung) {
-        datei.cancelWriting();
+    if (ohnePruefung)
         throw MeetingFehler(tr("Whisper-Modell nicht geladen (%1): der Server nennt weder Größe noch Prüfsumme, ein "
                                "abgebrochener Download wäre nicht zu erkennen.")
                                 .arg(adresse.toString()));
-    }
     const int status = reply->status().value_or(0);
     if (reply->fehler() != NetzFehler::keiner || (status != 0 && status != 200)) {
-        datei.cancelWriting();
         const QString grund = status >= 400 ? QStringLiteral("HTTP %1").arg(status) : netzGrund(*reply);
         throw MeetingFehler(tr("Whisper-Modell konnte nicht geladen werden (%1): %2").arg(adresse.toString(), grund));
     }
-    if (empfangen == 0) {
-        datei.cancelWriting();
+    if (empfangen == 0)
         throw MeetingFehler(tr("Whisper-Modell konnte nicht geladen werden (%1): leere Antwort").arg(adresse.toString()));
-    }
     const qint64 erwartet = reply->laenge().value_or(0);
-    if (erwartet > 0 && empfangen != erwartet) {
-        datei.cancelWriting();
+    if (erwartet > 0 && empfangen != erwartet)
         throw MeetingFehler(tr("Whisper-Modell unvollständig geladen: %1 von %2 Bytes.").arg(empfangen).arg(erwartet));
-    }
     const QByteArray sha = erwarteteSumme(*reply);
-    if (!sha.isEmpty() && summe.result().toHex() != sha) {
-        datei.cancelWriting();
+    if (!sha.isEmpty() && summe.result().toHex() != sha)
         throw MeetingFehler(tr("Whisper-Modell beschädigt: die SHA-256-Prüfsumme stimmt nicht."));
-    }
-    if (QString grund; !siehtAusWieModell(anfang, empfangen, &grund)) {
-        datei.cancelWriting();
+    if (QString grund; !siehtAusWieModell(anfang, empfangen, &grund))
         throw MeetingFehler(tr("Whisper-Modell unbrauchbar (%1): %2.").arg(adresse.toString(), grund));
-    }
-    if (schreibFehler) {
-        datei.cancelWriting();
-        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(schreibFehler));
-    }
-    // The last buffered bytes are written here; commit() alone may report
-    // success after this write failed on a full disk.
-    errno = 0;
-    if (!datei.flush()) {
-        const int fehler = errno ? errno : EIO;
-        datei.cancelWriting();
-        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(fehler));
-    }
-    errno = 0;
-    if (!datei.commit() || QFileInfo(ziel).size() != empfangen) {
-        const int fehler = errno ? errno : EIO;
-        QFile::remove(ziel);
-        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(fehler));
-    }
+    if (!datei.commit())
+        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + datei.reason());
 }
 
 } // namespace kx::WhisperModelDownload

@@ -377,10 +377,12 @@ bool ZeitTracker::schreibe(const Lauf& lauf)
 {
     m_schreiber.waitForDone();
     ++m_schreibNummer;
-    const auto bytes = encodeJson(lauf);
-    if (!bytes)
-        return false;
     QString grund;
+    const auto bytes = encodeJson(lauf, &grund);
+    if (!bytes) {
+        setSpeicherFehler(schreibFehlerText(grund));
+        return false;
+    }
     if (m_dateiDefekt) {
         // What the file holds stays whole under another name; while it cannot move, nothing replaces it.
         if (!beiseitelegen(&grund)) {

@@ -7,6 +7,7 @@
 #include "update/UpdateFehler.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
+#include "base/SystemFehler.h"
 #include "sync/ImHintergrund.h"
 #include "sync/ServerClient.h"
 #include "sync/ServerFehler.h"
@@ -27,9 +28,11 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -505,22 +508,72 @@ QString bereitstellen(const QString& programm, const QString& build)
     const QString name = QStringLiteral("Kontorix ") + build;
     if (!SafePath::isSafeComponent(name))
         throw UpdateFehler(QCoreApplication::translate("Updater", "Das geprüfte Paket ließ sich nirgends ablegen."));
+    QStringList gruende;
     for (const QString& ordner : kandidaten) {
-        QDir().mkpath(ordner);
+        (void)QDir().mkpath(ordner); // a folder that cannot be made fails the copy with its reason
         const QString ziel = QDir(ordner).filePath(name);
         entfernen(ziel);
-        if (ordnerKopieren(programm, ziel))
+        QString grund;
+        if (ordnerKopieren(programm, ziel, &grund))
             return ziel;
+        gruende << grund;
         entfernen(ziel);
     }
-    throw UpdateFehler(QCoreApplication::translate("Updater", "Das geprüfte Paket ließ sich nirgends ablegen."));
+    throw UpdateFehler(QCoreApplication::translate("Updater", "Das geprüfte Paket ließ sich nirgends ablegen: %1")
+                           .arg(gruende.join(QStringLiteral("; "))));
 }
+
+namespace {
+
+// Copies one file with its mode to a new name; false with errno set. QFile::copy
+// names no reason for a write that fails ("Unknown error").
+bool dateiKopieren(const QString& von, const QString& nach)
+{
+    const int quelle = ::open(QFile::encodeName(von).constData(), O_RDONLY | O_CLOEXEC);
+    if (quelle < 0)
+        return false;
+    struct stat st {};
+    int ziel = -1;
+    bool ok = ::fstat(quelle, &st) == 0
+        && (ziel = ::open(QFile::encodeName(nach).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          st.st_mode & 0777))
+            >= 0;
+    char puffer[65536];
+    while (ok) {
+        const ssize_t gelesen = ::read(quelle, puffer, sizeof puffer);
+        if (gelesen < 0 && errno == EINTR)
+            continue;
+        if (gelesen <= 0) {
+            ok = gelesen == 0;
+            break;
+        }
+        for (ssize_t geschrieben = 0; ok && geschrieben < gelesen;) {
+            const ssize_t n = ::write(ziel, puffer + geschrieben, size_t(gelesen - geschrieben));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (n == 0)
+                errno = ENOSPC;
+            geschrieben += std::max<ssize_t>(n, 0);
+        }
+    }
+    int fehler = errno;
+    if (ziel >= 0 && ::close(ziel) != 0 && ok) {
+        ok = false;
+        fehler = errno;
+    }
+    ::close(quelle);
+    errno = fehler;
+    return ok;
+}
+
+} // namespace
 
 bool ordnerKopieren(const QString& quelle, const QString& ziel, QString* fehler)
 {
     const auto scheitern = [&](const QString& pfad) {
         if (fehler)
-            *fehler = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + pfad;
+            *fehler = systemFehlerText(errno) + QStringLiteral(": ") + pfad;
         return false;
     };
     struct stat st {};
@@ -540,12 +593,8 @@ bool ordnerKopieren(const QString& quelle, const QString& ziel, QString* fehler)
             if (!ordnerKopieren(von, nach, fehler))
                 return false;
         } else if (e.isFile()) {
-            QFile::remove(nach);
-            if (!QFile::copy(von, nach)) {
-                if (fehler)
-                    *fehler = QFile(von).errorString() + QStringLiteral(": ") + nach;
-                return false;
-            }
+            if (!dateiKopieren(von, nach))
+                return scheitern(nach);
         }
     }
     if (::lstat(QFile::encodeName(quelle).constData(), &st) == 0)

@@ -4,6 +4,8 @@
 #include "update/Updater.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
+#include "base/SystemFehler.h"
+#include "support/DateiGrenze.h"
 #include "support/EndlosServer.h"
 #include "support/QtMeldungen.h"
 #include "support/TestEnvironment.h"
@@ -21,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <functional>
+#include <memory>
 
 using namespace kx;
 using namespace kx::test;
@@ -348,6 +353,52 @@ TEST_F(UpdateInstall, HandOverCopyLandsInDownloadsOrTheDataFolder)
         const QString ersatz = Updater::bereitstellen(programm, QStringLiteral("0.2.0"));
         EXPECT_EQ(ersatz, Paths::dataFolder() + QStringLiteral("/update/Kontorix 0.2.0"));
         QFile::setPermissions(downloads, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// A copy that fits nowhere names each place tried and why it failed there.
+TEST_F(UpdateInstall, AHandOverCopyThatFitsNowhereNamesEachPlaceAndWhy)
+{
+    const QString downloads = env().homeDir() + QStringLiteral("/Downloads");
+    const QString update = Paths::dataFolder() + QStringLiteral("/update");
+    struct Fall {
+        const char* name;
+        bool ordnerAlsDatei;
+        std::function<std::shared_ptr<void>()> stoerung;
+        QString grund;
+    };
+    const Fall faelle[] = {
+        // A file where each folder belongs, which stops root too.
+        {"kein Ordner", true, [] { return std::shared_ptr<void>(); }, systemFehlerText(ENOTDIR)},
+        {"Datei zu groß", false, [] { return std::make_shared<DateiGrenze>(rlim_t(4)); }, systemFehlerText(EFBIG)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const QString& ordner : {downloads, update}) {
+            Updater::entfernen(ordner);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(ordner).path()));
+            QFile belegt(ordner);
+            if (f.ordnerAlsDatei)
+                ASSERT_TRUE(belegt.open(QIODevice::WriteOnly));
+        }
+        QString meldung;
+        {
+            const auto aktiv = f.stoerung();
+            try {
+                (void)Updater::bereitstellen(inst->alt, QStringLiteral("0.2.0"));
+                ADD_FAILURE() << "no error";
+            } catch (const UpdateFehler& e) {
+                meldung = e.meldung();
+            }
+        }
+        EXPECT_TRUE(meldung.startsWith(QStringLiteral("Das geprüfte Paket ließ sich nirgends ablegen: "))) << meldung.toStdString();
+        for (const QString& ordner : {downloads, update}) {
+            const QString ziel = ordner + QStringLiteral("/Kontorix 0.2.0");
+            EXPECT_TRUE(meldung.contains(f.grund + QStringLiteral(": ") + ziel)) << meldung.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(ziel)) << "no half copy stays";
+        }
+        for (const QString& ordner : {downloads, update})
+            Updater::entfernen(ordner);
     }
 }
 

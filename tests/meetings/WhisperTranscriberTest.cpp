@@ -1,3 +1,4 @@
+#include "base/AtomicFile.h"
 #include "base/UserDefaults.h"
 #include "meetings/AppSettings.h"
 #include "meetings/MeetingFehler.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <mutex>
 
 namespace kx {
@@ -261,23 +264,34 @@ TEST_F(WhisperLauf, KaputterDownloadHinterlaesstKeinModell)
     }
 }
 
-// A disk that fills while the model arrives: an error, and no model file.
+// A disk that fills while the model arrives, or one that fails the model's
+// final sync: an error, and no model file.
 TEST_F(WhisperLauf, VolleFestplatteHinterlaesstKeinModell)
 {
     const QByteArray inhalt = test::whisperModellInhalt('v');
     host.anbieten(QStringLiteral("/modelle/ggml-base.bin"),
                   {inhalt, 200, QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex(), {}});
-    const WhisperTranscriber w(QStringLiteral("base"), QStringLiteral("de"), std::nullopt, 1);
-    Melder m;
-    std::optional<MeetingFehler> fehler;
-    {
-        const test::DateiGrenze voll(rlim_t(inhalt.size() - 10));
-        fehler = test::fehlerVon<MeetingFehler>(w.transcribe(audio, m.progress()));
+    const std::pair<const char*, std::function<std::shared_ptr<void>()>> faelle[] = {
+        {"voll beim Schreiben", [&] { return std::make_shared<test::DateiGrenze>(rlim_t(inhalt.size() - 10)); }},
+        {"Ein-/Ausgabefehler beim Sichern",
+         [] { return std::make_shared<AtomicFileFault>(EIO, QStringLiteral("ggml-base.bin")); }},
+    };
+    for (const auto& [name, stoerung] : faelle) {
+        SCOPED_TRACE(name);
+        const WhisperTranscriber w(QStringLiteral("base"), QStringLiteral("de"), std::nullopt, 1);
+        Melder m;
+        std::optional<MeetingFehler> fehler;
+        {
+            const auto aktiv = stoerung();
+            fehler = test::fehlerVon<MeetingFehler>(w.transcribe(audio, m.progress()));
+        }
+        ASSERT_TRUE(fehler);
+        EXPECT_TRUE(fehler->meldung().startsWith(QStringLiteral("Whisper-Modell kann nicht gespeichert werden: ")))
+            << fehler->meldung().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(modell("base")));
+        EXPECT_TRUE(QDir(QFileInfo(modell("base")).absolutePath()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << "keine halbe Datei bleibt liegen";
     }
-    ASSERT_TRUE(fehler);
-    EXPECT_TRUE(fehler->meldung().startsWith(QStringLiteral("Whisper-Modell kann nicht gespeichert werden: ")))
-        << fehler->meldung().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(modell("base")));
 }
 
 // Only a whole model is used: an error page kept under the model's name is

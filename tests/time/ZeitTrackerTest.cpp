@@ -275,6 +275,46 @@ TEST_F(ZeitTrackerTest, EditsOfTheRunAreSavedAtOnce)
     EXPECT_FALSE(t.lauf());
 }
 
+// A run whose file cannot be written says so until a later write lands:
+// for a change at once, for the periodic write once it has run.
+TEST_F(ZeitTrackerTest, AWriteThatFailsIsNamedUntilALaterOneLands)
+{
+    // A folder where the file belongs: every write fails, also for root.
+    const QString belegt = ZeitTracker::datei() + QStringLiteral("/belegt");
+    const auto blockieren = [&] {
+        QFile::remove(ZeitTracker::datei());
+        ASSERT_TRUE(QDir().mkpath(belegt));
+    };
+    const auto freigeben = [] { ASSERT_TRUE(QDir(ZeitTracker::datei()).removeRecursively()); };
+    ZeitTracker t(store());
+    blockieren();
+    t.starte(QStringLiteral("p"), QStringLiteral("P"), Date::now());
+    ASSERT_TRUE(t.speicherFehler());
+    EXPECT_TRUE(t.speicherFehler()->contains(QStringLiteral("zeitlauf.json"))) << t.speicherFehler()->toStdString();
+    freigeben();
+    t.aendereLauf([](ZeitLauf& l) { l.notiz = QStringLiteral("Konzept"); });
+    EXPECT_FALSE(t.speicherFehler());
+    EXPECT_EQ(laufAufPlatte()->notiz, QStringLiteral("Konzept"));
+
+    blockieren();
+    ticke(t, ZeitTracker::sicherungsTakt);
+    EXPECT_TRUE(warteBis([&] { return t.speicherFehler().has_value(); }));
+    freigeben();
+    ticke(t, ZeitTracker::sicherungsTakt);
+    EXPECT_TRUE(warteBis([&] { return !t.speicherFehler(); }));
+    EXPECT_EQ(laufAufPlatte()->zuletztGesehen, Date::now());
+
+    // A periodic write that lands tells nothing about a later change that failed.
+    ticke(t, ZeitTracker::sicherungsTakt);
+    t.aendereLauf([](ZeitLauf& l) { l.abschnitte.back().von = Date{std::numeric_limits<double>::quiet_NaN()}; });
+    ASSERT_TRUE(t.speicherFehler());
+    EXPECT_TRUE(bleibt([&] { return t.speicherFehler().has_value(); }, 200));
+
+    // Without a run there is nothing left unsaved.
+    t.verwerfen();
+    EXPECT_FALSE(t.speicherFehler());
+}
+
 // Files that do not decode leave the tracker idle and stay until a new run
 // replaces them; the replaced file is kept beside it.
 TEST_F(ZeitTrackerTest, UndecodableFilesStartIdleAndAreCopiedAsideBeforeANewRun)

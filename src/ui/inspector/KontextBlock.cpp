@@ -8,6 +8,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
@@ -183,6 +184,7 @@ KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, st
     , m_linkChip(new AktionsChip(tr("Link"), QStringLiteral("plus.circle"), Kit::Role::accent, false, this))
     , m_kiChip(new AktionsChip(tr("KI-Snippets"), QStringLiteral("sparkles"), Kit::Role::accent, false, this))
     , m_hinweis(Kit::textLabel(QString(), Kit::Text::caption2, this))
+    , m_fehler(FehlerZeile::neu(QStringLiteral("kontextFehler"), this))
 {
     Kit::setTextRole(m_leer, Kit::Role::tertiary);
     Kit::setTextRole(m_hinweis, Kit::Role::secondary);
@@ -205,6 +207,7 @@ KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, st
     spalte->addWidget(m_leer);
     spalte->addWidget(m_liste);
     spalte->addWidget(knopfFeld);
+    spalte->addWidget(m_fehler);
     spalte->addWidget(m_hinweis);
 
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &KontextBlock::kiFolgen);
@@ -356,6 +359,8 @@ void KontextBlock::oeffnen(const KontextRef& ref)
     const auto ziel = R::kontextZiel(m_pfad.liveProjekt(), ref);
     if (!ziel)
         return;
+    const auto melden = FehlerZeile::melder(m_fehler);
+    melden(std::nullopt);
     switch (ziel->art) {
     case R::Ziel::direkt: {
         QUrl sicher = ziel->url;
@@ -364,7 +369,8 @@ void KontextBlock::oeffnen(const KontextRef& ref)
             sicher.setQuery(QString());
             sicher.setFragment(QString());
         }
-        QDesktopServices::openUrl(sicher);
+        if (!QDesktopServices::openUrl(sicher))
+            melden(tr("Kein Programm konnte „%1“ öffnen.").arg(isoliert(sicher.toDisplayString())));
         break;
     }
     case R::Ziel::mail:

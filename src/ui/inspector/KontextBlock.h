@@ -60,6 +60,8 @@ public:
     AktionsChip* linkChip() const { return m_linkChip; }
     AktionsChip* kiChip() const { return m_kiChip; }
     QLabel* hinweisZeile() const { return m_hinweis; }
+    // The red line of an address the desktop did not open.
+    QLabel* fehlerZeile() const { return m_fehler; }
     bool sucht() const { return m_sucht; }
 
     // The link dialog, while it is open.
@@ -111,6 +113,7 @@ private:
     AktionsChip* m_linkChip;
     AktionsChip* m_kiChip;
     QLabel* m_hinweis;
+    QLabel* m_fehler;
     bool m_sucht = false;
 
     QPointer<QDialog> m_linkDialog;

@@ -332,5 +332,28 @@ TEST_F(InspektorKontextTest, KnowledgeAndLinksAreAddedAsTypedAndOpenOnlyTheSafeW
     EXPECT_EQ(k->zeilen()[5].titel, u"<b>böse</b>"_s);
 }
 
+// An address the desktop does not open is named below the links, and the
+// next one that opens takes the line away.
+TEST_F(InspektorKontextTest, ALinkTheDesktopCannotOpenIsNamedUntilOneOpens)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    KontextBlock* k = oeffnen(a.id).kontext();
+    const KontextRef link = ref(KontextRef::Art::link, u"Plan"_s, u"https://plan.example/a"_s);
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->kontext.push_back(link); }));
+    QCoreApplication::processEvents();
+
+    // No handler for https: the offscreen desktop opens nothing.
+    k->oeffnenKnopf(link.id)->click();
+    EXPECT_FALSE(k->fehlerZeile()->isHidden());
+    EXPECT_TRUE(k->fehlerZeile()->text().contains(u"https://plan.example/a"_s)) << k->fehlerZeile()->text().toStdString();
+
+    UrlSammler sammler;
+    QDesktopServices::setUrlHandler(u"https"_s, &sammler, "oeffnen");
+    k->oeffnenKnopf(link.id)->click();
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    EXPECT_EQ(sammler.urls.size(), 1);
+    EXPECT_TRUE(k->fehlerZeile()->isHidden());
+}
+
 } // namespace
 } // namespace kx::test

@@ -152,6 +152,29 @@ TEST_F(LaufPanelTest, ARunFileThatCannotBeWrittenIsNamedUntilAWriteSucceeds)
     EXPECT_FALSE(laufAufPlatte()->pausiert());
 }
 
+// A run the file does not hold is named on the panel, one built afterwards
+// included, and the line goes with the next write that lands; the note typed
+// meanwhile stays in the field.
+TEST_F(LaufPanelTest, ARunItsFileDoesNotHoldIsNamedUntilTheNextWriteLands)
+{
+    // A folder where the file belongs: every write fails, also for root.
+    ASSERT_TRUE(QDir().mkpath(ZeitTracker::datei() + QStringLiteral("/belegt")));
+    starteUm("2026-07-29 10:00");
+    ZeitLaufendView v(umgebung());
+    v.show();
+    auto* zeile = kind<QLabel>(v, "speicherFehler");
+    EXPECT_TRUE(zeile->isVisible());
+    EXPECT_TRUE(zeile->text().contains(QStringLiteral("lässt sich nicht sichern"))) << zeile->text().toStdString();
+
+    QTest::keyClicks(kind<QLineEdit>(v, "notizFeld"), QStringLiteral("Ko"));
+    EXPECT_TRUE(zeile->isVisible());
+    ASSERT_TRUE(QDir(ZeitTracker::datei()).removeRecursively());
+    QTest::keyClicks(kind<QLineEdit>(v, "notizFeld"), QStringLiteral("nzept"));
+    EXPECT_FALSE(zeile->isVisible());
+    EXPECT_EQ(kind<QLineEdit>(v, "notizFeld")->text(), QStringLiteral("Konzept"));
+    EXPECT_EQ(laufAufPlatte()->notiz, QStringLiteral("Konzept"));
+}
+
 // The clock is held at the width of its text while the time ticks: when the
 // text gains a digit in the same font (ten minutes, ten hours) the clock
 // widens with it rather than cut the new digit off.
