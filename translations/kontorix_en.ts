@@ -1550,6 +1550,14 @@ Quit anyway?</translation>
         <source>%1 ist schon vorhanden</source>
         <translation>%1 already exists</translation>
     </message>
+    <message>
+        <source>die Datei ließ sich nicht lesen</source>
+        <translation>the file could not be read</translation>
+    </message>
+    <message>
+        <source>die Sicherungskopie %1 lässt sich nicht anlegen: %2</source>
+        <translation>the backup %1 cannot be made: %2</translation>
+    </message>
 </context>
 <context>
     <name>SyncLauf</name>
@@ -11108,6 +11116,10 @@ Quit anyway?</translation>
     <message>
         <source>alle Namen daneben sind vergeben</source>
         <translation>every name beside it is taken</translation>
+    </message>
+    <message>
+        <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. Die Zeiterfassung läuft weiter.</source>
+        <translation>The time was not booked because %1 cannot be written. Time tracking continues.</translation>
     </message>
 </context>
 <context>

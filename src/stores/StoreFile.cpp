@@ -69,7 +69,8 @@ std::optional<Identity> identityOf(int fd)
 // has no hard links. It is made beside the backup before the new file goes
 // in place and takes the old backup's place, in one step, only once the new
 // file is there: a failed or broken-off save leaves file and backup as they
-// were.
+// were. A backup that cannot be made, or could not take its place, keeps
+// the new file from going in: the file it would have kept stays as it is.
 class NextBackup {
 public:
     NextBackup(const QString& file, const QString& backup, AtomicFile::Access access)
@@ -77,17 +78,34 @@ public:
         , m_next(QFile::encodeName(backup + QLatin1String(".neu")))
     {
         const auto current = identityOf(file);
-        if (current && current == identityOf(backup))
-            return; // already the backup; a rename onto the same file would do nothing and leave the link
+        if (current && current == identityOf(backup)) {
+            m_schonDa = true; // a rename onto the same file would do nothing and leave the link
+            return;
+        }
+        if (struct stat st {}; ::lstat(m_backup.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            m_grund = systemFehlerText(EISDIR);
+            return;
+        }
         ::unlink(m_next.constData());
         if (::link(QFile::encodeName(file).constData(), m_next.constData()) == 0)
             m_ready = true;
         else if (const auto bytes = SafePath::readRegularFile(file))
-            m_ready = AtomicFile::write(QFile::decodeName(m_next), *bytes, access);
+            m_ready = AtomicFile::write(QFile::decodeName(m_next), *bytes, access, &m_grund);
+        else
+            m_grund = QCoreApplication::translate("StoreFile", "die Datei ließ sich nicht lesen");
     }
     ~NextBackup() { ::unlink(m_next.constData()); } // gone after the rename; this clears an unused one
     NextBackup(const NextBackup&) = delete;
     NextBackup& operator=(const NextBackup&) = delete;
+
+    // Why the backup cannot take its place; none when it can.
+    std::optional<QString> hindernis() const
+    {
+        if (m_schonDa || m_ready)
+            return std::nullopt;
+        return QCoreApplication::translate("StoreFile", "die Sicherungskopie %1 lässt sich nicht anlegen: %2")
+            .arg(QFileInfo(QFile::decodeName(m_backup)).fileName(), m_grund);
+    }
 
     void place()
     {
@@ -99,6 +117,8 @@ private:
     QByteArray m_backup;
     QByteArray m_next;
     bool m_ready = false;
+    bool m_schonDa = false;
+    QString m_grund;
 };
 
 } // namespace
@@ -349,6 +369,12 @@ bool StoreFile::writeFile(const StoreFileSpec& layout, const RecordFileMap::Fill
     std::optional<NextBackup> backup;
     if (out.finish() && layout.backup && holdsReadableState(file, check))
         backup.emplace(file, inDirectory(layout, backupName(layout)), access(layout));
+    if (const auto hindernis = backup ? backup->hindernis() : std::nullopt) {
+        if (kept >= 0)
+            ::close(kept);
+        *error = *hindernis;
+        return false;
+    }
     if (!out.commit()) {
         if (kept >= 0)
             ::close(kept);

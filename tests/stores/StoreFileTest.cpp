@@ -362,6 +362,36 @@ TEST_F(StoreFileTest, FailedSaveIsRecordedKeepsTheFileAndTheNextSaveTriesAgain)
     EXPECT_EQ(meldungen, 2);
 }
 
+// A backup that cannot be made keeps the new file out: the file it would
+// have kept stays, the failure names the backup, and once the obstacle is
+// gone the next save makes both. A folder in the way stops root too.
+TEST_F(StoreFileTest, ABackupThatCannotBeMadeKeepsTheFileItProtectsAndSaysWhy)
+{
+    for (const char* hindernis : {"zeilen.bak.json", "zeilen.bak.json.neu"}) {
+        SCOPED_TRACE(hindernis);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
+        ASSERT_TRUE(QDir().mkpath(path(hindernis) + QStringLiteral("/belegt")));
+        StoreFile file(layout());
+        file.load<Liste>();
+
+        file.save(liste({{"neu", "", 1}}));
+        file.flush();
+        ASSERT_TRUE(file.writer().failure());
+        EXPECT_TRUE(file.writer().failure()->startsWith("zeilen.json konnte nicht gespeichert werden (die Sicherungskopie "
+                                                        "zeilen.bak.json lässt sich nicht anlegen: "))
+            << file.writer().failure()->toStdString();
+        EXPECT_EQ(test::fileBytes(path("zeilen.json")), R"([{"id":"alt"}])");
+
+        ASSERT_TRUE(QDir(path(hindernis)).removeRecursively());
+        file.save(liste({{"neu", "", 2}}));
+        file.flush();
+        EXPECT_FALSE(file.writer().failure());
+        EXPECT_EQ(test::fileBytes(file.backupPath()), R"([{"id":"alt"}])");
+        EXPECT_EQ(test::fileBytes(path("zeilen.json")), R"([{"id":"neu","text":"","wert":2}])");
+    }
+}
+
 TEST_F(StoreFileTest, WriteThatFailsIsRetriedWhenFlushedOnceTheCauseIsGone)
 {
     // A plain file where the data folder belongs: the folder cannot be made.
