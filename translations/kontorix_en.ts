@@ -79,6 +79,10 @@
         <source>Die Antwort des KI-Anbieters ist größer als %1 und wurde nicht gelesen.</source>
         <translation>The AI provider&apos;s answer is larger than %1 and was not read.</translation>
     </message>
+    <message>
+        <source>Antwort nicht als JSON lesbar — %1 Die Rohantwort ließ sich nicht in ai-error.log (Ablage der App) ablegen.</source>
+        <translation>Answer not readable as JSON — %1 The raw answer could not be stored in ai-error.log (the app&apos;s data folder).</translation>
+    </message>
 </context>
 <context>
     <name>Abrechnungsart</name>

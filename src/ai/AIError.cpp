@@ -9,10 +9,11 @@
 
 namespace kx {
 
-AIError::AIError(Art art, int status, QString grund)
+AIError::AIError(Art art, int status, QString grund, bool rohantwortAbgelegt)
     : m_art(art)
     , m_status(status)
     , m_grund(std::move(grund))
+    , m_rohantwortAbgelegt(rohantwortAbgelegt)
     , m_utf8(meldung().toUtf8())
 {
 }
@@ -22,9 +23,9 @@ AIError AIError::http(int status)
     return AIError(Art::http, status, {});
 }
 
-AIError AIError::jsonFehler(const QString& grund)
+AIError AIError::jsonFehler(const QString& grund, bool rohantwortAbgelegt)
 {
-    return AIError(Art::jsonFehler, 0, grund);
+    return AIError(Art::jsonFehler, 0, grund, rohantwortAbgelegt);
 }
 
 AIError AIError::notConfigured()
@@ -58,6 +59,11 @@ QString AIError::meldung() const
     case Art::http:
         return QCoreApplication::translate("AIError", "Server-Fehler (HTTP %1).").arg(m_status);
     case Art::jsonFehler:
+        if (!m_rohantwortAbgelegt)
+            return QCoreApplication::translate("AIError",
+                                               "Antwort nicht als JSON lesbar — %1 Die Rohantwort ließ sich nicht in "
+                                               "ai-error.log (Ablage der App) ablegen.")
+                .arg(m_grund);
         return QCoreApplication::translate("AIError", "Antwort nicht als JSON lesbar — %1 Die Rohantwort liegt in ai-error.log (Ablage der App).")
             .arg(m_grund);
     case Art::notConfigured:

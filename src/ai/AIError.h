@@ -17,8 +17,9 @@ public:
 
     // HTTP status other than 200, or -1 when the answer was no HTTP answer.
     static AIError http(int status);
-    // The answer could not be decoded; grund is a German reason.
-    static AIError jsonFehler(const QString& grund);
+    // The answer could not be decoded; grund is a German reason. The text
+    // points to the raw answer in the bad-answer log only where it landed there.
+    static AIError jsonFehler(const QString& grund, bool rohantwortAbgelegt);
     static AIError notConfigured();
     static AIError empty();
     static AIError badJSON();
@@ -38,11 +39,12 @@ public:
     }
 
 private:
-    AIError(Art art, int status, QString grund);
+    AIError(Art art, int status, QString grund, bool rohantwortAbgelegt = false);
 
     Art m_art;
     int m_status = 0;
     QString m_grund;
+    bool m_rohantwortAbgelegt = false;
     QByteArray m_utf8;
 };
 

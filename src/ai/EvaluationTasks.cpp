@@ -230,7 +230,7 @@ QCoro::Task<TriageResult> LLMClient::triageProject(TriageProject args) const
         gelesen = RohJSON::dekodiere<TriageResult>(LLMAntwort::objektText(text).toUtf8());
     } catch (const Dekodierfehler&) {
         // An unreadable triage asks for a complete evaluation rather than none.
-        logBadResponse(u"triage"_s, text);
+        (void)logBadResponse(u"triage"_s, text); // nothing is shown of it
     }
     co_return gelesen.value_or(TriageResult::alle());
 }

@@ -23,7 +23,7 @@ template<class T> T lesen(const QString& antwort, const QString& label)
     try {
         return RohJSON::dekodiere<T>(objektText(antwort).toUtf8());
     } catch (const Dekodierfehler&) {
-        LLMClient::logBadResponse(label, antwort);
+        (void)LLMClient::logBadResponse(label, antwort); // the error names no log
         throw AIError::badJSON();
     }
 }

@@ -193,7 +193,7 @@ public:
 
     // Appends an undecodable answer to ai-error.log in the data folder
     // (owner-only). False when that failed; nothing is written elsewhere.
-    static bool logBadResponse(const QString& label, const QString& raw);
+    [[nodiscard]] static bool logBadResponse(const QString& label, const QString& raw);
 
     // Runs work on the thread pool and hands its result, or its exception,
     // back to the awaiting task.

@@ -98,7 +98,7 @@ QCoro::Task<Analysis> LLMClient::analyze(Analyze args) const
         co_return parse(text);
     } catch (...) {
         // The error of the decoding step reaches the caller unchanged.
-        logBadResponse(u"analyze"_s, text);
+        (void)logBadResponse(u"analyze"_s, text); // the decoding error names no log
         throw;
     }
 }
@@ -116,14 +116,14 @@ QCoro::Task<ProtokollDoc> LLMClient::protokoll(Protokoll args) const
     auftrag.maxTokens = 32000;
     const QString text = co_await antwort(config, std::move(auftrag));
     if (RohJSON::abgebrochen(text)) {
-        logBadResponse(u"protokoll (abgebrochen)"_s, text);
+        (void)logBadResponse(u"protokoll (abgebrochen)"_s, text); // the error names no log
         throw AIError::abgeschnitten();
     }
     try {
         co_return RohJSON::dekodiere<ProtokollDoc>(LLMAntwort::objektText(text).toUtf8());
     } catch (const Dekodierfehler& fehler) {
-        logBadResponse(u"protokoll"_s, text);
-        throw AIError::jsonFehler(RohJSON::grund(fehler));
+        const bool abgelegt = logBadResponse(u"protokoll"_s, text);
+        throw AIError::jsonFehler(RohJSON::grund(fehler), abgelegt);
     }
 }
 

@@ -37,12 +37,12 @@ public:
     qint64 laenge() const { return m_laenge; }
 
     // Appends frames; false (and nothing counted) when the write fails.
-    bool schreibe(const float* interleaved, qint64 frames);
+    [[nodiscard]] bool schreibe(const float* interleaved, qint64 frames);
     // Reads up to `frames` frames; the number read, 0 at the end, -1 on error.
     qint64 lese(float* interleaved, qint64 frames);
     qint64 lese(short* interleaved, qint64 frames);
     // Moves the read position; false when that is not possible.
-    bool springe(qint64 frame);
+    [[nodiscard]] bool springe(qint64 frame);
     // The German reason of the last failure.
     QString letzterFehler() const;
 

@@ -72,27 +72,34 @@ public:
         m_pausiert = true;
     }
 
-    void springen(double sekunden)
+    // False when the file cannot move there: it plays on where it was.
+    [[nodiscard]] bool springen(double sekunden)
     {
         const qint64 frame = std::clamp<qint64>(qint64(sekunden * m_datei->rate()), 0, m_datei->laenge());
         if (!m_stream) {
-            m_datei->springe(frame);
+            if (!m_datei->springe(frame))
+                return false;
             m_position = frame;
-            return;
+            return true;
         }
         PulseVerbindung::Sperre sperre(*m_verbindung);
-        m_datei->springe(frame);
+        if (!m_datei->springe(frame))
+            return false;
         m_position = frame;
         m_stream->leeren();
+        return true;
     }
 
-    // After the end of the file: the stream goes, the file stays loaded at its start.
-    void zurueckspulen()
+    // After the end of the file: the stream goes, the file stays loaded at
+    // its start; false when it cannot go back there.
+    [[nodiscard]] bool zurueckspulen()
     {
         schliessen();
-        m_datei->springe(0);
+        if (!m_datei->springe(0))
+            return false;
         m_position = 0;
         m_fertig = false;
+        return true;
     }
 
     void schliessen()
@@ -182,8 +189,8 @@ void AudioPlayer::stop()
 
 void AudioPlayer::setCurrentTime(double sekunden)
 {
-    if (m_player)
-        m_player->springen(sekunden);
+    if (m_player && !m_player->springen(sekunden))
+        return;
     setCurrentTimeValue(sekunden);
 }
 
@@ -194,7 +201,9 @@ void AudioPlayer::tick()
     setCurrentTimeValue(m_player->position());
     if (!m_player->amEnde())
         return;
-    m_player->zurueckspulen();
+    // A file that cannot go back to its start is opened afresh at the next play.
+    if (!m_player->zurueckspulen())
+        return stop();
     setIsPlaying(false);
     setCurrentTimeValue(0.0);
     m_timer.stop();

@@ -43,7 +43,7 @@ public:
     Wandler(AudioModul::Wandler& soxr, AudioDatei& ziel) : m_soxr(soxr), m_ziel(ziel), m_aus(std::size_t(blockFrames)) {}
 
     // Feeds the samples (none to flush); false when soxr reports an error.
-    bool speisen(const float* mono, std::size_t frames)
+    [[nodiscard]] bool speisen(const float* mono, std::size_t frames)
     {
         const bool flush = mono == nullptr;
         for (;;) {
@@ -116,7 +116,7 @@ std::optional<Konvertiert> convertStreaming(const QString& input, const QString&
         if (!wandler.speisen(mono.data(), std::size_t(gelesen)))
             return Konvertiert{pfad, wandler.peak()}; // what was converted so far is used
     }
-    wandler.speisen(nullptr, 0);
+    (void)wandler.speisen(nullptr, 0); // as above: what was converted so far is used
     return Konvertiert{pfad, wandler.peak()};
 }
 

@@ -156,8 +156,18 @@ TEST_F(MeetingAnalyse, MinutesCutOffOrUnreadableAreLoggedUnderTheirLabels)
         EXPECT_EQ(e->art(), AIError::Art::jsonFehler);
         EXPECT_FALSE(e->grund().isEmpty());
         EXPECT_TRUE(e->meldung().startsWith(u"Antwort nicht als JSON lesbar — "_s));
+        EXPECT_TRUE(e->meldung().endsWith(u"Die Rohantwort liegt in ai-error.log (Ablage der App)."_s));
         EXPECT_TRUE(geloggt(u"protokoll"_s, roh));
     }
+
+    // A log that cannot be written is not claimed (a folder at its name stops root too).
+    ASSERT_TRUE(QFile::remove(Paths::dataFolder() + u"/ai-error.log"_s));
+    ASSERT_TRUE(QDir().mkpath(Paths::dataFolder() + u"/ai-error.log/belegt"_s));
+    antwort(u"Leider nein."_s);
+    const auto ohneLog = fehlerVon<AIError>(protokolliere(std::nullopt));
+    ASSERT_TRUE(ohneLog);
+    EXPECT_TRUE(ohneLog->meldung().endsWith(u"Die Rohantwort ließ sich nicht in ai-error.log (Ablage der App) ablegen."_s))
+        << ohneLog->meldung().toStdString();
 }
 
 // The frame every meeting task runs in: nothing is sent without a provider,

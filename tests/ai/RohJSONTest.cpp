@@ -128,7 +128,7 @@ TEST(AIErrorTexts, MessagesAsTheUserReadsThem)
 {
     EXPECT_EQ(AIError::http(429).meldung(), u"Server-Fehler (HTTP 429)."_s);
     EXPECT_EQ(AIError::http(-1).meldung(), u"Server-Fehler (HTTP -1)."_s);
-    EXPECT_EQ(AIError::jsonFehler(u"Feld „x“ fehlt."_s).meldung(),
+    EXPECT_EQ(AIError::jsonFehler(u"Feld „x“ fehlt."_s, true).meldung(),
               u"Antwort nicht als JSON lesbar — Feld „x“ fehlt. Die Rohantwort liegt in ai-error.log (Ablage der App)."_s);
     EXPECT_EQ(AIError::notConfigured().meldung(), u"KI-Anbieter nicht konfiguriert (Einstellungen → Anbieter/API-Key)."_s);
     EXPECT_TRUE(AIError::empty().meldung().startsWith(u"Leere Antwort vom Anbieter. Bei Reasoning-Modellen"_s));

@@ -13,6 +13,7 @@
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/NichtUebernommen.h"
+#include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 
@@ -370,7 +371,7 @@ void KontextBlock::oeffnen(const KontextRef& ref)
             sicher.setFragment(QString());
         }
         if (!QDesktopServices::openUrl(sicher))
-            melden(tr("Kein Programm konnte „%1“ öffnen.").arg(isoliert(sicher.toDisplayString())));
+            melden(tr("Kein Programm konnte „%1“ öffnen.").arg(isoliert(Kit::umbrechbarerPfad(sicher.toDisplayString()))));
         break;
     }
     case R::Ziel::mail:

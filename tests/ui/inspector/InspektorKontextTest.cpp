@@ -345,7 +345,9 @@ TEST_F(InspektorKontextTest, ALinkTheDesktopCannotOpenIsNamedUntilOneOpens)
     // No handler for https: the offscreen desktop opens nothing.
     k->oeffnenKnopf(link.id)->click();
     EXPECT_FALSE(k->fehlerZeile()->isHidden());
-    EXPECT_TRUE(k->fehlerZeile()->text().contains(u"https://plan.example/a"_s)) << k->fehlerZeile()->text().toStdString();
+    // The address may break after each "/" in the line.
+    const QString text = k->fehlerZeile()->text().remove(QChar(0x200B));
+    EXPECT_TRUE(text.contains(u"https://plan.example/a"_s)) << text.toStdString();
 
     UrlSammler sammler;
     QDesktopServices::setUrlHandler(u"https"_s, &sammler, "oeffnen");
