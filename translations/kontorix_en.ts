@@ -6292,6 +6292,10 @@ Quit anyway?</translation>
             <numerusform>Withdrawn — %n open suggestions dropped. Accepted ones stay.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Im Projekt sichtbar — aus „%1“ herausgenommen, wo die Notiz noch lag. Auswerten ist ein eigener Schritt.</source>
+        <translation>Visible in the project — taken out of “%1”, where the note still was. Analysing is a separate step.</translation>
+    </message>
 </context>
 <context>
     <name>kx::OrchestrierungView</name>

@@ -284,6 +284,42 @@ void notizHerausnehmen(Project& projekt, const QUuid& notizId)
     std::erase_if(projekt.notizen, [&](const Notiz& n) { return n.id == notizId; });
 }
 
+bool notizUmziehen(Project& von, Project& nach, const Notiz& entwurf)
+{
+    const auto it = std::ranges::find(von.notizen, entwurf.id, &Notiz::id);
+    if (it == von.notizen.end())
+        return false;
+    Notiz bisher = *it;
+    notizHerausnehmen(von, entwurf.id);
+    // Its suggestions stayed behind: in its new project the note is released afresh.
+    bisher.zustand = Notiz::Zustand::offen;
+    if (Notiz* da = notizIn(nach, entwurf.id)) {
+        for (const NotizFassung& f : bisher.fassungen)
+            if (!da->hatWortlaut(f.text))
+                [[maybe_unused]] const auto nummer = da->neueFassung(f.text, f.autorId);
+    } else {
+        nach.notizen.insert(nach.notizen.begin(), std::move(bisher));
+    }
+    notizFreigeben(nach, entwurf);
+    return true;
+}
+
+bool notizKopieVon(const Notiz& entwurf, const Notiz& freigegeben)
+{
+    return gleicheAngaben(entwurf, freigegeben) && freigegeben.hatWortlaut(entwurf.aktuelleFassung().text);
+}
+
+bool notizEntwurfBeiseite(std::vector<Notiz>& entwuerfe, const Notiz& freigegeben)
+{
+    bool geaendert = false;
+    for (Notiz& d : entwuerfe)
+        if (d.id == freigegeben.id && !notizKopieVon(d, freigegeben)) {
+            d.id = QUuid::createUuid();
+            geaendert = true;
+        }
+    return geaendert;
+}
+
 bool notizDoppelteAufloesen(std::vector<Notiz>& entwuerfe, const std::function<const Notiz*(const QUuid&)>& freigegeben)
 {
     bool geaendert = false;
@@ -292,7 +328,7 @@ bool notizDoppelteAufloesen(std::vector<Notiz>& entwuerfe, const std::function<c
     QSet<QUuid> ids;
     for (Notiz& d : entwuerfe) {
         const Notiz* n = freigegeben(d.id);
-        const bool kopieDerFreigabe = n && gleicheAngaben(d, *n) && n->hatWortlaut(d.aktuelleFassung().text);
+        const bool kopieDerFreigabe = n && notizKopieVon(d, *n);
         const bool kopieDesEntwurfs = std::ranges::find(behalten, d) != behalten.end();
         if (kopieDerFreigabe || kopieDesEntwurfs) {
             geaendert = true;

@@ -94,6 +94,20 @@ bool notizProtokollSetzen(Project& projekt, const QUuid& notizId, const Protokol
 void notizFreigeben(Project& projekt, Notiz entwurf);
 // Withdraws the note's open suggestions and takes the note out.
 void notizHerausnehmen(Project& projekt, const QUuid& notizId);
+// A draft released into `nach` while `von` still holds the note of its id
+// (a withdrawal not yet done there, or a draft whose project a sync
+// changed): the note leaves `von` as in a withdrawal and, with all its
+// versions, becomes the one note in `nach`, taking the draft's content as
+// notizFreigeben() does. False when `von` does not hold it.
+bool notizUmziehen(Project& von, Project& nach, const Notiz& entwurf);
+// Whether a draft is only a copy of the released note of its id: its text
+// is one of the note's versions and what the user sets besides the text is
+// the note's.
+bool notizKopieVon(const Notiz& entwurf, const Notiz& freigegeben);
+// Before a withdrawal puts the note among the drafts: a draft of its id that
+// holds more than a copy of it (worked on elsewhere and brought by the sync)
+// keeps what it holds under a new id. True when the drafts changed.
+bool notizEntwurfBeiseite(std::vector<Notiz>& entwuerfe, const Notiz& freigegeben);
 
 // Drafts that share their id with a released note (looked up by id) or with
 // an earlier draft: a move between the drafts and a project cut short

@@ -187,13 +187,42 @@ void ProjectStore::update(Project&& project)
         einsetzen(*i, id, std::move(project));
 }
 
-bool ProjectStore::einsetzen(std::size_t index, const QString& id, Project geaendert)
+bool ProjectStore::vorbereiten(std::size_t index, const QString& id, Project& geaendert)
 {
     geaendert.id = id; // the change path never moves a record to another id
     geaendert.nummerierungAbgleichen();
     if (!schreibbar(geaendert, tr("Projekt „%1“").arg(m_projects[index].name)))
         return false;
     geaendert.syncDirty = true;
+    return true;
+}
+
+bool ProjectStore::aendernBeide(const QString& erstes, const QString& zweites,
+                                const std::function<bool(Project&, Project&)>& aenderung)
+{
+    const QString a = erstes;
+    const QString b = zweites;
+    const auto i = indexOf(a);
+    const auto j = indexOf(b);
+    if (!i || !j || *i == *j)
+        return false;
+    Project x = kopieren(m_projects[*i]);
+    Project y = kopieren(m_projects[*j]);
+    if (!aenderung(x, y) || !vorbereiten(*i, a, x) || !vorbereiten(*j, b, y))
+        return false;
+    m_projects.replace(*i, m_ruecklauf->teilen(std::move(x)));
+    m_projects.replace(*j, m_ruecklauf->teilen(std::move(y)));
+    save();
+    Q_EMIT projectsChanged();
+    Q_EMIT recordsChanged({a, b});
+    countChange();
+    return true;
+}
+
+bool ProjectStore::einsetzen(std::size_t index, const QString& id, Project geaendert)
+{
+    if (!vorbereiten(index, id, geaendert))
+        return false;
     m_projects.replace(index, m_ruecklauf->teilen(std::move(geaendert)));
     save();
     Q_EMIT projectsChanged();

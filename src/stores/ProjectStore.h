@@ -48,6 +48,12 @@ public:
     {
         return aendernGeprueft(id, aenderungVon<Project>(std::forward<F>(aenderung)));
     }
+    // One change of two projects, saved in one write, so a record moved
+    // between them is never in both or in neither on disk. False, and
+    // neither changed, when one is gone, both are one, the change answers
+    // false or either result could not be written.
+    [[nodiscard]] bool aendernBeide(const QString& erstes, const QString& zweites,
+                                    const std::function<bool(Project&, Project&)>& aenderung);
     // Puts the given state in place of the stored one (sync, whole-record
     // edits); a project gone is skipped, as with aendern, and so is a state
     // that could not be written. A state handed
@@ -83,6 +89,8 @@ private:
     void vorratAnlegen(RecordList<Project>::Ptr gespeichert);
     // False, with the store's abgelehnt() set, when the changed project could not be written.
     bool einsetzen(std::size_t index, const QString& id, Project geaendert);
+    // Readies a changed project for its place; false when it could not be written.
+    bool vorbereiten(std::size_t index, const QString& id, Project& geaendert);
     struct Gelesen;
     void uebernehmen(Gelesen gelesen);
     void save();

@@ -291,6 +291,50 @@ TEST_F(AendernTest, AChangeThatCouldNotBeWrittenIsRefusedAndEveryOtherProjectSta
     EXPECT_EQ(wieder.project(neubau)->budgetPT, 12.5);
 }
 
+// A record moved between two projects is in exactly one of them, in memory
+// and on disk: the change of both is refused whole when either result could
+// not be written, and taken whole in one save otherwise.
+TEST_F(AendernTest, AChangeOfTwoProjectsIsTakenWholeOrNotAtAll)
+{
+    QString von, nach;
+    Notiz n;
+    n.id = QUuid::createUuid();
+    const auto umziehen = [&](const std::function<void(Project&)>& auchNoch) {
+        return [&n, auchNoch](Project& a, Project& b) {
+            std::erase_if(a.notizen, [&](const Notiz& x) { return x.id == n.id; });
+            b.notizen.push_back(n);
+            auchNoch(b);
+            return true;
+        };
+    };
+    {
+        ProjectStore store;
+        von = store.create(QStringLiteral("Halle")).id;
+        nach = store.create(QStringLiteral("Neubau")).id;
+        ASSERT_TRUE(store.aendern(von, [&](Project& p) { p.notizen.push_back(n); }));
+        Beobachtung b(store);
+
+        EXPECT_FALSE(store.aendernBeide(von, nach, umziehen([](Project& p) { p.budgetPT = qQNaN(); })));
+        EXPECT_FALSE(store.aendernBeide(von, von, umziehen([](Project&) {})));
+        EXPECT_FALSE(store.aendernBeide(von, QStringLiteral("weg"), umziehen([](Project&) {})));
+        EXPECT_EQ(store.project(von)->notizen.size(), 1u);
+        EXPECT_TRUE(store.project(nach)->notizen.empty());
+        EXPECT_TRUE(store.abgelehnt());
+        EXPECT_EQ(b.gezaehlt.count(), 0);
+
+        const qint64 vorher = b.geschrieben();
+        EXPECT_TRUE(store.aendernBeide(von, nach, umziehen([](Project&) {})));
+        EXPECT_EQ(b.geschrieben(), vorher + 1);
+        EXPECT_EQ(b.gezaehlt.count(), 1);
+        EXPECT_TRUE(store.project(nach)->syncDirty);
+        EXPECT_TRUE(store.project(von)->syncDirty);
+        store.flush();
+    }
+    ProjectStore wieder;
+    EXPECT_TRUE(wieder.project(von)->notizen.empty());
+    EXPECT_EQ(wieder.project(nach)->notizen.size(), 1u);
+}
+
 // The check before a change skips what cannot fail (ids, texts, links):
 // a number that is not finite is found wherever a double sits in the
 // project, as a plain number, an optional, a date, and nested in lists.

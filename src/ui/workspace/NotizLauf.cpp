@@ -182,24 +182,35 @@ QCoro::Task<> NotizLauf::liefereLauf(QPointer<NotizLauf> self, ProtokollDoc prot
         self->m_zeigeDatei(pfad);
 }
 
-bool NotizLauf::insProjekt(const Notiz& entwurf)
+std::optional<NotizLauf::Freigabe> NotizLauf::insProjekt(const Notiz& entwurf)
 {
-    const bool geschrieben = m_projects.aendern(entwurf.projektId, [&](Project& p) { notizFreigeben(p, entwurf); });
+    Freigabe freigabe;
+    bool geschrieben = false;
+    if (const Project* halter = andererHalter(entwurf.projektId, entwurf.id)) {
+        freigabe.herausgenommenAus = halter->name;
+        geschrieben = m_projects.aendernBeide(halter->id, entwurf.projektId,
+                                              [&](Project& von, Project& nach) { return notizUmziehen(von, nach, entwurf); });
+    } else {
+        geschrieben = m_projects.aendern(entwurf.projektId, [&](Project& p) { notizFreigeben(p, entwurf); });
+    }
     if (!geschrieben)
-        return false;
+        return std::nullopt;
     // The draft goes once the projects file holds the note, and only while
     // no withdrawal meanwhile made it a draft again.
     SpeicherQuittung::nachErfolg(m_projects, this, [this, projektId = entwurf.projektId, id = entwurf.id, zug = zugBeginnen(entwurf.id)] {
         if (letzterZug(id, zug) && imProjekt(projektId, id))
             m_benutzer.entfernen(id);
     });
-    return true;
+    return freigabe;
 }
 
 void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
 {
     Notiz entwurf = notiz;
     entwurf.zustand = Notiz::Zustand::entwurf;
+    // A draft of this id that the sync brought with work of its own is no
+    // leftover: it stays beside, under a new id, instead of being replaced.
+    m_benutzer.bereinigen([&](std::vector<Notiz>& entwuerfe) { return notizEntwurfBeiseite(entwuerfe, notiz); });
     m_benutzer.anlegen(entwurf);
     // The note leaves the project once the drafts file holds it, and only
     // while it still is a draft that no release took back meanwhile.
@@ -220,6 +231,14 @@ bool NotizLauf::imProjekt(const QString& projektId, const QUuid& notizId) const
 {
     const Project* p = m_projects.project(projektId);
     return p && std::ranges::find(p->notizen, notizId, &Notiz::id) != p->notizen.end();
+}
+
+const Project* NotizLauf::andererHalter(const QString& ausser, const QUuid& notizId) const
+{
+    for (const Project& p : m_projects.projects())
+        if (p.id != ausser && std::ranges::find(p.notizen, notizId, &Notiz::id) != p.notizen.end())
+            return &p;
+    return nullptr;
 }
 
 void NotizLauf::doppelteAufloesen()

@@ -38,12 +38,18 @@ public:
     // Writes the Word file of the minutes (off the UI thread) and shows it in the file manager.
     void liefere(const ProtokollDoc& protokoll, const Notiz& notiz);
 
+    struct Freigabe {
+        // The project that still held the note and gave it up, "" when none did.
+        QString herausgenommenAus;
+    };
     // A draft into its project: the project is written first, the draft
     // leaves the drafts once a write of the projects file has succeeded (the
-    // first one, or a later one after a failure). False when the project is gone.
-    // A note whose withdrawal is still under way stays one note with the
-    // draft's content (notizFreigeben), and the withdrawal ends there.
-    [[nodiscard]] bool insProjekt(const Notiz& entwurf);
+    // first one, or a later one after a failure). None when the project is
+    // gone or the store refused. A note whose withdrawal is still under way
+    // stays one note with the draft's content (notizFreigeben), and the
+    // withdrawal ends there; when another project still holds it, the note
+    // leaves that one in the same write (notizUmziehen).
+    [[nodiscard]] std::optional<Freigabe> insProjekt(const Notiz& entwurf);
     // A released note back into the drafts: the drafts are written first,
     // then the note leaves the project and takes its open suggestions with
     // it, again once a write of the drafts has succeeded.
@@ -69,6 +75,8 @@ private:
     [[nodiscard]] bool protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll);
     void setLaueft(std::optional<QUuid> id);
     bool imProjekt(const QString& projektId, const QUuid& notizId) const;
+    // Another project than `ausser` that holds the note; none when no other does.
+    const Project* andererHalter(const QString& ausser, const QUuid& notizId) const;
     // Numbers the moves of a note; true while `zug` is its latest.
     quint64 zugBeginnen(const QUuid& notizId);
     bool letzterZug(const QUuid& notizId, quint64 zug) const { return m_zuege.value(notizId) == zug; }

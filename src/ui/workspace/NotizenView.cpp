@@ -490,8 +490,15 @@ void NotizenView::freigeben(const QUuid& id)
     }
     if (n->zustand != Notiz::Zustand::entwurf || n->istLeer())
         return;
-    if (m_u.lauf.insProjekt(*n))
+    const QString projektId = n->projektId;
+    const auto freigabe = m_u.lauf.insProjekt(*n);
+    if (!freigabe)
+        NichtUebernommen::melden(this, m_u.projects, projektId);
+    else if (freigabe->herausgenommenAus.isEmpty())
         quittieren(m_u.projects, tr("Im Projekt sichtbar. Auswerten ist ein eigener Schritt."));
+    else
+        quittieren(m_u.projects, tr("Im Projekt sichtbar — aus „%1“ herausgenommen, wo die Notiz noch lag. Auswerten ist ein eigener Schritt.")
+                                     .arg(freigabe->herausgenommenAus));
 }
 
 void NotizenView::verwerfen(const QUuid& id)
