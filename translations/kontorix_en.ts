@@ -2393,6 +2393,10 @@ Quit anyway?</translation>
         <source>Fehler: </source>
         <translation>Error: </translation>
     </message>
+    <message>
+        <source>Die Aufgabe wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The task was deleted while you were editing it: “%1” is not saved.</translation>
+    </message>
 </context>
 <context>
     <name>kx::AufgabenListe</name>
