@@ -8489,6 +8489,10 @@ Quit anyway?</translation>
         <source>Alle Personen</source>
         <translation>All persons</translation>
     </message>
+    <message>
+        <source>Die RACI-Zeile wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The RACI row was deleted while you were editing it: “%1” is not saved.</translation>
+    </message>
 </context>
 <context>
     <name>kx::RaciZeilenKarte</name>
