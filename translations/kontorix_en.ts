@@ -2416,6 +2416,10 @@ Quit anyway?</translation>
         <source>Fehler: </source>
         <translation>Error: </translation>
     </message>
+    <message>
+        <source>Die Aufgabe wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The task was deleted while you were editing it: “%1” is not saved.</translation>
+    </message>
 </context>
 <context>
     <name>kx::AufgabenListe</name>
@@ -8523,6 +8527,10 @@ Quit anyway?</translation>
     <message>
         <source>Alle Personen</source>
         <translation>All persons</translation>
+    </message>
+    <message>
+        <source>Die RACI-Zeile wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The RACI row was deleted while you were editing it: “%1” is not saved.</translation>
     </message>
 </context>
 <context>

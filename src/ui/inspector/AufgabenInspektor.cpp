@@ -20,6 +20,7 @@
 #include "ui/inspector/PlanungsBlock.h"
 #include "ui/inspector/StatusStepper.h"
 #include "ui/kit/Beobachter.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/Nachzug.h"
@@ -66,6 +67,7 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     setAccessibleName(tr("Aufgaben-Inspektor"));
     // A task gone is shown as gone when the inspector follows the store.
     m_pfad.beiNichtUebernommen([this] { NichtUebernommen::melden(this, m_u.projects, m_pfad.projectId()); });
+    m_nichtGefunden->setObjectName(QStringLiteral("nichtGefunden"));
     Kit::setTextRole(m_nichtGefunden, Kit::Role::secondary);
 
     auto* inhalt = new QWidget;
@@ -137,6 +139,12 @@ void AufgabenInspektor::folgen()
 {
     const Project* p = m_pfad.liveProjekt();
     const ProjektAufgabe* a = m_pfad.liveAufgabe();
+    // Asked before the sections go, which takes the keyboard with them.
+    if (const QString getippt = a ? QString() : Eingabeschutz::inArbeit(this); !getippt.isEmpty())
+        m_nichtGefunden->setText(
+            tr("Die Aufgabe wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.").arg(getippt));
+    else if (a)
+        m_nichtGefunden->setText(tr("Aufgabe nicht gefunden."));
     m_nichtGefunden->setVisible(!a);
     m_kopf->setVisible(a);
     m_loeschen->setVisible(a);

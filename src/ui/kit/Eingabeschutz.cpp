@@ -1,5 +1,7 @@
 #include "ui/kit/Eingabeschutz.h"
 
+#include "model/TextMatch.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
@@ -152,6 +154,18 @@ bool Eingabeschutz::getippt(const QWidget* editor)
 void Eingabeschutz::gespeichert(QWidget* editor)
 {
     von(editor)->m_stand = gezeigt(editor);
+}
+
+QString Eingabeschutz::inArbeit(const QWidget* bereich)
+{
+    const QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || !bereich->isAncestorOf(fokus) || !getippt(fokus))
+        return {};
+    if (const auto* wahl = qobject_cast<const QComboBox*>(fokus))
+        return wahl->currentText();
+    const bool text = qobject_cast<const QLineEdit*>(fokus) || qobject_cast<const QPlainTextEdit*>(fokus)
+                      || qobject_cast<const QAbstractSpinBox*>(fokus);
+    return text ? TextMatch::horizontalGetrimmt(gezeigt(fokus)) : QString();
 }
 
 bool Eingabeschutz::eventFilter(QObject* watched, QEvent* event)

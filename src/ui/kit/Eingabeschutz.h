@@ -34,6 +34,10 @@ public:
     static bool getippt(const QWidget* editor);
     // What the editor shows is stored now.
     static void gespeichert(QWidget* editor);
+    // The text of the field within `bereich` that has the keyboard, when the
+    // user typed in it since it was last stored: what a record deleted
+    // meanwhile would take with it unsaid. Empty when there is none.
+    static QString inArbeit(const QWidget* bereich);
 
     static void zeige(QLineEdit* feld, const QString& text);
     static void zeige(QPlainTextEdit* feld, const QString& text);

@@ -25,7 +25,7 @@ public:
     RaciKarte(RaciSection& section, const RACIEintrag& zeile, QWidget* parent = nullptr);
 
     const QUuid& zeilenId() const { return m_id; }
-    // Shows the row's stored texts; a field being typed in keeps its cursor.
+    // Shows the row's stored texts; a field in use shows them once it is left.
     void zeigen(const RACIEintrag& zeile);
     // The pickers' participants and pool; the section sets them as a picker opens.
     void personenSetzen(const std::vector<Beteiligter>& beteiligte, const std::vector<Person>& pool,

@@ -14,6 +14,7 @@
 #include "time/Zuordnung.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/KIHinweis.h"
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FehlerZeile.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
@@ -123,6 +124,8 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     leiste->addWidget(m_zaehler);
     stapel->addWidget(m_filterLeiste);
 
+    m_verloren = FehlerZeile::neu(QStringLiteral("raciVerloren"));
+    stapel->addWidget(m_verloren);
     m_karten->setObjectName(QStringLiteral("raciKarten"));
     m_karten->layout()->setSpacing(0);
     stapel->addWidget(m_karten);
@@ -207,6 +210,7 @@ void RaciSection::folgen()
         kiHinweis(m_konsolidieren);
     }
 
+    verlorenMelden(projekt);
     // Cards stay by their row's id and follow it, so typing keeps its field.
     // A row id met twice (a hand-edited file) still gets a card of its own.
     ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(zeilen, &RACIEintrag::id);
@@ -219,6 +223,18 @@ void RaciSection::folgen()
     if (const QUuid neu = std::exchange(m_neu, {}); !neu.isNull())
         if (auto* karte = static_cast<RaciKarte*>(m_karten->zeigen(neu.toString(QUuid::WithoutBraces))))
             karte->aufgabe()->setFocus(Qt::OtherFocusReason);
+}
+
+// Asked before the card of a deleted row goes, which takes the keyboard with it.
+void RaciSection::verlorenMelden(const Project& projekt)
+{
+    for (RaciKarte* k : karten()) {
+        if (std::ranges::find(projekt.raci, k->zeilenId(), &RACIEintrag::id) != projekt.raci.end())
+            continue;
+        if (const QString getippt = Eingabeschutz::inArbeit(k); !getippt.isEmpty())
+            FehlerZeile::melder(m_verloren)(
+                tr("Die RACI-Zeile wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.").arg(getippt));
+    }
 }
 
 const RACIEintrag& RaciSection::zeile(const QString& schluessel) const
@@ -258,6 +274,8 @@ void RaciSection::zelleSchreiben(const QUuid& zeile, QString RACIEintrag::*feld,
 {
     if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, zeile, feld, text); }))
         NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
+    else
+        FehlerZeile::melder(m_verloren)(std::nullopt);
 }
 
 void RaciSection::nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, const QString& name)

@@ -58,6 +58,7 @@ public:
 
 private:
     void folgen();
+    void verlorenMelden(const Project& projekt);
     const RACIEintrag& zeile(const QString& schluessel) const;
     RaciKarte* karte(const QString& schluessel);
     void personMenueFuellen();
@@ -69,6 +70,7 @@ private:
     QPushButton* m_konsolidieren = nullptr;
     QToolButton* m_export;
     QLabel* m_exportFehler = nullptr;
+    QLabel* m_verloren; // what was typed into a row a sync deleted
     QWidget* m_filterLeiste;
     QLineEdit* m_suche;
     QToolButton* m_person;

@@ -229,13 +229,7 @@ QString FlowEditorView::inArbeit() const
         return {};
     if (m_modus->isAncestorOf(fokus))
         return Eingabeschutz::getippt(m_modus) ? m_modus->knopf(m_modus->gewaehlt())->text() : QString();
-    if (!Eingabeschutz::getippt(fokus))
-        return {};
-    if (const auto* feld = qobject_cast<const QLineEdit*>(fokus))
-        return TextMatch::horizontalGetrimmt(feld->text());
-    if (const auto* wahl = qobject_cast<const QComboBox*>(fokus))
-        return wahl->currentText();
-    return {};
+    return Eingabeschutz::inArbeit(m_formular);
 }
 
 // The AI action is offered only while AI functions are on, or while the rule has it.

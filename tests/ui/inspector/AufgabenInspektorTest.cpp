@@ -8,6 +8,7 @@
 #include "ui/inspector/ChecklisteBlock.h"
 #include "ui/inspector/DokumenteBlock.h"
 #include "ui/inspector/KontextBlock.h"
+#include "ui/inspector/NotizenBlock.h"
 #include "ui/inspector/RueckmeldungenBlock.h"
 #include "ui/inspector/InspektorKopf.h"
 #include "ui/inspector/InspektorSektion.h"
@@ -402,6 +403,42 @@ TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
     umbenennen();
     EXPECT_EQ(titel->text(), QStringLiteral("Neu"));
     EXPECT_EQ(i.kopf()->kennung()->sichtbarerText(), projects->project(projekt.id)->kennung(*projects->project(projekt.id)->aufgabeMitId(a.id)));
+}
+
+// A sync that deletes the task while the user types in its inspector: what
+// was typed is named as not kept, in place of the bare "not found".
+TEST_F(AufgabenInspektorTest, ATaskDeletedWhileTypedInNamesWhatWasNotKept)
+{
+    struct Fall {
+        const char* name;
+        std::function<QWidget*(AufgabenInspektor&)> feld;
+        QString tippen;
+    };
+    const Fall faelle[] = {
+        {"title", [](AufgabenInspektor& i) { return static_cast<QWidget*>(i.kopf()->titel()); }, QStringLiteral("Kranbahn")},
+        {"effort", [](AufgabenInspektor& i) { return static_cast<QWidget*>(i.planung()->aufwand()); }, QStringLiteral("4,5")},
+        {"notes", [](AufgabenInspektor& i) { return static_cast<QWidget*>(i.notizen()); }, QStringLiteral("Statik fragen")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+        AufgabenInspektor& i = oeffnen(a.id);
+        i.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&i));
+        QWidget* feld = f.feld(i);
+        feld->setFocus();
+        ASSERT_TRUE(feld->hasFocus());
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, f.tippen);
+
+        Project vomServer = *projects->project(projekt.id);
+        std::erase_if(vomServer.aufgaben, [&](const ProjektAufgabe& x) { return x.id == a.id; });
+        projects->applyFromSync(vomServer);
+        QTest::qWait(20);
+        ASSERT_TRUE(i.nichtGefunden());
+        const QString text = i.findChild<QLabel*>(QStringLiteral("nichtGefunden"))->text();
+        EXPECT_TRUE(text.contains(f.tippen) && text.contains(QStringLiteral("nicht gespeichert"))) << text.toStdString();
+    }
 }
 
 // An entry just added has no title: opened beside the board, its title takes

@@ -369,6 +369,35 @@ TEST_F(RaciSectionTest, ARowRemovedUnderAnOpenCardLeavesRowZeroUntouched)
     EXPECT_TRUE(projects->project(id)->raci.empty());
 }
 
+// A sync that deletes the row being typed in names what was typed; the
+// next change typed into the matrix takes the line away.
+TEST_F(RaciSectionTest, ARowDeletedWhileTypedInNamesWhatWasNotKept)
+{
+    const QString id = projekt([&](Project& p) { p.raci = {zeile(u"Erste"_s), zeile(u"Zweite"_s)}; });
+    RaciSection& s = zeigenRaci(id);
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QLineEdit* feld = karten(s)[1]->zelle(2);
+    feld->setFocus();
+    ASSERT_TRUE(feld->hasFocus());
+    QTest::keyClicks(feld, u"Bauamt"_s);
+
+    Project vomServer = *projects->project(id);
+    vomServer.raci.pop_back();
+    projects->applyFromSync(vomServer);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(karten(s).size(), 1);
+    auto* verloren = s.findChild<QLabel*>(u"raciVerloren"_s);
+    ASSERT_TRUE(verloren);
+    EXPECT_TRUE(verloren->isVisibleTo(&s));
+    EXPECT_TRUE(verloren->text().contains(u"„Bauamt“"_s) && verloren->text().contains(u"nicht gespeichert"_s))
+        << verloren->text().toStdString();
+
+    karten(s)[0]->zelle(0)->setFocus();
+    QTest::keyClicks(karten(s)[0]->zelle(0), u"Jo"_s);
+    EXPECT_FALSE(verloren->isVisibleTo(&s));
+}
+
 TEST_F(RaciSectionTest, ExportsAreReadBackByPythonAndAFailureRevealsNothing)
 {
     const QString id = projekt([&](Project& p) {
