@@ -84,25 +84,36 @@ QByteArray NetzTransfer::lesen()
 {
     if (!m_treiber || m_zuGross)
         return QByteArray();
-    QByteArray gelesen;
     // In pieces, each counted before the next is unpacked: a packed body can
-    // unpack to a thousand times what came.
+    // unpack to a thousand times what came. Joined once at the end: grown
+    // piece by piece, a bomb's ten megabytes were copied and faulted in again
+    // at every step.
+    QList<QByteArray> stuecke;
+    qsizetype zusammen = 0;
     for (;;) {
         const qint64 rest = m_hoechstens > 0 ? m_hoechstens - m_gelesen + 1 : lesStueck;
         QByteArray stueck = m_treiber->lesen(std::min(rest, lesStueck));
         if (stueck.isEmpty())
-            return gelesen;
+            break;
         m_gelesen += stueck.size();
         // What came with the end has had no datenDa(): the bound holds for it too.
         if (m_hoechstens > 0 && m_gelesen > m_hoechstens) {
             zuGrossBeenden();
             return QByteArray();
         }
-        if (gelesen.isEmpty())
-            gelesen = std::move(stueck);
-        else
-            gelesen += stueck;
+        zusammen += stueck.size();
+        stuecke.append(std::move(stueck));
     }
+    // A body found damaged while unpacking ends as such: none of it is handed on.
+    if (m_treiber->fehler() == NetzFehler::inhaltUnlesbar || stuecke.isEmpty())
+        return QByteArray();
+    if (stuecke.size() == 1)
+        return std::move(stuecke.front());
+    QByteArray gelesen;
+    gelesen.reserve(zusammen);
+    for (const QByteArray& stueck : std::as_const(stuecke))
+        gelesen += stueck;
+    return gelesen;
 }
 
 NetzFehler NetzTransfer::fehler() const

@@ -6,6 +6,7 @@
 #include "ai/LLMStreamLeser.h"
 #include "base/JsonValue.h"
 #include "support/EndlosServer.h"
+#include "support/Rechenzeit.h"
 #include "support/QtMeldungen.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
@@ -408,7 +409,8 @@ TEST_F(LLMStreams, AnEndlessAnswerStopsAtTheBoundInEveryFraming)
 
 // A body that unpacks to far more than it sends is refused at once with a
 // German reason, not Qt's English one, also when it never ends and the
-// bound is beyond where such a body counts as unreadable.
+// bound is beyond where such a body counts as unreadable. "At once" is the
+// transfer thread's own work, which a busy machine does not stretch.
 TEST_F(LLMStreams, AGzipBombEndsWithAGermanReasonWithoutReSend)
 {
     const QString unlesbar = u"Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."_s;
@@ -426,12 +428,11 @@ TEST_F(LLMStreams, AGzipBombEndsWithAGermanReasonWithoutReSend)
         const test::QtMeldungen meldungen;
         test::EndlosServer endlos(rahmen, {.gzip = true});
         EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, endlos.adresse(u"/v1"_s).toString(), u"m"_s, u"k"_s}));
-        QElapsedTimer uhr;
-        uhr.start();
+        const double vorher = test::fadenRechenzeit("LLM-Netz");
         const auto endlosFehler = fehler<LLMTransferFehler>();
         ASSERT_TRUE(endlosFehler);
         EXPECT_EQ(endlosFehler->meldung(), unlesbar);
-        EXPECT_LT(uhr.elapsed(), 2000);
+        EXPECT_LT(test::fadenRechenzeit("LLM-Netz") - vorher, 0.5 * test::rechenzeitFaktor);
         EXPECT_TRUE(test::warteBis([&] { return endlos.getrennt(); }, 5000));
         EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();
     }
