@@ -22,8 +22,9 @@
 // often each store file was written. With --mal N it takes N times the
 // documents (the bound holds at 1 and 4 times the data alike).
 //
-// The sync down and the bare reads it is measured against each run in a
-// fresh process of their own (this program, started with --runter or
+// The sync down and the bare reads it is measured against take turns,
+// three times each, and the middle figures are held against each other;
+// each runs in a fresh process of its own (this program, started with --runter or
 // --roh-lesen): in the process that made and uploaded the first
 // workstation's records, the main heap held some hundred thousand free
 // pieces of them, and every allocation of the UI thread paid for sorting
@@ -59,6 +60,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 #include <atomic>
@@ -392,6 +394,7 @@ struct Rohzeiten {
     qint64 runterNacheinander = 0; // the same reads one after another
     qint64 runterSeitenfehler = 0;
     qint64 runterOhneRecords = 0; // the same reads four at a time, no record made
+    std::vector<qint64> runterLaeufe; // each read of the yardstick, in turn with the sync down
 };
 
 QCoro::Task<> rohHochladen(kx::ServerClient client, Dokumente projekte, Dokumente sessions, Rohzeiten* zeiten)
@@ -493,7 +496,20 @@ QCoro::Task<> rohLesen(kx::ServerClient client, int gleichzeitig, bool records, 
 
 // The bare transfer against a second server: the uploads from here, the
 // reads from a fresh process (--roh-lesen).
-Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& sessions)
+// The middle of three or more figures.
+qint64 mitte(std::vector<qint64> werte)
+{
+    std::ranges::sort(werte);
+    return werte.empty() ? 0 : werte[werte.size() / 2];
+}
+
+// The sync down and its yardstick take turns, each in a fresh process: one
+// run of each, one after the other, was a figure the memory the process
+// before had left moved by a fifth either way.
+const int wechsel = kx::bench::kurzOder(3, 1);
+
+// imWechsel runs the sync down after each read of the yardstick.
+Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& sessions, const std::function<void()>& imWechsel)
 {
     ServerProzess server;
     Dokumente p;
@@ -514,11 +530,18 @@ Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& se
         return kindZeile(frischerProzess(argumente), "roh").split(' ');
     };
     // The yardstick of the sync down keeps as many reads in flight as the sync.
-    const QList<QByteArray> werte = lesen(syncGleichzeitig, true);
-    zeiten.runter = werte.value(0).toLongLong();
-    zeiten.runterCpu = werte.value(1).toLongLong();
-    zeiten.runterHauptCpu = werte.value(2).toLongLong();
-    zeiten.runterSeitenfehler = werte.value(3).toLongLong();
+    std::vector<qint64> werte[4];
+    for (int i = 0; i < wechsel; ++i) {
+        const QList<QByteArray> w = lesen(syncGleichzeitig, true);
+        for (int k = 0; k < 4; ++k)
+            werte[k].push_back(w.value(k).toLongLong());
+        imWechsel();
+    }
+    zeiten.runterLaeufe = werte[0];
+    zeiten.runter = mitte(werte[0]);
+    zeiten.runterCpu = mitte(werte[1]);
+    zeiten.runterHauptCpu = mitte(werte[2]);
+    zeiten.runterSeitenfehler = mitte(werte[3]);
     zeiten.runterNacheinander = lesen(1, true).value(0).toLongLong();
     zeiten.runterOhneRecords = lesen(syncGleichzeitig, false).value(0).toLongLong();
     return zeiten;
@@ -714,10 +737,20 @@ int main(int argc, char* argv[])
     const Arbeitsplatz::Lauf hoch = a.sync();
     const QString hochStatus = a.engine->status();
 
-    // The bare reads first, then the sync down, each in a fresh process.
-    const Rohzeiten roh = rohMessen(*a.projekte, *a.sessions);
-    const QString ordnerB = wurzel.path() + QStringLiteral("/b");
-    const Runter down = runterMessen(ordnerB, server);
+    // The bare reads and the sync down by turns, each in a fresh process and
+    // each sync down into a workstation of its own; the run of the middle
+    // time stands for them.
+    std::vector<std::pair<QString, Runter>> downs;
+    const Rohzeiten roh = rohMessen(*a.projekte, *a.sessions, [&] {
+        const QString ordner = wurzel.path() + QStringLiteral("/b%1").arg(downs.size());
+        downs.emplace_back(ordner, runterMessen(ordner, server));
+    });
+    std::vector<qint64> downLaeufe;
+    for (const auto& d : downs)
+        downLaeufe.push_back(d.second.lauf.ms);
+    const auto mittlerer = std::ranges::find_if(downs, [&](const auto& d) { return d.second.lauf.ms == mitte(downLaeufe); });
+    const QString ordnerB = mittlerer->first;
+    const Runter down = mittlerer->second;
     const Arbeitsplatz::Lauf& runter = down.lauf;
     const bool vollstaendig = down.projekte == std::size_t(projektAnzahl) && down.sessions == std::size_t(sessionAnzahl);
     // The second workstation again, here, as the child left it on the disk.
@@ -743,6 +776,14 @@ int main(int argc, char* argv[])
     zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());
     zeile("Erster Sync, alles übernehmen", runter, roh.runter, roh.runterCpu);
+    const auto laeufe = [](const std::vector<qint64>& v) {
+        QStringList t;
+        for (const qint64 ms : v)
+            t.append(QString::number(ms));
+        return t.join(QStringLiteral(" / ")).toUtf8();
+    };
+    std::printf("  im Wechsel, je %d frische Prozesse (oben die mittleren): Sync %s ms, Basis %s ms\n", wechsel,
+                laeufe(downLaeufe).constData(), laeufe(roh.runterLaeufe).constData());
     std::printf("  Basis: dieselben Lesungen, %d gleichzeitig und dekodiert wie im Sync; ihr Hauptthread %lld ms CPU;"
                 " nacheinander %lld ms (Sync/diese %s)\n",
                 syncGleichzeitig, static_cast<long long>(roh.runterHauptCpu), static_cast<long long>(roh.runterNacheinander),
