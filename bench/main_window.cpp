@@ -47,6 +47,7 @@
 
 #include <optional>
 
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -349,8 +350,19 @@ double median(std::vector<double> v)
 // its memory freed a moment before while the 4× child's was half taken
 // back: warm against half cold. So each size is measured both ways, each
 // child from the same state as the other size's: cold after a pause (as at
-// a program start) and warm right after a run of its own size.
+// a program start) and warm right after this process touched and freed more
+// memory than the larger child takes (the system still clears every page
+// the child faults in; only the host's share is gone).
 constexpr int pauseFuerKalt = 8000;
+constexpr std::size_t vorwaermenMb = 1024;
+
+void vorwaermen()
+{
+    const std::size_t laenge = vorwaermenMb << 20;
+    void* p = ::mmap(nullptr, laenge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p != MAP_FAILED)
+        ::munmap(p, laenge);
+}
 
 struct Laeufe
 {
@@ -388,24 +400,29 @@ int wachstumMessen(const QTemporaryDir& home)
     for (int lauf = 0; lauf < bench::kurzOder(3, 1); ++lauf)
         for (const int i : {0, 1}) {
             QThread::msleep(bench::kurzOder(pauseFuerKalt, 0));
-            if (!einLauf(env[i], kalt[i]) || !einLauf(env[i], warm[i]))
+            if (!einLauf(env[i], kalt[i]))
+                return 1;
+            vorwaermen();
+            if (!einLauf(env[i], warm[i]))
                 return 1;
         }
     const auto spanne = [](const std::vector<double>& v) {
         return bench::zahl(median(v), 1) + " ms (" + bench::zahl(std::ranges::min(v), 1) + "–" + bench::zahl(std::ranges::max(v), 1) + ")";
     };
-    const auto zeilen = [&](const char* wie, const Laeufe (&l)[2]) {
+    const auto zeilen = [&](const char* wie, const Laeufe (&l)[2], const char* ziel) {
         std::printf("  %s\n", wie);
         for (const int i : {0, 1})
             std::printf("    %s MB: %s, Prozessor %s\n", bench::zahl(mb[i], 1).constData(), spanne(l[i].ab).constData(),
                         spanne(l[i].cpu).constData());
-        std::printf("    Wachstum bei %s× Daten: %s× (Ziel <= 5), Prozessor %s×\n", bench::zahl(mb[1] / mb[0], 2).constData(),
-                    bench::zahl(median(l[1].ab) / median(l[0].ab), 2).constData(),
+        std::printf("    Wachstum bei %s× Daten: %s× (%s), Prozessor %s×\n", bench::zahl(mb[1] / mb[0], 2).constData(),
+                    bench::zahl(median(l[1].ab) / median(l[0].ab), 2).constData(), ziel,
                     bench::zahl(median(l[1].cpu) / median(l[0].cpu), 2).constData());
     };
     std::printf("Laden der Stores allein, je %zu frische Prozesse im Wechsel (Median und Spanne):\n", kalt[0].ab.size());
-    zeilen("kalt, nach 8 s Pause (wie beim Programmstart):", kalt);
-    zeilen("warm, gleich nach einem Lauf derselben Größe:", warm);
+    // The bound holds for the start a user sees: the warm state is one the
+    // host's give-back and the kernel's huge pages make by chance.
+    zeilen("kalt, nach 8 s Pause (wie beim Programmstart):", kalt, "Ziel <= 5");
+    zeilen("warm, gleich nachdem der Bench 1 GB berührt und freigegeben hat:", warm, "zum Vergleich");
     return 0;
 }
 
