@@ -419,8 +419,8 @@ int wachstumMessen(const QTemporaryDir& home)
                     bench::zahl(median(l[1].cpu) / median(l[0].cpu), 2).constData());
     };
     std::printf("Laden der Stores allein, je %zu frische Prozesse im Wechsel (Median und Spanne):\n", kalt[0].ab.size());
-    // The bound holds for the start a user sees: the warm state is one the
-    // host's give-back and the kernel's huge pages make by chance.
+    // The bound holds for the start a user sees; how warm the warm runs are
+    // depends on what the host takes back meanwhile, which no run controls.
     zeilen("kalt, nach 8 s Pause (wie beim Programmstart):", kalt, "Ziel <= 5");
     zeilen("warm, gleich nachdem der Bench 1 GB berührt und freigegeben hat:", warm, "zum Vergleich");
     return 0;
