@@ -34,6 +34,17 @@ protected:
         if (enter)
             QTest::keyClick(feld, Qt::Key_Return);
     }
+
+    // The project's page shown in an active window, its name field in use.
+    QLineEdit* namensfeldInArbeit(ProjectDetail& s)
+    {
+        s.show();
+        s.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
+        QLineEdit* name = teil<GekuerztesFeld>(s, u"projektName"_s);
+        name->setFocus();
+        return name;
+    }
 };
 
 // A title longer than its room ends in "…" while nobody edits it; the name
@@ -130,11 +141,7 @@ TEST_F(ProjektFelderTest, NameTypedWithoutReturnIsSavedWhenTheFieldOrTheScreenIs
         SCOPED_TRACE(f.wie);
         const Project p = projects->create(u"Lager Nord"_s);
         ProjectDetail& s = oeffnen(p);
-        s.show();
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-        QLineEdit* name = teil<GekuerztesFeld>(s, u"projektName"_s);
-        name->setFocus();
+        QLineEdit* name = namensfeldInArbeit(s);
         eingeben(name, u"Lager West"_s, false);
         ASSERT_EQ(projects->project(p.id)->name, u"Lager Nord"_s);
         f.verlassen(s);
@@ -160,11 +167,7 @@ TEST_F(ProjektFelderTest, ASyncsRenameWhileTheNameIsInUseYieldsOnlyToTypingNotYe
         SCOPED_TRACE(f.wie);
         const Project p = projects->create(u"Lager Nord"_s);
         ProjectDetail& s = oeffnen(p);
-        s.show();
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-        QLineEdit* name = teil<GekuerztesFeld>(s, u"projektName"_s);
-        name->setFocus();
+        QLineEdit* name = namensfeldInArbeit(s);
         f.eingabe(name);
         const QString gezeigt = name->text();
         Project vomServer = *projects->project(p.id);
@@ -184,11 +187,7 @@ TEST_F(ProjektFelderTest, EscapeBringsBackTheStoredNameAndLeavingThenWritesNothi
 {
     const Project p = projects->create(u"Lager Nord"_s);
     ProjectDetail& s = oeffnen(p);
-    s.show();
-    s.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-    QLineEdit* name = teil<GekuerztesFeld>(s, u"projektName"_s);
-    name->setFocus();
+    QLineEdit* name = namensfeldInArbeit(s);
     eingeben(name, u"Verworfen"_s, false);
     const qint64 schreiben = schreibvorgaenge();
     QTest::keyClick(name, Qt::Key_Escape);
