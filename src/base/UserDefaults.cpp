@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -226,17 +227,25 @@ bool UserDefaults::setDamagedFileAside()
     const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName()
         + QStringLiteral(".beschaedigt-") + QString::number(Clock::now().toSecsSinceEpoch());
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString aside = stem + suffix;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = stem + QLatin1Char('-') + QString::number(n) + suffix;
-    if (!QFile::copy(m_filePath, aside)) {
-        fail(tr("Die beschädigte Einstellungsdatei %1 konnte nicht beiseitegelegt werden; "
-                "Änderungen werden nicht gesichert.")
-                 .arg(m_filePath));
-        return false;
+    // Moved whole, never copied: a FIFO there would hold the copy's read, and
+    // a file that cannot be read can still move. Never onto another file.
+    int fehler = EEXIST;
+    for (int n = 1; n <= 9 && fehler == EEXIST; ++n) {
+        const QString aside = n == 1 ? stem + suffix : stem + QLatin1Char('-') + QString::number(n) + suffix;
+        if (SafePath::renameNoReplace(QFile::encodeName(m_filePath), QFile::encodeName(aside))) {
+            m_damagedFile = false;
+            return true;
+        }
+        fehler = errno;
     }
-    m_damagedFile = false;
-    return true;
+    if (fehler == ENOENT) { // gone meanwhile: nothing left to keep
+        m_damagedFile = false;
+        return true;
+    }
+    fail(tr("Die beschädigte Einstellungsdatei %1 konnte nicht beiseitegelegt werden; "
+            "Änderungen werden nicht gesichert.")
+             .arg(m_filePath));
+    return false;
 }
 
 bool UserDefaults::writeFile()

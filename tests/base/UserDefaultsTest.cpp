@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 namespace kx {
@@ -134,6 +136,46 @@ TEST_F(UserDefaultsTest, ADamagedFileIsSetAsideBeforeTheFirstWrite)
     Clock::advance(1000);
     d.setString(QStringLiteral("sprache"), QStringLiteral("de"));
     EXPECT_EQ(QDir(configDir()).entryList(QDir::Files).size(), 2);
+}
+
+// A FIFO where the file belongs is no settings file: the first write moves
+// it aside instead of waiting on a read of it. A damaged file that cannot
+// move (every name beside it taken) is never written over, and says so.
+TEST_F(UserDefaultsTest, AnUnreadableOrImmovableFileIsNeverWaitedOnNorWrittenOver)
+{
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1772717400));
+    const QString aside = configDir() + QStringLiteral("/defaults.beschaedigt-1772717400");
+    ASSERT_TRUE(QDir().mkpath(configDir()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    {
+        UserDefaults d(path());
+        d.setString(QStringLiteral("sprache"), QStringLiteral("en"));
+        EXPECT_TRUE(d.lastError().isEmpty()) << d.lastError().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(aside + QStringLiteral(".json")).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(UserDefaults(path()).stringValue(QStringLiteral("sprache")), QStringLiteral("en"));
+    }
+
+    // Folders at every name beside it stop root too.
+    QDir(configDir()).removeRecursively();
+    QDir().mkpath(configDir());
+    const QByteArray damaged = "{ kaputt";
+    writeFile(damaged);
+    ASSERT_TRUE(QDir().mkpath(aside + QStringLiteral(".json")));
+    for (int n = 2; n <= 9; ++n)
+        ASSERT_TRUE(QDir().mkpath(aside + u'-' + QString::number(n) + QStringLiteral(".json")));
+    UserDefaults d(path());
+    d.setString(QStringLiteral("sprache"), QStringLiteral("en"));
+    EXPECT_TRUE(d.lastError().contains(QStringLiteral("konnte nicht beiseitegelegt werden"))) << d.lastError().toStdString();
+    EXPECT_EQ(readFile(path()), damaged);
+
+    // A name come free: the next change moves the file there and writes.
+    ASSERT_TRUE(QDir().rmdir(aside + QStringLiteral(".json")));
+    d.setString(QStringLiteral("sprache"), QStringLiteral("de"));
+    EXPECT_TRUE(d.lastError().isEmpty()) << d.lastError().toStdString();
+    EXPECT_EQ(readFile(aside + QStringLiteral(".json")), damaged);
+    EXPECT_EQ(UserDefaults(path()).stringValue(QStringLiteral("sprache")), QStringLiteral("de"));
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndRetriedOnTheNextChange)
