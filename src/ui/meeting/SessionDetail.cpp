@@ -99,6 +99,9 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
 SessionDetail::~SessionDetail()
 {
     saveTitle();
+    // The base's close takes the focus from the title: its editingFinished
+    // must not reach this page, of which only the widget is left by then.
+    disconnect(m_titel, nullptr, this, nullptr);
 }
 
 void SessionDetail::aufbauen()
