@@ -864,13 +864,6 @@
     </message>
 </context>
 <context>
-    <name>Project</name>
-    <message>
-        <source>alle Namen daneben sind vergeben</source>
-        <translation>every name beside it is taken</translation>
-    </message>
-</context>
-<context>
     <name>ProjectTab</name>
     <message>
         <source>Übersicht</source>
@@ -1256,6 +1249,10 @@
     <message>
         <source>%1 ist eine Verknüpfung und wird nicht gelesen.</source>
         <translation>%1 is a link and is not read.</translation>
+    </message>
+    <message>
+        <source>alle Namen daneben sind vergeben</source>
+        <translation>every name beside it is taken</translation>
     </message>
 </context>
 <context>
@@ -11128,10 +11125,6 @@ Quit anyway?</translation>
     <message>
         <source>%1 lässt sich nicht lesen und nicht beiseitelegen (%2); sie wird nicht überschrieben. Die Zeiterfassung läuft nur im Speicher.</source>
         <translation>%1 can be neither read nor set aside (%2); it is not overwritten. The time record runs in memory only.</translation>
-    </message>
-    <message>
-        <source>alle Namen daneben sind vergeben</source>
-        <translation>every name beside it is taken</translation>
     </message>
     <message>
         <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. Die Zeiterfassung läuft weiter.</source>

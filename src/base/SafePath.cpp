@@ -192,4 +192,19 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to)
     return false;
 }
 
+std::optional<QString> zumFreienNamen(const QString& from, const std::function<QString(int n)>& name, QString* reason)
+{
+    const QByteArray von = QFile::encodeName(from);
+    int fehler = EEXIST;
+    for (int n = 1; n <= 9 && fehler == EEXIST; ++n) {
+        const QString ziel = name(n);
+        if (renameNoReplace(von, QFile::encodeName(ziel)))
+            return ziel;
+        fehler = errno;
+    }
+    *reason = fehler == EEXIST ? QCoreApplication::translate("SafePath", "alle Namen daneben sind vergeben") : systemFehlerText(fehler);
+    errno = fehler;
+    return std::nullopt;
+}
+
 } // namespace kx::SafePath

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // Ids and names that arrive from outside (sync server, LLM, imported files)
@@ -47,6 +48,13 @@ void relativenLaufzeitordnerVerwerfen();
 // goes). False, with errno set, when to is taken or the rename fails; from
 // then stays as it was.
 [[nodiscard]] bool renameNoReplace(const QByteArray& from, const QByteArray& to);
+
+// Moves the entry at from to the first free one of name(1) … name(9), never
+// over another (renameNoReplace). The name it took; none when it stays,
+// with the reason in German in reason and errno set (ENOENT: nothing was
+// there to move).
+[[nodiscard]] std::optional<QString> zumFreienNamen(const QString& from, const std::function<QString(int n)>& name,
+                                                    QString* reason);
 
 enum class Links { folgen, verweigern };
 

@@ -229,16 +229,10 @@ bool UserDefaults::setDamagedFileAside()
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     // Moved whole, never copied: a FIFO there would hold the copy's read, and
     // a file that cannot be read can still move. Never onto another file.
-    int fehler = EEXIST;
-    for (int n = 1; n <= 9 && fehler == EEXIST; ++n) {
-        const QString aside = n == 1 ? stem + suffix : stem + QLatin1Char('-') + QString::number(n) + suffix;
-        if (SafePath::renameNoReplace(QFile::encodeName(m_filePath), QFile::encodeName(aside))) {
-            m_damagedFile = false;
-            return true;
-        }
-        fehler = errno;
-    }
-    if (fehler == ENOENT) { // gone meanwhile: nothing left to keep
+    QString grund;
+    const auto name = [&](int n) { return n == 1 ? stem + suffix : stem + QLatin1Char('-') + QString::number(n) + suffix; };
+    // Gone meanwhile (ENOENT): nothing left to keep.
+    if (SafePath::zumFreienNamen(m_filePath, name, &grund).has_value() || errno == ENOENT) {
         m_damagedFile = false;
         return true;
     }

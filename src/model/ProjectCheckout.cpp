@@ -161,17 +161,7 @@ std::optional<QString> frueheKopieBeiseite(const QString& pfad, const QByteArray
 {
     if (!istGewoehnlicheDatei(pfad) || leseArbeitskopie(pfad) == gespeichert)
         return QString(); // nothing there, or nothing of its own: a link or a FIFO is only replaced
-    constexpr int versuche = 9;
-    int fehler = EEXIST;
-    for (int n = 1; n <= versuche && fehler == EEXIST; ++n) {
-        const QString ziel = beiseiteName(pfad, n);
-        if (SafePath::renameNoReplace(QFile::encodeName(pfad), QFile::encodeName(ziel)))
-            return ziel;
-        fehler = errno;
-    }
-    *grund = fehler == EEXIST ? QCoreApplication::translate("Project", "alle Namen daneben sind vergeben")
-                              : systemFehlerText(fehler);
-    return std::nullopt;
+    return SafePath::zumFreienNamen(pfad, [&](int n) { return beiseiteName(pfad, n); }, grund);
 }
 
 } // namespace

@@ -400,17 +400,8 @@ bool ZeitTracker::schreibe(const Lauf& lauf)
 
 bool ZeitTracker::beiseitelegen(QString* grund)
 {
-    const QByteArray von = QFile::encodeName(datei());
-    int fehler = EEXIST;
-    for (int n = 1; n <= 9 && fehler == EEXIST; ++n) {
-        if (SafePath::renameNoReplace(von, QFile::encodeName(beiseiteName(n))))
-            return true;
-        fehler = errno;
-    }
-    if (fehler == ENOENT) // gone meanwhile: nothing to keep
-        return true;
-    *grund = fehler == EEXIST ? tr("alle Namen daneben sind vergeben") : systemFehlerText(fehler);
-    return false;
+    // Gone meanwhile (ENOENT): nothing to keep.
+    return SafePath::zumFreienNamen(datei(), beiseiteName, grund).has_value() || errno == ENOENT;
 }
 
 void ZeitTracker::setSpeicherFehler(std::optional<QString> fehler)
