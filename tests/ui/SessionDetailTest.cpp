@@ -117,6 +117,18 @@ protected:
         seite->show();
         return *seite;
     }
+    // A case of a table: the page of the last case goes with its meeting,
+    // and the new one is opened in an active window.
+    SessionDetail& nochmalOeffnen(const Session& neu)
+    {
+        seite.reset();
+        if (const Session* alt = sessions->session(neu.id))
+            sessions->remove(*alt);
+        SessionDetail& s = oeffne(neu);
+        s.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
+        return s;
+    }
     Session gespeichert()
     {
         sessions->flush();
@@ -200,12 +212,7 @@ TEST_F(SessionDetailTest, ASyncsRenameWhileTheTitleIsInUseYieldsOnlyToTypingNotY
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.wie);
-        seite.reset();
-        if (const Session* alt = sessions->session(meetingId))
-            sessions->remove(*alt);
-        SessionDetail& s = oeffne(meeting());
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        SessionDetail& s = nochmalOeffnen(meeting());
         QLineEdit* titel = titelFeld(s);
         titel->setFocus();
         if (!f.tippen.isEmpty()) {
@@ -511,12 +518,7 @@ TEST_F(SessionDetailTest, ASyncThatChangesTheRowsKeepsTheFieldBeingTypedInOnItsR
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        seite.reset();
-        if (const Session* alt = sessions->session(meetingId))
-            sessions->remove(*alt);
-        SessionDetail& s = oeffne(analysiert());
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        SessionDetail& s = nochmalOeffnen(analysiert());
         verarbeiten();
         const Analysis vorher = *sessions->session(meetingId)->analysis;
         WachsFeld* feld = f.feld(*editor(s), vorher);
