@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/JsonCoding.h"
 #include "base/Speichermangel.h"
 #include "stores/PersonStore.h"
@@ -203,6 +204,13 @@ TEST_F(StoreLadenTest, AStoreThatGoesEndsItsLongReadSoonAndLeavesTheFile)
     datei += R"({"id":5}])"; // the last record is no project
     schreiben("projects.json", datei);
 
+    // The whole read is timed without the copy of the damaged file: a copy
+    // of that second is there already. Written to a slow disk, the copy
+    // alone can take longer than the read, and a tenth of both would then
+    // come after the read.
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1'800'000'000));
+    const QString kopieDerSekunde = pfad("projects.beschaedigt-1800000000.json");
+    ASSERT_TRUE(writeFileBytes(kopieDerSekunde, "[]"));
     QElapsedTimer uhr;
     uhr.start();
     {
@@ -211,8 +219,8 @@ TEST_F(StoreLadenTest, AStoreThatGoesEndsItsLongReadSoonAndLeavesTheFile)
         ASSERT_TRUE(ganz.ladeFehler().has_value());
     }
     const qint64 ganzMs = uhr.elapsed();
-    for (const QString& kopie : QDir(dataDir()).entryList({QStringLiteral("projects.beschaedigt-*.json")}))
-        ASSERT_TRUE(QFile::remove(QDir(dataDir()).filePath(kopie)));
+    ASSERT_EQ(fileBytes(kopieDerSekunde), QByteArray("[]")) << "the read was judged, and its copy left as it was";
+    ASSERT_TRUE(QFile::remove(kopieDerSekunde));
     ASSERT_GT(ganzMs, 200) << "a read too short to stop in";
 
     uhr.restart();
