@@ -1,5 +1,7 @@
 #include "ui/timeline/GanttFlaeche.h"
 
+#include "base/DateText.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +41,8 @@ GanttFlaeche::GanttFlaeche(QWidget* parent)
 void GanttFlaeche::setZeitleiste(Zeitleiste z)
 {
     m_z = std::move(z);
+    // The red line, for a screen reader.
+    setAccessibleDescription(tr("Heute: %1").arg(DateText().skeleton(m_z.heute().startOfDay(), u"ddMMyyyy")));
     bereichSetzen();
     if (m_amHeute && isVisible())
         zuHeute();

@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Tageswechsel.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
@@ -67,6 +68,8 @@ TimelineSection::TimelineSection(TimelineUmgebung umgebung, QWidget* parent)
     connect(m_knopf, &QPushButton::clicked, this, &TimelineSection::runInferDeadlines);
     connect(&m_u.projects, &ProjectStore::projectsChanged, this, &TimelineSection::folgen);
     connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &TimelineSection::folgen);
+    // "Heute" is a line of the chart and where it opens.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &TimelineSection::folgen);
     connect(&m_ableitung, &FristenAbleitung::laufGeaendert, this, [this](const QString& id) {
         if (id == m_u.projectId)
             knopfFolgen();

@@ -3,6 +3,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "planning/Kalendertag.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
@@ -383,6 +384,35 @@ TEST_F(ZeitplanTest, DueDatesFromYearOneToNineThousandScrollWithoutAGiantWidget)
         EXPECT_NE(bild.pixelColor(int(x * dpr), int(lang.y() * dpr)), bild.pixelColor(int(x * dpr), int(heute.y() * dpr)))
             << "scrolled to " << wert;
     }
+}
+
+// At midnight the chart moves "Heute" to the new day, as a chart built then
+// shows it, and a chart the user scrolled stays where it was.
+TEST_F(ZeitplanTest, TheChartFollowsTheNewDayAsAFreshChartShowsIt)
+{
+    Tageswechsel::programm().pruefen();
+    besprechung(u"m"_s, QDate(2026, 1, 2), {tlTodo(u"Angebot"_s, tlTag(2026, 9, 20))});
+    TimelineSection& z = zeitplan();
+    screen->show();
+    GanttFlaeche* f = z.chart()->flaeche();
+    ASSERT_TRUE(test::warteBis([&] { return f->isVisible() && f->viewport()->width() > 100; }));
+    const double gestern = f->heuteImFenster();
+
+    Clock::setFixed(QDateTime(QDate(2026, 3, 7), QTime(0, 0, 30)));
+    Tageswechsel::programm().pruefen();
+    EXPECT_EQ(f->zeitleiste().heute(), QDate(2026, 3, 7));
+    EXPECT_NEAR(f->heuteImFenster(), gestern, 1.0) << "still a quarter in from the left";
+    ProjectTimelineView frisch;
+    std::vector<const Session*> meetings{sessions->session(u"m"_s)};
+    frisch.setInhalt(meetings, {}, {});
+    EXPECT_EQ(f->zeitleiste().heute(), frisch.flaeche()->zeitleiste().heute());
+    EXPECT_EQ(f->zeitleiste().breite(), frisch.flaeche()->zeitleiste().breite());
+
+    f->horizontalScrollBar()->setValue(0);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 30)));
+    Tageswechsel::programm().pruefen();
+    EXPECT_EQ(f->zeitleiste().heute(), QDate(2026, 3, 8));
+    EXPECT_EQ(f->horizontalScrollBar()->value(), 0) << "scrolled by the user";
 }
 
 } // namespace
