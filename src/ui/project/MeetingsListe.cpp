@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Tageswechsel.h"
 #include "model/Session.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
@@ -57,6 +58,7 @@ void MeetingZeile::zeigen(const Session& session)
     m_datum = datum;
     m_titel = titel;
     setAccessibleName(m_titel);
+    setAccessibleDescription(m_datum); // painted beside the title
     setToolTip(m_titel.toHtmlEscaped());
     update();
 }
@@ -111,6 +113,8 @@ MeetingsListe::MeetingsListe(ProjectDetail& screen, QWidget* parent)
     Kit::setTextRole(m_strich, Kit::Role::secondary);
     spalte->addWidget(m_strich);
     connect(&screen.umgebung().sessions, &SessionStore::sessionsChanged, m_nachzug, &Nachzug::anstossen);
+    // "Heute" and "Gestern" beside each meeting move with the day.
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, m_nachzug, &Nachzug::anstossen);
     folgen();
 }
 
