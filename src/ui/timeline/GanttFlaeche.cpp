@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -64,6 +65,8 @@ QSize GanttFlaeche::minimumSizeHint() const
 void GanttFlaeche::bereichSetzen()
 {
     const QSize sicht = viewport()->size();
+    // A shorter chart moves the bar: that is no scroll of the user's.
+    const QScopedValueRollback selbst(m_selbstGerollt, true);
     horizontalScrollBar()->setRange(0, std::max(0, ganzzahlig(m_z.breite()) - sicht.width()));
     horizontalScrollBar()->setPageStep(sicht.width());
     verticalScrollBar()->setRange(0, std::max(0, ganzzahlig(m_z.hoehe() + untenFrei) - sicht.height()));

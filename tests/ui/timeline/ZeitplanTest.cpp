@@ -391,7 +391,7 @@ TEST_F(ZeitplanTest, DueDatesFromYearOneToNineThousandScrollWithoutAGiantWidget)
 TEST_F(ZeitplanTest, TheChartFollowsTheNewDayAsAFreshChartShowsIt)
 {
     Tageswechsel::programm().pruefen();
-    besprechung(u"m"_s, QDate(2026, 1, 2), {tlTodo(u"Angebot"_s, tlTag(2026, 9, 20))});
+    besprechung(u"m"_s, QDate(2026, 1, 2), {tlTodo(u"Angebot"_s, tlTag(2026, 9, 20)), tlTodo(u"Statik"_s, tlTag(2026, 3, 2))});
     TimelineSection& z = zeitplan();
     screen->show();
     GanttFlaeche* f = z.chart()->flaeche();
@@ -408,10 +408,21 @@ TEST_F(ZeitplanTest, TheChartFollowsTheNewDayAsAFreshChartShowsIt)
     EXPECT_EQ(f->zeitleiste().heute(), frisch.flaeche()->zeitleiste().heute());
     EXPECT_EQ(f->zeitleiste().breite(), frisch.flaeche()->zeitleiste().breite());
 
-    f->horizontalScrollBar()->setValue(0);
+    // The last bar gone, the chart ends ten days after today and stops
+    // short of "Heute" a quarter in: the bar goes as far as it can, and
+    // the shorter chart is no scroll of the user's.
+    ASSERT_TRUE(sessions->aendern(u"m"_s, [](Session& s) { s.analysis->todos.erase(s.analysis->todos.begin()); }));
+    ASSERT_EQ(f->zeitleiste().rangeTo(), QDate(2026, 3, 17));
     Clock::setFixed(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 30)));
     Tageswechsel::programm().pruefen();
-    EXPECT_EQ(f->zeitleiste().heute(), QDate(2026, 3, 8));
+    ASSERT_EQ(f->zeitleiste().rangeTo(), QDate(2026, 3, 18));
+    EXPECT_GT(f->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(f->horizontalScrollBar()->value(), f->horizontalScrollBar()->maximum());
+
+    f->horizontalScrollBar()->setValue(0);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(0, 0, 30)));
+    Tageswechsel::programm().pruefen();
+    EXPECT_EQ(f->zeitleiste().heute(), QDate(2026, 3, 9));
     EXPECT_EQ(f->horizontalScrollBar()->value(), 0) << "scrolled by the user";
 }
 
