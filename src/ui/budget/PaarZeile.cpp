@@ -26,6 +26,11 @@ void PaarZeile::setPaare(std::vector<Paar> paare)
     if (paare == m_paare)
         return;
     m_paare = std::move(paare);
+    // What is painted, for a screen reader.
+    QStringList text;
+    for (const Paar& paar : m_paare)
+        text << paar.label + u' ' + paar.wert;
+    setAccessibleDescription(text.join(QStringLiteral(" · ")));
     updateGeometry();
     update();
 }
