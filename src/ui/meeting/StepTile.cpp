@@ -39,6 +39,7 @@ void StepTile::setZustand(FlowCard::StepState state, const QString& aktion, cons
     setFocusPolicy(m_klickbar ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(m_klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setToolTip(m_klickbar ? m_aktion : QString());
+    setAccessibleDescription(zeile()); // the line painted under the title
     if (state == FlowCard::StepState::running)
         m_dreher->start();
     else
