@@ -4011,6 +4011,10 @@ Quit anyway?</translation>
         <source>Meeting öffnen</source>
         <translation>Open meeting</translation>
     </message>
+    <message>
+        <source>Heute: %1</source>
+        <translation>Today: %1</translation>
+    </message>
 </context>
 <context>
     <name>kx::GateCheck</name>
