@@ -17,7 +17,7 @@ QLabel* neu(const QString& name, QWidget* parent)
     return zeile;
 }
 
-std::function<void(const std::optional<QString>&)> melder(QLabel* zeile)
+Melder melder(QLabel* zeile)
 {
     return [zeile = QPointer<QLabel>(zeile)](const std::optional<QString>& text) {
         if (!zeile)
