@@ -20,4 +20,8 @@ QLabel* neu(const QString& name, QWidget* parent = nullptr);
 // Shows the text on the line, or hides the line for none (a later success).
 Melder melder(QLabel* zeile);
 
+// Shows the text on the line until the user next types within `bereich`:
+// for a failure that no single change of the area answers.
+void bisZurEingabe(QLabel* zeile, const QWidget* bereich, const QString& text);
+
 } // namespace kx::FehlerZeile
