@@ -303,6 +303,17 @@
     </message>
 </context>
 <context>
+    <name>Dateimanager</name>
+    <message>
+        <source>Kein Dateimanager konnte „%1“ zeigen.</source>
+        <translation>No file manager could show “%1”.</translation>
+    </message>
+    <message>
+        <source>„%1“ wird nicht geöffnet: nur Web- und Mail-Adressen und Dateien öffnen sich.</source>
+        <translation>“%1” is not opened: only web and mail addresses and files open.</translation>
+    </message>
+</context>
+<context>
     <name>DocumentText</name>
     <message>
         <source>%1 ist zu groß, um Text daraus zu lesen.</source>
@@ -660,6 +671,13 @@
     <message>
         <source>der Eintrag wurde inzwischen entfernt.</source>
         <translation>the entry has been removed meanwhile.</translation>
+    </message>
+</context>
+<context>
+    <name>Oeffner</name>
+    <message>
+        <source>Kein Programm konnte „%1“ öffnen.</source>
+        <translation>No application could open “%1”.</translation>
     </message>
 </context>
 <context>
@@ -3090,6 +3108,10 @@ Quit anyway?</translation>
         <source>Punkt hinzufügen</source>
         <translation>Add item</translation>
     </message>
+    <message>
+        <source>Der Punkt wurde gelöscht, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The item was deleted while you were editing it: “%1” is not saved.</translation>
+    </message>
 </context>
 <context>
     <name>kx::DailyTodoView</name>
@@ -4976,10 +4998,6 @@ Quit anyway?</translation>
             <numerusform>%n suggestion — confirm with ✓ or discard with ✕.</numerusform>
             <numerusform>%n suggestions — confirm with ✓ or discard with ✕.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Kein Programm konnte „%1“ öffnen.</source>
-        <translation>No application could open “%1”.</translation>
     </message>
 </context>
 <context>
@@ -7234,6 +7252,10 @@ Quit anyway?</translation>
         <source>erledigt</source>
         <translation>done</translation>
     </message>
+    <message>
+        <source>Der Subtask wurde gelöscht, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The subtask was deleted while you were editing it: “%1” is not saved.</translation>
+    </message>
 </context>
 <context>
     <name>kx::PlanungsChips</name>
@@ -7320,6 +7342,10 @@ Quit anyway?</translation>
         <source>Risiko hinzufügen</source>
         <translation>Add risk</translation>
     </message>
+    <message>
+        <source>Das Risiko wurde gelöscht, während du es bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The risk was deleted while you were editing it: “%1” is not saved.</translation>
+    </message>
 </context>
 <context>
     <name>kx::ProjectStore</name>
@@ -7383,6 +7409,14 @@ Quit anyway?</translation>
     <message>
         <source>Neue Firma</source>
         <translation>New company</translation>
+    </message>
+    <message>
+        <source>Die Person wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The person was deleted while you were editing them: “%1” is not saved.</translation>
+    </message>
+    <message>
+        <source>Die Firma wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The company was deleted while you were editing it: “%1” is not saved.</translation>
     </message>
 </context>
 <context>

@@ -1,21 +1,22 @@
 #include "app/Dateimanager.h"
 
 #include "app/PaletteSuche.h"
+#include "ui/kit/Oeffner.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QFileInfo>
 
 namespace kx::Dateimanager {
 
-void zeigen(const QUrl& datei)
+void zeigen(const QUrl& datei, FehlerZeile::Melder melden)
 {
-    zeigen(datei, QDBusConnection::sessionBus());
+    zeigen(datei, QDBusConnection::sessionBus(), std::move(melden));
 }
 
-void zeigen(const QUrl& datei, const QDBusConnection& bus)
+void zeigen(const QUrl& datei, const QDBusConnection& bus, FehlerZeile::Melder melden)
 {
     // The location travels as a URL argument, never through a shell.
     QDBusMessage aufruf = QDBusMessage::createMethodCall(
@@ -24,34 +25,35 @@ void zeigen(const QUrl& datei, const QDBusConnection& bus)
     aufruf << QStringList{datei.toString()} << QString();
     // Asked without waiting: starting a file manager may take seconds, the window stays usable.
     auto* warten = new QDBusPendingCallWatcher(bus.asyncCall(aufruf, 10000));
-    QObject::connect(warten, &QDBusPendingCallWatcher::finished, [datei](QDBusPendingCallWatcher* w) {
+    QObject::connect(warten, &QDBusPendingCallWatcher::finished, [datei, melden = std::move(melden)](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        if (!w->isError())
+        if (!w->isError()) {
+            melden(std::nullopt);
             return;
+        }
         const QFileInfo info(datei.toLocalFile());
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+        const QUrl ordner = QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+        if (Kit::imDesktopOeffnen(ordner))
+            melden(QCoreApplication::translate("Dateimanager", "Kein Dateimanager konnte „%1“ zeigen.").arg(Kit::adressText(datei)));
+        else
+            melden(std::nullopt);
     });
 }
 
-bool oeffnen(const QUrl& url)
+void oeffnen(const QUrl& url, FehlerZeile::Melder melden)
 {
     switch (PaletteSuche::oeffnen(url)) {
-    case PaletteSuche::Oeffnen::direkt: {
-        QUrl sicher = url;
-        // A mail link carries the address only: no subject, body or attachment.
-        if (url.scheme().compare(QStringLiteral("mailto"), Qt::CaseInsensitive) == 0) {
-            sicher.setQuery(QString());
-            sicher.setFragment(QString());
-        }
-        return QDesktopServices::openUrl(sicher);
-    }
+    case PaletteSuche::Oeffnen::direkt:
+        melden(Kit::imDesktopOeffnen(url));
+        return;
     case PaletteSuche::Oeffnen::imDateimanager:
-        zeigen(url);
-        return true;
+        zeigen(url, std::move(melden));
+        return;
     case PaletteSuche::Oeffnen::gesperrt:
-        return false;
+        melden(QCoreApplication::translate("Dateimanager", "„%1“ wird nicht geöffnet: nur Web- und Mail-Adressen und Dateien öffnen sich.")
+                   .arg(Kit::adressText(url)));
+        return;
     }
-    return false;
 }
 
 } // namespace kx::Dateimanager

@@ -135,8 +135,10 @@ MainWindow& KontorixApp::openMainWindow()
             [this, &window](const std::optional<QString>& projekt) { openSuche(window, projekt); });
     connect(&window, &MainWindow::einstellungenGewuenscht, this, [this] { openEinstellungen(); });
     connect(&window, &MainWindow::updateGewuenscht, this, [this] { openUpdate(); });
-    connect(&window, &MainWindow::ordnerZeigen, this, [](const QUrl& ordner) { Dateimanager::zeigen(ordner); });
-    connect(&window, &MainWindow::adresseOeffnen, this, [](const QUrl& adresse) { Dateimanager::oeffnen(adresse); });
+    connect(&window, &MainWindow::ordnerZeigen, this,
+            [](const QUrl& ordner, const FehlerZeile::Melder& melden) { Dateimanager::zeigen(ordner, melden); });
+    connect(&window, &MainWindow::adresseOeffnen, this,
+            [](const QUrl& adresse, const FehlerZeile::Melder& melden) { Dateimanager::oeffnen(adresse, melden); });
     window.show();
     return window;
 }

@@ -146,11 +146,12 @@ PaletteView::PaletteView(const ProjectStore& projects, const PersonStore& person
     , m_feld(new QLineEdit(this))
     , m_liste(new QScrollArea(this))
     , m_leer(new QLabel(this))
+    , m_fehler(FehlerZeile::neu(QStringLiteral("oeffnenFehler"), this))
 {
     setWindowTitle(tr("Befehlspalette"));
     setMinimumWidth(paletteMinWidth);
     if (!m_uebergaben.onOpenUrl)
-        m_uebergaben.onOpenUrl = [](const QUrl& url) { Dateimanager::oeffnen(url); };
+        m_uebergaben.onOpenUrl = [](const QUrl& url, const FehlerZeile::Melder& melden) { Dateimanager::oeffnen(url, melden); };
 
     auto* such = new SuchZeile(this);
     auto* suchReihe = new QHBoxLayout(such);
@@ -199,9 +200,13 @@ PaletteView::PaletteView(const ProjectStore& projects, const PersonStore& person
     stack->addWidget(such);
     stack->addWidget(m_liste);
     stack->addWidget(m_leer);
+    m_fehler->setContentsMargins(Kit::space::small, 0, Kit::space::small, 0);
+    stack->addWidget(m_fehler);
     stack->addStretch();
 
     connect(m_feld, &QLineEdit::textChanged, this, &PaletteView::suchen);
+    // A failure belongs to the hit it came from; typing moves on from it.
+    connect(m_feld, &QLineEdit::textEdited, this, [this] { FehlerZeile::melder(m_fehler)(std::nullopt); });
     // Hits name projects, persons and entries of the stores: a change there
     // (a sync, another window) is searched again, once per turn.
     auto* nachzug = new Nachzug(this, [this] { suchen(); });
@@ -256,9 +261,16 @@ QWidget* PaletteView::trefferZeile(const QString& schluessel)
 void PaletteView::oeffnen(const PaletteSuche::Treffer& treffer)
 {
     if (const QUrl* url = std::get_if<QUrl>(&treffer.ziel)) {
-        // The address opens before the palette closes.
-        m_uebergaben.onOpenUrl(*url);
-        accept();
+        // The palette closes once the address opened; otherwise it stays and names why.
+        m_uebergaben.onOpenUrl(*url, [self = QPointer(this)](const std::optional<QString>& fehler) {
+            if (!self)
+                return;
+            FehlerZeile::melder(self->m_fehler)(fehler);
+            if (fehler)
+                self->adjustSize();
+            else
+                self->accept();
+        });
         return;
     }
     accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PaletteSuche.h"
+#include "ui/kit/Oeffner.h"
 
 #include <QDialog>
 #include <QHash>
@@ -27,7 +28,7 @@ public:
         std::function<void(QString)> onOpenProject;
         std::function<void(QUuid)> onOpenPerson;
         // Opens an address; tests replace it. Default: Dateimanager::oeffnen.
-        std::function<void(QUrl)> onOpenUrl;
+        Oeffner onOpenUrl;
     };
 
     PaletteView(const ProjectStore& projects, const PersonStore& personen, Uebergaben uebergaben, QWidget* parent = nullptr);
@@ -51,6 +52,7 @@ private:
     // Each row key's place in m_treffer.
     QHash<QString, qsizetype> m_stellen;
     QLabel* m_leer;
+    QLabel* m_fehler; // an address the desktop did not open
 };
 
 } // namespace kx

@@ -47,7 +47,7 @@ UpdateView::Ablauf UpdateView::standard()
     a.tauschMoeglich = [] { return Updater::tauschMoeglich(); };
     a.einspielen = [](const QString& neu, const QString& build) { Updater::einspielen(neu, build); };
     a.bereitstellen = [](const QString& programm, const QString& build) { return Updater::bereitstellen(programm, build); };
-    a.zeigen = [](const QString& pfad) { Dateimanager::zeigen(QUrl::fromLocalFile(pfad)); };
+    a.zeigen = [](const QString& pfad, const FehlerZeile::Melder& melden) { Dateimanager::zeigen(QUrl::fromLocalFile(pfad), melden); };
     a.installiert = Updater::installierteFassung();
     a.eigenerOrdner = Installation::laufenderProgrammOrdner();
     return a;
@@ -105,6 +105,9 @@ UpdateView::UpdateView(Ablauf ablauf, QWidget* parent)
 
     m_wechsel->setContentsMargins(0, 0, 0, 0);
     stapel->addLayout(m_wechsel, 1);
+    // Outside the content, which is made anew on each change.
+    m_zeigenFehler = FehlerZeile::neu(QStringLiteral("zeigenFehler"), this);
+    stapel->addWidget(m_zeigenFehler);
 
     auto* knoepfe = new QHBoxLayout;
     auto* schliessen = new QPushButton(tr("Schließen"), this);
@@ -263,9 +266,10 @@ QWidget* UpdateView::handwegBox()
     reihe->addStretch();
     connect(zeigen, &QPushButton::clicked, this, [this] {
         if (m_handweg)
-            m_ablauf.zeigen(*m_handweg);
+            m_ablauf.zeigen(*m_handweg, FehlerZeile::melder(m_zeigenFehler));
     });
-    connect(ordner, &QPushButton::clicked, this, [this] { m_ablauf.zeigen(m_ablauf.eigenerOrdner); });
+    connect(ordner, &QPushButton::clicked, this,
+            [this] { m_ablauf.zeigen(m_ablauf.eigenerOrdner, FehlerZeile::melder(m_zeigenFehler)); });
     spalte->addLayout(reihe);
     return box;
 }
@@ -323,6 +327,7 @@ QCoro::Task<> UpdateView::installiereLauf(UpdateManifest manifest)
 {
     QPointer<UpdateView> selbst(this);
     const Ablauf ablauf = m_ablauf;
+    const FehlerZeile::Melder zeigenMelden = FehlerZeile::melder(m_zeigenFehler);
     std::optional<QString> handweg;
     std::optional<QString> fehler;
     try {
@@ -333,7 +338,7 @@ QCoro::Task<> UpdateView::installiereLauf(UpdateManifest manifest)
             co_return;
         }
         handweg = ablauf.bereitstellen(programm, manifest.build);
-        ablauf.zeigen(*handweg);
+        ablauf.zeigen(*handweg, zeigenMelden);
     } catch (...) {
         fehler = Updater::meldung(std::current_exception());
     }

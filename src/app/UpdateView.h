@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/UpdateStand.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
 
 #include <QCoroTask>
@@ -31,7 +32,7 @@ public:
         std::function<bool()> tauschMoeglich;
         std::function<void(const QString& neu, const QString& build)> einspielen;
         std::function<QString(const QString& programm, const QString& build)> bereitstellen;
-        std::function<void(const QString& pfad)> zeigen;
+        std::function<void(const QString& pfad, const FehlerZeile::Melder& melden)> zeigen;
         QString installiert;
         QString eigenerOrdner;
     };
@@ -73,6 +74,7 @@ private:
     QVBoxLayout* m_wechsel;
     QWidget* m_inhalt = nullptr;
     QPushButton* m_aktion;
+    QLabel* m_zeigenFehler; // the file manager showed nothing
 };
 
 } // namespace kx

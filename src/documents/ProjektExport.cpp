@@ -42,8 +42,8 @@ Ergebnis schreiben(const QString& projectId, const QString& dateiName, const QBy
 }
 
 void exportData(const QString& projectId, const QString& dateiName, const QByteArray& inhalt,
-                const std::function<void(const std::optional<QString>&)>& fehlerZeile,
-                const std::function<void(const QUrl&)>& zeigen)
+                const FehlerMelder& fehlerZeile,
+                const std::function<void(const QUrl& datei, const FehlerMelder& melden)>& zeigen)
 {
     const Ergebnis e = schreiben(projectId, dateiName, inhalt);
     if (!e.ok()) {
@@ -54,7 +54,7 @@ void exportData(const QString& projectId, const QString& dateiName, const QByteA
     if (fehlerZeile)
         fehlerZeile(std::nullopt);
     if (zeigen)
-        zeigen(QUrl::fromLocalFile(e.pfad));
+        zeigen(QUrl::fromLocalFile(e.pfad), fehlerZeile ? fehlerZeile : [](const std::optional<QString>&) {});
 }
 
 } // namespace kx::ProjektExport

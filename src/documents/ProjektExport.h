@@ -29,13 +29,15 @@ QString ordner(const QString& projectId);
 // Writes the file; nothing is shown.
 Ergebnis schreiben(const QString& projectId, const QString& dateiName, const QByteArray& inhalt);
 
+using FehlerMelder = std::function<void(const std::optional<QString>& text)>;
+
 // The export as the project screen does it: the file is written, then shown
 // selected in the file manager through `zeigen`. A failure goes to the
 // screen's error line as "Export fehlgeschlagen: " and the German reason,
-// and nothing is shown; a success clears that line.
-void exportData(const QString& projectId, const QString& dateiName, const QByteArray& inhalt,
-                const std::function<void(const std::optional<QString>& text)>& fehlerZeile,
-                const std::function<void(const QUrl& datei)>& zeigen);
+// and nothing is shown; a success clears that line, where a file manager
+// that shows nothing names itself later.
+void exportData(const QString& projectId, const QString& dateiName, const QByteArray& inhalt, const FehlerMelder& fehlerZeile,
+                const std::function<void(const QUrl& datei, const FehlerMelder& melden)>& zeigen);
 
 } // namespace ProjektExport
 } // namespace kx

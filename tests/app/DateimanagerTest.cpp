@@ -68,8 +68,10 @@ TEST_F(DateimanagerTest, FileManagerGetsTheLocationAsAURLArgument)
 
     // Blanks, quotes and shell syntax in a title reach the file manager as one encoded URL.
     const QString pfad = env().dataDir() + u"/Jour fixe \"A\"; $(touch x) & b/protokoll.docx"_s;
-    Dateimanager::zeigen(QUrl::fromLocalFile(pfad), programm);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ersatz.gezeigt.isEmpty(); }, 5000));
+    QList<std::optional<QString>> antworten;
+    Dateimanager::zeigen(QUrl::fromLocalFile(pfad), programm, [&](const std::optional<QString>& f) { antworten << f; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ersatz.gezeigt.isEmpty() && !antworten.isEmpty(); }, 5000));
+    EXPECT_EQ(antworten, QList<std::optional<QString>>{std::nullopt});
     EXPECT_EQ(ersatz.gezeigt.front(), QStringList{QUrl::fromLocalFile(pfad).toString()});
     EXPECT_EQ(QUrl(ersatz.gezeigt.front().front()).toLocalFile(), pfad);
     EXPECT_TRUE(test::bleibt([&] { return oeffner.geoeffnet.isEmpty(); }, 200)) << "no second way was taken";
@@ -87,10 +89,13 @@ TEST_F(DateimanagerTest, WithoutAFileManagerTheFolderIsOpened)
     ASSERT_TRUE(QDir().mkpath(ordner));
 
     // A file opens the folder that holds it; a folder opens itself; a missing one its parent.
-    Dateimanager::zeigen(QUrl::fromLocalFile(ordner + u"/protokoll.docx"_s), programm);
-    Dateimanager::zeigen(QUrl::fromLocalFile(ordner), programm);
-    Dateimanager::zeigen(QUrl::fromLocalFile(ordner + u"-fehlt"_s), programm);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return oeffner.geoeffnet.size() == 3; }, 5000));
+    QList<std::optional<QString>> antworten;
+    const auto melden = [&](const std::optional<QString>& f) { antworten << f; };
+    Dateimanager::zeigen(QUrl::fromLocalFile(ordner + u"/protokoll.docx"_s), programm, melden);
+    Dateimanager::zeigen(QUrl::fromLocalFile(ordner), programm, melden);
+    Dateimanager::zeigen(QUrl::fromLocalFile(ordner + u"-fehlt"_s), programm, melden);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return oeffner.geoeffnet.size() == 3 && antworten.size() == 3; }, 5000));
+    EXPECT_EQ(antworten, (QList<std::optional<QString>>{std::nullopt, std::nullopt, std::nullopt})) << "each says it opened";
     // The three answers of the bus may come back in any order.
     QStringList geoeffnet;
     for (const QUrl& url : oeffner.geoeffnet)
@@ -101,6 +106,43 @@ TEST_F(DateimanagerTest, WithoutAFileManagerTheFolderIsOpened)
     erwartet.sort();
     EXPECT_EQ(geoeffnet, erwartet);
     QDBusConnection::disconnectFromBus(u"kx-allein"_s);
+}
+
+// Nothing on the desktop opens what was asked: each caller hears why, in
+// German and naming the address; a refused scheme is never handed on.
+TEST_F(DateimanagerTest, WhatNothingOpensIsNamedToTheCaller)
+{
+    test::PrivaterBus bus(env().runtimeDir());
+    ASSERT_FALSE(bus.adresse.isEmpty()) << "dbus-daemon did not start";
+    QDBusConnection programm = QDBusConnection::connectToBus(bus.adresse, u"kx-niemand"_s);
+    // No file manager on the bus, and the offscreen desktop has no opener for anything.
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    const QString pfad = env().dataDir() + u"/Ablage/plan.pdf"_s;
+    std::optional<std::optional<QString>> gezeigt;
+    Dateimanager::zeigen(QUrl::fromLocalFile(pfad), programm, [&](const std::optional<QString>& f) { gezeigt = f; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.has_value(); }, 5000));
+    ASSERT_TRUE(gezeigt->has_value()) << "a file manager that showed nothing was taken for a success";
+    EXPECT_TRUE(gezeigt->value().remove(QChar(0x200B)).contains(u"Kein Dateimanager konnte „⁨"_s + pfad)) << gezeigt->value().toStdString();
+
+    struct Fall {
+        const char* name;
+        QString adresse;
+        QString beginn;
+    };
+    const Fall faelle[] = {
+        {"web", u"https://plan.example/a"_s, u"Kein Programm konnte „⁨https://plan.example/a"_s},
+        {"mail", u"mailto:eva@example.org?subject=x"_s, u"Kein Programm konnte „⁨mailto:eva@example.org⁩“"_s},
+        {"refused", u"javascript:alert(1)"_s, u"„⁨javascript:alert(1)⁩“ wird nicht geöffnet"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::optional<std::optional<QString>> antwort;
+        Dateimanager::oeffnen(QUrl(f.adresse), [&](const std::optional<QString>& t) { antwort = t; });
+        ASSERT_TRUE(antwort.has_value()) << "a link answers at once";
+        ASSERT_TRUE(antwort->has_value());
+        EXPECT_TRUE(antwort->value().remove(QChar(0x200B)).startsWith(f.beginn)) << antwort->value().toStdString();
+    }
+    QDBusConnection::disconnectFromBus(u"kx-niemand"_s);
 }
 
 } // namespace

@@ -490,6 +490,19 @@ TEST_F(MainWindowTest, MeetingRowActionsChangeTheStoreAndTheSavedFile)
     aktion(window->meetingMenu(id), QStringLiteral("Im Dateimanager zeigen"))->trigger();
     ASSERT_EQ(zeigen.count(), 1);
     EXPECT_EQ(zeigen.at(0).at(0).toUrl().toLocalFile(), dataDir() + QStringLiteral("/recordings/") + id);
+    // A folder the file manager did not show is named on the meeting's page, which opens for it.
+    const auto melden = zeigen.at(0).at(1).value<FehlerZeile::Melder>();
+    ASSERT_TRUE(melden);
+    window->showArea(SidebarMode::projects);
+    melden(QStringLiteral("Kein Dateimanager konnte „x“ zeigen."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->selection(), id);
+    auto* seite = window->findChild<SessionDetail*>();
+    ASSERT_TRUE(seite);
+    auto* fehler = seite->findChild<QLabel*>(QStringLiteral("fehlerZeile"));
+    ASSERT_TRUE(fehler);
+    EXPECT_TRUE(fehler->isVisibleTo(seite));
+    EXPECT_EQ(fehler->text(), QStringLiteral("Kein Dateimanager konnte „x“ zeigen."));
 
     // The Delete key asks first; cancelling keeps the meeting.
     window->selectMeeting(id);

@@ -4,8 +4,10 @@
 #include "stores/ProjectStore.h"
 #include "support/Kind.h"
 #include "support/TestEnvironment.h"
+#include "support/UrlSammler.h"
 #include "ui/kit/ZeilenListe.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -179,7 +181,11 @@ TEST_F(PaletteViewTest, ReturnOpensTheFirstHitEscapeClosesWithoutHandOver)
     PaletteView::Uebergaben u{
         .onOpenProject = [&](const QString& id) { ereignisse.append(QStringLiteral("projekt ") + id); },
         .onOpenPerson = [&](const QUuid&) { ereignisse.append(QStringLiteral("person")); },
-        .onOpenUrl = [&](const QUrl& url) { ereignisse.append(QStringLiteral("url ") + url.host()); },
+        .onOpenUrl =
+            [&](const QUrl& url, const FehlerZeile::Melder& melden) {
+                ereignisse.append(QStringLiteral("url ") + url.host());
+                melden(std::nullopt);
+            },
     };
     {
         PaletteView palette(projects, personen, u);
@@ -211,6 +217,39 @@ TEST_F(PaletteViewTest, ReturnOpensTheFirstHitEscapeClosesWithoutHandOver)
         EXPECT_FALSE(palette.isVisible());
         EXPECT_EQ(ereignisse.size(), 2);
     }
+}
+
+// The palette's own opener: an address nothing on the desktop opens keeps
+// the palette open and names it, until the user types on; one that opens closes it.
+TEST_F(PaletteViewTest, AnAddressNothingOpensKeepsThePaletteAndNamesIt)
+{
+    ProjectStore projects;
+    PersonStore personen;
+    Project p = abc();
+    p.id = projects.create(p.name).id;
+    projects.update(p);
+    PaletteView palette(projects, personen, {});
+    palette.show();
+    auto* feld = test::kind<QLineEdit>(palette, "suchFeld");
+    auto* fehler = test::kind<QLabel>(palette, "oeffnenFehler");
+    QTest::keyClicks(feld, QStringLiteral("jira"));
+    // The offscreen desktop has no program for https.
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_TRUE(palette.isVisible());
+    ASSERT_TRUE(fehler->isVisibleTo(&palette));
+    EXPECT_EQ(fehler->text().remove(QChar(0x200B)),
+              QStringLiteral("Kein Programm konnte „\u2068https://jira.example.org/browse/ABC\u2069“ öffnen."));
+    QTest::keyClick(feld, Qt::Key_Backspace);
+    EXPECT_FALSE(fehler->isVisibleTo(&palette));
+
+    test::UrlSammler sammler;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &sammler, "oeffnen");
+    QTest::keyClick(feld, Qt::Key_A);
+    QTest::keyClick(feld, Qt::Key_Return);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(sammler.urls, QList<QUrl>{QUrl(QStringLiteral("https://jira.example.org/browse/ABC"))});
+    EXPECT_FALSE(palette.isVisible());
+    EXPECT_EQ(palette.result(), QDialog::Accepted);
 }
 
 TEST_F(PaletteViewTest, HitsAndTheEmptyNoteAreShownInsideTheOpenWindow)

@@ -169,7 +169,7 @@ bool rueckgaengigMoeglich(const QWidget* f)
 TEST_F(TippenBeimSyncTest, EveryFieldAStoreRefreshesKeepsAndStoresWhatIsTypedThroughASync)
 {
     ProjectTasksView board(*projects, *personen, projektId, [](const QUuid&) {});
-    AufgabenInspektor inspektor({*projects, *personen, *sync, *sessions, [](const QString&) {}, [](const QUrl&) {}},
+    AufgabenInspektor inspektor({*projects, *personen, *sync, *sessions, [](const QString&) {}, [](const QUrl&, const FehlerZeile::Melder&) {}},
                                 projektId, aufgabeId, [] {});
     inspektor.resize(420, 900);
     LoseAufgabeEditor editor(todoId, *personen);

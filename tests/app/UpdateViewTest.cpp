@@ -33,7 +33,7 @@ protected:
         a.tauschMoeglich = [this] { return tauschbar; };
         a.einspielen = [this](const QString& neu, const QString& build) { eingespielt << neu << build; };
         a.bereitstellen = [](const QString& programm, const QString& build) { return Updater::bereitstellen(programm, build); };
-        a.zeigen = [this](const QString& pfad) { gezeigt << pfad; };
+        a.zeigen = [this](const QString& pfad, const FehlerZeile::Melder&) { gezeigt << pfad; };
         a.installiert = QStringLiteral("0.1.0");
         a.eigenerOrdner = inst->alt;
         return a;

@@ -36,7 +36,7 @@ TEST_F(ProjektExportTest, WritesIntoTheProjectsFolderAndReplacesTheFile)
     QList<std::optional<QString>> fehler;
     QList<QUrl> gezeigt;
     const auto zeile = [&](const std::optional<QString>& t) { fehler.append(t); };
-    const auto zeigen = [&](const QUrl& u) { gezeigt.append(u); };
+    const auto zeigen = [&](const QUrl& u, const ProjektExport::FehlerMelder&) { gezeigt.append(u); };
     ProjektExport::exportData(u"20250307-091500"_s, u"projektbericht.md"_s, "eins", zeile, zeigen);
     ProjektExport::exportData(u"20250307-091500"_s, u"projektbericht.md"_s, "zwei", zeile, zeigen);
     const QString pfad = dataDir() + u"/project-exports/20250307-091500/projektbericht.md"_s;
@@ -75,7 +75,7 @@ TEST_F(ProjektExportTest, FullDiskKeepsTheEarlierExportAndSaysWhy)
             const auto voll = f.voll();
             ProjektExport::exportData(
                 u"p1"_s, u"bericht.md"_s, QByteArray(4096, 'x'), [&](const std::optional<QString>& t) { fehler = t; },
-                [&](const QUrl&) { gezeigt = true; });
+                [&](const QUrl&, const ProjektExport::FehlerMelder&) { gezeigt = true; });
         }
         EXPECT_EQ(fehler, u"Export fehlgeschlagen: „bericht.md“ konnte nicht geschrieben werden: "_s + f.grund + u"."_s);
         EXPECT_FALSE(gezeigt);
@@ -94,7 +94,7 @@ TEST_F(ProjektExportTest, AnIdFromTheServerBecomesOneSafeFolderOrNothing)
         bool gezeigt = false;
         ProjektExport::exportData(
             id, u"projektbericht.md"_s, "x", [&](const std::optional<QString>& t) { fehler.append(t.value_or(QString())); },
-            [&](const QUrl&) { gezeigt = true; });
+            [&](const QUrl&, const ProjektExport::FehlerMelder&) { gezeigt = true; });
         ASSERT_EQ(fehler.size(), 1);
         EXPECT_TRUE(fehler[0].startsWith(u"Export fehlgeschlagen: "_s)) << fehler[0].toStdString();
         EXPECT_FALSE(gezeigt);

@@ -4,6 +4,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/board/RisikoSection.h"
 #include "ui/kit/Beobachter.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -34,6 +35,13 @@ ProjectRisksView::ProjectRisksView(ProjectStore& projects, QString projectId, QW
     m_karten->setObjectName(QStringLiteral("risikoKarten"));
     m_karten->layout()->setSpacing(Kit::space::large);
     stapel->addWidget(m_karten);
+    // Every risk of the project is listed: a card whose key goes was deleted.
+    m_verloren = FehlerZeile::neu(QStringLiteral("risikoVerloren"), this);
+    stapel->addWidget(m_verloren);
+    m_karten->setVerlust([this](const QString&, QWidget*, const QString& getippt) {
+        FehlerZeile::bisZurEingabe(
+            m_verloren, this, tr("Das Risiko wurde gelöscht, während du es bearbeitet hast: „%1“ ist nicht gespeichert.").arg(getippt));
+    });
     m_hinzufuegen = new QPushButton(symbolIcon(QStringLiteral("plus.circle")), tr("Risiko hinzufügen"));
     m_hinzufuegen->setObjectName(QStringLiteral("risikoHinzufuegen"));
     m_hinzufuegen->setFlat(true);
@@ -56,8 +64,7 @@ void ProjectRisksView::folgen()
     std::vector<ZeilenListe::Gruppe> gruppen(1);
     for (const ProjektRisiko* r : p ? Risikoregister::reihenfolge(*p) : std::vector<const ProjektRisiko*>{})
         gruppen[0].zeilen.push_back(r->id.toString(QUuid::WithoutBraces));
-    // An empty list takes no gap in the column.
-    m_karten->setVisible(!gruppen[0].zeilen.empty());
+    // An empty list takes no gap in the column; it hides itself after its rows are set.
     m_karten->setGruppen(std::move(gruppen));
     // Typing right after "add" names the new risk instead of pressing the button again.
     if (const QUuid neu = std::exchange(m_neu, {}); !neu.isNull())

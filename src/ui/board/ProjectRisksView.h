@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -23,6 +24,8 @@ public:
     ProjectRisksView(ProjectStore& projects, QString projectId, QWidget* parent = nullptr);
 
     QPushButton* hinzufuegen() const { return m_hinzufuegen; }
+    // What was typed into a risk a sync deleted, until the user types here again.
+    QLabel* verloren() const { return m_verloren; }
 
 private:
     void folgen();
@@ -32,6 +35,7 @@ private:
     ProjectStore& m_projects;
     QString m_projectId;
     ZeilenListe* m_karten;
+    QLabel* m_verloren;
     QPushButton* m_hinzufuegen;
     QUuid m_neu; // the risk just added, until its card has the keyboard
 };

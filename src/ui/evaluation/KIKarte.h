@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/Oeffner.h"
 #include "ai/ProjektLaeufe.h"
 #include "ui/evaluation/ReportPreview.h"
 #include "ui/kit/RundeFlaeche.h"
@@ -44,7 +45,7 @@ public:
         UserDefaults& defaults;
         std::function<void(const std::optional<QString>& text)> onErrorText;
         std::function<void()> onOpenVorschlaege;
-        std::function<void(const QUrl& datei)> ordnerZeigen;
+        Oeffner ordnerZeigen;
     };
 
     explicit KIKarte(Umgebung u, QWidget* parent = nullptr);

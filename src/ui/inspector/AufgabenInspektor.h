@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/inspector/InspektorPfad.h"
+#include "ui/kit/Oeffner.h"
 #include "stores/RecordList.h"
 
 #include <QCoroTask>
@@ -48,7 +49,7 @@ public:
         // Shows a meeting in its area.
         std::function<void(const QString& sessionId)> onOpenMeeting;
         // Shows a file in the file manager.
-        std::function<void(const QUrl& datei)> ordnerZeigen;
+        Oeffner ordnerZeigen;
     };
 
     AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgabeId, std::function<void()> onClose,

@@ -16,7 +16,8 @@ ChecklisteBlock::ChecklisteBlock(const InspektorPfad& pfad, QWidget* parent)
     : QWidget(parent)
     , m_pfad(pfad)
     , m_liste(new PunktListe(
-          {tr("Punkt"), QStringLiteral("checkmark.square.fill"), QStringLiteral("square"), 8},
+          {tr("Punkt"), QStringLiteral("checkmark.square.fill"), QStringLiteral("square"), 8,
+           tr("Der Punkt wurde gelöscht, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.")},
           {.umschalten = [this](const QUuid& id) { aendernPunkt(id, [](ChecklistenPunkt& p) { p.erledigt = !p.erledigt; }); },
            .text = [this](const QUuid& id, const QString& t) { aendernPunkt(id, [&](ChecklistenPunkt& p) { p.text = t; }); },
            .entfernen = [this](const QUuid& id) {

@@ -13,11 +13,10 @@
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/NichtUebernommen.h"
-#include "ui/kit/PfadText.h"
+#include "ui/kit/Oeffner.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -168,7 +167,7 @@ public:
 };
 
 KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, std::function<void(const QString&)> onOpenMeeting,
-                           std::function<void(const QUrl&)> ordnerZeigen, QWidget* parent)
+                           Oeffner ordnerZeigen, QWidget* parent)
     : QWidget(parent)
     , m_pfad(pfad)
     , m_sessions(sessions)
@@ -363,23 +362,15 @@ void KontextBlock::oeffnen(const KontextRef& ref)
     const auto melden = FehlerZeile::melder(m_fehler);
     melden(std::nullopt);
     switch (ziel->art) {
-    case R::Ziel::direkt: {
-        QUrl sicher = ziel->url;
-        // A mail link carries the address only.
-        if (sicher.scheme().compare(QStringLiteral("mailto"), Qt::CaseInsensitive) == 0) {
-            sicher.setQuery(QString());
-            sicher.setFragment(QString());
-        }
-        if (!QDesktopServices::openUrl(sicher))
-            melden(tr("Kein Programm konnte „%1“ öffnen.").arg(isoliert(Kit::umbrechbarerPfad(sicher.toDisplayString()))));
+    case R::Ziel::direkt:
+        melden(Kit::imDesktopOeffnen(ziel->url));
         break;
-    }
     case R::Ziel::mail:
         mailZeigen(ref);
         break;
     case R::Ziel::dateimanager:
         if (m_ordnerZeigen)
-            m_ordnerZeigen(ziel->url);
+            m_ordnerZeigen(ziel->url, melden);
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ai/MeetingAntworten.h"
 #include "ui/inspector/InspektorPfad.h"
+#include "ui/kit/Oeffner.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -33,7 +34,7 @@ class KontextBlock : public QWidget {
     Q_OBJECT
 public:
     KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, std::function<void(const QString&)> onOpenMeeting,
-                 std::function<void(const QUrl&)> ordnerZeigen, QWidget* parent = nullptr);
+                 Oeffner ordnerZeigen, QWidget* parent = nullptr);
 
     void zeigen(const Project* project, const ProjektAufgabe& aufgabe);
 
@@ -98,7 +99,7 @@ private:
     const InspektorPfad& m_pfad;
     SessionStore& m_sessions;
     std::function<void(const QString&)> m_onOpenMeeting;
-    std::function<void(const QUrl&)> m_ordnerZeigen;
+    Oeffner m_ordnerZeigen;
 
     std::vector<WissensEintrag> m_wissenGezeigt; // what the knowledge menu was filled from
     bool m_wissenGefuellt = false;

@@ -105,7 +105,8 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
     , m_statusLink(new AktionsChip(tr("Status-Link erzeugen"), QStringLiteral("link.badge.plus"), Kit::Role::accent, false, this))
     , m_hinweis(notiz(QString(), Kit::Text::caption2, Kit::Role::secondary, this))
     , m_subtasks(new PunktListe(
-          {tr("Subtask"), QStringLiteral("checkmark.circle.fill"), QStringLiteral("circle"), 10},
+          {tr("Subtask"), QStringLiteral("checkmark.circle.fill"), QStringLiteral("circle"), 10,
+           tr("Der Subtask wurde gelöscht, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.")},
           {.umschalten = [this](const QUuid& id) { subtaskAendern(id, [](SubAufgabe& s) { s.status = R::subtaskGetickt(s.status); }); },
            .text = [this](const QUuid& id, const QString& t) { subtaskAendern(id, [&](SubAufgabe& s) { s.titel = t; }); },
            .entfernen = [this](const QUuid& id) {

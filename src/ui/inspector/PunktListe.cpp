@@ -1,6 +1,7 @@
 #include "ui/inspector/PunktListe.h"
 
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -86,10 +87,18 @@ PunktListe::PunktListe(Aussehen aussehen, Aktionen aktionen, QWidget* parent)
               return z;
           },
           [this](QWidget* w, const QString& s) { static_cast<Zeile*>(w)->zeigen(eintrag(s), *this); }, this))
+    , m_verloren(FehlerZeile::neu(QStringLiteral("verloren"), this))
 {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins({});
     spalte->addWidget(m_liste);
+    spalte->addWidget(m_verloren);
+    // Every item of the task is listed: a row whose key goes was deleted. The
+    // line stays until the user types in the block around, which keeps a
+    // field when the list is left empty.
+    m_liste->setVerlust([this](const QString&, QWidget*, const QString& getippt) {
+        FehlerZeile::bisZurEingabe(m_verloren, parentWidget() ? parentWidget() : this, m_aussehen.verloren.arg(getippt));
+    });
     m_liste->setAbstand(Kit::space::tiny);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -30,6 +31,8 @@ public:
         QString symbolErledigt;     // tick when done (green)
         QString symbolOffen;        // tick when open
         int loeschSymbolPunkte = 10;
+        // Names what was typed into an item a sync deleted ("%1": that text).
+        QString verloren;
     };
     struct Aktionen {
         std::function<void(const QUuid&)> umschalten;
@@ -46,6 +49,8 @@ public:
     QLineEdit* feld(const QUuid& id) const;
     QToolButton* haken(const QUuid& id) const;
     QToolButton* entfernen(const QUuid& id) const;
+    // What was typed into an item deleted meanwhile, until the user types in the block around again.
+    QLabel* verloren() const { return m_verloren; }
 
 private:
     class Zeile;
@@ -55,6 +60,7 @@ private:
     Aussehen m_aussehen;
     Aktionen m_aktionen;
     ZeilenListe* m_liste;
+    QLabel* m_verloren;
     std::vector<Eintrag> m_eintraege;
     QHash<QString, qsizetype> m_stellen; // row key -> place in m_eintraege
     std::vector<QUuid> m_reihe;

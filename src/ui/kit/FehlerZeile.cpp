@@ -2,6 +2,8 @@
 
 #include "ui/kit/Kit.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -17,7 +19,47 @@ QLabel* neu(const QString& name, QWidget* parent)
     return zeile;
 }
 
-std::function<void(const std::optional<QString>&)> melder(QLabel* zeile)
+namespace {
+
+// Watches the keys of the whole program only while its line is shown.
+class EingabeWaechter : public QObject {
+public:
+    EingabeWaechter(QLabel* zeile, const QWidget* bereich)
+        : QObject(zeile), m_zeile(zeile), m_bereich(bereich)
+    {
+        setObjectName(QStringLiteral("eingabeWaechter"));
+        qApp->installEventFilter(this);
+    }
+    ~EingabeWaechter() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty() && watched->isWidgetType()
+            && m_bereich && m_bereich->isAncestorOf(static_cast<QWidget*>(watched))) {
+            m_zeile->hide();
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_zeile;
+    QPointer<const QWidget> m_bereich;
+};
+
+} // namespace
+
+void bisZurEingabe(QLabel* zeile, const QWidget* bereich, const QString& text)
+{
+    for (QObject* alt : zeile->findChildren<QObject*>(QStringLiteral("eingabeWaechter"), Qt::FindDirectChildrenOnly))
+        delete alt;
+    melder(zeile)(text);
+    new EingabeWaechter(zeile, bereich);
+}
+
+Melder melder(QLabel* zeile)
 {
     return [zeile = QPointer<QLabel>(zeile)](const std::optional<QString>& text) {
         if (!zeile)

@@ -1,5 +1,6 @@
 #include "ui/kit/ZeilenListe.h"
 
+#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 
@@ -87,6 +88,7 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen, bool auffrischen)
         });
         m_gesamt += int(g.zeilen.size());
     }
+    verlustMelden();
     vorratAbgleichen(auffrischen);
     // Empty, the list takes neither room nor a gap in its parent's layout;
     // hidden first, its rows go without a layout each.
@@ -241,6 +243,26 @@ void ZeilenListe::zeileAuffrischen(const QString& schluessel)
         m_auffrischen(zeile, schluessel);
     else if (const auto it = m_vorrat.find(schluessel); it != m_vorrat.end())
         it->veraltet = true;
+}
+
+// Asked before anything hides: a hidden list or row takes the keyboard away.
+void ZeilenListe::verlustMelden() const
+{
+    const QWidget* fokus = QApplication::focusWidget();
+    if (!m_verlust || !fokus || !isAncestorOf(fokus))
+        return;
+    for (auto it = m_zeilen.cbegin(); it != m_zeilen.cend(); ++it)
+        if (it.value()->isAncestorOf(fokus)) {
+            if (!gelistet(it.key()))
+                if (const QString getippt = Eingabeschutz::inArbeit(it.value()); !getippt.isEmpty())
+                    m_verlust(it.key(), it.value(), getippt);
+            return;
+        }
+}
+
+bool ZeilenListe::gelistet(const QString& schluessel) const
+{
+    return std::ranges::any_of(m_gruppen, [&](const Gruppe& g) { return std::ranges::find(g.zeilen, schluessel) != g.zeilen.end(); });
 }
 
 // Rows made ahead whose keys are no longer listed go; the others are refreshed when taken.

@@ -82,6 +82,13 @@ public:
     static QUuid idVon(const QString& schluessel);
     // Every row is built at once, for a list its caller keeps short (one page of a longer one).
     void setAlleBauen() { m_alleBauen = true; }
+    // Told of the row with the keyboard when its key is no longer listed and
+    // it holds typing (Eingabeschutz::inArbeit), before the list hides
+    // anything: its key, the row and that text. The owner knows whether the
+    // record is gone (a sync deleted it) or only moved elsewhere; it sets the
+    // rows before hiding the list itself, which would take the keyboard first.
+    using Verlust = std::function<void(const QString& schluessel, QWidget* zeile, const QString& getippt)>;
+    void setVerlust(Verlust verlust) { m_verlust = std::move(verlust); }
     // Gap between rows; a row of chips runs left to right.
     void setAbstand(int pixel);
     void setWaagerecht();
@@ -116,6 +123,8 @@ private:
     int fehlt() const;
     int zeilenMass() const;
     int stelleImFokus() const;
+    void verlustMelden() const;
+    bool gelistet(const QString& schluessel) const;
     QWidget* machen(const QString& schluessel);
     void vorratPlanen();
     void vorratMachen();
@@ -128,6 +137,7 @@ private:
 
     Fabrik m_fabrik;
     Auffrischen m_auffrischen;
+    Verlust m_verlust;
     QPointer<QScrollArea> m_area;
     QVBoxLayout* m_spalte;
     std::vector<Gruppe> m_gruppen;

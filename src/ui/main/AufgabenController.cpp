@@ -59,7 +59,7 @@ QDialog* AufgabenController::aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe)
                                                  blatt->close();
                                                  m_fenster.openMeeting(sessionId);
                                              },
-                                             [this](const QUrl& datei) { Q_EMIT m_fenster.ordnerZeigen(datei); }},
+                                             [this](const QUrl& datei, const FehlerZeile::Melder& melden) { Q_EMIT m_fenster.ordnerZeigen(datei, melden); }},
                                             aufgabe.projektId, aufgabe.aufgabeId, [blatt] { blatt->close(); }));
     Kit::setBlattGroesse(*blatt, {460, 560}, {520, 680});
     KeinAutoFokus::anwenden(blatt);

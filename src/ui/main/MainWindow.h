@@ -8,6 +8,7 @@
 #include "ui/main/SidebarMode.h"
 #include "ui/main/SpeicherStand.h"
 #include "ui/main/TranskripteController.h"
+#include "ui/kit/FehlerZeile.h"
 
 #include <QMainWindow>
 #include <QUrl>
@@ -137,10 +138,11 @@ Q_SIGNALS:
     void sucheGewuenscht(const std::optional<QString>& projektScope);
     void einstellungenGewuenscht();
     void updateGewuenscht();
-    // A meeting folder to show in the file manager.
-    void ordnerZeigen(const QUrl& ordner);
-    // An address from data to open the safe way (web, mail, file manager).
-    void adresseOeffnen(const QUrl& adresse);
+    // A file or folder to show in the file manager. Whether it showed goes
+    // to `melden`, which the screen that asked made (it may come later).
+    void ordnerZeigen(const QUrl& ordner, const kx::FehlerZeile::Melder& melden);
+    // An address from data to open the safe way (web, mail, file manager); the outcome as above.
+    void adresseOeffnen(const QUrl& adresse, const kx::FehlerZeile::Melder& melden);
     // The window has been shown (the application starts its app-wide work then).
     void gezeigt();
 

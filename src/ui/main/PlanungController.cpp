@@ -44,7 +44,7 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
     , m_fenster(fenster)
     , m_modell(new PlanungModell(this))
     , m_notizLauf(new NotizLauf(u.projects, u.personen, u.benutzer,
-                                 [&fenster](const QString& pfad) { Q_EMIT fenster.ordnerZeigen(QUrl::fromLocalFile(pfad)); }, this))
+                                 [&fenster](const QUrl& datei, const FehlerZeile::Melder& melden) { Q_EMIT fenster.ordnerZeigen(datei, melden); }, this))
 {
     m_detail.registrieren(DetailStapel::Art::notizen, [this, &u](const QString&) {
         return new NotizenView({u.projects, u.personen, u.sync, u.benutzer, *m_notizLauf,
@@ -69,7 +69,7 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
     m_detail.registrieren(DetailStapel::Art::steuerung, [this, &u](const QString& id) -> QWidget* {
         return new SteuerungView(u.projects, u.personen,
                                  {.onOpenProjekt = [this](const QString& projectId) { m_fenster.openProject(projectId); },
-                                  .ordnerZeigen = [this](const QUrl& datei) { Q_EMIT m_fenster.ordnerZeigen(datei); }},
+                                  .ordnerZeigen = [this](const QUrl& datei, const FehlerZeile::Melder& melden) { Q_EMIT m_fenster.ordnerZeigen(datei, melden); }},
                                  steuerungsBereichFromRaw(id));
     });
     // The process entry shows the template library embedded.

@@ -125,8 +125,8 @@ ProjectDetail* ProjekteController::seite(const QString& id)
          .personen = m_u.personen,
          .defaults = m_u.defaults,
          .onOpenMeeting = [this](const QString& sessionId) { m_fenster.openMeeting(sessionId); },
-         .onOpenAdresse = [this](const QUrl& adresse) { Q_EMIT m_fenster.adresseOeffnen(adresse); },
-         .ordnerZeigen = [this](const QUrl& datei) { Q_EMIT m_fenster.ordnerZeigen(datei); }});
+         .onOpenAdresse = [this](const QUrl& adresse, const FehlerZeile::Melder& melden) { Q_EMIT m_fenster.adresseOeffnen(adresse, melden); },
+         .ordnerZeigen = [this](const QUrl& datei, const FehlerZeile::Melder& melden) { Q_EMIT m_fenster.ordnerZeigen(datei, melden); }});
     // The sheet belongs to the screen and goes with it.
     connect(m_seite, &ProjectDetail::verlaufGewuenscht, this, [this](const QString& projektId, const QString& name) {
         ProjektVerlaufView::oeffnen(m_u.sync, m_u.projects, projektId, name, m_seite);

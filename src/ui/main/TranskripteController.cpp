@@ -147,13 +147,28 @@ void TranskripteController::aktivieren()
                       MainWindow::tr("Oben eine neue Aufnahme starten oder links eine wählen."));
 }
 
+// The list's menu has no line of its own: a folder the file manager did not
+// show is named on its meeting's page, which opens for it.
+FehlerZeile::Melder TranskripteController::ordnerFehlerMelder(const QString& sessionId)
+{
+    return [self = QPointer(this), sessionId](const std::optional<QString>& fehler) {
+        if (!self || !fehler || !self->m_u.store.session(sessionId))
+            return;
+        self->m_fenster.openMeeting(sessionId);
+        auto* seite = qobject_cast<SessionDetail*>(self->m_detail.seite(DetailStapel::Art::meeting));
+        if (seite && seite->current().id == sessionId)
+            seite->fehlerMelder()(fehler);
+    };
+}
+
 QWidget* TranskripteController::seite(const QString& id)
 {
     const Session* session = m_u.store.session(id);
     auto* seite = new SessionDetail(*session, m_u.store, m_u.projects, m_u.personen, m_u.controller);
     connect(seite, &SessionDetail::geloescht, this, [this] { waehle(std::nullopt); });
-    connect(seite, &SessionDetail::dateiZeigen, this,
-            [this](const QString& pfad) { Q_EMIT m_fenster.ordnerZeigen(QUrl::fromLocalFile(pfad)); });
+    connect(seite, &SessionDetail::dateiZeigen, this, [this, seite](const QString& pfad) {
+        Q_EMIT m_fenster.ordnerZeigen(QUrl::fromLocalFile(pfad), seite->fehlerMelder());
+    });
     seite->setWerBinIch([this] {
         std::optional<Bearbeiter::Konto> konto;
         if (const auto& k = m_u.sync.kontoAktuell())
@@ -215,7 +230,8 @@ QMenu* TranskripteController::menu(const QString& sessionId)
                 // Only the recorder's id form names a folder of ours; the file
                 // manager is asked even when the folder does not exist (yet).
                 if (SessionStore::isRecordingId(sessionId))
-                    Q_EMIT m_fenster.ordnerZeigen(QUrl::fromLocalFile(QDir(Paths::dataDir()).filePath(sessionId)));
+                    Q_EMIT m_fenster.ordnerZeigen(QUrl::fromLocalFile(QDir(Paths::dataDir()).filePath(sessionId)),
+                                                  ordnerFehlerMelder(sessionId));
             });
     m_menu->addSeparator();
     connect(menuEintrag(m_menu, MainWindow::tr("Löschen"), QStringLiteral("trash")), &QAction::triggered, this,

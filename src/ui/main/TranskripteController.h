@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/FehlerZeile.h"
 #include "ui/main/ListenController.h"
 
 #include <QPointer>
@@ -38,6 +39,7 @@ public:
     void assign(const QString& sessionId, const std::optional<QString>& projectId);
     void umbenennen(const QString& sessionId);
     void loeschen(const QString& sessionId);
+    FehlerZeile::Melder ordnerFehlerMelder(const QString& sessionId);
 
     MeetingsModell* modell() const { return m_modell; }
     // Parts of the sidebar page, made now if the area was never shown.

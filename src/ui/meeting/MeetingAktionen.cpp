@@ -229,6 +229,15 @@ void MeetingAktionen::setWerBinIch(std::function<QString()> quelle)
     m_word->setWerBinIch(std::move(quelle));
 }
 
+FehlerZeile::Melder MeetingAktionen::fehlerMelder()
+{
+    return [self = QPointer(this)](const std::optional<QString>& fehler) {
+        // Joined to a failure already shown, such as the export's own.
+        if (self && fehler)
+            self->setErrorText(self->m_errorText ? *self->m_errorText + u' ' + *fehler : *fehler);
+    };
+}
+
 void MeetingAktionen::revealInFinder()
 {
     // Not created first: the file manager shows what is there.

@@ -2,6 +2,7 @@
 
 #include "ai/LLMClient.h"
 #include "model/Session.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/meeting/SessionHandle.h"
 
 #include <QCoroTask>
@@ -92,6 +93,8 @@ public:
     // The menus of the page's buttons, filled each time they open.
     QMenu* projektMenu() const { return m_projektMenu; }
     QMenu* aktionenMenu() const { return m_aktionenMenu; }
+    // Shows a failure of work for this page that ends elsewhere (the file manager) on its error line.
+    FehlerZeile::Melder fehlerMelder();
     QMenu* exportMenu() const { return m_exportMenu; }
 
     // The failure line; none while nothing failed.

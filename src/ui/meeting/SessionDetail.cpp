@@ -278,6 +278,11 @@ QString SessionDetail::meta() const
     return metaText(current());
 }
 
+FehlerZeile::Melder SessionDetail::fehlerMelder() const
+{
+    return m_aktionen->fehlerMelder();
+}
+
 void SessionDetail::setWerBinIch(std::function<QString()> quelle)
 {
     m_aktionen->setWerBinIch(std::move(quelle));

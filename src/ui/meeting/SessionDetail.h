@@ -2,6 +2,7 @@
 
 #include "model/Session.h"
 #include "stores/RecordList.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/meeting/FlowCard.h"
 #include "ui/meeting/SessionHandle.h"
 
@@ -56,6 +57,8 @@ public:
     void saveTitle();
     // The name this user holds document check-outs under.
     void setWerBinIch(std::function<QString()> quelle);
+    // The page's error line for a failure that ends elsewhere.
+    FehlerZeile::Melder fehlerMelder() const;
 
 Q_SIGNALS:
     // The meeting was deleted from this page.

@@ -11,6 +11,7 @@
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -696,6 +697,8 @@ QWidget* ProjektUebersicht::absprungleiste()
     m_absprungScroll->viewport()->setAutoFillBackground(false);
     reihe->setAutoFillBackground(false);
     stapel->addWidget(m_absprungScroll);
+    m_absprungFehler = FehlerZeile::neu(QStringLiteral("absprungFehler"), w);
+    stapel->addWidget(m_absprungFehler);
     return w;
 }
 
@@ -728,7 +731,7 @@ QWidget* ProjektUebersicht::absprungChip(const QString& schluesselText)
         if (!adresse.isValid())
             m_u.onWechselTab(ProjectTab::wissen);
         else if (m_u.onOpenAdresse)
-            m_u.onOpenAdresse(adresse.toUrl());
+            m_u.onOpenAdresse(adresse.toUrl(), FehlerZeile::melder(m_absprungFehler));
     });
     absprungChipFolgen(chip, schluesselText);
     return chip;

@@ -107,6 +107,7 @@ private:
     QWidget* m_absprunge;
     ZeilenListe* m_chips = nullptr;
     QScrollArea* m_absprungScroll = nullptr;
+    QLabel* m_absprungFehler = nullptr; // a jump the desktop did not open
     QPointer<QDialog> m_zuordnen;
 };
 

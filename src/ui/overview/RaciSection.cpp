@@ -127,6 +127,15 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     m_verloren = FehlerZeile::neu(QStringLiteral("raciVerloren"));
     stapel->addWidget(m_verloren);
     m_karten->setObjectName(QStringLiteral("raciKarten"));
+    // A card may go because a filter no longer matches its row: only a row gone from the project lost its typing.
+    m_karten->setVerlust([this](const QString& schluessel, QWidget*, const QString& getippt) {
+        const Project* p = m_u.projects.project(m_u.projectId);
+        if (p && std::ranges::find(p->raci, ZeilenListe::idVon(schluessel), &RACIEintrag::id) != p->raci.end())
+            return;
+        FehlerZeile::bisZurEingabe(
+            m_verloren, this,
+            tr("Die RACI-Zeile wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.").arg(getippt));
+    });
     m_karten->layout()->setSpacing(0);
     stapel->addWidget(m_karten);
     m_keine->setObjectName(QStringLiteral("raciKeine"));
@@ -210,31 +219,19 @@ void RaciSection::folgen()
         kiHinweis(m_konsolidieren);
     }
 
-    verlorenMelden(projekt);
     // Cards stay by their row's id and follow it, so typing keeps its field.
     // A row id met twice (a hand-edited file) still gets a card of its own.
     ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(zeilen, &RACIEintrag::id);
     m_zeilen = std::move(zeilen);
     m_stellen = std::move(schluessel.stellen);
-    // An empty list takes no gap in the column.
-    UebersichtKit::zeigen(m_karten, !m_zeilen.empty());
+    // An empty list takes no gap in the column; hidden only after its rows are
+    // set, which first asks about the row with the keyboard.
     m_karten->setZeilen(std::move(schluessel.liste));
+    UebersichtKit::zeigen(m_karten, !m_zeilen.empty());
     // Typing right after "add" fills the new row instead of pressing the button again.
     if (const QUuid neu = std::exchange(m_neu, {}); !neu.isNull())
         if (auto* karte = static_cast<RaciKarte*>(m_karten->zeigen(neu.toString(QUuid::WithoutBraces))))
             karte->aufgabe()->setFocus(Qt::OtherFocusReason);
-}
-
-// Asked before the card of a deleted row goes, which takes the keyboard with it.
-void RaciSection::verlorenMelden(const Project& projekt)
-{
-    for (RaciKarte* k : karten()) {
-        if (std::ranges::find(projekt.raci, k->zeilenId(), &RACIEintrag::id) != projekt.raci.end())
-            continue;
-        if (const QString getippt = Eingabeschutz::inArbeit(k); !getippt.isEmpty())
-            FehlerZeile::melder(m_verloren)(
-                tr("Die RACI-Zeile wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.").arg(getippt));
-    }
 }
 
 const RACIEintrag& RaciSection::zeile(const QString& schluessel) const
@@ -274,8 +271,6 @@ void RaciSection::zelleSchreiben(const QUuid& zeile, QString RACIEintrag::*feld,
 {
     if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, zeile, feld, text); }))
         NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
-    else
-        FehlerZeile::melder(m_verloren)(std::nullopt);
 }
 
 void RaciSection::nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, const QString& name)

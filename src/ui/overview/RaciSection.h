@@ -58,7 +58,6 @@ public:
 
 private:
     void folgen();
-    void verlorenMelden(const Project& projekt);
     const RACIEintrag& zeile(const QString& schluessel) const;
     RaciKarte* karte(const QString& schluessel);
     void personMenueFuellen();

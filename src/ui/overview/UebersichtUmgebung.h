@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/Oeffner.h"
 #include "ui/kit/ProjectTab.h"
 
 #include <QString>
@@ -31,13 +32,13 @@ struct UebersichtUmgebung {
     // holds; the gate buttons read "Prüfen …" where it does not.
     std::function<void(const QUuid& gateId)> onGateAbschluss;
     // Opens a knowledge entry's address the safe way (web, mail, file manager).
-    std::function<void(const QUrl& adresse)> onOpenAdresse;
+    Oeffner onOpenAdresse;
     // Shows the hours booked on the project without a task (the time inbox).
     std::function<void()> onZeitEingang;
     // For the sync run before a check-out; none: the check-out works on the local state.
     BenutzerStore* benutzer = nullptr;
     // Shows a written export file in the file manager.
-    std::function<void(const QUrl& datei)> ordnerZeigen;
+    Oeffner ordnerZeigen;
     // The screen's error line; an export failure goes there.
     std::function<void(const std::optional<QString>& text)> onErrorText;
 };

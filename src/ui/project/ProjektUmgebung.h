@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/Oeffner.h"
 #include <QString>
 #include <QUrl>
 
@@ -26,9 +27,9 @@ struct ProjektUmgebung {
     // Shows a meeting in its area.
     std::function<void(const QString& sessionId)> onOpenMeeting;
     // Opens an address of a knowledge entry the safe way (web, mail, file manager).
-    std::function<void(const QUrl& adresse)> onOpenAdresse;
+    Oeffner onOpenAdresse;
     // Shows a file in the file manager.
-    std::function<void(const QUrl&)> ordnerZeigen;
+    Oeffner ordnerZeigen;
 };
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include "model/ProjektWissen.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
@@ -36,7 +37,7 @@ QString symbolVon(WissensEintrag::Art art)
 } // namespace
 
 WissensbasisSection::WissensbasisSection(QString projectId, ProjectStore& projects,
-                                         std::function<void(const QUrl&)> onOpenAdresse, QWidget* parent)
+                                         Oeffner onOpenAdresse, QWidget* parent)
     : QWidget(parent)
     , m_projects(projects)
     , m_projectId(std::move(projectId))
@@ -101,6 +102,8 @@ QWidget* WissensbasisSection::gruppeBauen(WissensEintrag::Art art)
                               });
     g.liste->setAbstand(Kit::space::small);
     spalte->addWidget(g.liste);
+    g.oeffnenFehler = FehlerZeile::neu(QStringLiteral("oeffnenFehler"), flaeche);
+    spalte->addWidget(g.oeffnenFehler);
     return flaeche;
 }
 
@@ -148,9 +151,9 @@ WissensEintragKarte* WissensbasisSection::karteBauen(const WissensEintrag& eintr
         else
             m_expanded.remove(id);
     });
-    connect(karte, &WissensEintragKarte::adresseOeffnen, this, [this](const QUrl& url) {
+    connect(karte, &WissensEintragKarte::adresseOeffnen, this, [this, art = eintrag.art](const QUrl& url) {
         if (m_onOpenAdresse)
-            m_onOpenAdresse(url);
+            m_onOpenAdresse(url, FehlerZeile::melder(m_gruppen[std::size_t(art)].oeffnenFehler));
     });
     return karte;
 }

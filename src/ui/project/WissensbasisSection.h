@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WissensEintrag.h"
+#include "ui/kit/Oeffner.h"
 
 #include <QHash>
 #include <QSet>
@@ -27,13 +28,14 @@ class ZeilenListe;
 class WissensbasisSection : public QWidget {
     Q_OBJECT
 public:
-    WissensbasisSection(QString projectId, ProjectStore& projects, std::function<void(const QUrl&)> onOpenAdresse,
+    WissensbasisSection(QString projectId, ProjectStore& projects, Oeffner onOpenAdresse,
                         QWidget* parent = nullptr);
 
     static QString titel(WissensEintrag::Art art);
 
     // What a user sees, per group.
     QLabel* gruppenTitel(WissensEintrag::Art art) const;
+    QLabel* oeffnenFehler(WissensEintrag::Art art) const { return m_gruppen[std::size_t(art)].oeffnenFehler; }
     QToolButton* hinzufuegenKnopf(WissensEintrag::Art art) const;
     // The cards of a group in the order shown.
     QList<WissensEintragKarte*> karten(WissensEintrag::Art art) const;
@@ -46,6 +48,7 @@ private:
         QLabel* titel = nullptr;
         QToolButton* plus = nullptr;
         ZeilenListe* liste = nullptr;
+        QLabel* oeffnenFehler = nullptr; // an address of the group the desktop did not open
     };
     QWidget* gruppeBauen(WissensEintrag::Art art);
     void folgen();
@@ -55,7 +58,7 @@ private:
 
     ProjectStore& m_projects;
     QString m_projectId;
-    std::function<void(const QUrl&)> m_onOpenAdresse;
+    Oeffner m_onOpenAdresse;
     QSet<QUuid> m_expanded;
     QUuid m_neu; // added here, its name takes the keyboard once its card is there
     std::array<Gruppe, WissensEintrag::allCases.size()> m_gruppen;

@@ -43,7 +43,7 @@ QString exportText(ExportSektion::Datei datei, const SteuerungsStand::Eingabe& e
 
 } // namespace
 
-ExportSektion::ExportSektion(SteuerungsRechner& rechner, std::function<void(const QUrl&)> zeigen, QWidget* parent)
+ExportSektion::ExportSektion(SteuerungsRechner& rechner, Oeffner zeigen, QWidget* parent)
     : SectionCard(tr("Export"), QStringLiteral("square.and.arrow.up"),
                   tr("CSV zum Weiterverarbeiten (Excel/Pivot), Markdown-Report zum Teilen."), parent)
     , m_rechner(rechner)
@@ -108,8 +108,12 @@ void ExportSektion::exportieren(Datei datei)
         } else {
             // The file manager may never answer; the path is the sign that the file is there.
             m_meldung->hinzufuegen(MessageBar::Kind::info, tr("Exportiert nach %1").arg(isoliert(Kit::umbrechbarerPfad(g.pfad))));
+            // A file manager that shows nothing joins the lines; the file is there all the same.
             if (m_zeigen)
-                m_zeigen(QUrl::fromLocalFile(g.pfad));
+                m_zeigen(QUrl::fromLocalFile(g.pfad), [meldung = QPointer<MessageBar>(m_meldung)](const std::optional<QString>& fehler) {
+                    if (meldung && fehler)
+                        meldung->hinzufuegen(MessageBar::Kind::error, *fehler);
+                });
         }
         Q_EMIT fertig(datei);
     });

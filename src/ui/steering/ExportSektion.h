@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/Oeffner.h"
 #include "ui/kit/SectionCard.h"
 
 #include <QUrl>
@@ -24,7 +25,7 @@ class ExportSektion : public SectionCard {
 public:
     enum class Datei { auslastung, abwesenheiten, report };
 
-    ExportSektion(SteuerungsRechner& rechner, std::function<void(const QUrl&)> zeigen, QWidget* parent = nullptr);
+    ExportSektion(SteuerungsRechner& rechner, Oeffner zeigen, QWidget* parent = nullptr);
 
     // $XDG_DATA_HOME/kontorix/ressourcen-exports.
     static QString ordner();
@@ -41,7 +42,7 @@ Q_SIGNALS:
 
 private:
     SteuerungsRechner& m_rechner;
-    std::function<void(const QUrl&)> m_zeigen;
+    Oeffner m_zeigen;
     MessageBar* m_meldung;
     QPushButton* m_knoepfe[3];
     int m_laufend = 0;

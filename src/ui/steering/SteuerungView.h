@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/Oeffner.h"
 #include "ui/steering/SteuerungsBereich.h"
 
 #include <QPointer>
@@ -42,7 +43,7 @@ public:
     struct Aktionen {
         std::function<void(const QString& projectId)> onOpenProjekt;
         // Reveals a written export in the file manager.
-        std::function<void(const QUrl&)> ordnerZeigen;
+        Oeffner ordnerZeigen;
     };
 
     SteuerungView(ProjectStore& projects, PersonStore& personen, Aktionen aktionen,

@@ -184,6 +184,11 @@ PersonEintrag* FirmaSection::eintragAufsuchen(const QString& beteiligterId)
     return static_cast<PersonEintrag*>(m_personen->zeigen(beteiligterId));
 }
 
+void FirmaSection::setVerlust(ZeilenListe::Verlust verlust)
+{
+    m_personen->setVerlust(std::move(verlust));
+}
+
 QLineEdit* FirmaSection::nameFeld() const
 {
     return m_name;

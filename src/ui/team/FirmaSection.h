@@ -42,6 +42,8 @@ public:
     // The same, built if need be and scrolled into view.
     PersonEintrag* eintragAufsuchen(const QString& beteiligterId);
     QLineEdit* nameFeld() const;
+    // For an entry that goes with typing in it.
+    void setVerlust(ZeilenListe::Verlust verlust);
 
     // The role colour of the symbol and the role capsule.
     static Kit::Role farbe(ProjektFirma::Rolle rolle);

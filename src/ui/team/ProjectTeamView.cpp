@@ -7,6 +7,7 @@
 #include "ui/admin/ProjektZugriffSection.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/Beobachter.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/kit/SymbolIcon.h"
@@ -18,6 +19,7 @@
 #include "ui/team/TeamTeile.h"
 #include "ui/kit/NichtUebernommen.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,11 @@ ProjectTeamView::ProjectTeamView(const TeamZugriff& zugriff, QWidget* parent)
     ohne->addWidget(m_ohneFirmaListe);
     spalte->addWidget(m_ohneFirma);
 
+    m_verloren = FehlerZeile::neu(QStringLiteral("teamVerloren"), this);
+    spalte->addWidget(m_verloren);
+    const auto verlustMelden = [this](const QString&, QWidget* zeile, const QString& getippt) { verlust(zeile, getippt); };
+    m_firmenListe->setVerlust(verlustMelden);
+    m_ohneFirmaListe->setVerlust(verlustMelden);
     spalte->addWidget(hinzufuegenZeile());
     m_zugriffPlatz = new QVBoxLayout;
     m_zugriffPlatz->setContentsMargins(0, 0, 0, 0);
@@ -146,6 +153,7 @@ FirmaSection* ProjectTeamView::machFirma(const QString& firmaId)
     auto* s = new FirmaSection(
         m_z, QUuid::fromString(firmaId), [this](const QString& s) { return machEintrag(s); },
         [this](QWidget* w, const QString& s) { eintragZeigen(w, s); }, this);
+    s->setVerlust([this](const QString&, QWidget* zeile, const QString& getippt) { verlust(zeile, getippt); });
     firmaZeigen(s, firmaId);
     return s;
 }
@@ -156,6 +164,25 @@ void ProjectTeamView::firmaZeigen(QWidget* section, const QString& firmaId)
     auto* s = static_cast<FirmaSection*>(section);
     s->aktualisieren(d.firma, d.anzahl, m_firmen.size() >= 2);
     s->setEintraege(d.personen);
+}
+
+// A row that goes with typing in it: its record is gone (a sync deleted it),
+// or a person moved to another firm, where the typing was stored already.
+void ProjectTeamView::verlust(QWidget* zeile, const QString& getippt)
+{
+    const PersonEintrag* person = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !person; w = w == zeile ? nullptr : w->parentWidget())
+        person = qobject_cast<PersonEintrag*>(w);
+    if (person) {
+        if (!m_beteiligte.contains(person->beteiligterId().toString(QUuid::WithoutBraces)))
+            FehlerZeile::bisZurEingabe(
+                m_verloren, this,
+                tr("Die Person wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.").arg(getippt));
+        return;
+    }
+    if (auto* firma = qobject_cast<FirmaSection*>(zeile); firma && !m_firmen.contains(firma->firmaId().toString(QUuid::WithoutBraces)))
+        FehlerZeile::bisZurEingabe(
+            m_verloren, this, tr("Die Firma wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.").arg(getippt));
 }
 
 void ProjectTeamView::aktualisieren()
@@ -199,8 +226,10 @@ void ProjectTeamView::aktualisieren()
                 ohne.push_back(id);
     m_firmenListe->setZeilen(std::move(firmenIds));
 
-    m_ohneFirma->setVisible(!ohne.empty());
+    // Shown after the rows are set: hiding first would take the keyboard from a row before it is asked about.
+    const bool ohneZeigen = !ohne.empty();
     m_ohneFirmaListe->setZeilen(std::move(ohne));
+    m_ohneFirma->setVisible(ohneZeigen);
 
     m_mitarbeiter->setEnabled(!ProjektTeam::poolKandidaten(p, m_z.personen.personen()).empty());
     zugriffZeigen(p);

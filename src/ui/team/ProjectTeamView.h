@@ -11,6 +11,7 @@
 #include <vector>
 
 class QToolButton;
+class QLabel;
 class QMenu;
 class QVBoxLayout;
 
@@ -40,6 +41,8 @@ public:
 
     void umschalten(const QUuid& beteiligterId);
     void dublettenZeigen();
+    // What was typed into a firm or person a sync deleted, until the user types here again.
+    QLabel* verloren() const { return m_verloren; }
 
 private:
     QWidget* hinzufuegenZeile();
@@ -56,6 +59,7 @@ private:
     void firmaZeigen(QWidget* section, const QString& firmaId);
     void hinweisZeigen(std::size_t paare);
     void zugriffZeigen(const Project* p);
+    void verlust(QWidget* zeile, const QString& getippt);
 
     TeamZugriff m_z;
     Nachzug* m_nachzug;
@@ -63,6 +67,7 @@ private:
     QUuid m_neuePerson;
     QUuid m_neueFirma;
     AktionsChip* m_hinweis;
+    QLabel* m_verloren;
     // What the lists show now: the participants by id, and each firm with
     // its count and the participants listed under it, by firm id.
     struct FirmaDaten {

@@ -37,7 +37,7 @@ QString schreibeProtokoll(const ProtokollDoc& protokoll, const Date& datum, cons
 } // namespace
 
 NotizLauf::NotizLauf(ProjectStore& projects, PersonStore& personen, BenutzerStore& benutzer,
-                     std::function<void(const QString&)> zeigeDatei, QObject* parent)
+                     Oeffner zeigeDatei, QObject* parent)
     : QObject(parent)
     , m_projects(projects)
     , m_personen(personen)
@@ -179,7 +179,10 @@ QCoro::Task<> NotizLauf::liefereLauf(QPointer<NotizLauf> self, ProtokollDoc prot
         co_return;
     }
     if (self->m_zeigeDatei)
-        self->m_zeigeDatei(pfad);
+        self->m_zeigeDatei(QUrl::fromLocalFile(pfad), [self](const std::optional<QString>& fehler) {
+            if (self && fehler)
+                Q_EMIT self->gemeldet(*fehler, true);
+        });
 }
 
 std::optional<NotizLauf::Freigabe> NotizLauf::insProjekt(const Notiz& entwurf)

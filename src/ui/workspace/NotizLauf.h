@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Project.h"
+#include "ui/kit/Oeffner.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -26,7 +27,7 @@ class NotizLauf : public QObject {
     Q_OBJECT
 public:
     NotizLauf(ProjectStore& projects, PersonStore& personen, BenutzerStore& benutzer,
-              std::function<void(const QString&)> zeigeDatei, QObject* parent = nullptr);
+              Oeffner zeigeDatei, QObject* parent = nullptr);
 
     // The note whose LLM run is in progress.
     const std::optional<QUuid>& laueft() const { return m_laueft; }
@@ -84,7 +85,7 @@ private:
     ProjectStore& m_projects;
     PersonStore& m_personen;
     BenutzerStore& m_benutzer;
-    std::function<void(const QString&)> m_zeigeDatei;
+    Oeffner m_zeigeDatei;
     std::optional<QUuid> m_laueft;
     QHash<QUuid, quint64> m_zuege;
     quint64 m_letzterZug = 0;

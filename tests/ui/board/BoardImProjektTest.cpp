@@ -26,7 +26,7 @@ protected:
                                                                            .personen = *personen,
                                                                            .defaults = UserDefaults::shared(),
                                                                            .onOpenMeeting = [](const QString&) {},
-                                                                           .onOpenAdresse = [](const QUrl&) {}});
+                                                                           .onOpenAdresse = [](const QUrl&, const FehlerZeile::Melder&) {}});
         screen->resize(1600, 1000);
         return *screen;
     }

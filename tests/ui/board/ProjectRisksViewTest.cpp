@@ -99,6 +99,38 @@ TEST_F(ProjectRisksViewTest, CardsMoveWithScoreAndClosingAndEveryEditSaves)
     EXPECT_EQ(gespeichert.value(QStringLiteral("status")).toString(), QStringLiteral("offen"));
 }
 
+// A sync that deletes the risk being typed in names what was typed until the
+// user types in the view again; a risk that only moves keeps its card and names nothing.
+TEST_F(ProjectRisksViewTest, ARiskDeletedWhileTypedInNamesWhatWasNotKept)
+{
+    aendern([&](Project& p) { p.risiken = {risiko(QStringLiteral("Lieferverzug"), 1, 2), risiko(QStringLiteral("Baugrund"), 2, 2)}; });
+    ProjectRisksView view(*projects, projektId);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QLineEdit* feld = karten(view)[1]->titelFeld();
+    feld->setFocus();
+    feld->end(false);
+    QTest::keyClicks(feld, QStringLiteral(" Werk"));
+
+    // Scored up by a sync, the risk moves first: its card stays and the typing with it.
+    Project vomServer = *projects->project(projektId);
+    vomServer.risiken[0].wahrscheinlichkeit = 3;
+    projects->applyFromSync(vomServer);
+    ASSERT_EQ(titel(view).front(), QStringLiteral("Lieferverzug Werk"));
+    EXPECT_FALSE(view.verloren()->isVisibleTo(&view));
+
+    vomServer = *projects->project(projektId);
+    std::erase_if(vomServer.risiken, [](const ProjektRisiko& r) { return r.titel.startsWith(QStringLiteral("Lieferverzug")); });
+    projects->applyFromSync(vomServer);
+    ASSERT_EQ(titel(view), QStringList{QStringLiteral("Baugrund")});
+    ASSERT_TRUE(view.verloren()->isVisibleTo(&view));
+    EXPECT_EQ(view.verloren()->text(),
+              QStringLiteral("Das Risiko wurde gelöscht, während du es bearbeitet hast: „Lieferverzug Werk“ ist nicht gespeichert."));
+    QTest::keyClicks(karten(view)[0]->titelFeld(), QStringLiteral("!"));
+    EXPECT_FALSE(view.verloren()->isVisibleTo(&view));
+}
+
 // Status and source are stored as German words; the English card reads them
 // in English and a choice from the menu still stores the word.
 TEST_F(ProjectRisksViewTest, StatusAndSourceReadInEnglishAndAreStoredAsTheirWords)

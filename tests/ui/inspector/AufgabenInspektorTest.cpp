@@ -441,6 +441,74 @@ TEST_F(AufgabenInspektorTest, ATaskDeletedWhileTypedInNamesWhatWasNotKept)
     }
 }
 
+// A sync that deletes the checklist item or sub-task being typed in names
+// what was typed below its list, until the user types there again; an item
+// deleted untouched, or while the keyboard is elsewhere, names nothing.
+TEST_F(AufgabenInspektorTest, AnItemDeletedWhileTypedInNamesWhatWasNotKept)
+{
+    struct Fall {
+        const char* name;
+        std::function<PunktListe*(AufgabenInspektor&)> liste;
+        std::function<void(ProjektAufgabe&, const QUuid&)> loeschen;
+        QString wort;
+        std::function<QWidget*(AufgabenInspektor&)> nachbar; // a field of the block around the list, made if need be
+    };
+    const Fall faelle[] = {
+        {"checklist", [](AufgabenInspektor& i) { return i.checkliste()->liste(); },
+         [](ProjektAufgabe& a, const QUuid& id) { std::erase_if(a.checkliste, [&](const ChecklistenPunkt& p) { return p.id == id; }); },
+         QStringLiteral("Punkt"), [](AufgabenInspektor& i) { return static_cast<QWidget*>(i.checkliste()->neuerPunkt()); }},
+        {"sub-task", [](AufgabenInspektor& i) { return i.planung()->subtasks(); },
+         [](ProjektAufgabe& a, const QUuid& id) { std::erase_if(a.subtasks, [&](const SubAufgabe& s) { return s.id == id; }); },
+         QStringLiteral("Subtask"),
+         [](AufgabenInspektor& i) {
+             // The block keeps no other field: a new sub-task is typed in.
+             i.planung()->subtaskHinzufuegen()->click();
+             QCoreApplication::processEvents();
+             return static_cast<QWidget*>(i.planung()->subtasks()->feld(i.planung()->subtasks()->ids().front()));
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+        const QUuid eins = QUuid::createUuid(), zwei = QUuid::createUuid();
+        projekt.aufgaben.back().checkliste = {{eins, QStringLiteral("Statik"), false}, {zwei, QStringLiteral("Abnahme"), false}};
+        projekt.aufgaben.back().subtasks = {{eins, QStringLiteral("Statik"), Status::geplant, {}},
+                                            {zwei, QStringLiteral("Abnahme"), Status::geplant, {}}};
+        AufgabenInspektor& i = oeffnen(a.id);
+        i.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&i));
+        PunktListe* liste = f.liste(i);
+        const auto syncLoescht = [&](const QUuid& id) {
+            Project vomServer = *projects->project(projekt.id);
+            f.loeschen(*vomServer.aufgabeMitId(a.id), id);
+            projects->applyFromSync(vomServer);
+            QTest::qWait(20);
+        };
+
+        // Untouched while it goes: nothing was typed, nothing is named.
+        liste->feld(zwei)->setFocus();
+        syncLoescht(zwei);
+        EXPECT_FALSE(liste->verloren()->isVisibleTo(&i));
+
+        liste->feld(eins)->setFocus();
+        liste->feld(eins)->end(false);
+        QTest::keyClicks(liste->feld(eins), QStringLiteral(" Kran"));
+        syncLoescht(eins);
+        ASSERT_EQ(liste->ids().size(), 0u);
+        ASSERT_TRUE(liste->verloren()->isVisibleTo(&i));
+        EXPECT_EQ(liste->verloren()->text(), QStringLiteral("Der %1 wurde gelöscht, während du ihn bearbeitet hast: „Statik Kran“ ist nicht "
+                                                            "gespeichert.").arg(f.wort));
+        // Typing elsewhere in the panel leaves it; typing in the list's block takes it away.
+        QTest::keyClicks(i.notizen(), QStringLiteral("x"));
+        EXPECT_TRUE(liste->verloren()->isVisibleTo(&i));
+        QWidget* nachbar = f.nachbar(i);
+        ASSERT_TRUE(nachbar);
+        nachbar->setFocus();
+        QTest::keyClicks(nachbar, QStringLiteral("1"));
+        EXPECT_FALSE(liste->verloren()->isVisibleTo(&i));
+    }
+}
+
 // An entry just added has no title: opened beside the board, its title takes
 // the keyboard so typing names it; a named entry leaves the keyboard alone.
 TEST_F(AufgabenInspektorTest, OpenedOnAnUntitledEntryTheTitleTakesTheTyping)
@@ -461,7 +529,7 @@ TEST_F(AufgabenInspektorTest, OpenedOnAnUntitledEntryTheTitleTakesTheTyping)
         fenster.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
         // As the project screen opens it: into a pane already on screen.
-        auto* panel = new AufgabenInspektor({*projects, *personen, *sync, *sessions, [](const QString&) {}, [](const QUrl&) {}},
+        auto* panel = new AufgabenInspektor({*projects, *personen, *sync, *sessions, [](const QString&) {}, [](const QUrl&, const FehlerZeile::Melder&) {}},
                                             projekt.id, a.id, [] {});
         spalte->addWidget(panel);
         QCoreApplication::processEvents();

@@ -56,7 +56,7 @@ protected:
         geschlossen = 0;
         panel = std::make_unique<AufgabenInspektor>(AufgabenInspektor::Umgebung{*projects, *personen, *sync, *sessions,
                                                                               [this](const QString& id) { meetings << id; },
-                                                                              [this](const QUrl& u) { gezeigt << u; }},
+                                                                              [this](const QUrl& u, const FehlerZeile::Melder&) { gezeigt << u; }},
                                                     projekt.id, aufgabeId, [this] { ++geschlossen; });
         panel->resize(420, 900);
         // The panel follows its project only while shown.

@@ -13,6 +13,7 @@
 #include "support/UnterX.h"
 #include "support/Warten.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
@@ -447,6 +448,17 @@ TEST_F(ProjektUebersichtTest, JumpBarKeepsOrderOpensLinksAndLeadsOthersToTheKnow
     chips[0]->click();
     EXPECT_EQ(geoeffneteAdressen, (QList<QUrl>{QUrl(u"https://jira.example/browse/NB"_s), QUrl(u"file:///srv/projekt"_s)}));
     EXPECT_TRUE(tabs.isEmpty());
+    // What the desktop did not open is named below the chips until one opens.
+    auto* fehler = u.findChild<QLabel*>(u"absprungFehler"_s);
+    ASSERT_TRUE(fehler);
+    EXPECT_FALSE(fehler->isVisibleTo(&u));
+    oeffnenAntwort = u"Kein Programm konnte „Jira“ öffnen."_s;
+    chips[1]->click();
+    EXPECT_TRUE(fehler->isVisibleTo(&u));
+    EXPECT_EQ(fehler->text(), *oeffnenAntwort);
+    oeffnenAntwort.reset();
+    chips[0]->click();
+    EXPECT_FALSE(fehler->isVisibleTo(&u));
     chips[2]->click();
     chips[3]->click();
     EXPECT_EQ(tabs, (QList<ProjectTab>{ProjectTab::wissen, ProjectTab::wissen}));

@@ -71,7 +71,7 @@ protected:
     RaciSection& zeigenRaci(const QString& id)
     {
         UebersichtUmgebung u = umgebung(id);
-        u.ordnerZeigen = [this](const QUrl& url) { gezeigt.append(url); };
+        u.ordnerZeigen = [this](const QUrl& url, const FehlerZeile::Melder&) { gezeigt.append(url); };
         u.onErrorText = [this](const std::optional<QString>& t) { fehler.append(t.value_or(QString())); };
         section = std::make_unique<RaciSection>(u, [this] { ++konsolidierungen; });
         section->resize(1100, 800);
@@ -439,7 +439,7 @@ TEST_F(RaciSectionTest, ExportsAreReadBackByPythonAndAFailureRevealsNothing)
     // Governance beside it: headings and bullets; without rows no RACI table.
     GovernanceSection g([&] {
         UebersichtUmgebung u = umgebung(id);
-        u.ordnerZeigen = [this](const QUrl& url) { gezeigt.append(url); };
+        u.ordnerZeigen = [this](const QUrl& url, const FehlerZeile::Melder&) { gezeigt.append(url); };
         return u;
     }());
     EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.raci.clear(); }));

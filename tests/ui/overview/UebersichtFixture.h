@@ -30,7 +30,11 @@ protected:
                 .onOpenTask = [this](const QUuid& id) { geoeffneteAufgaben.append(id); },
                 .onWechselTab = [this](ProjectTab t) { tabs.append(t); },
                 .onGateAbschluss = [this](const QUuid& id) { gateAbschluesse.append(id); },
-                .onOpenAdresse = [this](const QUrl& url) { geoeffneteAdressen.append(url); }};
+                .onOpenAdresse =
+                    [this](const QUrl& url, const FehlerZeile::Melder& melden) {
+                        geoeffneteAdressen.append(url);
+                        melden(oeffnenAntwort);
+                    }};
     }
 
     ProjektUebersicht& zeigen(const QString& projectId)

@@ -50,8 +50,12 @@ protected:
                                .personen = *personen,
                                .defaults = UserDefaults::shared(),
                                .onOpenMeeting = [this](const QString& id) { geoeffneteMeetings.append(id); },
-                               .onOpenAdresse = [this](const QUrl& url) { geoeffneteAdressen.append(url); },
-                               .ordnerZeigen = [this](const QUrl& url) { gezeigteDateien.append(url); }});
+                               .onOpenAdresse =
+                                   [this](const QUrl& url, const FehlerZeile::Melder& melden) {
+                                       geoeffneteAdressen.append(url);
+                                       melden(oeffnenAntwort);
+                                   },
+                               .ordnerZeigen = [this](const QUrl& url, const FehlerZeile::Melder&) { gezeigteDateien.append(url); }});
         screen->resize(1600, 1000);
         return *screen;
     }
@@ -97,6 +101,8 @@ protected:
     std::unique_ptr<ProjectDetail> screen;
     QStringList geoeffneteMeetings;
     QList<QUrl> geoeffneteAdressen;
+    // What the desktop answers an address: none, it opened.
+    std::optional<QString> oeffnenAntwort;
     QList<QUrl> gezeigteDateien;
 };
 

@@ -176,6 +176,16 @@ TEST_F(WissenUndMeetingsTest, CardOffersSafeAddressesBadgeAndWarnsOfCredentials)
     EXPECT_EQ(karte->oeffnenKnopf()->toolTip(), u"file:///srv/ablage/qlt"_s);
     karte->oeffnenKnopf()->click();
     EXPECT_EQ(geoeffneteAdressen, QList<QUrl>{QUrl(u"file:///srv/ablage/qlt"_s)});
+    // A file manager that shows nothing is named in the card's group, until an address opens.
+    QLabel* fehler = wissen(s)->oeffnenFehler(Art::system);
+    EXPECT_FALSE(fehler->isVisibleTo(&s));
+    oeffnenAntwort = u"Kein Dateimanager konnte „/srv/ablage/qlt“ zeigen."_s;
+    karte->oeffnenKnopf()->click();
+    EXPECT_TRUE(fehler->isVisibleTo(&s));
+    EXPECT_EQ(fehler->text(), *oeffnenAntwort);
+    oeffnenAntwort.reset();
+    karte->oeffnenKnopf()->click();
+    EXPECT_FALSE(fehler->isVisibleTo(&s));
 
     EXPECT_FALSE(karte->umgebungBadge()->isVisibleTo(karte));
     setze(&WissensEintrag::umgebung, u"PROD"_s);

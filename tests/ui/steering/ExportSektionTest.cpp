@@ -93,7 +93,7 @@ TEST_F(ExportSektionTest, TheThreeFilesHoldWhatTheBuildersGiveAndEachIsRevealed)
 
     pool();
     SteuerungView& v = zeige(SteuerungsBereich::reporting,
-                             {.ordnerZeigen = [&](const QUrl& datei) { Dateimanager::zeigen(datei, programm); }});
+                             {.ordnerZeigen = [&](const QUrl& datei, const FehlerZeile::Melder& melden) { Dateimanager::zeigen(datei, programm, melden); }});
     v.setWochenHorizont(9);
     v.setRegion(u"BY"_s);
     ExportSektion* ex = teil<ExportSektion>(v, "exportSektion");
@@ -152,7 +152,7 @@ TEST_F(ExportSektionTest, AnExportThatCannotWriteSaysWhyAndRevealsNothing)
 {
     pool();
     QList<QUrl> gezeigt;
-    SteuerungView& v = zeige(SteuerungsBereich::reporting, {.ordnerZeigen = [&](const QUrl& d) { gezeigt << d; }});
+    SteuerungView& v = zeige(SteuerungsBereich::reporting, {.ordnerZeigen = [&](const QUrl& d, const FehlerZeile::Melder&) { gezeigt << d; }});
     // A file where the folder should be: no folder can be made there, not even by root.
     ASSERT_TRUE(QDir().mkpath(env().dataDir()));
     QFile sperre(ExportSektion::ordner());
@@ -186,13 +186,35 @@ TEST_F(ExportSektionTest, AnExportThatCannotWriteSaysWhyAndRevealsNothing)
     EXPECT_TRUE(ex->meldung()->isVisible());
 }
 
+// A file manager that shows nothing is named beside the path: the file is written all the same.
+TEST_F(ExportSektionTest, AFileManagerThatShowsNothingIsNamedBesideThePath)
+{
+    PrivaterBus bus(env().runtimeDir());
+    ASSERT_FALSE(bus.adresse.isEmpty()) << "dbus-daemon did not start";
+    // No file manager on this bus, and the offscreen desktop opens no folder either.
+    QDBusConnection programm = QDBusConnection::connectToBus(bus.adresse, u"kx-export-leer"_s);
+    pool();
+    SteuerungView& v = zeige(SteuerungsBereich::reporting, {.ordnerZeigen = [&](const QUrl& d, const FehlerZeile::Melder& melden) {
+                                 Dateimanager::zeigen(d, programm, melden);
+                             }});
+    ExportSektion* ex = teil<ExportSektion>(v, "exportSektion");
+    ex->knopf(ExportSektion::Datei::abwesenheiten)->click();
+    ASSERT_TRUE(warteBis([&] { return ex->meldung()->kind() == MessageBar::Kind::error; }, 10000)) << ex->meldung()->text().toStdString();
+    const QString pfad = QDir(ExportSektion::ordner()).filePath(u"abwesenheiten.csv"_s);
+    const QString text = ex->meldung()->text().remove(QChar(0x200B));
+    EXPECT_TRUE(text.startsWith(u"Kein Dateimanager konnte „"_s + isoliert(pfad) + u"“ zeigen."_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Exportiert nach "_s + isoliert(pfad))) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(pfad));
+    QDBusConnection::disconnectFromBus(u"kx-export-leer"_s);
+}
+
 // Exports started together all have their say: one that succeeds after
 // another failed keeps the failure on screen and adds its own line.
 TEST_F(ExportSektionTest, AFailureStaysWhenAnExportStartedBeforeItSucceedsLater)
 {
     pool();
     QList<QUrl> gezeigt;
-    SteuerungView& v = zeige(SteuerungsBereich::reporting, {.ordnerZeigen = [&](const QUrl& d) { gezeigt << d; }});
+    SteuerungView& v = zeige(SteuerungsBereich::reporting, {.ordnerZeigen = [&](const QUrl& d, const FehlerZeile::Melder&) { gezeigt << d; }});
     // A folder where the report belongs: only that export fails.
     ASSERT_TRUE(QDir().mkpath(QDir(ExportSektion::ordner()).filePath(u"ressourcen-report.md"_s)));
     ExportSektion* ex = teil<ExportSektion>(v, "exportSektion");

@@ -8,6 +8,7 @@
 #include "ui/team/BeteiligteDublettenView.h"
 #include "ui/team/FirmaSection.h"
 #include "ui/team/PersonEintrag.h"
+#include "ui/team/PersonKarte.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -358,6 +359,56 @@ TEST_F(TeamTabTest, AccessSectionOnlyForAProjectOnTheServerWithAnAccount)
     ASSERT_NE(zugriffSection(), nullptr);
     sync->setKonto(std::nullopt);
     EXPECT_EQ(zugriffSection(), nullptr);
+}
+
+// A sync that deletes the firm or person being typed in names what was
+// typed, until the user types in the tab again. A person the sync only moves
+// to another firm leaves its list too, but its typing is stored: nothing is named.
+TEST_F(TeamTabTest, AFirmOrPersonDeletedWhileTypedInNamesWhatWasNotKept)
+{
+    const ProjektFirma nord = firma(QStringLiteral("Nordbau")), sued = firma(QStringLiteral("Südbau"));
+    const Beteiligter eva = beteiligter(QStringLiteral("Eva"), nord.id), jo = beteiligter(QStringLiteral("Jo"), nord.id);
+    aendern([&](Project& p) {
+        p.firmen = {nord, sued};
+        p.beteiligte = {eva, jo};
+    });
+    ProjectTeamView& t = oeffnen();
+    t.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    QLabel* verloren = t.verloren();
+    const auto tippen = [&](QLineEdit* feld, const QString& text) {
+        feld->setFocus();
+        ASSERT_TRUE(feld->hasFocus());
+        feld->end(false);
+        QTest::keyClicks(feld, text);
+    };
+    const auto vomServer = [&](const std::function<void(Project&)>& f) {
+        Project p = *projekte->project(projectId);
+        f(p);
+        projekte->applyFromSync(p);
+        folgenLassen();
+    };
+
+    t.umschalten(eva.id);
+    // The card opens on the empty function field.
+    tippen(eintrag(eva.id)->karte()->erstesFeld(), QStringLiteral("Planung"));
+    vomServer([&](Project& p) { p.beteiligte[0].firmaId = sued.id; });
+    ASSERT_TRUE(eintrag(eva.id));
+    EXPECT_FALSE(verloren->isVisibleTo(&t)) << verloren->text().toStdString();
+    EXPECT_EQ(aufPlatte().beteiligte[0].funktion, QStringLiteral("Planung"));
+
+    t.umschalten(jo.id);
+    tippen(eintrag(jo.id)->karte()->erstesFeld(), QStringLiteral("Statik"));
+    vomServer([&](Project& p) { std::erase_if(p.beteiligte, [&](const Beteiligter& b) { return b.id == jo.id; }); });
+    ASSERT_TRUE(verloren->isVisibleTo(&t));
+    EXPECT_EQ(verloren->text(), QStringLiteral("Die Person wurde gelöscht, während du sie bearbeitet hast: „Statik“ ist nicht gespeichert."));
+
+    tippen(sektion(nord.id)->nameFeld(), QStringLiteral(" Nord"));
+    EXPECT_FALSE(verloren->isVisibleTo(&t)) << "typing in the tab takes the line away";
+    vomServer([&](Project& p) { std::erase_if(p.firmen, [&](const ProjektFirma& f) { return f.id == nord.id; }); });
+    ASSERT_EQ(firmenNamen(), QStringList{QStringLiteral("Südbau")});
+    ASSERT_TRUE(verloren->isVisibleTo(&t));
+    EXPECT_EQ(verloren->text(), QStringLiteral("Die Firma wurde gelöscht, während du sie bearbeitet hast: „Nordbau Nord“ ist nicht gespeichert."));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
         zweiter->sync();
 
         // A's notes run is there from its start; the sync comes later.
-        lauf = std::make_unique<NotizLauf>(*a->projekte, *a->personen, *a->entwuerfe, [](const QString&) {});
+        lauf = std::make_unique<NotizLauf>(*a->projekte, *a->personen, *a->entwuerfe, [](const QUrl&, const FehlerZeile::Melder&) {});
         a->sync();
         ASSERT_EQ(a->entwuerfe->entwuerfe(), std::vector{entwurf});
         ASSERT_EQ(anzahl(*a), 1);

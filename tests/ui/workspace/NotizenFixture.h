@@ -43,7 +43,7 @@ protected:
         benutzer = std::make_unique<BenutzerStore>();
         sync = std::make_unique<SyncEngine>();
         lauf = std::make_unique<NotizLauf>(*projects, *personen, *benutzer,
-                                           [this](const QString& pfad) { gezeigt.append(pfad); });
+                                           [this](const QUrl& datei, const FehlerZeile::Melder&) { gezeigt.append(datei.toLocalFile()); });
     }
 
     void TearDown() override

@@ -145,7 +145,7 @@ TEST_F(NotizenViewTest, ADraftsFileThatStaysDamagedIsNamedAndNeverWrittenOver)
                                  .filePath(u"benutzer.beschaedigt-%1.json"_s.arg(Clock::now().toSecsSinceEpoch()));
     ASSERT_TRUE(QDir().mkpath(beiseite + u"/drin"_s));
     benutzer = std::make_unique<BenutzerStore>();
-    lauf = std::make_unique<NotizLauf>(*projects, *personen, *benutzer, [](const QString&) {});
+    lauf = std::make_unique<NotizLauf>(*projects, *personen, *benutzer, [](const QUrl&, const FehlerZeile::Melder&) {});
     oeffnen();
 
     auto* sperre = kind<QLabel>(view, "entwurfSperre");
