@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QUuid>
 #include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 #include <QObject>
 #include <QThreadPool>
@@ -158,27 +159,22 @@ TEST_F(DateiZusageTest, AFileWrittenAfterItsPromiseIsTakenOnlyWhole)
     }
     {
         SCOPED_TRACE("wächst ohne Ende");
-        // Checks far apart next to the writer's steps: a writer thread held up
-        // on a busy machine must not look like a file that stopped growing.
-        DateiZusage::setGrenzen({.pruefungen = 8, .abstand = 200ms, .maxBytes = 1024 * 1024});
+        // Grown by a timer of the thread that checks: a busy machine that
+        // holds the thread up holds both, and the growth due first comes first.
         const QString pfad = inNeuemOrdner(u"waechst.eml"_s);
         ASSERT_TRUE(QFile(pfad).open(QIODevice::WriteOnly));
-        std::atomic<bool> halt = false;
-        std::thread schreiber([&] {
-            while (!halt) {
-                QFile f(pfad);
-                if (f.open(QIODevice::Append | QIODevice::ExistingOnly))
-                    f.write("x");
-                f.close();
-                std::this_thread::sleep_for(5ms);
-            }
+        QTimer wachsen;
+        wachsen.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&wachsen, &QTimer::timeout, [&] {
+            QFile f(pfad);
+            if (f.open(QIODevice::Append | QIODevice::ExistingOnly))
+                f.write("x");
         });
+        wachsen.start(5);
         const DateiZusage::Empfang e = warten(pfad);
-        halt = true;
-        schreiber.join();
+        wachsen.stop();
         EXPECT_EQ(e.fehler, u"Das Programm, aus dem gezogen wurde, hat die Datei nicht vollständig geliefert."_s);
         EXPECT_TRUE(e.datei.isEmpty());
-        DateiZusage::setGrenzen({.pruefungen = 8, .abstand = 40ms, .maxBytes = 1024 * 1024});
     }
     const QString geheim = datei(u"geheim.txt"_s, "geheim");
     struct Fall {
