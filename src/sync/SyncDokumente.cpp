@@ -41,6 +41,9 @@ QByteArray projektJSON(const Project& project)
 {
     Project copy = project;
     copy.syncDirty = false;
+    // What this machine's moves wait for is its own, not the project's.
+    copy.notizenWeg.clear();
+    copy.notizenHer.clear();
     return kodiert(copy);
 }
 

@@ -170,6 +170,7 @@ private:
     QFuture<Hintergrundergebnis<ProjektGesichert>> projektSichern(RecordList<Project>::Ptr gesendet) const;
     void projektKonflikt(const ServerClient::ProjektInfo& info, const RecordList<Project>::Ptr& gesendet, Project vomServer,
                          ProjektGesichert gesichert);
+    UmzuegeNachgeholt umzuegeNachholen(Project& vomServer, const Project& lokal) const;
     QCoro::Task<Anwendung> projektNurHier(QString id);
     void projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Project kopie, const QString& rolle);
     QCoro::Task<> sessionsBereich();

@@ -129,6 +129,7 @@ void SyncLauf::projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Proj
     const qint64 version = kopie.serverVersion.value_or(0);
     Project ergebnis = jetzt == gesendet ? std::move(kopie) : SyncDokumente::hochgeladen(gesendet, jetzt, version);
     ergebnis.serverRolle = rolle;
+    notizUmzuegeAngekommen(ergebnis, *gesendet);
     m_projectStore.applyFromSync(std::move(ergebnis));
 }
 
@@ -157,13 +158,33 @@ void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const Reco
         nichtGesichert(zitiert(gesichert.lokal.name) + QStringLiteral(": "), gesichert.sicherung.fehler);
         return;
     }
-    m_projectStore.applyFromSync(std::move(vomServer));
+    const UmzuegeNachgeholt nachgeholt = umzuegeNachholen(vomServer, gesichert.lokal);
+    if (nachgeholt.geaendert)
+        m_projectStore.applyFromSyncZuSenden(std::move(vomServer));
+    else
+        m_projectStore.applyFromSync(std::move(vomServer));
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [&](const SyncKonflikt& k) { return k.projektId == info.id; });
     if (!offen)
         m_engine.konfliktHinzu(
             SyncKonflikt{QUuid::createUuid(), info.id, info.name, std::move(gesichert.lokal), version, gesichert.sicherung.datei, Date::now()});
     meldung(tr("%1: Konflikt — Server-Stand übernommen, dein Stand gesichert").arg(zitiert(info.name)));
+    for (const QString& titel : nachgeholt.konfliktkopien)
+        meldung(tr("%1: eine verschobene Notiz war auf dem Server geändert — diese Fassung bleibt hier als %2")
+                    .arg(zitiert(info.name), zitiert(titel)));
+}
+
+// Notes moved here between projects that the server's state has not seen
+// stay moved: a note the conflict would bring back, or take away, while
+// another project here holds it would be in two projects, or in none.
+UmzuegeNachgeholt SyncLauf::umzuegeNachholen(Project& vomServer, const Project& lokal) const
+{
+    return notizUmzuegeNachholen(vomServer, lokal, [&](const QUuid& notizId) -> const Notiz* {
+        const Project* halter = m_projectStore.notizHalter(notizId, lokal.id);
+        if (!halter)
+            return nullptr;
+        return &*std::ranges::find(halter->notizen, notizId, &Notiz::id);
+    });
 }
 
 // A project the server did not list: one never uploaded is created there,
