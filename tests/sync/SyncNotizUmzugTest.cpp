@@ -41,12 +41,14 @@ protected:
         return f;
     }
 
-    // Releasing a draft of the note into `nach` while `von` holds it, as the notes screen does.
+    // Releasing a draft of the note into `nach` while `von` holds it, as the
+    // notes screen does; the draft's own title is no change of the other side's.
     static void umziehen(Arbeitsplatz& platz, const QString& von, const QString& nach, const Notiz& notiz, const QString& text)
     {
         Notiz entwurf = notiz;
         entwurf.zustand = Notiz::Zustand::entwurf;
         entwurf.projektId = nach;
+        entwurf.titel = u"Umgeplant"_s;
         entwurf.fassungen = {NotizFassung::neu(1, text, std::nullopt)};
         ASSERT_TRUE(platz.projekte->aendernBeide(von, nach, [&](Project& v, Project& n) { return notizUmziehen(v, n, entwurf); }));
     }
