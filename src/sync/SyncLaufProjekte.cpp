@@ -39,6 +39,8 @@ QFuture<Hintergrundergebnis<Project>> mitRolle(RecordList<Project>::Ptr projekt,
 QCoro::Task<> SyncLauf::projekteBereich()
 {
     const std::vector<ServerClient::ProjektInfo> infos = co_await m_client.projekteListe();
+    for (const ServerClient::ProjektInfo& info : infos)
+        m_gelistet.insert(info.id, info.version);
     QSet<QString> ids;
     co_await nebeneinander(gelistet(infos, ids, tr("Projekte: ungültige Kennung %1 vom Server"), &SyncLauf::projektAbgleichen));
 
@@ -181,10 +183,21 @@ UmzuegeNachgeholt SyncLauf::umzuegeNachholen(Project& vomServer, const Project& 
 {
     return notizUmzuegeNachholen(vomServer, lokal, [&](const QUuid& notizId) -> const Notiz* {
         const Project* halter = m_projectStore.notizHalter(notizId, lokal.id);
-        if (!halter)
+        if (!halter || !haeltVerlaesslich(*halter, notizId))
             return nullptr;
         return &*std::ranges::find(halter->notizen, notizId, &Notiz::id);
     });
+}
+
+// A project that took the note in a move not yet sent keeps it whatever the
+// server says. One the server has changed since this machine last had it
+// may have given the note away there, moved back by another device: the
+// server's copy is then the one left, and this project's goes with its pull.
+bool SyncLauf::haeltVerlaesslich(const Project& halter, const QUuid& notizId) const
+{
+    if (std::ranges::find(halter.notizenHer, notizId) != halter.notizenHer.end())
+        return true;
+    return halter.serverVersion.value_or(0) >= m_gelistet.value(halter.id, 0);
 }
 
 // A project the server did not list: one never uploaded is created there,

@@ -202,6 +202,34 @@ TEST_F(SyncNotizUmzugTest, AMoveBackLeavesTheNoteOnceInTheProjectItCameBackTo)
     }
 }
 
+// Anna's move reached the server for "Neubau Nord" only; Bert then moved
+// the note back to "Halle Süd". Anna's copy in "Neubau Nord" is out of date,
+// so the conflict on "Halle Süd" keeps the server's note there.
+TEST_F(SyncNotizUmzugTest, ANoteMovedBackOnAnotherDeviceStaysWhereTheServerHasIt)
+{
+    const Fall f = anlegen();
+    umziehen(*a, f.halle, f.neubau, f.notiz, u"Gerüst Montag"_s);
+    server->vorgabe({.methode = u"PUT"_s, .pfad = u"projekte/"_s + f.halle, .status = 500, .anzahl = 1});
+    a->sync();
+    ASSERT_TRUE(a->engine->status().startsWith(u"Fehler: "_s)) << qPrintable(a->engine->status());
+    ASSERT_EQ(std::ranges::count(aufDemServer(f.neubau).notizen, f.notiz.id, &Notiz::id), 1);
+
+    b->sync();
+    ASSERT_TRUE(in(*b, f.neubau, f.notiz.id));
+    const Notiz beiBert = *in(*b, f.neubau, f.notiz.id);
+    umziehen(*b, f.neubau, f.halle, beiBert, beiBert.aktuelleFassung().text);
+    b->sync();
+    a->sync();
+
+    EXPECT_EQ(anzahl(*a, f.notiz.id), 1);
+    EXPECT_TRUE(in(*a, f.halle, f.notiz.id));
+    a->sync();
+    b->sync();
+    EXPECT_EQ(anzahl(*a, f.notiz.id), 1);
+    EXPECT_EQ(anzahl(*b, f.notiz.id), 1);
+    EXPECT_TRUE(in(*b, f.halle, f.notiz.id));
+}
+
 // The move and the conflict's outcome are each on disk with what they wait
 // for: a start after either, without the rest of the run, ends the same.
 TEST_F(SyncNotizUmzugTest, AStartAfterTheMoveOrAfterTheConflictEndsWithOneNote)
