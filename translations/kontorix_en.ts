@@ -1645,6 +1645,10 @@ Quit anyway?</translation>
         <source>Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier</source>
         <translation>conflict — your version could not be backed up (%1) and therefore stays here</translation>
     </message>
+    <message>
+        <source>%1: eine verschobene Notiz war auf dem Server geändert — diese Fassung bleibt hier als %2</source>
+        <translation>%1: a moved note was changed on the server — that version stays here as %2</translation>
+    </message>
 </context>
 <context>
     <name>SyncVertrag</name>
