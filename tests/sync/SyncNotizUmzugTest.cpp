@@ -202,6 +202,26 @@ TEST_F(SyncNotizUmzugTest, AMoveBackLeavesTheNoteOnceInTheProjectItCameBackTo)
     }
 }
 
+// Keeping her own state after the conflict writes "Halle Süd" as Anna had
+// it, without the note; the move is then on the server and leaves no mark.
+TEST_F(SyncNotizUmzugTest, KeepingTheOwnStateAfterTheConflictEndsTheMoveOnTheServer)
+{
+    const Fall f = anlegen();
+    umziehen(*a, f.halle, f.neubau, f.notiz, u"Gerüst Montag"_s);
+    ASSERT_TRUE(b->projekte->aendern(f.halle, [&](Project& p) { p.name = u"Halle Süd (Bert)"_s; }));
+    b->sync();
+    a->sync();
+    ASSERT_EQ(a->engine->konflikte().size(), 1u);
+    warte(a->engine->konfliktLokalBehalten(a->engine->konflikte().front(), *a->projekte, a->personen.get()));
+
+    const Project& halle = a->projekt(f.halle);
+    EXPECT_EQ(halle.name, u"Halle Süd"_s);
+    EXPECT_FALSE(halle.syncDirty);
+    EXPECT_TRUE(halle.notizenWeg.empty());
+    EXPECT_EQ(std::ranges::count(aufDemServer(f.halle).notizen, f.notiz.id, &Notiz::id), 0);
+    folgeSyncs(f, f.neubau);
+}
+
 // Anna's move reached the server for "Neubau Nord" only; Bert then moved
 // the note back to "Halle Süd". Anna's copy in "Neubau Nord" is out of date,
 // so the conflict on "Halle Süd" keeps the server's note there.
