@@ -127,6 +127,7 @@ TEST_F(SyncNotizUmzugTest, AConflictOfTheProjectANoteLeftKeepsTheMoveAndWhatTheO
         ASSERT_TRUE(b->projekte->aendern(f.halle, [&](Project& p) { z.bert(p, f.notiz.id); }));
         b->sync();
         const std::size_t konflikteVorher = a->engine->konflikte().size();
+        const qint64 gezaehltVorher = a->projekte->changeCounter();
         a->sync();
 
         // The conflict was met and the local state backed up as always.
@@ -137,8 +138,11 @@ TEST_F(SyncNotizUmzugTest, AConflictOfTheProjectANoteLeftKeepsTheMoveAndWhatTheO
         ASSERT_TRUE(n);
         EXPECT_EQ(texte(*n), (QStringList{u"Gerüst später"_s, u"Gerüst Montag"_s}));
         const Project& halle = a->projekt(f.halle);
-        // To be sent again exactly when the server's state still holds the note.
-        EXPECT_EQ(halle.syncDirty, std::ranges::count(aufDemServer(f.halle).notizen, f.notiz.id, &Notiz::id) == 1);
+        // To be sent again exactly when the server's state still holds the
+        // note, and counted then: the count is what starts the next run.
+        const bool zuSenden = std::ranges::count(aufDemServer(f.halle).notizen, f.notiz.id, &Notiz::id) == 1;
+        EXPECT_EQ(halle.syncDirty, zuSenden);
+        EXPECT_EQ(a->projekte->changeCounter() > gezaehltVorher, zuSenden);
         // Bert's suggestion quoting the note is withdrawn in his state too.
         EXPECT_TRUE(std::ranges::none_of(halle.vorschlaege, [](const PLVorschlag& v) { return v.zustand == PLVorschlag::Zustand::offen; }));
         const std::vector<Notiz> kopien = andere(halle, f.notiz.id);
