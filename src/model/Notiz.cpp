@@ -342,7 +342,7 @@ bool notizUmziehen(Project& von, Project& nach, const Notiz& entwurf)
 }
 
 UmzuegeNachgeholt notizUmzuegeNachholen(Project& vomServer, const Project& lokal,
-                                        const std::function<const Notiz*(const QUuid&)>& anderswo)
+                                        const std::function<NotizAnderswo(const QUuid&)>& anderswo)
 {
     UmzuegeNachgeholt ergebnis;
     vomServer.notizenWeg.clear();
@@ -350,12 +350,12 @@ UmzuegeNachgeholt notizUmzuegeNachholen(Project& vomServer, const Project& lokal
     for (const Notiz& bisher : lokal.notizenWeg) {
         const Notiz* dort = notizIn(std::as_const(vomServer), bisher.id);
         // Back here meanwhile, or nowhere else any more: the server's note is the one left.
-        const Notiz* jetzt = dort && !notizIn(lokal, bisher.id) ? anderswo(bisher.id) : nullptr;
-        if (!jetzt)
+        const NotizAnderswo jetzt = dort && !notizIn(lokal, bisher.id) ? anderswo(bisher.id) : NotizAnderswo{};
+        if (!jetzt.notiz)
             continue;
         const std::ptrdiff_t stelle = dort - vomServer.notizen.data();
         std::optional<Notiz> kopie;
-        if (hatMehrAls(*dort, bisher, *jetzt))
+        if (!jetzt.verlaesslich || hatMehrAls(*dort, bisher, *jetzt.notiz))
             kopie = konfliktkopie(*dort);
         // Its open suggestions there are withdrawn, as in the move here.
         notizHerausnehmen(vomServer, bisher.id);

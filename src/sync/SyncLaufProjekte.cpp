@@ -181,18 +181,18 @@ void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const Reco
 // another project here holds it would be in two projects, or in none.
 UmzuegeNachgeholt SyncLauf::umzuegeNachholen(Project& vomServer, const Project& lokal) const
 {
-    return notizUmzuegeNachholen(vomServer, lokal, [&](const QUuid& notizId) -> const Notiz* {
+    return notizUmzuegeNachholen(vomServer, lokal, [&](const QUuid& notizId) -> NotizAnderswo {
         const Project* halter = m_projectStore.notizHalter(notizId, lokal.id);
-        if (!halter || !haeltVerlaesslich(*halter, notizId))
-            return nullptr;
-        return &*std::ranges::find(halter->notizen, notizId, &Notiz::id);
+        if (!halter)
+            return {};
+        return {&*std::ranges::find(halter->notizen, notizId, &Notiz::id), haeltVerlaesslich(*halter, notizId)};
     });
 }
 
 // A project that took the note in a move not yet sent keeps it whatever the
 // server says. One the server has changed since this machine last had it
-// may have given the note away there, moved back by another device: the
-// server's copy is then the one left, and this project's goes with its pull.
+// may have lost the note there (another device moved it back), or not: its
+// pull decides, and the server's copy must not be gone by then.
 bool SyncLauf::haeltVerlaesslich(const Project& halter, const QUuid& notizId) const
 {
     if (std::ranges::find(halter.notizenHer, notizId) != halter.notizenHer.end())

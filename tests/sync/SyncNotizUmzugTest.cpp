@@ -226,32 +226,44 @@ TEST_F(SyncNotizUmzugTest, KeepingTheOwnStateAfterTheConflictEndsTheMoveOnTheSer
     folgeSyncs(f, f.neubau);
 }
 
-// Anna's move reached the server for "Neubau Nord" only; Bert then moved
-// the note back to "Halle Süd". Anna's copy in "Neubau Nord" is out of date,
-// so the conflict on "Halle Süd" keeps the server's note there.
-TEST_F(SyncNotizUmzugTest, ANoteMovedBackOnAnotherDeviceStaysWhereTheServerHasIt)
+// Anna's move reached the server for "Neubau Nord" only. Her copy there is
+// then out of date: Bert may have moved the note back to "Halle Süd", or
+// only changed "Neubau Nord". Neither way is the note lost or twice.
+TEST_F(SyncNotizUmzugTest, WhenTheProjectHoldingTheNoteHereIsBehindTheServersCopyStaysAsAConflictCopy)
 {
-    const Fall f = anlegen();
-    umziehen(*a, f.halle, f.neubau, f.notiz, u"Gerüst Montag"_s);
-    server->vorgabe({.methode = u"PUT"_s, .pfad = u"projekte/"_s + f.halle, .status = 500, .anzahl = 1});
-    a->sync();
-    ASSERT_TRUE(a->engine->status().startsWith(u"Fehler: "_s)) << qPrintable(a->engine->status());
-    ASSERT_EQ(std::ranges::count(aufDemServer(f.neubau).notizen, f.notiz.id, &Notiz::id), 1);
+    for (const bool zurueck : {true, false}) {
+        SCOPED_TRACE(zurueck ? "zurückverschoben" : "nur geändert");
+        const Fall f = anlegen();
+        umziehen(*a, f.halle, f.neubau, f.notiz, u"Gerüst Montag"_s);
+        server->vorgabe({.methode = u"PUT"_s, .pfad = u"projekte/"_s + f.halle, .status = 500, .anzahl = 1});
+        a->sync();
+        ASSERT_TRUE(a->engine->status().startsWith(u"Fehler: "_s)) << qPrintable(a->engine->status());
+        ASSERT_EQ(std::ranges::count(aufDemServer(f.neubau).notizen, f.notiz.id, &Notiz::id), 1);
 
-    b->sync();
-    ASSERT_TRUE(in(*b, f.neubau, f.notiz.id));
-    const Notiz beiBert = *in(*b, f.neubau, f.notiz.id);
-    umziehen(*b, f.neubau, f.halle, beiBert, beiBert.aktuelleFassung().text);
-    b->sync();
-    a->sync();
+        b->sync();
+        ASSERT_TRUE(in(*b, f.neubau, f.notiz.id));
+        const Notiz beiBert = *in(*b, f.neubau, f.notiz.id);
+        if (zurueck) {
+            umziehen(*b, f.neubau, f.halle, beiBert, beiBert.aktuelleFassung().text);
+        } else {
+            ASSERT_TRUE(b->projekte->aendern(f.halle, [&](Project& p) { p.name = u"Halle Süd (Bert)"_s; }));
+            ASSERT_TRUE(b->projekte->aendern(f.neubau, [&](Project& p) { p.name = u"Neubau Nord (Bert)"_s; }));
+        }
+        b->sync();
+        a->sync();
+        a->sync();
+        b->sync();
 
-    EXPECT_EQ(anzahl(*a, f.notiz.id), 1);
-    EXPECT_TRUE(in(*a, f.halle, f.notiz.id));
-    a->sync();
-    b->sync();
-    EXPECT_EQ(anzahl(*a, f.notiz.id), 1);
-    EXPECT_EQ(anzahl(*b, f.notiz.id), 1);
-    EXPECT_TRUE(in(*b, f.halle, f.notiz.id));
+        for (const Arbeitsplatz* platz : {a.get(), b.get()}) {
+            EXPECT_EQ(anzahl(*platz, f.notiz.id), zurueck ? 0 : 1);
+            const std::vector<Notiz> kopien = andere(platz->projekt(f.halle), f.notiz.id);
+            ASSERT_EQ(kopien.size(), 1u);
+            // Bert's note as he moved it back, or the server's copy left before the move.
+            EXPECT_EQ(kopien[0].titel, zurueck ? u"Konfliktkopie: Umgeplant"_s : u"Konfliktkopie: Gerüst später"_s);
+            EXPECT_EQ(texte(kopien[0]), zurueck ? texte(beiBert) : QStringList{u"Gerüst später"_s});
+        }
+        EXPECT_EQ(anzahl(*a, f.notiz.id) == 1, bool(in(*a, f.neubau, f.notiz.id)));
+    }
 }
 
 // The move and the conflict's outcome are each on disk with what they wait
