@@ -1646,8 +1646,8 @@ Quit anyway?</translation>
         <translation>conflict — your version could not be backed up (%1) and therefore stays here</translation>
     </message>
     <message>
-        <source>%1: eine verschobene Notiz war auf dem Server geändert — diese Fassung bleibt hier als %2</source>
-        <translation>%1: a moved note was changed on the server — that version stays here as %2</translation>
+        <source>%1: die Fassung einer verschobenen Notiz vom Server bleibt hier als %2</source>
+        <translation>%1: the server's version of a moved note stays here as %2</translation>
     </message>
 </context>
 <context>

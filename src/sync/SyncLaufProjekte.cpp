@@ -172,7 +172,7 @@ void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const Reco
             SyncKonflikt{QUuid::createUuid(), info.id, info.name, std::move(gesichert.lokal), version, gesichert.sicherung.datei, Date::now()});
     meldung(tr("%1: Konflikt — Server-Stand übernommen, dein Stand gesichert").arg(zitiert(info.name)));
     for (const QString& titel : nachgeholt.konfliktkopien)
-        meldung(tr("%1: eine verschobene Notiz war auf dem Server geändert — diese Fassung bleibt hier als %2")
+        meldung(tr("%1: die Fassung einer verschobenen Notiz vom Server bleibt hier als %2")
                     .arg(zitiert(info.name), zitiert(titel)));
 }
 
