@@ -72,6 +72,9 @@ Project projektVomServer(const ServerClient::ProjektStand& stand, const QString&
     p.serverVersion = stand.version;
     p.syncDirty = false;
     p.serverRolle = stand.rolle;
+    // Marks of moves belong to the machine that made them, whatever a document says.
+    p.notizenWeg.clear();
+    p.notizenHer.clear();
     return p;
 }
 

@@ -39,7 +39,7 @@ Project projektAus(const QByteArray& json);
 Session sessionAus(const QByteArray& json);
 
 // The server's project under the id it was read with, clean, with the read
-// version and role.
+// version and role, and no marks of moves of notes.
 Project projektVomServer(const ServerClient::ProjektStand& stand, const QString& id);
 
 // A project or session after its upload under the new version: the sent
