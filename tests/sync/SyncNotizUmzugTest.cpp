@@ -116,8 +116,7 @@ TEST_F(SyncNotizUmzugTest, AConflictOfTheProjectANoteLeftKeepsTheMoveAndWhatTheO
         {"Notiz ergänzt",
          [](Project& p, const QUuid& id) { ASSERT_TRUE(notizNeueFassung(p, id, u"Gerüst Samstag, Kran ab 7"_s, std::nullopt)); },
          {u"Gerüst später"_s, u"Gerüst Samstag, Kran ab 7"_s}},
-        {"Notiz umbenannt", [](Project& p, const QUuid& id) { p.notizen.front().titel = u"Gerüst (Bert)"_s; (void)id; },
-         {u"Gerüst später"_s}},
+        {"Notiz umbenannt", [](Project& p, const QUuid&) { p.notizen.front().titel = u"Gerüst (Bert)"_s; }, {u"Gerüst später"_s}},
         {"Notiz herausgenommen", [](Project& p, const QUuid& id) { notizHerausnehmen(p, id); }, {}},
     };
     for (const Zeile& z : zeilen) {
