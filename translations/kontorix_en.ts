@@ -1663,6 +1663,10 @@ Quit anyway?</translation>
         <source>Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier</source>
         <translation>conflict — your version could not be backed up (%1) and therefore stays here</translation>
     </message>
+    <message>
+        <source>%1: die Fassung einer verschobenen Notiz vom Server bleibt hier als %2</source>
+        <translation>%1: the server's version of a moved note stays here as %2</translation>
+    </message>
 </context>
 <context>
     <name>SyncVertrag</name>

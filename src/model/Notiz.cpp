@@ -8,6 +8,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <utility>
 
 namespace kx {
 
@@ -208,10 +209,45 @@ void toJson(JsonWriter& w, const Notiz& in)
 
 namespace {
 
-Notiz* notizIn(Project& projekt, const QUuid& notizId)
+template<class P> auto* notizIn(P& projekt, const QUuid& notizId)
 {
     const auto it = std::ranges::find(projekt.notizen, notizId, &Notiz::id);
     return it == projekt.notizen.end() ? nullptr : &*it;
+}
+
+// Until the sync has sent both projects, each keeps the move: the project
+// given the note could otherwise come back from the server without it, the
+// one that gave it away with it. A move back ends the earlier marks.
+void umzugVermerken(Project& von, Project& nach, const Notiz& wieEsGing)
+{
+    const QUuid id = wieEsGing.id;
+    std::erase(von.notizenHer, id);
+    std::erase_if(von.notizenWeg, [&](const Notiz& n) { return n.id == id; });
+    von.notizenWeg.push_back(wieEsGing);
+    std::erase_if(nach.notizenWeg, [&](const Notiz& n) { return n.id == id; });
+    if (std::ranges::find(nach.notizenHer, id) == nach.notizenHer.end())
+        nach.notizenHer.push_back(id);
+}
+
+// Whether a copy of a note holds a wording, or something else the user
+// sets, that neither of two others holds.
+bool hatMehrAls(const Notiz& kopie, const Notiz& a, const Notiz& b)
+{
+    const auto neu = [&](auto feld) { return kopie.*feld != a.*feld && kopie.*feld != b.*feld; };
+    return std::ranges::any_of(kopie.fassungen, [&](const NotizFassung& f) { return !a.hatWortlaut(f.text) && !b.hatWortlaut(f.text); })
+        || neu(&Notiz::titel) || neu(&Notiz::herkunft) || neu(&Notiz::autorId) || (kopie.protokoll && neu(&Notiz::protokoll));
+}
+
+// Kept beside the moved note under its own id and a title that says what
+// it is; stored German, as every text the program writes into a record.
+Notiz konfliktkopie(Notiz n)
+{
+    n.titel = QStringLiteral("Konfliktkopie: ") + n.anzeigeTitel();
+    n.id = QUuid::createUuid();
+    // Its suggestions quote the note it was copied from.
+    if (n.zustand == Notiz::Zustand::ausgewertet)
+        n.zustand = Notiz::Zustand::offen;
+    return n;
 }
 
 // A draft that differs from its released note in what the user may set
@@ -290,6 +326,7 @@ bool notizUmziehen(Project& von, Project& nach, const Notiz& entwurf)
     if (it == von.notizen.end())
         return false;
     Notiz bisher = *it;
+    umzugVermerken(von, nach, bisher);
     notizHerausnehmen(von, entwurf.id);
     // Its suggestions stayed behind: in its new project the note is released afresh.
     bisher.zustand = Notiz::Zustand::offen;
@@ -302,6 +339,54 @@ bool notizUmziehen(Project& von, Project& nach, const Notiz& entwurf)
     }
     notizFreigeben(nach, entwurf);
     return true;
+}
+
+UmzuegeNachgeholt notizUmzuegeNachholen(Project& vomServer, const Project& lokal,
+                                        const std::function<NotizAnderswo(const QUuid&)>& anderswo)
+{
+    UmzuegeNachgeholt ergebnis;
+    vomServer.notizenWeg.clear();
+    vomServer.notizenHer.clear();
+    for (const Notiz& bisher : lokal.notizenWeg) {
+        const Notiz* dort = notizIn(std::as_const(vomServer), bisher.id);
+        // Back here meanwhile, or nowhere else any more: the server's note is the one left.
+        const NotizAnderswo jetzt = dort && !notizIn(lokal, bisher.id) ? anderswo(bisher.id) : NotizAnderswo{};
+        if (!jetzt.notiz)
+            continue;
+        const std::ptrdiff_t stelle = dort - vomServer.notizen.data();
+        std::optional<Notiz> kopie;
+        if (!jetzt.verlaesslich || hatMehrAls(*dort, bisher, *jetzt.notiz))
+            kopie = konfliktkopie(*dort);
+        // Its open suggestions there are withdrawn, as in the move here.
+        notizHerausnehmen(vomServer, bisher.id);
+        if (kopie) {
+            ergebnis.konfliktkopien.push_back(kopie->titel);
+            vomServer.notizen.insert(vomServer.notizen.begin() + stelle, std::move(*kopie));
+        }
+        vomServer.notizenWeg.push_back(bisher);
+        ergebnis.geaendert = true;
+    }
+    for (const QUuid& id : lokal.notizenHer) {
+        const Notiz* hier = notizIn(lokal, id);
+        if (!hier || notizIn(std::as_const(vomServer), id))
+            continue;
+        Notiz n = *hier;
+        // Suggestions drawn from it here stay in the local state that lost.
+        if (n.zustand == Notiz::Zustand::ausgewertet)
+            n.zustand = Notiz::Zustand::offen;
+        vomServer.notizen.insert(vomServer.notizen.begin(), std::move(n));
+        vomServer.notizenHer.push_back(id);
+        ergebnis.geaendert = true;
+    }
+    return ergebnis;
+}
+
+void notizUmzuegeAngekommen(Project& projekt, const Project& gesendet)
+{
+    for (const Notiz& weg : gesendet.notizenWeg)
+        std::erase_if(projekt.notizenWeg, [&](const Notiz& n) { return n.id == weg.id; });
+    for (const QUuid& her : gesendet.notizenHer)
+        std::erase(projekt.notizenHer, her);
 }
 
 bool notizKopieVon(const Notiz& entwurf, const Notiz& freigegeben)

@@ -98,8 +98,37 @@ void notizHerausnehmen(Project& projekt, const QUuid& notizId);
 // (a withdrawal not yet done there, or a draft whose project a sync
 // changed): the note leaves `von` as in a withdrawal and, with all its
 // versions, becomes the one note in `nach`, taking the draft's content as
-// notizFreigeben() does. False when `von` does not hold it.
+// notizFreigeben() does. False when `von` does not hold it. Both projects
+// mark the move until the sync has sent them (Project::notizenWeg, notizenHer).
 bool notizUmziehen(Project& von, Project& nach, const Notiz& entwurf);
+// What redoing a machine's moves on a server's state did: whether it
+// changed that state, and the titles of the conflict copies it left there.
+struct UmzuegeNachgeholt {
+    bool geaendert = false;
+    std::vector<QString> konfliktkopien;
+};
+// Where a note given away is now: the note in another project here (none
+// when no other holds it), and whether that project vouches for it, being
+// no older than the server's state of it.
+struct NotizAnderswo {
+    const Notiz* notiz = nullptr;
+    bool verlaesslich = true;
+};
+// A sync conflict takes the server's state of a project over `lokal`, the
+// state here: the moves of notes it has not seen are redone on it. A note
+// `lokal` gave away leaves it again while another project here holds the
+// note (`anderswo` finds it). What the server's copy holds beyond both the
+// note as it left and the note where it is now (typed on another device
+// meanwhile) stays in the project as a conflict copy under a new id; so
+// does the whole copy when the project holding the note here is behind the
+// server, which may have moved it away there. A note `lokal` took in comes
+// along when the server's state lacks it. The markers of the moves redone
+// stay with the server's state, to be sent; the others end.
+UmzuegeNachgeholt notizUmzuegeNachholen(Project& vomServer, const Project& lokal,
+                                        const std::function<NotizAnderswo(const QUuid&)>& anderswo);
+// A write of the project reached the server as `gesendet`: the moves that
+// state held are on the server now, and their markers end.
+void notizUmzuegeAngekommen(Project& projekt, const Project& gesendet);
 // Whether a draft is only a copy of the released note of its id: its text
 // is one of the note's versions and what the user sets besides the text is
 // the note's.

@@ -94,6 +94,8 @@ bool fromJson(const JsonValue& v, Project& p)
     r.read("abrechnungsartIds", p.abrechnungsartIds);
     r.read("notizen", p.notizen);
     r.read("aktenplan", p.aktenplan);
+    r.read("notizenWeg", p.notizenWeg);
+    r.read("notizenHer", p.notizenHer);
     return true;
 }
 
@@ -146,6 +148,11 @@ void toJson(JsonWriter& w, const Project& p)
     o.write("abrechnungsartIds", p.abrechnungsartIds);
     o.write("notizen", p.notizen);
     o.write("aktenplan", p.aktenplan);
+    // Only while a move waits for the server: most projects never have one.
+    if (!p.notizenWeg.empty())
+        o.write("notizenWeg", p.notizenWeg);
+    if (!p.notizenHer.empty())
+        o.write("notizenHer", p.notizenHer);
 }
 
 namespace {

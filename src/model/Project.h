@@ -103,6 +103,13 @@ struct Project {
     std::vector<FlowLauf> flowLaeufe;
     std::vector<Taetigkeit> zeitEingang;
     std::vector<Aktenordner> aktenplan;
+    // Notes this machine moved to or from another of its projects while the
+    // server may not have seen the move: each note given away as it left,
+    // and the ids of notes taken in. A sync conflict that takes the server's
+    // state redoes them there (notizUmzuegeNachholen); a write of the
+    // project that reaches the server ends them. Kept here, never sent.
+    std::vector<Notiz> notizenWeg;
+    std::vector<QUuid> notizenHer;
 
     // Gates are shown for stage-gate methods, and always once a project has some.
     bool zeigtGates() const;

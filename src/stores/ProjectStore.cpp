@@ -284,6 +284,21 @@ void ProjectStore::applyFromSync(Project project)
         Q_EMIT recordsInserted({id});
 }
 
+void ProjectStore::applyFromSyncZuSenden(Project project)
+{
+    project.syncDirty = true;
+    applyFromSync(std::move(project));
+    countChange();
+}
+
+const Project* ProjectStore::notizHalter(const QUuid& notizId, const QString& ausser) const
+{
+    for (const Project& p : m_projects)
+        if (p.id != ausser && std::ranges::find(p.notizen, notizId, &Notiz::id) != p.notizen.end())
+            return &p;
+    return nullptr;
+}
+
 void ProjectStore::save()
 {
     file().save(m_projects);

@@ -68,6 +68,11 @@ public:
     // Takes a project from the server as it is; saves without counting (once
     // at the end while a Buendel is open).
     void applyFromSync(Project project);
+    // The same for a server's state this machine changed again: marked for
+    // the sync, and the change counts, so the next run sends it.
+    void applyFromSyncZuSenden(Project project);
+    // Another project than `ausser` that holds the note; none when no other does.
+    const Project* notizHalter(const QUuid& notizId, const QString& ausser) const;
 
 Q_SIGNALS:
     void projectsChanged();

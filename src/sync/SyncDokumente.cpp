@@ -41,6 +41,9 @@ QByteArray projektJSON(const Project& project)
 {
     Project copy = project;
     copy.syncDirty = false;
+    // What this machine's moves wait for is its own, not the project's.
+    copy.notizenWeg.clear();
+    copy.notizenHer.clear();
     return kodiert(copy);
 }
 
@@ -69,6 +72,9 @@ Project projektVomServer(const ServerClient::ProjektStand& stand, const QString&
     p.serverVersion = stand.version;
     p.syncDirty = false;
     p.serverRolle = stand.rolle;
+    // Marks of moves belong to the machine that made them, whatever a document says.
+    p.notizenWeg.clear();
+    p.notizenHer.clear();
     return p;
 }
 

@@ -28,7 +28,8 @@ PersonStore::Datei personenAus(const QByteArray& json);
 // changes nothing.
 void uebernehmePersonen(const QByteArray& json, qint64 version, PersonStore& personStore);
 
-// The whole project with syncDirty false (version and role kept).
+// The whole project with syncDirty false (version and role kept), without
+// the marks of moves of notes that wait for the server.
 QByteArray projektJSON(const Project& project);
 // The whole session without the local audio location and with syncDirty false.
 QByteArray sessionJSON(const Session& session);
@@ -38,7 +39,7 @@ Project projektAus(const QByteArray& json);
 Session sessionAus(const QByteArray& json);
 
 // The server's project under the id it was read with, clean, with the read
-// version and role.
+// version and role, and no marks of moves of notes.
 Project projektVomServer(const ServerClient::ProjektStand& stand, const QString& id);
 
 // A project or session after its upload under the new version: the sent

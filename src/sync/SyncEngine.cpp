@@ -156,6 +156,7 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
         const qint64 neu = co_await client->projektSchreiben(konflikt.projektId, SyncDokumente::projektJSON(projekt), erwartet);
         projekt.serverVersion = neu;
         projekt.syncDirty = false;
+        notizUmzuegeAngekommen(projekt, std::get<Project>(konflikt.gegenstand));
         if (info != infos.end())
             projekt.serverRolle = info->rolle;
     } catch (...) {

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -170,6 +171,8 @@ private:
     QFuture<Hintergrundergebnis<ProjektGesichert>> projektSichern(RecordList<Project>::Ptr gesendet) const;
     void projektKonflikt(const ServerClient::ProjektInfo& info, const RecordList<Project>::Ptr& gesendet, Project vomServer,
                          ProjektGesichert gesichert);
+    UmzuegeNachgeholt umzuegeNachholen(Project& vomServer, const Project& lokal) const;
+    bool haeltVerlaesslich(const Project& halter, const QUuid& notizId) const;
     QCoro::Task<Anwendung> projektNurHier(QString id);
     void projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Project kopie, const QString& rolle);
     QCoro::Task<> sessionsBereich();
@@ -196,6 +199,8 @@ private:
     SessionStore& m_sessionStore;
     BenutzerStore& m_benutzerStore;
     KonfliktSicherung m_sicherung;
+    // The projects' versions as the server listed them at the start of the area.
+    QHash<QString, qint64> m_gelistet;
     QStringList m_fehler;
     QStringList m_meldungen;
 };

@@ -39,6 +39,8 @@ QFuture<Hintergrundergebnis<Project>> mitRolle(RecordList<Project>::Ptr projekt,
 QCoro::Task<> SyncLauf::projekteBereich()
 {
     const std::vector<ServerClient::ProjektInfo> infos = co_await m_client.projekteListe();
+    for (const ServerClient::ProjektInfo& info : infos)
+        m_gelistet.insert(info.id, info.version);
     QSet<QString> ids;
     co_await nebeneinander(gelistet(infos, ids, tr("Projekte: ungültige Kennung %1 vom Server"), &SyncLauf::projektAbgleichen));
 
@@ -129,6 +131,7 @@ void SyncLauf::projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Proj
     const qint64 version = kopie.serverVersion.value_or(0);
     Project ergebnis = jetzt == gesendet ? std::move(kopie) : SyncDokumente::hochgeladen(gesendet, jetzt, version);
     ergebnis.serverRolle = rolle;
+    notizUmzuegeAngekommen(ergebnis, *gesendet);
     m_projectStore.applyFromSync(std::move(ergebnis));
 }
 
@@ -157,13 +160,44 @@ void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const Reco
         nichtGesichert(zitiert(gesichert.lokal.name) + QStringLiteral(": "), gesichert.sicherung.fehler);
         return;
     }
-    m_projectStore.applyFromSync(std::move(vomServer));
+    const UmzuegeNachgeholt nachgeholt = umzuegeNachholen(vomServer, gesichert.lokal);
+    if (nachgeholt.geaendert)
+        m_projectStore.applyFromSyncZuSenden(std::move(vomServer));
+    else
+        m_projectStore.applyFromSync(std::move(vomServer));
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [&](const SyncKonflikt& k) { return k.projektId == info.id; });
     if (!offen)
         m_engine.konfliktHinzu(
             SyncKonflikt{QUuid::createUuid(), info.id, info.name, std::move(gesichert.lokal), version, gesichert.sicherung.datei, Date::now()});
     meldung(tr("%1: Konflikt — Server-Stand übernommen, dein Stand gesichert").arg(zitiert(info.name)));
+    for (const QString& titel : nachgeholt.konfliktkopien)
+        meldung(tr("%1: die Fassung einer verschobenen Notiz vom Server bleibt hier als %2")
+                    .arg(zitiert(info.name), zitiert(titel)));
+}
+
+// Notes moved here between projects that the server's state has not seen
+// stay moved: a note the conflict would bring back, or take away, while
+// another project here holds it would be in two projects, or in none.
+UmzuegeNachgeholt SyncLauf::umzuegeNachholen(Project& vomServer, const Project& lokal) const
+{
+    return notizUmzuegeNachholen(vomServer, lokal, [&](const QUuid& notizId) -> NotizAnderswo {
+        const Project* halter = m_projectStore.notizHalter(notizId, lokal.id);
+        if (!halter)
+            return {};
+        return {&*std::ranges::find(halter->notizen, notizId, &Notiz::id), haeltVerlaesslich(*halter, notizId)};
+    });
+}
+
+// A project that took the note in a move not yet sent keeps it whatever the
+// server says. One the server has changed since this machine last had it
+// may have lost the note there (another device moved it back), or not: its
+// pull decides, and the server's copy must not be gone by then.
+bool SyncLauf::haeltVerlaesslich(const Project& halter, const QUuid& notizId) const
+{
+    if (std::ranges::find(halter.notizenHer, notizId) != halter.notizenHer.end())
+        return true;
+    return halter.serverVersion.value_or(0) >= m_gelistet.value(halter.id, 0);
 }
 
 // A project the server did not list: one never uploaded is created there,

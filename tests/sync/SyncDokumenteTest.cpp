@@ -34,6 +34,28 @@ TEST(SyncDokumente, ProjectDocumentIsTheLocalFormWithoutTheDirtyFlag)
     EXPECT_EQ(zurueck, erwartet);
 }
 
+// The marks of a note's moves are this machine's: a document never takes
+// them to the server, nor brings any from there, whatever it holds.
+TEST(SyncDokumente, MarksOfMovedNotesNeitherLeaveNorArrive)
+{
+    Project p;
+    p.id = QStringLiteral("20260305-120000");
+    p.name = QStringLiteral("Neubau");
+    Notiz weg;
+    weg.id = QUuid::createUuid();
+    weg.fassungen.push_back(NotizFassung::neu(1, QStringLiteral("Gerüst"), std::nullopt));
+    p.notizenWeg.push_back(weg);
+    p.notizenHer.push_back(QUuid::createUuid());
+
+    const QByteArray gesendet = SyncDokumente::projektJSON(p);
+    EXPECT_FALSE(gesendet.contains("notizenWeg") || gesendet.contains("notizenHer")) << gesendet.toStdString();
+    const std::optional<QByteArray> mitMarken = encodeJson(p);
+    ASSERT_TRUE(mitMarken && mitMarken->contains("notizenWeg") && mitMarken->contains("notizenHer"));
+    const Project vomServer = SyncDokumente::projektVomServer({.version = 2, .json = *mitMarken}, p.id);
+    EXPECT_TRUE(vomServer.notizenWeg.empty());
+    EXPECT_TRUE(vomServer.notizenHer.empty());
+}
+
 TEST(SyncDokumente, SessionDocumentLeavesTheAudioLocationBehind)
 {
     const Session s = sitzung();

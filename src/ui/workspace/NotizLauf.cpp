@@ -189,7 +189,7 @@ std::optional<NotizLauf::Freigabe> NotizLauf::insProjekt(const Notiz& entwurf)
 {
     Freigabe freigabe;
     bool geschrieben = false;
-    if (const Project* halter = andererHalter(entwurf.projektId, entwurf.id)) {
+    if (const Project* halter = m_projects.notizHalter(entwurf.id, entwurf.projektId)) {
         freigabe.herausgenommenAus = halter->name;
         geschrieben = m_projects.aendernBeide(halter->id, entwurf.projektId,
                                               [&](Project& von, Project& nach) { return notizUmziehen(von, nach, entwurf); });
@@ -234,14 +234,6 @@ bool NotizLauf::imProjekt(const QString& projektId, const QUuid& notizId) const
 {
     const Project* p = m_projects.project(projektId);
     return p && std::ranges::find(p->notizen, notizId, &Notiz::id) != p->notizen.end();
-}
-
-const Project* NotizLauf::andererHalter(const QString& ausser, const QUuid& notizId) const
-{
-    for (const Project& p : m_projects.projects())
-        if (p.id != ausser && std::ranges::find(p.notizen, notizId, &Notiz::id) != p.notizen.end())
-            return &p;
-    return nullptr;
 }
 
 void NotizLauf::doppelteAufloesen()

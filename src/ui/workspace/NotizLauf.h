@@ -76,8 +76,6 @@ private:
     [[nodiscard]] bool protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll);
     void setLaueft(std::optional<QUuid> id);
     bool imProjekt(const QString& projektId, const QUuid& notizId) const;
-    // Another project than `ausser` that holds the note; none when no other does.
-    const Project* andererHalter(const QString& ausser, const QUuid& notizId) const;
     // Numbers the moves of a note; true while `zug` is its latest.
     quint64 zugBeginnen(const QUuid& notizId);
     bool letzterZug(const QUuid& notizId, quint64 zug) const { return m_zuege.value(notizId) == zug; }
