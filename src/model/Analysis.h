@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kx {
@@ -23,6 +24,13 @@ struct Analysis {
 
     bool operator==(const Analysis&) const = default;
 };
+
+// The lists of texts carry no ids (peers and older files know them so): an
+// entry is known by its text and its neighbours. For each entry of `vorher`
+// its place in `jetzt`, none when it is gone. An entry keeps its place when
+// only its text changed there, between neighbours that stayed.
+std::vector<std::optional<std::size_t>> eintragsStellen(const std::vector<QString>& vorher,
+                                                        const std::vector<QString>& jetzt);
 
 bool fromJson(const JsonValue& v, Analysis& out);
 void toJson(JsonWriter& w, const Analysis& in);

@@ -123,3 +123,36 @@ TEST(AnalysisTest, OnlyAnObjectDecodes)
     for (const char* json : {"[]", R"("Analyse")", "null", "1"})
         EXPECT_FALSE(decode<Analysis>(json)) << json;
 }
+
+// Entries of the lists have no ids: each is followed by its text and its
+// neighbours when a sync or another screen changed the list around it.
+TEST(AnalysisTest, ListEntriesAreFollowedByTextAndNeighboursNotByPosition)
+{
+    using Stellen = std::vector<std::optional<std::size_t>>;
+    constexpr std::nullopt_t weg = std::nullopt;
+    struct Fall {
+        const char* name;
+        std::vector<QString> vorher, jetzt;
+        Stellen stellen;
+    };
+    const Fall faelle[] = {
+        {"unchanged", {"A", "B", "C"}, {"A", "B", "C"}, {0, 1, 2}},
+        {"earlier entry removed", {"A", "B", "C"}, {"B", "C"}, {weg, 0, 1}},
+        {"earlier entry inserted", {"A", "B"}, {"N", "A", "B"}, {1, 2}},
+        {"reordered", {"A", "B", "C"}, {"C", "A", "B"}, {1, 2, 0}},
+        {"one text twice, an entry inserted before", {"X", "A", "X"}, {"N", "X", "A", "X"}, {1, 2, 3}},
+        {"one text twice, the first removed", {"X", "A", "X"}, {"A", "X"}, {weg, 0, 1}},
+        {"one text twice, one in front and one at the end", {"A", "X", "X", "B"}, {"N", "A", "X", "X"}, {1, 2, 3, weg}},
+        {"empty entries", {"", "", "A"}, {"A", "", ""}, {1, 2, 0}},
+        {"edited in place", {"A", "B", "C"}, {"A", "B2", "C"}, {0, 1, 2}},
+        {"edited, and one added elsewhere", {"A", "B"}, {"A2", "B", "N"}, {0, 1}},
+        {"edited, the only one", {"A"}, {"A2"}, {0}},
+        {"removed, and one added at the end", {"A", "B", "C"}, {"B", "C", "D"}, {weg, 0, 1}},
+        {"a neighbour removed as it was edited", {"A", "B", "C"}, {"A", "C2"}, {0, weg, weg}},
+        {"rewritten whole", {"A", "B"}, {"C", "D"}, {weg, weg}},
+        {"emptied", {"A", "B"}, {}, {weg, weg}},
+        {"from nothing", {}, {"A"}, {}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(eintragsStellen(f.vorher, f.jetzt), f.stellen) << f.name;
+}
