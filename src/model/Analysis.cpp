@@ -21,20 +21,39 @@ void eindeutigeIds(std::vector<Todo>& todos)
 
 using Stellen = std::vector<std::optional<std::size_t>>;
 
-// Within the stretch that changed, the k-th entry of a text is the k-th entry
-// of that text now: it moved, or others came or went around it.
-void gleicheTexte(const std::vector<QString>& vorher, const std::vector<QString>& jetzt, std::size_t anfang,
-                  std::size_t endeVorher, std::size_t endeJetzt, Stellen& stellen)
+// The entries a list's change left in place and where they are now.
+struct Abgleich {
+    Stellen stellen;
+    std::vector<bool> vergeben; // places of the new list taken
+    std::size_t anfang = 0; // the changed stretch, in the old and the new list
+    std::size_t endeVorher = 0;
+    std::size_t endeJetzt = 0;
+
+    void paar(std::size_t i, std::size_t j)
+    {
+        stellen[i] = j;
+        vergeben[j] = true;
+    }
+};
+
+// Within the changed stretch, the k-th entry of a text not yet found is the
+// k-th of that text not yet taken: it moved, or others came or went around it.
+void gleicheTexte(const std::vector<QString>& texte, const std::vector<QString>& jetzt, Abgleich& a)
 {
     QHash<QString, std::vector<std::size_t>> orte;
-    for (std::size_t j = anfang; j < endeJetzt; ++j)
-        orte[jetzt[j]].push_back(j);
+    for (std::size_t j = a.anfang; j < a.endeJetzt; ++j)
+        if (!a.vergeben[j])
+            orte[jetzt[j]].push_back(j);
     QHash<QString, std::size_t> genommen;
-    for (std::size_t i = anfang; i < endeVorher; ++i) {
-        const auto ort = orte.constFind(vorher[i]);
-        std::size_t& k = genommen[vorher[i]];
-        if (ort != orte.cend() && k < ort->size())
-            stellen[i] = (*ort)[k++];
+    for (std::size_t i = a.anfang; i < a.endeVorher; ++i) {
+        if (a.stellen[i])
+            continue;
+        const auto ort = orte.constFind(texte[i]);
+        if (ort == orte.cend())
+            continue;
+        std::size_t& k = genommen[texte[i]];
+        if (k < ort->size())
+            a.paar(i, (*ort)[k++]);
     }
 }
 
@@ -42,44 +61,44 @@ void gleicheTexte(const std::vector<QString>& vorher, const std::vector<QString>
 // one entry not found either: that entry is it, edited. A longer run (a new
 // analysis, a list rewritten) is not guessed at: typing into it is named, not
 // written over another's entry.
-void geaenderteTexte(std::size_t m, Stellen& stellen)
+void geaenderteTexte(Abgleich& a)
 {
-    std::vector<bool> vergeben(m);
-    for (const auto& s : stellen)
-        if (s)
-            vergeben[*s] = true;
-    const std::size_t n = stellen.size();
+    const std::size_t n = a.stellen.size();
+    const std::size_t m = a.vergeben.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const bool allein = (i == 0 || stellen[i - 1]) && (i + 1 == n || stellen[i + 1]);
-        if (stellen[i] || !allein)
+        const bool allein = (i == 0 || a.stellen[i - 1]) && (i + 1 == n || a.stellen[i + 1]);
+        if (a.stellen[i] || !allein)
             continue;
-        const std::size_t unten = i == 0 ? 0 : *stellen[i - 1] + 1;
-        const std::size_t oben = i + 1 == n ? m : *stellen[i + 1];
-        if (oben == unten + 1 && !vergeben[unten]) {
-            stellen[i] = unten;
-            vergeben[unten] = true;
-        }
+        const std::size_t unten = i == 0 ? 0 : *a.stellen[i - 1] + 1;
+        const std::size_t oben = i + 1 == n ? m : *a.stellen[i + 1];
+        if (oben == unten + 1 && !a.vergeben[unten])
+            a.paar(i, unten);
     }
 }
 
 } // namespace
 
 std::vector<std::optional<std::size_t>> eintragsStellen(const std::vector<QString>& vorher,
-                                                        const std::vector<QString>& jetzt)
+                                                        const std::vector<QString>& jetzt,
+                                                        const std::vector<QString>& frueher)
 {
     const std::size_t n = vorher.size();
     const std::size_t m = jetzt.size();
-    Stellen stellen(n);
+    Abgleich a{.stellen = Stellen(n), .vergeben = std::vector<bool>(m)};
     // Linear throughout: a list from a peer may be long.
-    std::size_t anfang = 0;
-    for (; anfang < n && anfang < m && vorher[anfang] == jetzt[anfang]; ++anfang)
-        stellen[anfang] = anfang;
-    std::size_t ende = 0;
-    for (; ende < n - anfang && ende < m - anfang && vorher[n - 1 - ende] == jetzt[m - 1 - ende]; ++ende)
-        stellen[n - 1 - ende] = m - 1 - ende;
-    gleicheTexte(vorher, jetzt, anfang, n - ende, m - ende, stellen);
-    geaenderteTexte(m, stellen);
-    return stellen;
+    while (a.anfang < n && a.anfang < m && vorher[a.anfang] == jetzt[a.anfang]) {
+        a.paar(a.anfang, a.anfang);
+        ++a.anfang;
+    }
+    a.endeVorher = n;
+    a.endeJetzt = m;
+    while (a.endeVorher > a.anfang && a.endeJetzt > a.anfang && vorher[a.endeVorher - 1] == jetzt[a.endeJetzt - 1])
+        a.paar(--a.endeVorher, --a.endeJetzt);
+    gleicheTexte(vorher, jetzt, a);
+    if (frueher.size() == n)
+        gleicheTexte(frueher, jetzt, a);
+    geaenderteTexte(a);
+    return std::move(a.stellen);
 }
 
 bool fromJson(const JsonValue& v, Analysis& out)

@@ -134,6 +134,7 @@ TEST(AnalysisTest, ListEntriesAreFollowedByTextAndNeighboursNotByPosition)
         const char* name;
         std::vector<QString> vorher, jetzt;
         Stellen stellen;
+        std::vector<QString> frueher = {}; // before the typing
     };
     const Fall faelle[] = {
         {"unchanged", {"A", "B", "C"}, {"A", "B", "C"}, {0, 1, 2}},
@@ -152,7 +153,11 @@ TEST(AnalysisTest, ListEntriesAreFollowedByTextAndNeighboursNotByPosition)
         {"rewritten whole", {"A", "B"}, {"C", "D"}, {weg, weg}},
         {"emptied", {"A", "B"}, {}, {weg, weg}},
         {"from nothing", {}, {"A"}, {}},
+        {"a peer without the typing added one", {"Muster neu"}, {"Muster", "Termin"}, {0}, {"Muster"}},
+        {"... unknown without the text before", {"Muster neu"}, {"Muster", "Termin"}, {weg}},
+        {"the text before, moved", {"A", "B2"}, {"B", "A", "N"}, {1, 0}, {"A", "B"}},
+        {"the text before only where no other entry stands", {"X", "Y"}, {"X"}, {0, weg}, {"X", "X"}},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(eintragsStellen(f.vorher, f.jetzt), f.stellen) << f.name;
+        EXPECT_EQ(eintragsStellen(f.vorher, f.jetzt, f.frueher), f.stellen) << f.name;
 }
