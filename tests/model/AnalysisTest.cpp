@@ -143,6 +143,7 @@ TEST(AnalysisTest, ListEntriesAreFollowedByTextAndNeighboursNotByPosition)
         {"reordered", {"A", "B", "C"}, {"C", "A", "B"}, {1, 2, 0}},
         {"one text twice, an entry inserted before", {"X", "A", "X"}, {"N", "X", "A", "X"}, {1, 2, 3}},
         {"one text twice, the first removed", {"X", "A", "X"}, {"A", "X"}, {weg, 0, 1}},
+        {"one text twice, the first removed and the last edited", {"X", "A", "X", "B"}, {"A", "X", "C"}, {weg, 0, 1, 2}},
         {"one text twice, one in front and one at the end", {"A", "X", "X", "B"}, {"N", "A", "X", "X"}, {1, 2, 3, weg}},
         {"empty entries", {"", "", "A"}, {"A", "", ""}, {1, 2, 0}},
         {"edited in place", {"A", "B", "C"}, {"A", "B2", "C"}, {0, 1, 2}},
@@ -157,7 +158,19 @@ TEST(AnalysisTest, ListEntriesAreFollowedByTextAndNeighboursNotByPosition)
         {"... unknown without the text before", {"Muster neu"}, {"Muster", "Termin"}, {weg}},
         {"the text before, moved", {"A", "B2"}, {"B", "A", "N"}, {1, 0}, {"A", "B"}},
         {"the text before only where no other entry stands", {"X", "Y"}, {"X"}, {0, weg}, {"X", "X"}},
+        {"the text before twice, the other removed", {"X", "A", "X2"}, {"A", "X"}, {weg, 0, 1}, {"X", "A", "X"}},
+        {"the text before twice, one inserted before", {"A", "X", "X2"}, {"N", "A", "X", "X"}, {1, 2, 3}, {"A", "X", "X"}},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(eintragsStellen(f.vorher, f.jetzt, f.frueher), f.stellen) << f.name;
+
+    // A list too long to weigh every pair of entries is followed by its texts alone.
+    std::vector<QString> lang, umgedreht{"neu"};
+    Stellen erwartet;
+    for (int i = 0; i < 600; ++i) {
+        lang.push_back(QString::number(i));
+        umgedreht.insert(umgedreht.begin() + 1, QString::number(i));
+        erwartet.push_back(600 - std::size_t(i));
+    }
+    EXPECT_EQ(eintragsStellen(lang, umgedreht), erwartet);
 }
