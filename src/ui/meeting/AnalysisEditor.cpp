@@ -156,6 +156,7 @@ void AnalysisEditor::zeigen(const Analysis& a)
         return;
     }
     felderFolgen(a);
+    hinweiseZeigen();
     if (umbau) {
         // Rebuilt under the user, the field being typed in would go with its
         // cursor and undo: the rows follow once the analysis is left.
@@ -167,7 +168,6 @@ void AnalysisEditor::zeigen(const Analysis& a)
         return;
     }
     verlaufFolgen(a);
-    hinweiseZeigen();
 }
 
 void AnalysisEditor::abgleichen(Liste l, const std::vector<QString>& jetzt)
