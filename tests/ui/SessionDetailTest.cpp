@@ -663,6 +663,19 @@ TEST_F(SessionDetailTest, AListEntryDeletedWhileTypedInNamesWhatWasNotKept)
         QTest::keyClicks(bleibt, u"!"_s);
         EXPECT_TRUE(editor(s)->verloren(Liste::entscheidungen)->isHidden());
     }
+
+    // The meeting itself gone: told at the field, as every write to it is.
+    sessions->remove(*sessions->session(meetingId));
+    for (QWidget* teil : {static_cast<QWidget*>(editor(*seite)->felder(Liste::entscheidungen)[0]),
+                          editor(*seite)->loeschKnoepfe(Liste::entscheidungen)[0]}) {
+        QToolTip::hideText();
+        if (auto* feld = qobject_cast<WachsFeld*>(teil))
+            QTest::keyClicks(feld, u"?"_s);
+        else
+            static_cast<QToolButton*>(teil)->click();
+        EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains(u"Nicht gespeichert"_s)) << QToolTip::text().toStdString();
+        EXPECT_TRUE(editor(*seite)->verloren(Liste::entscheidungen)->isHidden());
+    }
 }
 
 // While the user types elsewhere in the analysis the rows wait; a sync that

@@ -208,7 +208,12 @@ bool AnalysisEditor::zeilenAnOrt() const
 std::optional<std::size_t> AnalysisEditor::gespeicherteStelle(Liste l, const QObject* teil)
 {
     const Session* s = m_handle.store().session(m_handle.id());
-    abgleichen(l, s && s->analysis ? liste(*s->analysis, l) : std::vector<QString>{});
+    if (!s) {
+        // The meeting itself is gone: told as every write to it is.
+        NichtUebernommen::melden(this, m_handle.store(), m_handle.id());
+        return std::nullopt;
+    }
+    abgleichen(l, s->analysis ? liste(*s->analysis, l) : std::vector<QString>{});
     for (const Zeile& z : m_zeilen[index(l)])
         if (z.feld == teil || z.weg == teil)
             return z.stelle;
@@ -217,13 +222,10 @@ std::optional<std::size_t> AnalysisEditor::gespeicherteStelle(Liste l, const QOb
 
 void AnalysisEditor::eintragGetippt(Liste l, const WachsFeld* feld, const QString& text)
 {
-    if (!m_handle.stored()) {
-        NichtUebernommen::melden(this, m_handle.store(), m_handle.id());
-        return;
-    }
     const std::optional<std::size_t> stelle = gespeicherteStelle(l, feld);
     if (!stelle) {
-        if (const QString getippt = TextMatch::horizontalGetrimmt(text); !getippt.isEmpty())
+        // The entry gone, not the meeting (told already): what was typed is named.
+        if (const QString getippt = TextMatch::horizontalGetrimmt(text); m_handle.stored() && !getippt.isEmpty())
             verlorenMelden(l, getippt);
         return;
     }
