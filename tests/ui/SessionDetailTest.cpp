@@ -678,6 +678,41 @@ TEST_F(SessionDetailTest, AListEntryDeletedWhileTypedInNamesWhatWasNotKept)
     }
 }
 
+// The same for an action item: its row follows it by id, and what was typed
+// into it after a sync deleted it is named.
+TEST_F(SessionDetailTest, AnActionItemDeletedWhileTypedInNamesWhatWasNotKept)
+{
+    SessionDetail& s = nochmalOeffnen(analysiert());
+    verarbeiten();
+    const Analysis vorher = *sessions->session(meetingId)->analysis;
+    WachsFeld* feld = test::kind<WachsFeld>(editor(s)->todoRows()[1], "textFeld");
+    feld->setFocus();
+    feld->moveCursor(QTextCursor::End);
+    QTest::keyClicks(feld, u" x"_s);
+    verarbeiten();
+
+    syncBringt(vorher, [](Analysis& a) { a.todos.pop_back(); });
+    verarbeiten();
+    const auto genannt = [&](const QString& getippt) {
+        const QLabel* verloren = editor(s)->todoVerloren();
+        return verloren->isVisibleTo(&s) && verloren->text().contains(u"„"_s + getippt + u"“"_s);
+    };
+    EXPECT_TRUE(genannt(u"Gerüst bestellen x"_s));
+    QTest::keyClicks(feld, u"y"_s);
+    EXPECT_TRUE(genannt(u"Gerüst bestellen xy"_s)) << "typing on names it all";
+    titelFeld(s)->setFocus();
+    QTest::qWait(20);
+    verarbeiten();
+    ASSERT_EQ(editor(s)->todoRows().size(), 1);
+    EXPECT_TRUE(genannt(u"Gerüst bestellen xy"_s)) << "still named once the row has gone";
+    EXPECT_EQ(gespeichert().analysis->todos, std::vector<Todo>{vorher.todos[0]});
+
+    WachsFeld* bleibt = test::kind<WachsFeld>(editor(s)->todoRows()[0], "textFeld");
+    bleibt->setFocus();
+    QTest::keyClicks(bleibt, u"!"_s);
+    EXPECT_TRUE(editor(s)->todoVerloren()->isHidden());
+}
+
 // While the user types elsewhere in the analysis the rows wait; a sync that
 // moves the entries leaves each row's delete button and person hint on its own.
 TEST_F(SessionDetailTest, ADeleteButtonAndPersonHintActOnTheirEntryAfterASyncMovedIt)

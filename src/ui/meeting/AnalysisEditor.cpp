@@ -98,6 +98,11 @@ QLabel* AnalysisEditor::verloren(Liste l) const
     return m_verlorenZeile[index(l)];
 }
 
+QLabel* AnalysisEditor::todoVerloren() const
+{
+    return m_verlorenZeile[todoZeile];
+}
+
 void AnalysisEditor::setPersonen(const PersonStore& personen, std::function<std::vector<Beteiligter>()> beteiligte)
 {
     m_personen = &personen;
@@ -145,7 +150,7 @@ void AnalysisEditor::zeigen(const Analysis& a)
             if (z.stelle && !Eingabeschutz::hatTastatur(z.feld))
                 z.herkunft = m_bekannt[index(l)][*z.stelle];
     }
-    verloreneNennen();
+    verloreneNennen(a);
     const Form form = formVon(a);
     const bool umbau = m_form != form || !zeilenAnOrt();
     if (umbau && !imTextfeld()) {
@@ -226,12 +231,12 @@ void AnalysisEditor::eintragGetippt(Liste l, const WachsFeld* feld, const QStrin
     if (!stelle) {
         // The entry gone, not the meeting (told already): what was typed is named.
         if (const QString getippt = TextMatch::horizontalGetrimmt(text); m_handle.stored() && !getippt.isEmpty())
-            verlorenMelden(l, getippt);
+            verlorenMelden(index(l), getippt);
         return;
     }
     if (m_handle.writeAnalysis(this, [&](Analysis& x) { liste(x, l)[*stelle] = text; })) {
         m_bekannt[index(l)][*stelle] = text;
-        verlorenMelden(l, std::nullopt);
+        verlorenMelden(index(l), std::nullopt);
     }
 }
 
@@ -245,24 +250,30 @@ void AnalysisEditor::eintragLoeschen(Liste l, const QObject* knopf)
         });
 }
 
-void AnalysisEditor::verloreneNennen()
+void AnalysisEditor::verloreneNennen(const Analysis& a)
 {
     const QWidget* fokus = QApplication::focusWidget();
     for (const Liste l : alleListen)
         for (const Zeile& z : m_zeilen[index(l)])
             if (z.feld == fokus && !z.stelle)
                 if (const QString getippt = Eingabeschutz::inArbeit(m_inhalt); !getippt.isEmpty())
-                    verlorenMelden(l, getippt);
+                    verlorenMelden(index(l), getippt);
+    for (TodoRow* row : std::as_const(m_todoRows))
+        if (std::ranges::find(a.todos, row->todoId(), &Todo::id) == a.todos.end())
+            if (const QString getippt = Eingabeschutz::inArbeit(row); !getippt.isEmpty())
+                verlorenMelden(todoZeile, getippt);
 }
 
-void AnalysisEditor::verlorenMelden(Liste l, const std::optional<QString>& text)
+void AnalysisEditor::verlorenMelden(std::size_t zeile, const std::optional<QString>& text)
 {
-    m_verloren[index(l)] = text;
+    m_verloren[zeile] = text;
     std::optional<QString> meldung;
-    if (text)
+    if (text && zeile == todoZeile)
+        meldung = tr("Das ToDo wurde gelöscht, während du es bearbeitet hast: „%1“ ist nicht gespeichert.").arg(*text);
+    else if (text)
         meldung = tr("Der Eintrag wurde gelöscht oder ersetzt, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.")
                       .arg(*text);
-    FehlerZeile::melder(m_verlorenZeile[index(l)])(meldung);
+    FehlerZeile::melder(m_verlorenZeile[zeile])(meldung);
 }
 
 bool AnalysisEditor::imTextfeld() const
@@ -393,7 +404,7 @@ void AnalysisEditor::listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste
     }
     m_verlorenZeile[index(l)] = FehlerZeile::neu(QStringLiteral("verloren%1").arg(index(l)));
     spalte->addWidget(m_verlorenZeile[index(l)]);
-    verlorenMelden(l, m_verloren[index(l)]);
+    verlorenMelden(index(l), m_verloren[index(l)]);
     auto* hinzu = plusKnopf(tr("Hinzufügen"), this);
     connect(hinzu, &QPushButton::clicked, this,
             [this, l] { m_handle.writeAnalysis(this, [&](Analysis& x) { liste(x, l).push_back(QString()); }); });
@@ -505,9 +516,14 @@ void AnalysisEditor::todosAufbauen(QVBoxLayout* spalte, const Analysis& a)
     for (const Todo& t : a.todos) {
         auto* row = new TodoRow(t, m_handle);
         connect(row, &TodoRow::freieAufgabe, this, [this](const Todo& todo) { Q_EMIT freieAufgaben({todo}); });
+        connect(row, &TodoRow::nichtGespeichert, this,
+                [this](const std::optional<QString>& getippt) { verlorenMelden(todoZeile, getippt); });
         spalte->addWidget(row);
         m_todoRows << row;
     }
+    m_verlorenZeile[todoZeile] = FehlerZeile::neu(QStringLiteral("todoVerloren"));
+    spalte->addWidget(m_verlorenZeile[todoZeile]);
+    verlorenMelden(todoZeile, m_verloren[todoZeile]);
     m_todoHinzu = plusKnopf(tr("ToDo hinzufügen"), this);
     m_todoHinzu->setObjectName(QStringLiteral("todoHinzufuegen"));
     connect(m_todoHinzu, &QPushButton::clicked, this, [this] {

@@ -49,8 +49,9 @@ public:
     QList<QWidget*> loeschKnoepfe(Liste l) const;
     QList<PersonHinweisButton*> personHinweise(Liste l) const;
     QPushButton* hinzufuegen(Liste l) const;
-    // The line that names what was typed into an entry deleted meanwhile.
+    // The line that names what was typed into an entry or action item deleted meanwhile.
     QLabel* verloren(Liste l) const;
+    QLabel* todoVerloren() const;
     QList<TodoRow*> todoRows() const { return m_todoRows; }
 
 Q_SIGNALS:
@@ -83,9 +84,11 @@ private:
     std::optional<std::size_t> gespeicherteStelle(Liste l, const QObject* teil);
     void eintragGetippt(Liste l, const WachsFeld* feld, const QString& text);
     void eintragLoeschen(Liste l, const QObject* knopf);
-    // Names the typing in the field in use when its entry is gone.
-    void verloreneNennen();
-    void verlorenMelden(Liste l, const std::optional<QString>& text);
+    // Names the typing in the field in use when its entry or action item is gone.
+    void verloreneNennen(const Analysis& a);
+    // The lines of the four lists, then the action items' one.
+    static constexpr std::size_t todoZeile = 4;
+    void verlorenMelden(std::size_t zeile, const std::optional<QString>& text);
 
     void aufbauen(const Analysis& a);
     QWidget* kopf(const QString& titel, const QString& icon, QWidget* rechts = nullptr);
@@ -109,8 +112,8 @@ private:
     WachsFeld* m_summary = nullptr;
     std::array<std::vector<Zeile>, 4> m_zeilen;
     std::array<std::vector<QString>, 4> m_bekannt; // each list as its rows last followed it
-    std::array<std::optional<QString>, 4> m_verloren; // kept across rebuilds
-    std::array<QLabel*, 4> m_verlorenZeile{};
+    std::array<std::optional<QString>, 5> m_verloren; // kept across rebuilds
+    std::array<QLabel*, 5> m_verlorenZeile{};
     const PersonStore* m_personen = nullptr;
     std::function<std::vector<Beteiligter>()> m_beteiligte;
     std::array<QPushButton*, 4> m_hinzu{};
