@@ -34,8 +34,9 @@ public:
     explicit AnalysisEditor(const SessionHandle& handle, QWidget* parent = nullptr);
 
     // Shows the stored analysis. Sections are built anew only when the
-    // shape changes (items added or removed, ticked, dated); otherwise the
-    // fields follow the stored texts, except the one being typed in.
+    // shape changes (items added, removed or moved, ticked, dated);
+    // otherwise the fields follow the stored texts, except the one being
+    // typed in. While the user is in a field the rows wait, each on its entry.
     void zeigen(const Analysis& analysis);
 
     // Where the person hints beside list entries and owners look names up:
