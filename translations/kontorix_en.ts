@@ -2206,6 +2206,14 @@ Quit anyway?</translation>
         <source>Empfehlung</source>
         <translation>Recommendation</translation>
     </message>
+    <message>
+        <source>Der Eintrag wurde gelöscht oder ersetzt, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The entry was deleted or replaced while you were editing it: “%1” is not saved.</translation>
+    </message>
+    <message>
+        <source>Das ToDo wurde gelöscht, während du es bearbeitet hast: „%1“ ist nicht gespeichert.</source>
+        <translation>The to-do was deleted while you were editing it: “%1” is not saved.</translation>
+    </message>
 </context>
 <context>
     <name>kx::Arbeitspool</name>

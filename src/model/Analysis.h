@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kx {
@@ -23,6 +24,16 @@ struct Analysis {
 
     bool operator==(const Analysis&) const = default;
 };
+
+// The lists of texts carry no ids (peers and older files know them so): an
+// entry is known by its text and its neighbours. For each entry of `vorher`
+// its place in `jetzt`, none when it is gone. An entry is also known by its
+// text in `frueher` (as long as `vorher`, or empty): the text it had before
+// it was typed in, which a peer may still hold. It keeps its place when only
+// its text changed there, between neighbours that stayed.
+std::vector<std::optional<std::size_t>> eintragsStellen(const std::vector<QString>& vorher,
+                                                        const std::vector<QString>& jetzt,
+                                                        const std::vector<QString>& frueher = {});
 
 bool fromJson(const JsonValue& v, Analysis& out);
 void toJson(JsonWriter& w, const Analysis& in);

@@ -123,3 +123,54 @@ TEST(AnalysisTest, OnlyAnObjectDecodes)
     for (const char* json : {"[]", R"("Analyse")", "null", "1"})
         EXPECT_FALSE(decode<Analysis>(json)) << json;
 }
+
+// Entries of the lists have no ids: each is followed by its text and its
+// neighbours when a sync or another screen changed the list around it.
+TEST(AnalysisTest, ListEntriesAreFollowedByTextAndNeighboursNotByPosition)
+{
+    using Stellen = std::vector<std::optional<std::size_t>>;
+    constexpr std::nullopt_t weg = std::nullopt;
+    struct Fall {
+        const char* name;
+        std::vector<QString> vorher, jetzt;
+        Stellen stellen;
+        std::vector<QString> frueher = {}; // before the typing
+    };
+    const Fall faelle[] = {
+        {"unchanged", {"A", "B", "C"}, {"A", "B", "C"}, {0, 1, 2}},
+        {"earlier entry removed", {"A", "B", "C"}, {"B", "C"}, {weg, 0, 1}},
+        {"earlier entry inserted", {"A", "B"}, {"N", "A", "B"}, {1, 2}},
+        {"reordered", {"A", "B", "C"}, {"C", "A", "B"}, {1, 2, 0}},
+        {"one text twice, an entry inserted before", {"X", "A", "X"}, {"N", "X", "A", "X"}, {1, 2, 3}},
+        {"one text twice, the first removed", {"X", "A", "X"}, {"A", "X"}, {weg, 0, 1}},
+        {"one text twice, the first removed and the last edited", {"X", "A", "X", "B"}, {"A", "X", "C"}, {weg, 0, 1, 2}},
+        {"one text twice, one in front and one at the end", {"A", "X", "X", "B"}, {"N", "A", "X", "X"}, {1, 2, 3, weg}},
+        {"empty entries", {"", "", "A"}, {"A", "", ""}, {1, 2, 0}},
+        {"edited in place", {"A", "B", "C"}, {"A", "B2", "C"}, {0, 1, 2}},
+        {"edited, and one added elsewhere", {"A", "B"}, {"A2", "B", "N"}, {0, 1}},
+        {"edited, the only one", {"A"}, {"A2"}, {0}},
+        {"removed, and one added at the end", {"A", "B", "C"}, {"B", "C", "D"}, {weg, 0, 1}},
+        {"a neighbour removed as it was edited", {"A", "B", "C"}, {"A", "C2"}, {0, weg, weg}},
+        {"rewritten whole", {"A", "B"}, {"C", "D"}, {weg, weg}},
+        {"emptied", {"A", "B"}, {}, {weg, weg}},
+        {"from nothing", {}, {"A"}, {}},
+        {"a peer without the typing added one", {"Muster neu"}, {"Muster", "Termin"}, {0}, {"Muster"}},
+        {"... unknown without the text before", {"Muster neu"}, {"Muster", "Termin"}, {weg}},
+        {"the text before, moved", {"A", "B2"}, {"B", "A", "N"}, {1, 0}, {"A", "B"}},
+        {"the text before only where no other entry stands", {"X", "Y"}, {"X"}, {0, weg}, {"X", "X"}},
+        {"the text before twice, the other removed", {"X", "A", "X2"}, {"A", "X"}, {weg, 0, 1}, {"X", "A", "X"}},
+        {"the text before twice, one inserted before", {"A", "X", "X2"}, {"N", "A", "X", "X"}, {1, 2, 3}, {"A", "X", "X"}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(eintragsStellen(f.vorher, f.jetzt, f.frueher), f.stellen) << f.name;
+
+    // A list too long to weigh every pair of entries is followed by its texts alone.
+    std::vector<QString> lang, umgedreht{"neu"};
+    Stellen erwartet;
+    for (int i = 0; i < 600; ++i) {
+        lang.push_back(QString::number(i));
+        umgedreht.insert(umgedreht.begin() + 1, QString::number(i));
+        erwartet.push_back(600 - std::size_t(i));
+    }
+    EXPECT_EQ(eintragsStellen(lang, umgedreht), erwartet);
+}

@@ -31,6 +31,7 @@
 #include "ui/meeting/StepTile.h"
 #include "ui/meeting/TodoRow.h"
 #include "ui/meeting/WachsFeld.h"
+#include "ui/people/PersonHinweisButton.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -137,6 +138,15 @@ protected:
         EXPECT_NE(s, nullptr) << "nicht in sessions.json";
         return s ? *s : Session{};
     }
+    // A sync brings the analysis as the server holds it: `aenderung` made to `basis`.
+    void syncBringt(const Analysis& basis, const std::function<void(Analysis&)>& aenderung)
+    {
+        Session vomServer = *sessions->session(meetingId);
+        vomServer.analysis = basis;
+        aenderung(*vomServer.analysis);
+        sessions->applyFromSync(vomServer);
+    }
+    std::vector<QString> gespeicherteEntscheidungen() const { return sessions->session(meetingId)->analysis->entscheidungen; }
     // Lets the page follow its meeting, then the posted deletions of rebuilt sections happen.
     static void verarbeiten()
     {
@@ -555,6 +565,196 @@ TEST_F(SessionDetailTest, ASyncThatChangesTheRowsKeepsTheFieldBeingTypedInOnItsR
         EXPECT_EQ(danach.entscheidungen.size(), 2u);
         EXPECT_EQ(editor(s)->todoRows().size(), 3) << "and show once the analysis is left";
         EXPECT_EQ(editor(s)->felder(AnalysisEditor::Liste::entscheidungen).size(), 2);
+    }
+}
+
+// A sync that inserts or removes an entry before the one being typed in, from
+// a server that lacks the typing: what is typed before the page follows and
+// after it stays on its own entry, also where another entry has its text.
+TEST_F(SessionDetailTest, TypingStaysOnItsListEntryWhenASyncMovesIt)
+{
+    using Texte = std::vector<QString>;
+    struct Fall {
+        const char* name;
+        Texte vorher;
+        qsizetype zeile; // typed in
+        std::function<void(Texte&)> sync;
+        Texte danach;
+    };
+    const auto davor = [](Texte& v) { v.insert(v.begin(), u"Vom Sync"_s); };
+    const auto ersteWeg = [](Texte& v) { v.erase(v.begin()); };
+    const Fall faelle[] = {
+        {"an entry inserted before", {u"Muster B"_s, u"Termin"_s}, 1, davor, {u"Vom Sync"_s, u"Muster B"_s, u"Termin abc"_s}},
+        {"an entry removed before", {u"Muster B"_s, u"Termin"_s}, 1, ersteWeg, {u"Termin abc"_s}},
+        {"one text twice, an entry inserted before", {u"Offen"_s, u"Offen"_s}, 1, davor,
+         {u"Vom Sync"_s, u"Offen"_s, u"Offen abc"_s}},
+        {"one text twice, the other removed", {u"Offen"_s, u"Termin"_s, u"Offen"_s}, 2, ersteWeg, {u"Termin"_s, u"Offen abc"_s}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Session m = analysiert();
+        m.analysis->entscheidungen = f.vorher;
+        SessionDetail& s = nochmalOeffnen(m);
+        verarbeiten();
+        const Analysis vorher = *sessions->session(meetingId)->analysis;
+        WachsFeld* feld = editor(s)->felder(Liste::entscheidungen).value(f.zeile);
+        ASSERT_NE(feld, nullptr);
+        feld->setFocus();
+        feld->moveCursor(QTextCursor::End);
+        QTest::keyClicks(feld, u" a"_s);
+        verarbeiten();
+
+        syncBringt(vorher, [&](Analysis& a) { f.sync(a.entscheidungen); });
+        QTest::keyClicks(feld, u"b"_s); // before the page follows the sync
+        verarbeiten();
+        QTest::keyClicks(feld, u"c"_s);
+        verarbeiten();
+        EXPECT_EQ(gespeicherteEntscheidungen(), f.danach) << "while typing";
+        titelFeld(s)->setFocus();
+        QTest::qWait(20);
+        verarbeiten();
+        EXPECT_EQ(gespeichert().analysis->entscheidungen, f.danach) << "once left";
+        EXPECT_EQ(editor(s)->felder(Liste::entscheidungen).size(), qsizetype(f.danach.size()));
+        EXPECT_TRUE(editor(s)->verloren(Liste::entscheidungen)->isHidden());
+    }
+}
+
+// A sync that deletes the entry being typed in: no other entry takes the
+// typing, and what was typed is named until the next change typed into the list.
+TEST_F(SessionDetailTest, AListEntryDeletedWhileTypedInNamesWhatWasNotKept)
+{
+    for (const std::size_t zeile : {std::size_t(0), std::size_t(1)}) {
+        SCOPED_TRACE(zeile);
+        Session m = analysiert();
+        m.analysis->entscheidungen = {u"Muster B"_s, u"Termin"_s};
+        SessionDetail& s = nochmalOeffnen(m);
+        verarbeiten();
+        const Analysis vorher = *sessions->session(meetingId)->analysis;
+        const std::vector<QString> andere{vorher.entscheidungen[1 - zeile]};
+        WachsFeld* feld = editor(s)->felder(Liste::entscheidungen)[qsizetype(zeile)];
+        feld->setFocus();
+        feld->moveCursor(QTextCursor::End);
+        QTest::keyClicks(feld, u" x"_s);
+        verarbeiten();
+
+        syncBringt(vorher, [&](Analysis& a) { a.entscheidungen.erase(a.entscheidungen.begin() + qsizetype(zeile)); });
+        verarbeiten();
+        const auto genannt = [&](const QString& getippt) {
+            const QLabel* verloren = editor(s)->verloren(Liste::entscheidungen);
+            return verloren->isVisibleTo(&s) && verloren->text().contains(u"„"_s + getippt + u"“"_s)
+                   && verloren->text().contains(u"nicht gespeichert"_s);
+        };
+        EXPECT_TRUE(genannt(vorher.entscheidungen[zeile] + u" x"_s));
+        QTest::keyClicks(feld, u"y"_s);
+        verarbeiten();
+        EXPECT_TRUE(genannt(vorher.entscheidungen[zeile] + u" xy"_s)) << "typing on names it all";
+        EXPECT_EQ(gespeicherteEntscheidungen(), andere) << "no other entry takes the typing";
+        ASSERT_TRUE(feld->hasFocus()) << "the field is not taken away under the user";
+
+        titelFeld(s)->setFocus();
+        QTest::qWait(20);
+        verarbeiten();
+        EXPECT_EQ(gespeichert().analysis->entscheidungen, andere);
+        ASSERT_EQ(editor(s)->felder(Liste::entscheidungen).size(), 1);
+        EXPECT_TRUE(genannt(vorher.entscheidungen[zeile] + u" xy"_s)) << "still named once the row has gone";
+
+        WachsFeld* bleibt = editor(s)->felder(Liste::entscheidungen)[0];
+        bleibt->setFocus();
+        QTest::keyClicks(bleibt, u"!"_s);
+        EXPECT_TRUE(editor(s)->verloren(Liste::entscheidungen)->isHidden());
+    }
+
+    // The meeting itself gone: told at the field, as every write to it is.
+    sessions->remove(*sessions->session(meetingId));
+    for (QWidget* teil : {static_cast<QWidget*>(editor(*seite)->felder(Liste::entscheidungen)[0]),
+                          editor(*seite)->loeschKnoepfe(Liste::entscheidungen)[0]}) {
+        QToolTip::hideText();
+        if (auto* feld = qobject_cast<WachsFeld*>(teil))
+            QTest::keyClicks(feld, u"?"_s);
+        else
+            static_cast<QToolButton*>(teil)->click();
+        EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains(u"Nicht gespeichert"_s)) << QToolTip::text().toStdString();
+        EXPECT_TRUE(editor(*seite)->verloren(Liste::entscheidungen)->isHidden());
+    }
+}
+
+// The same for an action item: its row follows it by id, and what was typed
+// into it after a sync deleted it is named.
+TEST_F(SessionDetailTest, AnActionItemDeletedWhileTypedInNamesWhatWasNotKept)
+{
+    SessionDetail& s = nochmalOeffnen(analysiert());
+    verarbeiten();
+    const Analysis vorher = *sessions->session(meetingId)->analysis;
+    WachsFeld* feld = test::kind<WachsFeld>(editor(s)->todoRows()[1], "textFeld");
+    feld->setFocus();
+    feld->moveCursor(QTextCursor::End);
+    QTest::keyClicks(feld, u" x"_s);
+    verarbeiten();
+
+    syncBringt(vorher, [](Analysis& a) { a.todos.pop_back(); });
+    verarbeiten();
+    const auto genannt = [&](const QString& getippt) {
+        const QLabel* verloren = editor(s)->todoVerloren();
+        return verloren->isVisibleTo(&s) && verloren->text().contains(u"„"_s + getippt + u"“"_s);
+    };
+    EXPECT_TRUE(genannt(u"Gerüst bestellen x"_s));
+    QTest::keyClicks(feld, u"y"_s);
+    EXPECT_TRUE(genannt(u"Gerüst bestellen xy"_s)) << "typing on names it all";
+    titelFeld(s)->setFocus();
+    QTest::qWait(20);
+    verarbeiten();
+    ASSERT_EQ(editor(s)->todoRows().size(), 1);
+    EXPECT_TRUE(genannt(u"Gerüst bestellen xy"_s)) << "still named once the row has gone";
+    EXPECT_EQ(gespeichert().analysis->todos, std::vector<Todo>{vorher.todos[0]});
+
+    WachsFeld* bleibt = test::kind<WachsFeld>(editor(s)->todoRows()[0], "textFeld");
+    bleibt->setFocus();
+    QTest::keyClicks(bleibt, u"!"_s);
+    EXPECT_TRUE(editor(s)->todoVerloren()->isHidden());
+}
+
+// While the user types elsewhere in the analysis the rows wait; a sync that
+// moves the entries leaves each row's delete button and person hint on its own.
+TEST_F(SessionDetailTest, ADeleteButtonAndPersonHintActOnTheirEntryAfterASyncMovedIt)
+{
+    using Texte = std::vector<QString>;
+    Person eva;
+    eva.id = QUuid::createUuid();
+    eva.name = u"Eva Roth"_s;
+    personen->setPersonen({eva});
+    struct Fall {
+        const char* name;
+        Texte vorher;
+        std::function<void(Texte&)> sync;
+        qsizetype zeile; // deleted
+        QString hinweis; // beside it
+        Texte danach;
+    };
+    const Fall faelle[] = {
+        {"reordered", {u"Eva Roth"_s, u"Jan"_s, u"Gast"_s}, [](Texte& v) { std::ranges::reverse(v); }, 0, u"Person: Eva Roth"_s,
+         {u"Gast"_s, u"Jan"_s}},
+        {"one text twice, an entry inserted before", {u"Gast"_s, u"Eva Roth"_s, u"Gast"_s},
+         [](Texte& v) { v.insert(v.begin(), u"Jan"_s); }, 2, QString(), {u"Jan"_s, u"Gast"_s, u"Eva Roth"_s}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Session m = analysiert();
+        m.analysis->teilnehmer = f.vorher;
+        SessionDetail& s = nochmalOeffnen(m);
+        verarbeiten();
+        WachsFeld* summary = test::kind<WachsFeld>(editor(s), "summaryFeld");
+        summary->setFocus();
+        QTest::keyClicks(summary, u"!"_s);
+        verarbeiten();
+
+        syncBringt(*sessions->session(meetingId)->analysis, [&](Analysis& a) { f.sync(a.teilnehmer); });
+        verarbeiten();
+        ASSERT_EQ(editor(s)->felder(Liste::teilnehmer)[f.zeile]->text(), f.vorher[std::size_t(f.zeile)]) << "the rows wait";
+        PersonHinweisButton* hinweis = editor(s)->personHinweise(Liste::teilnehmer)[f.zeile];
+        EXPECT_EQ(hinweis->isHidden() ? QString() : hinweis->toolTip(), f.hinweis);
+        static_cast<QToolButton*>(editor(s)->loeschKnoepfe(Liste::teilnehmer)[f.zeile])->click();
+        verarbeiten();
+        EXPECT_EQ(gespeichert().analysis->teilnehmer, f.danach);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "ui/meeting/AnalysisEditor.h"
 
+#include "model/TextMatch.h"
+#include "stores/SessionStore.h"
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/NichtUebernommen.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/SessionHandle.h"
 #include "ui/meeting/TodoRow.h"
@@ -26,6 +30,9 @@ std::size_t index(AnalysisEditor::Liste l)
 {
     return std::size_t(l);
 }
+
+constexpr std::array alleListen{AnalysisEditor::Liste::teilnehmer, AnalysisEditor::Liste::entscheidungen,
+                                AnalysisEditor::Liste::offeneFragen, AnalysisEditor::Liste::empfehlungen};
 
 QPushButton* plusKnopf(const QString& text, QWidget* parent)
 {
@@ -61,19 +68,39 @@ const std::vector<QString>& AnalysisEditor::liste(const Analysis& a, Liste l)
     return liste(const_cast<Analysis&>(a), l);
 }
 
+template<class Teil>
+QList<Teil*> AnalysisEditor::teile(Liste l, Teil* Zeile::*teil) const
+{
+    QList<Teil*> alle;
+    for (const Zeile& z : m_zeilen[index(l)])
+        if (z.*teil)
+            alle << z.*teil;
+    return alle;
+}
+
 QList<WachsFeld*> AnalysisEditor::felder(Liste l) const
 {
-    return m_felder[index(l)];
+    return teile(l, &Zeile::feld);
 }
 
 QList<QWidget*> AnalysisEditor::loeschKnoepfe(Liste l) const
 {
-    return m_loeschKnoepfe[index(l)];
+    return teile(l, &Zeile::weg);
 }
 
 QList<PersonHinweisButton*> AnalysisEditor::personHinweise(Liste l) const
 {
-    return m_hinweise[index(l)];
+    return teile(l, &Zeile::hinweis);
+}
+
+QLabel* AnalysisEditor::verloren(Liste l) const
+{
+    return m_verlorenZeile[index(l)];
+}
+
+QLabel* AnalysisEditor::todoVerloren() const
+{
+    return m_verlorenZeile[todoZeile];
 }
 
 void AnalysisEditor::setPersonen(const PersonStore& personen, std::function<std::vector<Beteiligter>()> beteiligte)
@@ -83,15 +110,16 @@ void AnalysisEditor::setPersonen(const PersonStore& personen, std::function<std:
     m_form.reset(); // the next showing builds the rows with their hints
 }
 
-void AnalysisEditor::hinweiseZeigen(const Analysis& a)
+void AnalysisEditor::hinweiseZeigen()
 {
     if (!m_personen)
         return;
     const std::vector<Beteiligter> beteiligte = m_beteiligte ? m_beteiligte() : std::vector<Beteiligter>{};
-    for (const Liste l : {Liste::teilnehmer, Liste::entscheidungen, Liste::offeneFragen, Liste::empfehlungen}) {
-        const auto& werte = liste(a, l);
-        for (qsizetype i = 0; i < m_hinweise[index(l)].size() && std::size_t(i) < werte.size(); ++i)
-            m_hinweise[index(l)][i]->zeigen(werte[std::size_t(i)], beteiligte);
+    for (const Liste l : alleListen) {
+        const auto& werte = m_bekannt[index(l)];
+        for (const Zeile& z : m_zeilen[index(l)])
+            if (z.hinweis)
+                z.hinweis->zeigen(z.stelle ? werte[*z.stelle] : QString(), beteiligte);
     }
     for (TodoRow* row : std::as_const(m_todoRows))
         row->setPersonen(*m_personen, beteiligte);
@@ -105,8 +133,6 @@ QPushButton* AnalysisEditor::hinzufuegen(Liste l) const
 AnalysisEditor::Form AnalysisEditor::formVon(const Analysis& a)
 {
     Form f;
-    for (const Liste l : {Liste::teilnehmer, Liste::entscheidungen, Liste::offeneFragen, Liste::empfehlungen})
-        f.laengen[index(l)] = liste(a, l).size();
     for (const Todo& t : a.todos)
         f.todos.emplace_back(t.id, t.done, t.fristDatum.has_value());
     for (const Thema& t : a.themen)
@@ -117,16 +143,25 @@ AnalysisEditor::Form AnalysisEditor::formVon(const Analysis& a)
 
 void AnalysisEditor::zeigen(const Analysis& a)
 {
+    for (const Liste l : alleListen) {
+        abgleichen(l, liste(a, l));
+        // Once the user is out of a field, its text is the one peers will hold.
+        for (Zeile& z : m_zeilen[index(l)])
+            if (z.stelle && !Eingabeschutz::hatTastatur(z.feld))
+                z.herkunft = m_bekannt[index(l)][*z.stelle];
+    }
+    verloreneNennen(a);
     const Form form = formVon(a);
-    const bool umbau = m_form != form;
+    const bool umbau = m_form != form || !zeilenAnOrt();
     if (umbau && !imTextfeld()) {
         m_form = form;
         aufbauen(a);
-        hinweiseZeigen(a);
+        hinweiseZeigen();
         neuesTodoFokussieren();
         return;
     }
     felderFolgen(a);
+    hinweiseZeigen();
     if (umbau) {
         // Rebuilt under the user, the field being typed in would go with its
         // cursor and undo: the rows follow once the analysis is left.
@@ -138,7 +173,107 @@ void AnalysisEditor::zeigen(const Analysis& a)
         return;
     }
     verlaufFolgen(a);
-    hinweiseZeigen(a);
+}
+
+void AnalysisEditor::abgleichen(Liste l, const std::vector<QString>& jetzt)
+{
+    std::vector<QString>& bekannt = m_bekannt[index(l)];
+    if (bekannt == jetzt)
+        return;
+    std::vector<QString> frueher = bekannt;
+    for (const Zeile& z : m_zeilen[index(l)])
+        if (z.stelle)
+            frueher[*z.stelle] = z.herkunft;
+    const std::vector<std::optional<std::size_t>> stellen = eintragsStellen(bekannt, jetzt, frueher);
+    for (Zeile& z : m_zeilen[index(l)]) {
+        if (!z.stelle)
+            continue;
+        const std::size_t alt = *z.stelle;
+        z.stelle = stellen[alt];
+        // Not typed here: the text came from elsewhere.
+        if (z.stelle && jetzt[*z.stelle] != bekannt[alt])
+            z.herkunft = jetzt[*z.stelle];
+    }
+    bekannt = jetzt;
+}
+
+bool AnalysisEditor::zeilenAnOrt() const
+{
+    for (const Liste l : alleListen) {
+        const std::vector<Zeile>& zeilen = m_zeilen[index(l)];
+        if (zeilen.size() != m_bekannt[index(l)].size())
+            return false;
+        for (std::size_t i = 0; i < zeilen.size(); ++i)
+            if (zeilen[i].stelle != i)
+                return false;
+    }
+    return true;
+}
+
+std::optional<std::size_t> AnalysisEditor::gespeicherteStelle(Liste l, const QObject* teil)
+{
+    const Session* s = m_handle.store().session(m_handle.id());
+    if (!s) {
+        // The meeting itself is gone: told as every write to it is.
+        NichtUebernommen::melden(this, m_handle.store(), m_handle.id());
+        return std::nullopt;
+    }
+    abgleichen(l, s->analysis ? liste(*s->analysis, l) : std::vector<QString>{});
+    for (const Zeile& z : m_zeilen[index(l)])
+        if (z.feld == teil || z.weg == teil)
+            return z.stelle;
+    return std::nullopt;
+}
+
+void AnalysisEditor::eintragGetippt(Liste l, const WachsFeld* feld, const QString& text)
+{
+    const std::optional<std::size_t> stelle = gespeicherteStelle(l, feld);
+    if (!stelle) {
+        // The entry gone, not the meeting (told already): what was typed is named.
+        if (const QString getippt = TextMatch::horizontalGetrimmt(text); m_handle.stored() && !getippt.isEmpty())
+            verlorenMelden(index(l), getippt);
+        return;
+    }
+    if (m_handle.writeAnalysis(this, [&](Analysis& x) { liste(x, l)[*stelle] = text; })) {
+        m_bekannt[index(l)][*stelle] = text;
+        verlorenMelden(index(l), std::nullopt);
+    }
+}
+
+void AnalysisEditor::eintragLoeschen(Liste l, const QObject* knopf)
+{
+    // An entry gone meanwhile is not looked for elsewhere: its row goes with the next rebuild.
+    if (const std::optional<std::size_t> stelle = gespeicherteStelle(l, knopf))
+        m_handle.writeAnalysis(this, [&](Analysis& x) {
+            auto& v = liste(x, l);
+            v.erase(v.begin() + qsizetype(*stelle));
+        });
+}
+
+void AnalysisEditor::verloreneNennen(const Analysis& a)
+{
+    const QWidget* fokus = QApplication::focusWidget();
+    for (const Liste l : alleListen)
+        for (const Zeile& z : m_zeilen[index(l)])
+            if (z.feld == fokus && !z.stelle)
+                if (const QString getippt = Eingabeschutz::inArbeit(m_inhalt); !getippt.isEmpty())
+                    verlorenMelden(index(l), getippt);
+    for (TodoRow* row : std::as_const(m_todoRows))
+        if (std::ranges::find(a.todos, row->todoId(), &Todo::id) == a.todos.end())
+            if (const QString getippt = Eingabeschutz::inArbeit(row); !getippt.isEmpty())
+                verlorenMelden(todoZeile, getippt);
+}
+
+void AnalysisEditor::verlorenMelden(std::size_t zeile, const std::optional<QString>& text)
+{
+    m_verloren[zeile] = text;
+    std::optional<QString> meldung;
+    if (text && zeile == todoZeile)
+        meldung = tr("Das ToDo wurde gelöscht, während du es bearbeitet hast: „%1“ ist nicht gespeichert.").arg(*text);
+    else if (text)
+        meldung = tr("Der Eintrag wurde gelöscht oder ersetzt, während du ihn bearbeitet hast: „%1“ ist nicht gespeichert.")
+                      .arg(*text);
+    FehlerZeile::melder(m_verlorenZeile[zeile])(meldung);
 }
 
 bool AnalysisEditor::imTextfeld() const
@@ -152,11 +287,11 @@ bool AnalysisEditor::imTextfeld() const
 void AnalysisEditor::felderFolgen(const Analysis& a)
 {
     m_summary->folgen(a.summary);
-    for (const Liste l : {Liste::teilnehmer, Liste::entscheidungen, Liste::offeneFragen, Liste::empfehlungen}) {
-        const auto& werte = liste(a, l);
-        for (qsizetype i = 0; i < m_felder[index(l)].size() && std::size_t(i) < werte.size(); ++i)
-            m_felder[index(l)][i]->folgen(werte[std::size_t(i)]);
-    }
+    // By entry: a row whose entry is gone keeps what it shows until the rebuild takes it.
+    for (const Liste l : alleListen)
+        for (const Zeile& z : m_zeilen[index(l)])
+            if (z.stelle)
+                z.feld->folgen(m_bekannt[index(l)][*z.stelle]);
     // By id: a row added or removed by a sync before the rebuild moves the others.
     for (TodoRow* row : std::as_const(m_todoRows)) {
         const auto t = std::ranges::find(a.todos, row->todoId(), &Todo::id);
@@ -205,12 +340,8 @@ void AnalysisEditor::aufbauen(const Analysis& a)
         m_inhalt->hide();
         m_inhalt->deleteLater();
     }
-    for (auto& f : m_felder)
-        f.clear();
-    for (auto& k : m_loeschKnoepfe)
-        k.clear();
-    for (auto& h : m_hinweise)
-        h.clear();
+    for (auto& z : m_zeilen)
+        z.clear();
     m_todoRows.clear();
 
     m_inhalt = new QWidget(this);
@@ -247,6 +378,7 @@ void AnalysisEditor::listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste
 {
     spalte->addWidget(kopf(titel, icon));
     const auto& werte = liste(a, l);
+    m_bekannt[index(l)] = werte;
     for (std::size_t i = 0; i < werte.size(); ++i) {
         auto* reihe = new QHBoxLayout;
         reihe->setSpacing(Kit::space::medium);
@@ -254,37 +386,25 @@ void AnalysisEditor::listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste
         Kit::setTextRole(punkt, Kit::Role::secondary);
         auto* feld = new WachsFeld(platzhalter, 12);
         feld->folgen(werte[i]);
-        connect(feld, &WachsFeld::bearbeitet, this, [this, l, i](const QString& text) {
-            m_handle.writeAnalysis(this, [&](Analysis& x) {
-                auto& v = liste(x, l);
-                if (i < v.size())
-                    v[i] = text;
-            });
-        });
+        connect(feld, &WachsFeld::bearbeitet, this, [this, l, feld](const QString& text) { eintragGetippt(l, feld, text); });
         auto* weg = new QToolButton;
         weg->setIcon(symbolIcon(QStringLiteral("trash")));
         weg->setAutoRaise(true);
         weg->setToolTip(tr("Eintrag aus der KI-Auswertung entfernen"));
         weg->setAccessibleName(weg->toolTip());
-        connect(weg, &QToolButton::clicked, this, [this, l, i] {
-            m_handle.writeAnalysis(this, [&](Analysis& x) {
-                auto& v = liste(x, l);
-                if (i < v.size())
-                    v.erase(v.begin() + qsizetype(i));
-            });
-        });
+        connect(weg, &QToolButton::clicked, this, [this, l, weg] { eintragLoeschen(l, weg); });
         reihe->addWidget(punkt, 0, Qt::AlignTop);
         reihe->addWidget(feld, 1);
-        if (m_personen) {
-            auto* hinweis = new PersonHinweisButton(*m_personen);
+        PersonHinweisButton* hinweis = m_personen ? new PersonHinweisButton(*m_personen) : nullptr;
+        if (hinweis)
             reihe->addWidget(hinweis, 0, Qt::AlignTop);
-            m_hinweise[index(l)] << hinweis;
-        }
         reihe->addWidget(weg, 0, Qt::AlignTop);
         spalte->addLayout(reihe);
-        m_felder[index(l)] << feld;
-        m_loeschKnoepfe[index(l)] << weg;
+        m_zeilen[index(l)].push_back({feld, weg, hinweis, i, werte[i]});
     }
+    m_verlorenZeile[index(l)] = FehlerZeile::neu(QStringLiteral("verloren%1").arg(index(l)));
+    spalte->addWidget(m_verlorenZeile[index(l)]);
+    verlorenMelden(index(l), m_verloren[index(l)]);
     auto* hinzu = plusKnopf(tr("Hinzufügen"), this);
     connect(hinzu, &QPushButton::clicked, this,
             [this, l] { m_handle.writeAnalysis(this, [&](Analysis& x) { liste(x, l).push_back(QString()); }); });
@@ -396,9 +516,14 @@ void AnalysisEditor::todosAufbauen(QVBoxLayout* spalte, const Analysis& a)
     for (const Todo& t : a.todos) {
         auto* row = new TodoRow(t, m_handle);
         connect(row, &TodoRow::freieAufgabe, this, [this](const Todo& todo) { Q_EMIT freieAufgaben({todo}); });
+        connect(row, &TodoRow::nichtGespeichert, this,
+                [this](const std::optional<QString>& getippt) { verlorenMelden(todoZeile, getippt); });
         spalte->addWidget(row);
         m_todoRows << row;
     }
+    m_verlorenZeile[todoZeile] = FehlerZeile::neu(QStringLiteral("todoVerloren"));
+    spalte->addWidget(m_verlorenZeile[todoZeile]);
+    verlorenMelden(todoZeile, m_verloren[todoZeile]);
     m_todoHinzu = plusKnopf(tr("ToDo hinzufügen"), this);
     m_todoHinzu->setObjectName(QStringLiteral("todoHinzufuegen"));
     connect(m_todoHinzu, &QPushButton::clicked, this, [this] {

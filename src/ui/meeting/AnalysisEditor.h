@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <QWidget>
 
@@ -33,8 +34,9 @@ public:
     explicit AnalysisEditor(const SessionHandle& handle, QWidget* parent = nullptr);
 
     // Shows the stored analysis. Sections are built anew only when the
-    // shape changes (items added or removed, ticked, dated); otherwise the
-    // fields follow the stored texts, except the one being typed in.
+    // shape changes (items added, removed or moved, ticked, dated);
+    // otherwise the fields follow the stored texts, except the one being
+    // typed in. While the user is in a field the rows wait, each on its entry.
     void zeigen(const Analysis& analysis);
 
     // Where the person hints beside list entries and owners look names up:
@@ -48,6 +50,9 @@ public:
     QList<QWidget*> loeschKnoepfe(Liste l) const;
     QList<PersonHinweisButton*> personHinweise(Liste l) const;
     QPushButton* hinzufuegen(Liste l) const;
+    // The line that names what was typed into an entry or action item deleted meanwhile.
+    QLabel* verloren(Liste l) const;
+    QLabel* todoVerloren() const;
     QList<TodoRow*> todoRows() const { return m_todoRows; }
 
 Q_SIGNALS:
@@ -55,13 +60,36 @@ Q_SIGNALS:
 
 private:
     struct Form {
-        std::array<std::size_t, 4> laengen{};
         std::vector<std::tuple<QUuid, bool, bool>> todos; // id, done, has a day
         std::vector<QUuid> themen;
         bool summaryLeer = true;
         bool operator==(const Form&) const = default;
     };
     static Form formVon(const Analysis& a);
+
+    // A row of a list. Entries have no ids: the row follows the entry it was
+    // built from through the stored list by text and neighbours, never by its place.
+    struct Zeile {
+        WachsFeld* feld;
+        QWidget* weg;
+        PersonHinweisButton* hinweis; // none without a person store
+        std::optional<std::size_t> stelle; // in the list as last followed; none once the entry is gone
+        QString herkunft; // the entry's text before the user typed in it: a peer may still hold that
+    };
+    template<class Teil> QList<Teil*> teile(Liste l, Teil* Zeile::*teil) const;
+    // Follows the rows of a list to where their entries are in `jetzt`.
+    void abgleichen(Liste l, const std::vector<QString>& jetzt);
+    // Whether every row stands at its entry's place, so no rebuild is due.
+    bool zeilenAnOrt() const;
+    // The place now stored of the entry whose row holds `teil`; none when it is gone.
+    std::optional<std::size_t> gespeicherteStelle(Liste l, const QObject* teil);
+    void eintragGetippt(Liste l, const WachsFeld* feld, const QString& text);
+    void eintragLoeschen(Liste l, const QObject* knopf);
+    // Names the typing in the field in use when its entry or action item is gone.
+    void verloreneNennen(const Analysis& a);
+    // The lines of the four lists, then the action items' one.
+    static constexpr std::size_t todoZeile = 4;
+    void verlorenMelden(std::size_t zeile, const std::optional<QString>& text);
 
     void aufbauen(const Analysis& a);
     QWidget* kopf(const QString& titel, const QString& icon, QWidget* rechts = nullptr);
@@ -71,7 +99,7 @@ private:
     QWidget* verlaufMachen(const Analysis& a);
     void verlaufFolgen(const Analysis& a);
     void todosAufbauen(QVBoxLayout* spalte, const Analysis& a);
-    void hinweiseZeigen(const Analysis& a);
+    void hinweiseZeigen();
     void neuesTodoFokussieren();
     // Whether the user is in one of the analysis' text fields.
     bool imTextfeld() const;
@@ -83,9 +111,10 @@ private:
     QVBoxLayout* m_rahmen;
 
     WachsFeld* m_summary = nullptr;
-    std::array<QList<WachsFeld*>, 4> m_felder;
-    std::array<QList<QWidget*>, 4> m_loeschKnoepfe;
-    std::array<QList<PersonHinweisButton*>, 4> m_hinweise;
+    std::array<std::vector<Zeile>, 4> m_zeilen;
+    std::array<std::vector<QString>, 4> m_bekannt; // each list as its rows last followed it
+    std::array<std::optional<QString>, 5> m_verloren; // kept across rebuilds
+    std::array<QLabel*, 5> m_verlorenZeile{};
     const PersonStore* m_personen = nullptr;
     std::function<std::vector<Beteiligter>()> m_beteiligte;
     std::array<QPushButton*, 4> m_hinzu{};

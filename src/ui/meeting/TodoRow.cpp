@@ -1,4 +1,6 @@
 #include "ui/meeting/TodoRow.h"
+#include "model/TextMatch.h"
+#include "stores/SessionStore.h"
 
 #include "ui/kit/DatumFeld.h"
 #include "ui/kit/Kit.h"
@@ -109,7 +111,10 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
 
     connect(m_haken, &QToolButton::clicked, this, [this] { aendern([](Todo& t) { t.done = !t.done; }); });
     connect(m_text, &WachsFeld::bearbeitet, this, [this](const QString& text) {
-        aendern([&](Todo& t) { t.aufgabe = text; });
+        if (aendern([&](Todo& t) { t.aufgabe = text; }))
+            Q_EMIT nichtGespeichert(std::nullopt);
+        else if (const QString getippt = TextMatch::horizontalGetrimmt(text); !getippt.isEmpty())
+            Q_EMIT nichtGespeichert(getippt);
     });
     connect(m_fristSetzen, &QToolButton::clicked, this, [this] { setFrist(Date::now()); });
     connect(m_fristEntfernen, &QToolButton::clicked, this, [this] { setFrist(std::nullopt); });
@@ -165,19 +170,21 @@ void TodoRow::unterzeileZeigen()
     m_unterzeile->setMaximumWidth(eineZeile + rand.left() + rand.right() + 2 * m_unterzeile->margin() + 2);
 }
 
-void TodoRow::imGespeicherten(const std::function<void(Analysis&)>& change)
+bool TodoRow::imGespeicherten(const std::function<void(Analysis&)>& change)
 {
     const QUuid id = m_todo.id;
-    const Session s = m_handle.current();
-    if (!s.analysis || std::ranges::none_of(s.analysis->todos, [&](const Todo& t) { return t.id == id; }))
-        return;
+    const Session* s = m_handle.store().session(m_handle.id());
+    if (s && (!s->analysis || std::ranges::none_of(s->analysis->todos, [&](const Todo& t) { return t.id == id; })))
+        return false;
+    // A refusal or a meeting gone is told at the row.
     m_handle.writeAnalysis(this, change);
+    return true;
 }
 
-void TodoRow::aendern(const std::function<void(Todo&)>& change)
+bool TodoRow::aendern(const std::function<void(Todo&)>& change)
 {
     const QUuid id = m_todo.id;
-    imGespeicherten([&](Analysis& a) {
+    return imGespeicherten([&](Analysis& a) {
         for (Todo& t : a.todos)
             if (t.id == id)
                 change(t);

@@ -41,11 +41,14 @@ public:
 
 Q_SIGNALS:
     void freieAufgabe(const Todo& todo);
+    // Text typed for an item deleted meanwhile, which nothing keeps; none once typing is stored again.
+    void nichtGespeichert(const std::optional<QString>& getippt);
 
 private:
-    // Changes the stored analysis only while it still holds this item; else nothing is saved.
-    void imGespeicherten(const std::function<void(Analysis&)>& change);
-    void aendern(const std::function<void(Todo&)>& change);
+    // Changes the stored analysis only while it still holds this item; else
+    // nothing is saved and the answer is false.
+    bool imGespeicherten(const std::function<void(Analysis&)>& change);
+    bool aendern(const std::function<void(Todo&)>& change);
     void setFrist(std::optional<Date> datum);
     void unterzeileZeigen();
 
