@@ -165,7 +165,11 @@ constexpr qint64 lesePuffer = 1 << 20;
 // here, as Qt itself did before 6, and the size follows at once: queued
 // behind the start and ahead of the connection the start opens. The start
 // reports nothing directly, so no signal is missed before the caller's
-// connections.
+// connections. What stays open: the HTTP thread runs beside the caller, and
+// where it got the body of a chunked answer before the size (a busy machine,
+// a server on the same machine that answers at once), it reads that body
+// without the limit and without returning to its event loop for as long as
+// the sender keeps ahead. Only a body reader of our own would close that.
 void lesePufferSetzen(QNetworkReply* reply)
 {
     QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
