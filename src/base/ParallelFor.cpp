@@ -56,6 +56,51 @@ struct Lauf {
     }
 };
 
+// One helper's part, made on the caller's thread and freed by the pool
+// thread that ran it. glibc keeps a small freed block in the freeing
+// thread's cache for its next block of that size, whichever heap the block
+// came from; Qt's pool took such a block for its list of waiting threads
+// right after, and when that list grew, glibc grew it in the caller's heap,
+// at its top while the caller still worked there. After a load that one
+// block held everything the load had freed below it. A block beyond the
+// cache's largest size goes back to its own heap at once.
+class Helfer final : public QRunnable {
+public:
+    Helfer(std::shared_ptr<Lauf> lauf, const std::function<void(const NextIndex&)>& worker, bool erwartet)
+        : m_lauf(std::move(lauf))
+        , m_worker(worker)
+        , m_erwartet(erwartet)
+    {
+    }
+
+    void run() override
+    {
+        {
+            std::lock_guard lock(m_lauf->mutex);
+            if (m_lauf->geschlossen)
+                return;
+            ++m_lauf->arbeitend;
+        }
+        HeapWachstum::fadenHeapGross();
+        {
+            std::optional<Speichermangel::Erwartet> wieDerAufrufer;
+            if (m_erwartet)
+                wieDerAufrufer.emplace();
+            m_lauf->mitarbeiten(m_worker);
+        }
+        std::lock_guard lock(m_lauf->mutex);
+        if (--m_lauf->arbeitend == 0)
+            m_lauf->fertig.notify_all();
+    }
+
+private:
+    std::shared_ptr<Lauf> m_lauf;
+    const std::function<void(const NextIndex&)>& m_worker;
+    bool m_erwartet;
+    // glibc's thread cache takes blocks of up to 1032 bytes.
+    [[maybe_unused]] char m_ueberDemCache[2048] = {};
+};
+
 } // namespace
 
 void onPoolThreads(std::size_t workers, std::size_t count, const std::function<void(const NextIndex&)>& worker)
@@ -67,26 +112,13 @@ void onPoolThreads(std::size_t workers, std::size_t count, const std::function<v
     const std::size_t helfer = HeapWachstum::neueFaedenBis(mit > 0 ? mit - 1 : 0);
     // The helpers fail as the caller would: it takes their failure over.
     const bool erwartet = Speichermangel::erwartet();
-    for (std::size_t w = 0; w < helfer; ++w)
-        if (!QThreadPool::globalInstance()->tryStart([lauf, &worker, erwartet] {
-                {
-                    std::lock_guard lock(lauf->mutex);
-                    if (lauf->geschlossen)
-                        return;
-                    ++lauf->arbeitend;
-                }
-                HeapWachstum::fadenHeapGross();
-                {
-                    std::optional<Speichermangel::Erwartet> wieDerAufrufer;
-                    if (erwartet)
-                        wieDerAufrufer.emplace();
-                    lauf->mitarbeiten(worker);
-                }
-                std::lock_guard lock(lauf->mutex);
-                if (--lauf->arbeitend == 0)
-                    lauf->fertig.notify_all();
-            }))
+    for (std::size_t w = 0; w < helfer; ++w) {
+        auto* h = new Helfer(lauf, worker, erwartet);
+        if (!QThreadPool::globalInstance()->tryStart(h)) {
+            delete h;
             break;
+        }
+    }
     HeapWachstum::fadenHeapGross();
     lauf->mitarbeiten(worker);
     std::unique_lock lock(lauf->mutex);

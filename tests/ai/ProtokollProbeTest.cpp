@@ -1,4 +1,5 @@
 #include "ai/ProtokollProbe.h"
+#include "support/AbgelehnterPort.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -102,13 +103,9 @@ TEST(ProtokollProbe, SilentOrAbsentServerGivesNoVerdictWithinTheLimit)
     EXPECT_EQ(proben(still.server.serverPort(), std::chrono::milliseconds(200)), Befund::unklar);
     EXPECT_LT(uhr.elapsed(), 2000);
 
-    quint16 frei = 0;
-    {
-        QTcpServer weg;
-        weg.listen(QHostAddress::LocalHost, 0);
-        frei = weg.serverPort();
-    }
-    EXPECT_EQ(proben(frei), Befund::unklar);
+    const kx::test::AbgelehnterPort abgelehnt;
+    ASSERT_NE(abgelehnt.port(), 0);
+    EXPECT_EQ(proben(abgelehnt.port()), Befund::unklar);
 }
 
 } // namespace

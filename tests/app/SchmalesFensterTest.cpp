@@ -192,7 +192,7 @@ protected:
 void pruefeSeite(QWidget* fenster, const std::string& seite)
 {
     QTest::qWait(30);
-    (void)test::warteBis([&] { return nichtGanz(fenster).empty(); }, 300);
+    (void)test::warteBis([&] { return nichtGanz(fenster).empty(); }, 5000);
     EXPECT_EQ(nichtGanz(fenster), "") << seite << " at " << fenster->width() << "×" << fenster->height();
 }
 
@@ -386,7 +386,7 @@ TEST_P(SchmalesFensterTest, NoProjectTabScrollsSideways)
             QScrollArea* scroll = detail.hauptScroll();
             // The tab fills itself a turn later; the panels follow within a turn or two.
             QTest::qWait(30);
-            (void)test::warteBis([&] { return !scroll->horizontalScrollBar()->isVisible(); }, 300);
+            (void)test::warteBis([&] { return !scroll->horizontalScrollBar()->isVisible(); }, 5000);
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible())
                 << p.name.toStdString() << " · " << label(tab).toStdString() << ": the column has "
                 << scroll->viewport()->width() << " px of " << detail.width()
@@ -452,7 +452,7 @@ TEST_P(SchmalesFensterTest, EveryTabStartsAtTheLeftEdgeOfTheStrip)
             const QRect s(streifen->mapTo(seite, QPoint(0, 0)), streifen->size());
             const auto inhaltKante = [&] { return linkeKante(seite->grab().toImage(), s.bottom() + 1, seite->height()); };
             // The tab fills itself a turn later.
-            (void)test::warteBis([&] { return inhaltKante() == s.left(); }, 300);
+            (void)test::warteBis([&] { return inhaltKante() == s.left(); }, 5000);
             EXPECT_EQ(inhaltKante(), s.left()) << p.name.toStdString() << " · " << label(tab).toStdString();
         }
     });

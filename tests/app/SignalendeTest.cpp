@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -20,16 +21,20 @@ namespace {
 // that never turns) ends it after the bound, as the signal would have.
 TEST(SignalendeTest, ASecondSignalOrAHungEndStillEndsTheProcess)
 {
+    // The second signal's case waits far longer than it may take, so that a
+    // process that is slow to fork or to be scheduled on a busy machine is
+    // not taken for one that waited out its bound.
     const struct Fall {
         const char* name;
         bool zweiterSignal;
-    } faelle[] = {{"second signal", true}, {"end never comes", false}};
+        std::chrono::seconds frist;
+    } faelle[] = {{"second signal", true, std::chrono::seconds(30)}, {"end never comes", false, std::chrono::seconds(1)}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const pid_t kind = ::fork();
         ASSERT_GE(kind, 0);
         if (kind == 0) {
-            Signalende ende(std::chrono::seconds(1));
+            Signalende ende(fall.frist);
             ::raise(SIGTERM);
             if (fall.zweiterSignal)
                 ::raise(SIGHUP);
@@ -39,18 +44,16 @@ TEST(SignalendeTest, ASecondSignalOrAHungEndStillEndsTheProcess)
         QElapsedTimer uhr;
         uhr.start();
         int status = 0;
-        while (::waitpid(kind, &status, WNOHANG) == 0 && uhr.elapsed() < 5000)
+        while (::waitpid(kind, &status, WNOHANG) == 0 && uhr.elapsed() < 10000)
             QThread::msleep(10);
-        if (uhr.elapsed() >= 5000) {
+        if (uhr.elapsed() >= 10000) {
             ::kill(kind, SIGKILL);
             ::waitpid(kind, &status, 0);
             FAIL() << "the process did not end";
         }
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
-        if (fall.zweiterSignal)
-            EXPECT_LT(uhr.elapsed(), 900);
-        else
+        if (!fall.zweiterSignal)
             EXPECT_GE(uhr.elapsed(), 900);
     }
 }

@@ -6,6 +6,7 @@
 #include "meetings/TranscriberFactory.h"
 #include "meetings/WhisperModelDownload.h"
 #include "meetings/WhisperTranscriber.h"
+#include "support/AbgelehnterPort.h"
 #include "support/DateiHost.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -334,12 +334,10 @@ TEST_F(WhisperLauf, NurEinGanzesModellWirdBenutzt)
 
     // A host that refuses the connection: the reason in German.
     {
-        QTcpServer frei;
-        ASSERT_TRUE(frei.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = frei.serverPort();
-        frei.close();
+        const test::AbgelehnterPort abgelehnt;
+        ASSERT_NE(abgelehnt.port(), 0);
         UserDefaults::shared().setString(QStringLiteral("whisperModellAdresse"),
-                                         QStringLiteral("http://127.0.0.1:%1/modelle/").arg(port));
+                                         QStringLiteral("http://127.0.0.1:%1/modelle/").arg(abgelehnt.port()));
         const WhisperTranscriber w(QStringLiteral("base"), QStringLiteral("de"), std::nullopt, 1);
         const auto fehler = test::fehlerVon<MeetingFehler>(w.transcribe(audio, melder.progress()));
         ASSERT_TRUE(fehler);

@@ -2,6 +2,7 @@
 #include "stores/RecordList.h"
 #include "stores/StoreFile.h"
 #include "StoreTestFiles.h"
+#include "support/Gelesen.h"
 #include "support/StopNachDenErstenBytes.h"
 
 #include <QDir>
@@ -256,7 +257,8 @@ qint64 onDisk(const QString& path)
 }
 
 // A file far beyond any real data folder is refused by its size before
-// anything of it is read: no memory, no time, no copy on the disk.
+// anything of it is read: no byte read (counted by the system, however slow
+// the disk), no memory, no copy on the disk.
 TEST_F(StoreFileTest, FileAboveTheSizeBoundIsRefusedUnreadAndUncopied)
 {
     const qint64 gross = qint64(2) << 30;
@@ -270,11 +272,11 @@ TEST_F(StoreFileTest, FileAboveTheSizeBoundIsRefusedUnreadAndUncopied)
         auto aufbau = layout();
         aufbau.lockOnFailure = sperrt;
 
-        QElapsedTimer uhr;
-        uhr.start();
+        const qint64 vorher = test::gelesenBytes();
+        ASSERT_GE(vorher, 0);
         StoreFile file(aufbau);
         EXPECT_FALSE(file.load<Liste>());
-        EXPECT_LT(uhr.elapsed(), 1000);
+        EXPECT_LT(test::gelesenBytes() - vorher, 1 << 20) << "never read";
         struct rusage nutzung {};
         ::getrusage(RUSAGE_SELF, &nutzung);
         EXPECT_LT(qint64(nutzung.ru_maxrss) * 1024, gross / 4) << "never read into memory";

@@ -6,6 +6,7 @@
 #include "stores/SessionStore.h"
 
 #include "StoreTestFiles.h"
+#include "support/Gelesen.h"
 #include "support/HeapKarte.h"
 #include "support/TestEnvironment.h"
 #include "TestOrte.h"
@@ -244,8 +245,8 @@ TEST_F(StoreLadenTest, EveryStoreRefusesAFileAboveTheSizeBoundUnread)
         schreiben(name, "");
         ASSERT_TRUE(QFile::resize(pfad(name), gross));
     }
-    QElapsedTimer uhr;
-    uhr.start();
+    const qint64 vorher = gelesenBytes();
+    ASSERT_GE(vorher, 0);
     ProjectStore projekte(Store::Laden::spaeter);
     SessionStore sitzungen(Store::Laden::spaeter);
     PersonStore personen(Store::Laden::spaeter);
@@ -256,7 +257,7 @@ TEST_F(StoreLadenTest, EveryStoreRefusesAFileAboveTheSizeBoundUnread)
                                                              "Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.")
                                                   .arg(StoreFile::maxFileSize() / 1000000));
     }
-    EXPECT_LT(uhr.elapsed(), 2000);
+    EXPECT_LT(gelesenBytes() - vorher, 1 << 20) << "never read";
 
     projekte.create(QStringLiteral("Neu"));
     projekte.flush();

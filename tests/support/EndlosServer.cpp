@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace {
 constexpr qsizetype endlosBlock = 256 * 1024;
 // Kept ahead in the socket: enough to keep loopback busy, little to count wrong.
 constexpr qint64 endlosVorrat = 2 * endlosBlock;
+constexpr int vorDemKoerperMs = 50;
 
 // Bits of a deflate stream, first bit in the lowest place of each byte.
 class Bits {
@@ -127,6 +129,7 @@ EndlosServer::EndlosServer(Rahmen rahmen, Form form)
                 QTcpSocket* s = m_server->nextPendingConnection();
                 auto anfrage = std::make_shared<QByteArray>();
                 auto begonnen = std::make_shared<bool>(false);
+                auto koerperLaeuft = std::make_shared<bool>(false);
                 auto koerper = std::make_shared<qint64>(0); // body bytes handed to the socket
                 QByteArray anfang;
                 QByteArray stueck(endlosBlock, 'x');
@@ -140,8 +143,8 @@ EndlosServer::EndlosServer(Rahmen rahmen, Form form)
                         anfang = chunk(anfang);
                     stueck = chunk(stueck);
                 }
-                auto nachfuellen = [s, stueck, begonnen, koerper, form] {
-                    if (!*begonnen || s->state() != QAbstractSocket::ConnectedState)
+                auto nachfuellen = [s, stueck, koerperLaeuft, koerper, form] {
+                    if (!*koerperLaeuft || s->state() != QAbstractSocket::ConnectedState)
                         return;
                     while (s->bytesToWrite() < endlosVorrat) {
                         const qint64 rest = form.schliessenNach < 0 ? stueck.size() : form.schliessenNach - *koerper;
@@ -154,7 +157,7 @@ EndlosServer::EndlosServer(Rahmen rahmen, Form form)
                     m_gesendet += n;
                     nachfuellen();
                 });
-                QObject::connect(s, &QTcpSocket::readyRead, s, [s, anfrage, begonnen, koerper, rahmen, form, anfang, nachfuellen] {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [s, anfrage, begonnen, koerperLaeuft, koerper, rahmen, form, anfang, nachfuellen] {
                     anfrage->append(s->readAll());
                     if (*begonnen || !anfrage->contains("\r\n\r\n"))
                         return;
@@ -168,8 +171,19 @@ EndlosServer::EndlosServer(Rahmen rahmen, Form form)
                         kopf += "Transfer-Encoding: chunked\r\n";
                     kopf += "Connection: close\r\n\r\n";
                     s->write(kopf);
-                    *koerper += s->write(anfang);
-                    nachfuellen();
+                    // The body follows a moment later, as it would from a real server. The
+                    // client limits Qt's read-ahead in the step after it starts the request,
+                    // but Qt 6.4's HTTP thread may already run the request by then; and in a
+                    // chunked body without that limit it reads without returning to its
+                    // event loop for as long as the sender keeps ahead of it. On a busy
+                    // machine this server thread got there first now and then, and the
+                    // limit never came into effect: what the client decides is its next
+                    // step, not a race of Qt's thread against a sender on the same machine.
+                    QTimer::singleShot(vorDemKoerperMs, s, [s, koerper, koerperLaeuft, anfang, nachfuellen] {
+                        *koerperLaeuft = true;
+                        *koerper += s->write(anfang);
+                        nachfuellen();
+                    });
                 });
                 QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
                     m_getrennt = true;

@@ -58,6 +58,14 @@ TEST_F(SyncLaufTest, ABurstOfEditsGivesOneRunFiveSecondsAfterTheLast)
 {
     QSignalSpy laeufe(a->engine.get(), &SyncEngine::laufBeendet);
     QElapsedTimer seitLetzter;
+    // The run is timed by its first request: how long the run itself takes
+    // (its writes on a slow disk) is not the quiet time's.
+    std::optional<qint64> laufBeginn;
+    const QObject kontext;
+    QObject::connect(server.get(), &SyncTestServer::angefragt, &kontext, [&] {
+        if (!laufBeginn)
+            laufBeginn = seitLetzter.elapsed();
+    });
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             EXPECT_TRUE(bleibt([&] { return laeufe.isEmpty(); }, 2000)) << "the quiet time starts again";
@@ -66,9 +74,9 @@ TEST_F(SyncLaufTest, ABurstOfEditsGivesOneRunFiveSecondsAfterTheLast)
         seitLetzter.start();
     }
     ASSERT_TRUE(laeufeAbwarten(laeufe, 1));
-    const qint64 nach = seitLetzter.elapsed();
-    EXPECT_GE(nach, 4900);
-    EXPECT_LE(nach, 6500);
+    ASSERT_TRUE(laufBeginn);
+    EXPECT_GE(*laufBeginn, 4900);
+    EXPECT_LE(*laufBeginn, 6500);
     EXPECT_TRUE(bleibt([&] { return laeufe.count() == 1; }, 1500));
     EXPECT_EQ(server->anfragen(QStringLiteral("GET"), QStringLiteral("personen")).size(), 1u);
     EXPECT_EQ(server->projektIds().size(), 3);

@@ -21,7 +21,6 @@
 #include "ui/meeting/TranscriptView.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QScrollArea>
@@ -81,14 +80,15 @@ protected:
 
 TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
 {
-    QElapsedTimer uhr;
-    uhr.start();
+    // Processor time: the wait for the window to be shown, which a busy X
+    // server or machine makes long, is not the page's.
+    const std::clock_t start = std::clock();
     SessionDetail& s = oeffne(segmente(3000));
     TranscriptView* t = transkript(s);
     const qsizetype anfangs = transkriptZeilen(t).size();
     EXPECT_GT(anfangs, 0);
     EXPECT_LT(anfangs, 300) << "only what fills the window and a little more";
-    EXPECT_LT(uhr.elapsed(), 3000) << "the page opens at once";
+    EXPECT_LT(test::rechenzeitSeit(start), 3.0 * test::rechenzeitFaktor) << "the page opens at once";
 
     // Scrolling down builds the rows that come into view, in order.
     qsizetype vorher = anfangs;

@@ -163,9 +163,13 @@ constexpr qint64 lesePuffer = 1 << 20;
 // is dropped, and one set a turn later may come after the body began, when
 // the HTTP thread has already handed on all it read. So the start is taken
 // here, as Qt itself did before 6, and the size follows at once: queued
-// behind the start and ahead of the connection the start opens. The start
-// reports nothing directly, so no signal is missed before the caller's
-// connections.
+// behind the start and ahead of the connection the start opens. Posted
+// events of the reply that the HTTP thread sent meanwhile go with the start
+// (the driver makes up for them, nachholen()). What stays open: the HTTP thread runs beside the caller, and
+// where it got the body of a chunked answer before the size (a busy machine,
+// a server on the same machine that answers at once), it reads that body
+// without the limit and without returning to its event loop for as long as
+// the sender keeps ahead. Only a body reader of our own would close that.
 void lesePufferSetzen(QNetworkReply* reply)
 {
     QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
@@ -266,6 +270,7 @@ public:
         QObject::connect(r, &QNetworkReply::metaDataChanged, &m_kontext, [empfaenger] { empfaenger->kopfDa(); });
         QObject::connect(r, &QNetworkReply::readyRead, &m_kontext, [empfaenger] { empfaenger->datenDa(); });
         QObject::connect(r, &QNetworkReply::finished, &m_kontext, [this] { fertigMelden(); });
+        nachholen();
     }
 
     // A reply deleted while it runs ends its request (through Qt's own
@@ -365,6 +370,31 @@ public:
     }
 
 private:
+    // On a busy machine the HTTP thread can be through with a request (a
+    // refused connection, a whole short answer) before the start above
+    // returns, and the start then hands on the reply's head, data and end
+    // before the connections were made: a transfer that never ended. What
+    // came is told from the event loop, in its order, ahead of what follows.
+    void nachholen()
+    {
+        const bool kopf = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        const bool daten = m_reply->bytesAvailable() > 0;
+        const bool fertig = m_reply->isFinished();
+        if (!kopf && !daten && !fertig)
+            return;
+        QMetaObject::invokeMethod(
+            &m_kontext,
+            [this, kopf, daten, fertig] {
+                if (kopf && !m_abgebrochen)
+                    m_empfaenger->kopfDa();
+                if (daten && !m_abgebrochen)
+                    m_empfaenger->datenDa();
+                if (fertig)
+                    fertigMelden();
+            },
+            Qt::QueuedConnection);
+    }
+
     void fertigMelden()
     {
         if (m_fertig)

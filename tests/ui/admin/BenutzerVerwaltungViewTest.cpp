@@ -11,7 +11,6 @@
 #include "ui/kit/GekuerzteZeile.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -450,10 +449,9 @@ TEST_F(BenutzerVerwaltungTest, AHundredThousandUsersArePagedQuickly)
         body += QByteArray(i ? "," : "") + R"({"id":"u)" + QByteArray::number(i) + R"(","username":"user)"
                 + QByteArray::number(i) + R"("})";
     server->vorgabe({.methode = u"GET"_s, .pfad = u"users"_s, .status = 200, .body = body + "]", .anzahl = 2});
-    QElapsedTimer uhr;
-    uhr.start();
+    const std::clock_t start = std::clock();
     oeffnen();
-    EXPECT_LT(uhr.elapsed(), 5000 * rechenzeitFaktor);
+    EXPECT_LT(rechenzeitSeit(start), 5.0 * rechenzeitFaktor) << "processor time: a loaded machine's waits do not count";
     ASSERT_EQ(view->zeilen().size(), view->seitenLeiste()->groesse());
     EXPECT_LT(view->findChildren<QWidget*>().size(), 2500) << "the widgets of one page, not of every user";
     EXPECT_EQ(view->seitenLeiste()->text()->text(), u"1–50 von 100.000"_s);

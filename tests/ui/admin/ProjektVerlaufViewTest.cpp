@@ -1,10 +1,10 @@
+#include "support/Rechenzeit.h"
 #include "sync/SyncArbeitsplatz.h"
 
 #include "ui/admin/ProjektVerlaufView.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/ModalQuestion.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -196,11 +196,10 @@ TEST_F(ProjektVerlaufTest, AHundredThousandVersionsShowQuickly)
         body += QByteArray(v == anzahl ? "" : ",") + R"({"version":)" + QByteArray::number(v)
                 + R"(,"updated_at":1772717400,"updated_by":"anna"})";
     server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/historie"_s, .status = 200, .body = body + "]", .anzahl = 1});
-    QElapsedTimer uhr;
-    uhr.start();
+    const std::clock_t start = std::clock();
     oeffnen();
     view->liste()->repaint();
-    EXPECT_LT(uhr.elapsed(), 5000);
+    EXPECT_LT(rechenzeitSeit(start), 5.0 * rechenzeitFaktor) << "processor time: a loaded machine's waits do not count";
     EXPECT_EQ(view->versionen().size(), std::size_t(anzahl));
     EXPECT_LT(view->findChildren<QWidget*>().size(), 200) << "no widgets per version";
     view->liste()->scrollToBottom();

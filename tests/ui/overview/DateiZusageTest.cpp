@@ -1,5 +1,6 @@
 #include "ui/overview/DateiZusage.h"
 
+#include "support/Gelesen.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -125,9 +126,10 @@ TEST_F(DateiZusageTest, APromisedFileOverTheBoundIsRefusedUnread)
     DateiZusage::setGrenzen({});
     const QString gross = datei(u"gross.eml"_s, {});
     ASSERT_EQ(::truncate(QFile::encodeName(gross).constData(), 300LL * 1024 * 1024), 0);
-    const std::clock_t start = std::clock();
+    const qint64 vorher = gelesenBytes();
+    ASSERT_GE(vorher, 0);
     const DateiZusage::Empfang e = DateiZusage::kopieren(QUrl::fromLocalFile(gross), {});
-    EXPECT_LT(rechenzeitSeit(start), 0.03 * rechenzeitFaktor);
+    EXPECT_LT(gelesenBytes() - vorher, 1 << 20) << "never read";
     EXPECT_EQ(e.fehler, gross + u" ist größer als 256 MB und wird nicht übernommen."_s);
     EXPECT_EQ(dropOrdner(), QStringList());
 }

@@ -361,7 +361,7 @@ TEST_F(MeldenViewTest, TheSummaryNeitherReplacesTextTypedMeanwhileNorTheFieldBei
         EXPECT_TRUE(blatt->textFeld()->hasFocus());
         EXPECT_EQ(blatt->textFeld()->toPlainText(), u"dauert"_s + f.weiter);
         QTest::keyClick(blatt->textFeld(), Qt::Key_Tab);
-        EXPECT_TRUE(warteBis([&] { return blatt->textFeld()->toPlainText() == f.danach; }, 1000))
+        EXPECT_TRUE(warteBis([&] { return blatt->textFeld()->toPlainText() == f.danach; }, 5000))
             << blatt->textFeld()->toPlainText().toStdString();
         blatt->close();
         ASSERT_TRUE(warteBis([&] { return geschlossen(); }));

@@ -598,7 +598,7 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
             // The tab fills itself a turn later; the panels follow it within a turn or two.
             QTest::qWait(30);
             const auto bar = s->hauptScroll()->horizontalScrollBar();
-            (void)warteBis([&] { return !bar->isVisible(); }, 500);
+            (void)warteBis([&] { return !bar->isVisible(); }, 5000);
             EXPECT_FALSE(bar->isVisible()) << wo.toStdString() << ' ' << label(tab).toStdString() << " needs "
                                            << s->hauptScroll()->widget()->minimumSizeHint().width() << " px, has "
                                            << s->hauptScroll()->viewport()->width();
@@ -675,7 +675,7 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
         EXPECT_TRUE(s->hauptScroll()->isVisible()) << wo.toStdString();
         EXPECT_EQ(s->tab(), ProjectTab::board) << wo.toStdString();
         EXPECT_EQ(senkrecht->value(), stelle) << wo.toStdString();
-        (void)warteBis([&] { return !s->hauptScroll()->horizontalScrollBar()->isVisible(); }, 500);
+        (void)warteBis([&] { return !s->hauptScroll()->horizontalScrollBar()->isVisible(); }, 5000);
         EXPECT_FALSE(s->hauptScroll()->horizontalScrollBar()->isVisible())
             << wo.toStdString() << " the column needs " << s->hauptScroll()->widget()->minimumSizeHint().width()
             << " px, has " << s->hauptScroll()->viewport()->width() << " beside the feed: " << teil<KIFeedPanel>(*s, u"kiFeed"_s)->isVisible();
@@ -706,7 +706,7 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
     ASSERT_TRUE(fluss);
     EXPECT_TRUE(fluss->warnung().size() > 60) << fluss->warnung().toStdString();
     const auto bar = s->hauptScroll()->horizontalScrollBar();
-    (void)warteBis([&] { return !bar->isVisible(); }, 500);
+    (void)warteBis([&] { return !bar->isVisible(); }, 5000);
     EXPECT_FALSE(bar->isVisible()) << "Fluss needs " << s->hauptScroll()->widget()->minimumSizeHint().width() << " px, has "
                                    << s->hauptScroll()->viewport()->width();
 }

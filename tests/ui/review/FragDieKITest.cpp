@@ -6,6 +6,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/AbgelehnterPort.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/OhneKIUmgebung.h"
@@ -17,7 +18,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -113,12 +113,9 @@ TEST_F(FragDieKITest, AsksTheLLMWithTheTrimmedQuestionAndTheProjectsContext)
 
 TEST_F(FragDieKITest, ARefusedConnectionEndsInTheFailureLine)
 {
-    // A port that was just free: nothing listens there any more.
-    QTcpServer frei;
-    ASSERT_TRUE(frei.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = frei.serverPort();
-    frei.close();
-    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(port), u"m"_s, u"k"_s}));
+    const test::AbgelehnterPort abgelehnt;
+    ASSERT_NE(abgelehnt.port(), 0);
+    EXPECT_TRUE(LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(abgelehnt.port()), u"m"_s, u"k"_s}));
 
     ASSERT_TRUE(frage(u"Woraus ist die Fassade?"_s));
     ASSERT_TRUE(box->frageFehler());

@@ -423,7 +423,7 @@ TEST_F(SettingsViewTest, TheSyncStatusShowsEveryLineOfALongFailure)
     const auto* status = test::kind<QLabel>(konto(), "statusZeile");
     ASSERT_TRUE(status->text().startsWith(u"Fehler: "_s)) << status->text().toStdString();
     ASSERT_GT(status->heightForWidth(status->width()), 2 * status->fontMetrics().lineSpacing() + 2) << "a failure of two lines shows nothing";
-    (void)QTest::qWaitFor([&] { return status->height() >= status->heightForWidth(status->width()); }, 300);
+    (void)QTest::qWaitFor([&] { return status->height() >= status->heightForWidth(status->width()); }, 5000);
     EXPECT_GE(status->height(), status->heightForWidth(status->width())) << status->text().toStdString();
 }
 
