@@ -1665,7 +1665,7 @@ Quit anyway?</translation>
     </message>
     <message>
         <source>%1: die Fassung einer verschobenen Notiz vom Server bleibt hier als %2</source>
-        <translation>%1: the server's version of a moved note stays here as %2</translation>
+        <translation>%1: the server&apos;s version of a moved note stays here as %2</translation>
     </message>
 </context>
 <context>
@@ -10652,10 +10652,6 @@ Quit anyway?</translation>
     <message>
         <source>Keine sichere Verbindung möglich</source>
         <translation>No secure connection possible</translation>
-    </message>
-    <message>
-        <source>Übertragung abgebrochen</source>
-        <translation>Transfer cancelled</translation>
     </message>
     <message>
         <source>Netzwerkfehler %1</source>

@@ -20,6 +20,8 @@ namespace kx::WhisperModelDownload {
 
 namespace {
 
+std::optional<std::chrono::milliseconds> gesetzteStille;
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("kx::WhisperModelDownload", text);
@@ -50,6 +52,9 @@ QString netzGrund(const NetzTransfer& transfer)
     case NetzFehler::verbindungGeschlossen:
         return systemFehlerText(ECONNRESET);
     case NetzFehler::zeitUeberschritten:
+    // Qt ends a transfer that stayed silent as cancelled; the download
+    // cancels nothing of its own that comes this far.
+    case NetzFehler::abgebrochen:
         return systemFehlerText(ETIMEDOUT);
     case NetzFehler::hostUnbekannt:
         return tr("Server nicht gefunden");
@@ -57,8 +62,6 @@ QString netzGrund(const NetzTransfer& transfer)
         return tr("Keine sichere Verbindung möglich");
     case NetzFehler::netzAusgefallen:
         return systemFehlerText(ENETDOWN);
-    case NetzFehler::abgebrochen:
-        return tr("Übertragung abgebrochen");
     case NetzFehler::modulFehlt:
         return transfer.fehlerText();
     default:
@@ -94,10 +97,23 @@ bool siehtAusWieModell(const QString& pfad, QString* grund)
     return siehtAusWieModell(datei.read(ggmlMagie.size()), datei.size(), grund);
 }
 
+std::chrono::milliseconds stille()
+{
+    return gesetzteStille.value_or(std::chrono::minutes(1));
+}
+
+void setStille(std::optional<std::chrono::milliseconds> stille)
+{
+    gesetzteStille = stille;
+}
+
 QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgress)
 {
     NetzAnfrage anfrage;
     anfrage.adresse = adresse;
+    // Without it, a host that takes the connection and never answers leaves
+    // the transcription waiting for ever.
+    anfrage.stille = stille();
     // Model hosts hand the file out from another address; no credential goes along.
     anfrage.umleitung = NetzAnfrage::Umleitung::sicherer;
     NetzTransfer::Zeiger reply = NetzTransfer::senden(anfrage);

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
+#include <optional>
+
 namespace kx {
 
 // Fetches a Whisper model once into the models folder: streamed into a
@@ -18,6 +21,12 @@ namespace WhisperModelDownload {
 
 // Throws MeetingFehler with a German message.
 QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgress);
+
+// How long the host may stay silent (a connection taken and never answered,
+// a body that stops) before the download ends with the reason: a minute,
+// or what a test sets.
+std::chrono::milliseconds stille();
+void setStille(std::optional<std::chrono::milliseconds> stille);
 
 // Whether a model file looks whole: the ggml magic number at its start and
 // at least the size of a header with vocabulary. `grund` says what is wrong.

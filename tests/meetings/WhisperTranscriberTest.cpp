@@ -1,4 +1,5 @@
 #include "base/AtomicFile.h"
+#include "base/SystemFehler.h"
 #include "base/UserDefaults.h"
 #include "meetings/AppSettings.h"
 #include "meetings/MeetingFehler.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +346,25 @@ TEST_F(WhisperLauf, NurEinGanzesModellWirdBenutzt)
         ASSERT_TRUE(fehler);
         EXPECT_TRUE(fehler->meldung().endsWith(QStringLiteral("): Verbindung abgelehnt"))) << fehler->meldung().toStdString();
         UserDefaults::shared().setString(QStringLiteral("whisperModellAdresse"), host.adresse(QStringLiteral("/modelle/")).toString());
+    }
+
+    // A host that takes the connection and never answers: the download ends
+    // after its silence, with the reason, and leaves nothing behind.
+    {
+        QTcpServer stumm;
+        ASSERT_TRUE(stumm.listen(QHostAddress::LocalHost, 0));
+        WhisperModelDownload::setStille(std::chrono::milliseconds(300));
+        const auto zuruecksetzen = qScopeGuard([&] {
+            WhisperModelDownload::setStille(std::nullopt);
+            UserDefaults::shared().setString(QStringLiteral("whisperModellAdresse"), host.adresse(QStringLiteral("/modelle/")).toString());
+        });
+        UserDefaults::shared().setString(QStringLiteral("whisperModellAdresse"),
+                                         QStringLiteral("http://127.0.0.1:%1/modelle/").arg(stumm.serverPort()));
+        const WhisperTranscriber w(QStringLiteral("base"), QStringLiteral("de"), std::nullopt, 1);
+        const auto fehler = test::fehlerVon<MeetingFehler>(w.transcribe(audio, melder.progress()));
+        ASSERT_TRUE(fehler);
+        EXPECT_TRUE(fehler->meldung().endsWith(QStringLiteral("): ") + systemFehlerText(ETIMEDOUT))) << fehler->meldung().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(modell("base")));
     }
 
     // No length, but the checksum: the model can be checked, so it is taken.
