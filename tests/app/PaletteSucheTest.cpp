@@ -170,13 +170,20 @@ TEST(PaletteSuche, OnlyWebMailAndFileAddressesOpen)
 
 class PaletteViewTest : public kx::test::IsolatedTest {};
 
+// Project ABC, stored under the id the store gave it.
+Project abcIn(ProjectStore& projects)
+{
+    Project p = abc();
+    p.id = projects.create(p.name).id;
+    projects.update(p);
+    return p;
+}
+
 TEST_F(PaletteViewTest, ReturnOpensTheFirstHitEscapeClosesWithoutHandOver)
 {
     ProjectStore projects;
     PersonStore personen;
-    Project p = abc();
-    p.id = projects.create(p.name).id;
-    projects.update(p);
+    const Project p = abcIn(projects);
     QStringList ereignisse;
     PaletteView::Uebergaben u{
         .onOpenProject = [&](const QString& id) { ereignisse.append(QStringLiteral("projekt ") + id); },
@@ -225,9 +232,7 @@ TEST_F(PaletteViewTest, AnAddressNothingOpensKeepsThePaletteAndNamesIt)
 {
     ProjectStore projects;
     PersonStore personen;
-    Project p = abc();
-    p.id = projects.create(p.name).id;
-    projects.update(p);
+    const Project p = abcIn(projects);
     PaletteView palette(projects, personen, {});
     palette.show();
     auto* feld = test::kind<QLineEdit>(palette, "suchFeld");
@@ -256,9 +261,7 @@ TEST_F(PaletteViewTest, HitsAndTheEmptyNoteAreShownInsideTheOpenWindow)
 {
     ProjectStore projects;
     PersonStore personen;
-    Project p = abc();
-    p.id = projects.create(p.name).id;
-    projects.update(p);
+    const Project p = abcIn(projects);
     PaletteView palette(projects, personen, {});
     palette.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
