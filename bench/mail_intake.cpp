@@ -1,6 +1,8 @@
 // Reading a 30 MB mail (a long plain text and large Base64 attachments):
 // the mail reader's time against one pass of QByteArray::count over the same
-// bytes, the baseline of the same run.
+// bytes, the baseline of the same run. Then the reader's speed in MB/s on
+// 32 levels of parts around 8 MB of empty lines (the walk the work budget
+// ends) and on a plain 8 MB text mail, each beside that baseline's speed.
 //
 //   mail_intake                        measures
 //   mail_intake --zeigen ZIEL [--fehler]  shows the daily list with the take-over
@@ -48,13 +50,50 @@ QByteArray grosseMail()
     return mail + "--==grenze--\n";
 }
 
+// 32 levels of parts around the same 8 MB of empty lines.
+QByteArray verschachtelteMail()
+{
+    QByteArray vorn = "From: x\nSubject: tief\n";
+    QByteArray hinten;
+    for (int d = 31; d >= 0; --d) {
+        const QByteArray b = "b" + QByteArray::number(d);
+        vorn += "Content-Type: multipart/mixed; boundary=" + b + "\n\n--" + b + "\n";
+        hinten.prepend("\n--" + b + "--\n");
+    }
+    return vorn + "Content-Type: text/plain\n\n" + QByteArray(8 * 1024 * 1024, '\n') + hinten;
+}
+
+QByteArray schlichteMail()
+{
+    QByteArray mail = "From: a@example.org\nSubject: schlicht\nContent-Type: text/plain; charset=utf-8\n\n";
+    while (mail.size() < 8 * 1024 * 1024)
+        mail += "Eine Zeile schlichter Text, wie sie in langen Mails steht.\n";
+    return mail;
+}
+
+// The reader's MB/s on `mail` beside one counting pass over its bytes.
+bool mbProSekunde(const char* name, const QByteArray& mail, int laeufe)
+{
+    const double mb = double(mail.size()) / 1048576.0;
+    qsizetype zeilen = 0;
+    const double basis = bench::medianMs(laeufe, [&] { zeilen += mail.count('\n'); });
+    bool gelesen = true;
+    const double lesen = bench::medianMs(laeufe, [&] { gelesen = gelesen && std::holds_alternative<MailBezug>(MailLeser::lesen(mail)); });
+    std::printf("%s (%s MB): %s MB/s, Zeilenenden zählen %s MB/s (Verhältnis %s)\n", name, bench::zahl(mb, 1).constData(),
+                bench::zahl(mb / std::max(lesen, 0.001) * 1000, 0).constData(),
+                bench::zahl(mb / std::max(basis, 0.001) * 1000, 0).constData(),
+                bench::zahl(lesen / std::max(basis, 0.001), 1).constData());
+    return gelesen && zeilen > 0;
+}
+
 int messen()
 {
+    const int laeufe = bench::kurzOder(5, 1);
     const QByteArray mail = grosseMail();
     qsizetype zeilen = 0;
-    const double basis = bench::medianMs(5, [&] { zeilen += mail.count('\n'); });
+    const double basis = bench::medianMs(laeufe, [&] { zeilen += mail.count('\n'); });
     qsizetype zeichen = 0;
-    const double lesen = bench::medianMs(5, [&] {
+    const double lesen = bench::medianMs(laeufe, [&] {
         const auto e = MailLeser::lesen(mail);
         zeichen += std::get<MailBezug>(e).text.size();
     });
@@ -62,7 +101,9 @@ int messen()
                 bench::zahl(double(mail.size()) / 1048576.0, 1).constData(), bench::zahl(lesen, 1).constData());
     std::printf("Zeilenenden derselben Bytes zählen: %s ms (Verhältnis %s)\n", bench::zahl(basis, 1).constData(),
                 bench::zahl(lesen / std::max(basis, 0.001), 1).constData());
-    return zeilen > 0 && zeichen > 0 ? 0 : 1;
+    const bool tief = mbProSekunde("32 Ebenen um 8 MB Leerzeilen", verschachtelteMail(), laeufe);
+    const bool schlicht = mbProSekunde("Schlichte Mail", schlichteMail(), laeufe);
+    return zeilen > 0 && zeichen > 0 && tief && schlicht ? 0 : 1;
 }
 
 const QByteArray beispielMail = "From: =?UTF-8?Q?J=C3=B6rg_M=C3=BCller?= <joerg.mueller@example.org>\n"

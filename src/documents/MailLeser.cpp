@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kx::MailLeser {
@@ -194,16 +195,46 @@ Trenner trennerIn(QByteArrayView zeile, QByteArrayView trenner)
     return schluss ? Trenner::schluss : Trenner::teil;
 }
 
+using MimeStrom::stueck;
+
+// The start of the first line at or after `ab` that begins with "--" and
+// the boundary; the body's size when there is none, -1 once the budget is
+// spent. `gesucht` is a line end, "--" and the boundary: searching for it
+// directly, a body of millions of short lines costs no step per line, and
+// memmem stays linear however the body repeats the boundary. The search
+// goes in pieces, each taken from the budget, which also heeds the stop.
+qsizetype trennerzeile(QByteArrayView koerper, QByteArrayView gesucht, qsizetype ab, Arbeit& arbeit)
+{
+    if (ab == 0 && koerper.startsWith(gesucht.sliced(1)))
+        return 0;
+    const qsizetype n = koerper.size();
+    for (qsizetype von = std::max<qsizetype>(ab - 1, 0); von + gesucht.size() <= n; von += stueck) {
+        const qsizetype bis = std::min(n, von + stueck + gesucht.size() - 1);
+        const void* const treffer = memmem(koerper.data() + von, std::size_t(bis - von), gesucht.data(), std::size_t(gesucht.size()));
+        const qsizetype bei = treffer ? static_cast<const char*>(treffer) - koerper.data() : -1;
+        if (!arbeit.nimm((bei < 0 ? bis : bei + gesucht.size()) - von))
+            return -1;
+        if (bei >= 0)
+            return bei + 1;
+    }
+    return n;
+}
+
 // The parts of a multipart body between its delimiter lines; a closing
-// delimiter that never comes lets the last part run to the end. Line by
-// line, since delimiters stand only at line starts: each byte is looked at
-// a bounded number of times whatever the body repeats.
+// delimiter that never comes lets the last part run to the end. Only the
+// lines the search finds are looked at, each once.
 std::vector<QByteArrayView> teile(QByteArrayView koerper, const QByteArray& boundary, int hoechstens, Arbeit& arbeit)
 {
-    const QByteArray trenner = "--" + boundary;
+    const QByteArray gesucht = "\n--" + boundary;
+    const QByteArrayView trenner = QByteArrayView(gesucht).sliced(1);
     std::vector<QByteArrayView> out;
     qsizetype teilAnfang = -1;
-    for (qsizetype pos = 0; pos < koerper.size() && int(out.size()) < hoechstens;) {
+    for (qsizetype pos = 0; int(out.size()) < hoechstens;) {
+        pos = trennerzeile(koerper, gesucht, pos, arbeit);
+        if (pos < 0)
+            return {};
+        if (pos >= koerper.size())
+            break;
         qsizetype ende = koerper.indexOf('\n', pos);
         if (ende < 0)
             ende = koerper.size();
@@ -223,8 +254,6 @@ std::vector<QByteArrayView> teile(QByteArrayView koerper, const QByteArray& boun
         out.push_back(koerper.sliced(teilAnfang));
     return out;
 }
-
-using MimeStrom::stueck;
 
 // "\r\n" as "\n"; with `loseCr` a lone CR as "\n" too. In pieces: empty once stopped.
 QByteArray zeilenEnden(QByteArrayView bytes, bool loseCr, const std::stop_token& halt)

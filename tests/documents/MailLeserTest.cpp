@@ -274,9 +274,24 @@ TEST(MimeTextHeader, DecodedHeaderTextDropsControlCharacters)
     EXPECT_LT(kx::test::rechenzeitSeit(start), 0.1 * kx::test::rechenzeitFaktor);
 }
 
+// Three levels of parts whose boundaries each begin with the one outside
+// ("B", "BB", "BBB") around lines that begin with all of them.
+QByteArray verschachteltePraefixe(qsizetype groesse)
+{
+    QByteArray vorn = "From: a\nSubject: s\n";
+    QByteArray hinten;
+    for (int d = 2; d >= 0; --d) {
+        const QByteArray b(3 - d, 'B');
+        vorn += "Content-Type: multipart/mixed; boundary=" + b + "\n\n--" + b + "\n";
+        hinten.prepend("\n--" + b + "--\n");
+    }
+    return vorn + "Content-Type: text/plain\n\n" + QByteArray("--BBBBBx\n").repeated(groesse / 9) + hinten;
+}
+
 // Scans that searched the rest of the text for every candidate were
 // quadratic: 1 MB of "&" took a minute, a line of repeated boundary text
-// most of one. Each of these 4 MB mails reads in well under a second.
+// most of one. Each of these 4 MB mails reads in well under a second, lines
+// that the boundary search finds but that are no delimiter too.
 TEST_F(MailLeserTest, HostileMailsReadInLinearTime)
 {
     constexpr int groesse = 4 * 1024 * 1024;
@@ -293,6 +308,8 @@ TEST_F(MailLeserTest, HostileMailsReadInLinearTime)
         {"lauter &amp ohne Semikolon", html + QByteArray("&amp").repeated(groesse / 4), u"&amp&amp"_s},
         {"Boundary-Text mitten in einer Zeile", gemischt + QByteArray("x--B").repeated(groesse / 4) + "\n--B--\n",
          u"x--Bx--B"_s},
+        {"Zeilen, die fast Trenner sind", gemischt + QByteArray("--Bx\n").repeated(groesse / 5) + "--B--\n", u"--Bx\n--Bx"_s},
+        {"Boundaries, jede der Anfang der nächsten", verschachteltePraefixe(groesse), u"--BBBBBx\n--BBBBBx"_s},
         {"offene kodierte Wörter im Betreff", "From: a\nSubject: " + QByteArray("=?a?B? ").repeated(groesse / 7) + "\n\nText",
          u"Text"_s, false},
     };
