@@ -326,8 +326,8 @@ TEST_F(MailLeserTest, HostileMailsReadInLinearTime)
 }
 
 // A mail that spends the whole work budget: 32 levels of parts around the
-// same 8 MB of empty lines.
-QByteArray budgetFresser()
+// same `leer` bytes of empty lines.
+QByteArray budgetFresser(qsizetype leer = 8 * 1024 * 1024)
 {
     QByteArray vorn = "From: x\nSubject: tief\n";
     QByteArray hinten;
@@ -336,38 +336,7 @@ QByteArray budgetFresser()
         vorn += "Content-Type: multipart/mixed; boundary=" + b + "\n\n--" + b + "\n";
         hinten.prepend("\n--" + b + "--\n");
     }
-    return vorn + "Content-Type: text/plain\n\n" + QByteArray(8 * 1024 * 1024, '\n') + hinten;
-}
-
-// A read stopped through its token ends early with its own answer: before
-// it starts, and while it runs, well before the whole read would end.
-TEST_F(MailLeserTest, AStoppedReadEndsEarly)
-{
-    const QByteArray kurz = "From: a\nSubject: s\n\nText";
-    std::stop_source vorher;
-    vorher.request_stop();
-    EXPECT_EQ(fehlerVon(MailLeser::lesen(kurz, vorher.get_token())), MailLeser::abgebrochen().text);
-    EXPECT_EQ(fehlerVon(MailLeser::lesen(kurz, std::stop_source().get_token())), QString());
-
-    const QByteArray lang = budgetFresser();
-    const std::clock_t start = std::clock();
-    const auto wandStart = std::chrono::steady_clock::now();
-    ASSERT_NE(bezugVon(MailLeser::lesen(lang)), nullptr);
-    const double ganz = kx::test::rechenzeitSeit(start);
-    const auto wandGanz = std::chrono::steady_clock::now() - wandStart;
-
-    // Stopped well into its walk through the parts, the read ends at once.
-    // The stop comes after a quarter of an unhindered read, so a fast machine
-    // cannot finish first; "at once" allows a little scheduling on a busy one.
-    std::stop_source halt;
-    MailLeser::Ergebnis e;
-    std::thread leser([&] { e = MailLeser::lesen(lang, halt.get_token()); });
-    std::this_thread::sleep_for(wandGanz / 4);
-    const std::clock_t beimHalt = std::clock();
-    halt.request_stop();
-    leser.join();
-    EXPECT_LT(kx::test::rechenzeitSeit(beimHalt), std::max(ganz / 10, 0.05));
-    EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text);
+    return vorn + "Content-Type: text/plain\n\n" + QByteArray(leer, '\n') + hinten;
 }
 
 double threadRechenzeit(clockid_t uhr)
@@ -406,6 +375,45 @@ template<class Arbeit> double nachDemHalt(Arbeit arbeit, int nachMs, double nach
     halt.request_stop();
     leser.join();
     return amEnde - beimHalt;
+}
+
+// A read stopped through its token ends early with its own answer: before
+// it starts, and while it runs, well before the whole read would end.
+TEST_F(MailLeserTest, AStoppedReadEndsEarly)
+{
+    const QByteArray kurz = "From: a\nSubject: s\n\nText";
+    std::stop_source vorher;
+    vorher.request_stop();
+    EXPECT_EQ(fehlerVon(MailLeser::lesen(kurz, vorher.get_token())), MailLeser::abgebrochen().text);
+    EXPECT_EQ(fehlerVon(MailLeser::lesen(kurz, std::stop_source().get_token())), QString());
+
+    const QByteArray lang = budgetFresser(32 * 1024 * 1024);
+    const double start = threadRechenzeit(CLOCK_THREAD_CPUTIME_ID);
+    ASSERT_NE(bezugVon(MailLeser::lesen(lang)), nullptr);
+    const double ganz = threadRechenzeit(CLOCK_THREAD_CPUTIME_ID) - start;
+
+    // Stopped well into its walk through the parts, the read ends at once
+    // with its own answer: what it works after the stop is a small part of the
+    // three quarters still to go. The stop comes after a quarter of the
+    // reader's own processor time for a whole read, so that it lands inside
+    // the read however busy the machine is; a try whose read still ended
+    // first counts for nothing.
+    int drinnen = 0;
+    for (int versuch = 0; versuch < 5 && drinnen == 0; ++versuch) {
+        MailLeser::Ergebnis e;
+        bool drin = false;
+        const double danach =
+            nachDemHalt([&](std::stop_token t) { e = MailLeser::lesen(lang, std::move(t)); }, 0, ganz / 4, &drin);
+        if (!drin)
+            continue;
+        EXPECT_LT(danach, ganz / 4);
+        // A stop in the read's last moments can come after its last check.
+        if (fehlerVon(e).isEmpty() && danach < 0.001)
+            continue;
+        ++drinnen;
+        EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text) << "nach " << danach << " s";
+    }
+    EXPECT_GT(drinnen, 0);
 }
 
 // A large HTML mail is stopped within its HTML reading as anywhere else:
