@@ -6,6 +6,8 @@
 #include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/DatumFeld.h"
+#include "ui/kit/FeldHinweis.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
@@ -269,7 +271,10 @@ void LoseAufgabeEditor::aufwandUebernehmen()
 {
     // Only a finite number (or nothing) is stored; the field then shows what is stored.
     // A field left untouched stores nothing: it may show a value a sync has replaced meanwhile.
+    // Text that is no number is named at the field, not dropped without a word.
     const ZahlText::Eingabe eingabe = ZahlText::lesen(m_aufwand->text());
+    if (!eingabe.gueltig)
+        FeldHinweis::zeigen(m_aufwand, ZahlFeld::keineZahl(m_aufwand->text(), m_aufwand->locale(), 2));
     if (eingabe.gueltig && Eingabeschutz::getippt(m_aufwand))
         schreiben([&](LoseAufgabe& a) { a.aufwandPT = eingabe.wert; });
     if (const LoseAufgabe* a = aufgabe())
