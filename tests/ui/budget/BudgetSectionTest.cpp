@@ -256,7 +256,7 @@ TEST_P(BudgetSectionTest, PersonDaysAndEurosTypedInEachLanguageAreStoredOrNamedA
           {"standardsatzFeld", "850", 850.0, ""},
           {"standardsatzFeld", "1.250,25", 1250.25, ""},
           {"standardsatzFeld", "1,250.25", std::nullopt, "„1,250.25“ ist hier keine Zahl — schreibe 1250,25"},
-          {"standardsatzFeld", "850 €", std::nullopt, "„850 €“ ist keine Zahl"}}},
+          {"standardsatzFeld", "850 EUR", std::nullopt, "„850 EUR“ ist keine Zahl"}}},
         {true,
          {{"budgetFeld", "12.5", 12.5, ""},
           {"budgetFeld", "1,500", 1500.0, ""},
