@@ -64,7 +64,9 @@ private:
     {
         const QWidget* fenster = parentWidget();
         const int rand = Kit::space::small;
-        const int breite = std::min(sizeHint().width(), std::max(80, fenster->width() - 2 * rand));
+        const QMargins m = contentsMargins();
+        const int textBreite = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2;
+        const int breite = std::min(textBreite, std::max(80, fenster->width() - 2 * rand));
         const int hoehe = heightForWidth(breite);
         resize(breite, hoehe > 0 ? hoehe : sizeHint().height());
         const QPoint oben = m_feld->mapTo(fenster, QPoint(0, 0));
@@ -78,21 +80,31 @@ private:
     QPointer<QWidget> m_feld;
 };
 
-Blase* blaseVon(const QWidget* feld)
+// The message shown in the field's window: one at a time, so two never overlap.
+Blase* blaseIn(const QWidget* feld)
 {
     if (!feld)
         return nullptr;
     for (QObject* kind : feld->window()->children())
-        if (auto* b = dynamic_cast<Blase*>(kind); b && b->feld() == feld && !b->isHidden())
+        if (auto* b = dynamic_cast<Blase*>(kind); b && !b->isHidden())
             return b;
     return nullptr;
+}
+
+Blase* blaseVon(const QWidget* feld)
+{
+    Blase* b = blaseIn(feld);
+    return b && b->feld() == feld ? b : nullptr;
 }
 
 } // namespace
 
 void zeigen(QWidget* feld, const QString& text)
 {
-    verbergen(feld);
+    if (Blase* b = blaseIn(feld)) {
+        b->hide();
+        b->deleteLater();
+    }
     // Not in a window that is going (its field loses the keyboard as it hides, marked hidden already).
     const QWidget* fenster = feld->window();
     if (fenster->isVisible() && !fenster->isHidden())

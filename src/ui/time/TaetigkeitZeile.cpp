@@ -68,7 +68,6 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     m_notiz->setObjectName(QStringLiteral("notizFeld"));
     m_loeschen->setObjectName(QStringLiteral("loeschKnopf"));
     m_datum->setCalendarPopup(true);
-    m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_stunden->setObjectName(QStringLiteral("stundenFeld"));
     m_stunden->setFixedWidth(stundenBreite);
     m_stunden->setAlignment(Qt::AlignRight);

@@ -139,7 +139,6 @@ QWidget* LoseAufgabeEditor::baueFormular()
     m_frist = new DatumFeld(Uebernahme::ganz, frist);
     m_frist->setObjectName(QStringLiteral("fristDatum"));
     m_frist->setCalendarPopup(true);
-    m_frist->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     connect(m_frist, &QDateEdit::userDateChanged, this, &LoseAufgabeEditor::tagGewaehlt);
     fristReihe->addWidget(m_fristAn);
     fristReihe->addWidget(m_frist);
