@@ -76,7 +76,7 @@ QString ZahlFeld::keineZahl(const QString& text, const QLocale& locale, int nach
     const QString getippt = text.trimmed();
     if (gemeint.gueltig && gemeint.wert)
         return tr("„%1“ ist hier keine Zahl — schreibe %2")
-            .arg(getippt, ZahlText::kurz(*gemeint.wert, std::max(nachkomma, 0), locale));
+            .arg(getippt, ZahlText::kurz(*gemeint.wert, nachkomma, locale));
     return tr("„%1“ ist keine Zahl").arg(getippt);
 }
 
