@@ -872,8 +872,9 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     EXPECT_EQ(frisch.loseAufgaben().size(), 1u);
 }
 
-// Effort that is no number, left for the next field, is named at the field
-// with the number meant; the stored effort stays and shows again.
+// Effort that is no number is named at the field with the number meant:
+// Return keeps the sheet open with the text to correct; left, the field shows
+// the stored effort again.
 TEST_F(LoseAufgabeEditorTest, EffortThatIsNoNumberIsNamedAtTheField)
 {
     LoseAufgabe a = todo(QStringLiteral("Thema"));
@@ -884,6 +885,12 @@ TEST_F(LoseAufgabeEditorTest, EffortThatIsNoNumberIsNamedAtTheField)
     feld->setFocus();
     feld->selectAll();
     QTest::keyClicks(feld, QStringLiteral("1.5"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_TRUE(e->isVisible()) << "the sheet stays open";
+    EXPECT_EQ(feld->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(FeldHinweis::text(feld), QStringLiteral("„1.5“ ist hier keine Zahl — schreibe 1,5"));
+    EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2));
+
     QTest::keyClick(feld, Qt::Key_Tab);
     EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2));
     EXPECT_EQ(feld->text(), QStringLiteral("2"));
