@@ -314,6 +314,25 @@
     </message>
 </context>
 <context>
+    <name>DatumFeld</name>
+    <message>
+        <source>„%1“ ist kein Zeitpunkt — z. B. %2</source>
+        <translation>“%1” is not a date and time — e.g. %2</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein Datum — z. B. %2</source>
+        <translation>“%1” is not a date — e.g. %2</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine Uhrzeit — z. B. %2</source>
+        <translation>“%1” is not a time — e.g. %2</translation>
+    </message>
+    <message>
+        <source>„%1“ liegt nicht zwischen %2 und %3</source>
+        <translation>“%1” is not between %2 and %3</translation>
+    </message>
+</context>
+<context>
     <name>DocumentText</name>
     <message>
         <source>%1 ist zu groß, um Text daraus zu lesen.</source>
@@ -10878,6 +10897,17 @@ Quit anyway?</translation>
     <message>
         <source>Word-Protokoll: </source>
         <translation>Word minutes: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZahlFeld</name>
+    <message>
+        <source>„%1“ ist hier keine Zahl — schreibe %2</source>
+        <translation>“%1” is not a number here — use %2</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine Zahl</source>
+        <translation>“%1” is not a number</translation>
     </message>
 </context>
 <context>

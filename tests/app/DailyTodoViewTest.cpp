@@ -1,4 +1,5 @@
 #include "support/Kind.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/FristChip.h"
 #include "ui/workspace/DailyTodoView.h"
 
@@ -869,6 +870,31 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     PersonStore frisch;
     EXPECT_FALSE(frisch.ladeFehler().has_value());
     EXPECT_EQ(frisch.loseAufgaben().size(), 1u);
+}
+
+// Effort that is no number is named at the field with the number meant:
+// Return keeps the sheet open with the text to correct; left, the field shows
+// the stored effort again.
+TEST_F(LoseAufgabeEditorTest, EffortThatIsNoNumberIsNamedAtTheField)
+{
+    LoseAufgabe a = todo(QStringLiteral("Thema"));
+    a.aufwandPT = 2;
+    LoseAufgabeEditor* e = oeffnen(a);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    auto* feld = teil<QLineEdit>(e, "aufwandFeld");
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClicks(feld, QStringLiteral("1.5"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_TRUE(e->isVisible()) << "the sheet stays open";
+    EXPECT_EQ(feld->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(FeldHinweis::text(feld), QStringLiteral("„1.5“ ist hier keine Zahl — schreibe 1,5"));
+    EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2));
+
+    QTest::keyClick(feld, Qt::Key_Tab);
+    EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2));
+    EXPECT_EQ(feld->text(), QStringLiteral("2"));
+    EXPECT_EQ(FeldHinweis::text(feld), QStringLiteral("„1.5“ ist hier keine Zahl — schreibe 1,5"));
 }
 
 // What was typed and not yet confirmed is kept however the sheet closes, also

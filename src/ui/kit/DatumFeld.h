@@ -3,6 +3,8 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 
+#include <optional>
+
 namespace kx {
 
 // How a date or time field hands its value on.
@@ -11,11 +13,45 @@ enum class Uebernahme {
     ganz,        // whole, on Return or when the field is left: never a half-typed date
 };
 
-// The date field of every screen. Typing over all of its text (Ctrl+A, a
-// triple click) begins in its first part and runs on into the next ones
-// ("1311" is the 13th of November); Qt's own field refuses such a key because
-// it would replace the separators too. A refresh from a store never sets it
-// while the user is in it (see Eingabeschutz).
+// What is typed into a date or time field, taken as text and read whole by
+// DatumLesen in the interface language's written forms ("21.01.27",
+// "5.1.27", "210127"; "1/21/27"; "4:15 PM", "1615"). Qt's own field moves
+// on by itself after two digits and once more at the typed separator, so
+// "21.01.27" would land a part too far. Typing from the field's start
+// replaces the whole text; a part selected further on is replaced alone. On
+// Return or when the field is left the text is taken, or refused at the
+// field with a message naming it: never another value, never a value held
+// into the range without a word. Escape shows the value again; the arrow
+// keys step the parts as before.
+class FreiesTippen {
+public:
+    FreiesTippen(QDateTimeEdit* feld, Uebernahme uebernahme);
+
+    // Whether the key was the typed text's; else the field handles it.
+    bool taste(QKeyEvent* event);
+    void verlassen();
+    bool aktiv() const { return m_aktiv; }
+
+    // The message for a value outside a range, in the field's display form.
+    QString ausserhalbText(const QString& getippt, const QDateTime& von, const QDateTime& bis) const;
+
+private:
+    struct Gelesen {
+        std::optional<QDateTime> wann;
+        QString meldung;
+    };
+    Gelesen lesen() const;
+    bool uebernehmen();
+    void beenden();
+    QString beispiel() const;
+
+    QDateTimeEdit* m_feld;
+    Uebernahme m_uebernahme;
+    bool m_aktiv = false;
+};
+
+// The date field of every screen (see FreiesTippen). A refresh from a store
+// never sets it while the user is in it (see Eingabeschutz).
 class DatumFeld : public QDateEdit {
 public:
     explicit DatumFeld(Uebernahme uebernahme, QWidget* parent = nullptr);
@@ -23,8 +59,15 @@ public:
     // Shows a stored date; never sends a change.
     void zeigen(const QDate& tag);
 
+    QValidator::State validate(QString& text, int& pos) const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    FreiesTippen m_tippen;
 };
 
 // The same for a point in time (a date with its time, or a time alone by its display format).
@@ -33,9 +76,18 @@ public:
     explicit ZeitpunktFeld(Uebernahme uebernahme, QWidget* parent = nullptr);
 
     void zeigen(const QDateTime& wann);
+    // Tells at the field that the typed value lies outside [von, bis] and was not taken.
+    void ausserhalbMelden(const QDateTime& von, const QDateTime& bis);
+
+    QValidator::State validate(QString& text, int& pos) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    FreiesTippen m_tippen;
 };
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #include "ui/kit/ZahlFeld.h"
 
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/FeldHinweis.h"
 
 #include <QLocale>
 
@@ -33,16 +34,50 @@ void ZahlFeld::anzeigen()
         setText(soll);
 }
 
+ZahlText::Stellen ZahlFeld::stellen() const
+{
+    return m_nachkomma == 0 ? ZahlText::Stellen::ganz : ZahlText::Stellen::bruch;
+}
+
 void ZahlFeld::festlegen()
 {
+    const ZahlText::Eingabe e = ZahlText::lesen(text(), locale(), stellen());
+    if (!e.gueltig) {
+        FeldHinweis::zeigen(this, keineZahl(text(), locale(), m_nachkomma));
+        if (!hasFocus())
+            anzeigen();
+        return;
+    }
+    FeldHinweis::verbergen(this);
     // Left untouched, the field stores nothing: what it shows may be older than a refresh held back.
-    const ZahlText::Eingabe e = ZahlText::lesen(text(), locale(), m_nachkomma == 0 ? ZahlText::Stellen::ganz : ZahlText::Stellen::bruch);
-    if (Eingabeschutz::getippt(this) && e.gueltig && e.wert != m_wert) {
+    if (Eingabeschutz::getippt(this) && e.wert != m_wert) {
         m_wert = e.wert;
         Q_EMIT festgelegt(e.wert);
     }
     anzeigen();
     Eingabeschutz::gespeichert(this);
+}
+
+void ZahlFeld::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Refused on Return and left unchanged since: the stored value shows again.
+    if (!ZahlText::lesen(text(), locale(), stellen()).gueltig)
+        anzeigen();
+}
+
+QString ZahlFeld::keineZahl(const QString& text, const QLocale& locale, int nachkomma)
+{
+    // The number meant, when the text reads as one under the other language's separators.
+    const QLocale andere = locale.decimalPoint() == u',' ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                          : QLocale(QLocale::German, QLocale::Germany);
+    const ZahlText::Eingabe gemeint =
+        ZahlText::lesen(text, andere, nachkomma == 0 ? ZahlText::Stellen::ganz : ZahlText::Stellen::bruch);
+    const QString getippt = text.trimmed();
+    if (gemeint.gueltig && gemeint.wert)
+        return tr("„%1“ ist hier keine Zahl — schreibe %2")
+            .arg(getippt, ZahlText::kurz(*gemeint.wert, nachkomma, locale));
+    return tr("„%1“ ist keine Zahl").arg(getippt);
 }
 
 } // namespace kx

@@ -10,8 +10,10 @@ namespace kx {
 
 // A number field in the user's locale (decimal comma in German). It commits
 // on Return or when it loses the focus (read by ZahlText::lesen, shown by
-// ZahlText::kurz with at most `nachkomma` decimals): an empty field commits no value,
-// text that is no number commits nothing and shows the stored value again.
+// ZahlText::kurz with at most `nachkomma` decimals): an empty field commits no value.
+// Text that is no number commits nothing and is named at the field, with the
+// number it may have meant ("1,5" in English: use 1.5); the field keeps the
+// text while the user is in it and shows the stored value again once left.
 class ZahlFeld : public QLineEdit {
     Q_OBJECT
 public:
@@ -24,12 +26,19 @@ public:
     // Shows the locale's digit grouping (1.500,5); reading accepts it either way.
     void setGruppiert(bool gruppiert);
 
+    // What the field says of a text that is no number.
+    static QString keineZahl(const QString& text, const QLocale& locale, int nachkomma);
+
 Q_SIGNALS:
     // The user committed a new value (none: the field was emptied).
     void festgelegt(const std::optional<double>& wert);
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     void festlegen();
+    ZahlText::Stellen stellen() const;
     void anzeigen();
 
     int m_nachkomma;

@@ -77,7 +77,6 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     m_fristSetzen->setFont(klein);
     Kit::setTextRole(m_fristSetzen, Kit::Role::accent);
     m_datum->setCalendarPopup(true);
-    m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_datum->setFont(klein);
     m_datum->setAccessibleName(tr("Frist"));
     if (todo.fristDatum)

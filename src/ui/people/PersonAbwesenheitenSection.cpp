@@ -127,7 +127,6 @@ QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
         auto* feld = new DatumFeld(Uebernahme::ganz, zeile);
         feld->setObjectName(QString::fromLatin1(objekt));
         feld->setCalendarPopup(true);
-        feld->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         feld->setFont(callout);
         feld->setAccessibleName(name);
         return feld;

@@ -299,7 +299,10 @@ void PLDialogView::anpassenStart(const QUuid& id)
 
 void PLDialogView::anpassenSpeichern(const QUuid& id)
 {
-    const PLVorschlagKarte* k = karte(id);
+    PLVorschlagKarte* k = karte(id);
+    // An effort that is no number is named at its field; the edits stay open to correct it.
+    if (k && m_anpassenId == id && k->restUnlesbarMelden())
+        return;
     const std::optional<PLVorschlagKarte::Entwurf> entwurf =
         k && m_anpassenId == id ? std::optional(k->entwurf()) : std::nullopt;
     m_anpassenId.reset();

@@ -1,6 +1,8 @@
 #include "ui/review/PLVorschlagKarte.h"
 
 #include "base/ZahlText.h"
+#include "ui/kit/FeldHinweis.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -304,6 +306,15 @@ PLVorschlagKarte::Entwurf PLVorschlagKarte::entwurf() const
     // An empty field, or text that is no number, leaves the effort unset.
     e.rest = ZahlText::lesen(m_restFeld->text()).wert;
     return e;
+}
+
+bool PLVorschlagKarte::restUnlesbarMelden()
+{
+    if (!m_restBearbeitet || ZahlText::lesen(m_restFeld->text(), m_restFeld->locale()).gueltig)
+        return false;
+    FeldHinweis::zeigen(m_restFeld, ZahlFeld::keineZahl(m_restFeld->text(), m_restFeld->locale(), 1));
+    m_restFeld->setFocus();
+    return true;
 }
 
 void PLVorschlagKarte::paintEvent(QPaintEvent*)

@@ -41,6 +41,8 @@ public:
 
     void ladeEntwurf(const Entwurf& entwurf);
     Entwurf entwurf() const;
+    // Names a typed effort that is no number at its field; whether there was one.
+    bool restUnlesbarMelden();
 
     // What a user sees, for the tests.
     Kapsel* artKapsel() const { return m_art; }

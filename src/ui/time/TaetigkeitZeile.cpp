@@ -9,6 +9,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/time/ZeitSymbol.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     , m_onLoeschen(std::move(onLoeschen))
     , m_onAnhang(std::move(onAnhang))
     , m_datum(new DatumFeld(Uebernahme::ganz, this))
-    , m_stunden(new QLineEdit(this))
+    , m_stunden(new ZahlFeld(2, tr("Std"), this))
     , m_person(new QToolButton(this))
     , m_personMenu(new QMenu(this))
     , m_chip(new Kapsel(this))
@@ -67,9 +68,8 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     m_notiz->setObjectName(QStringLiteral("notizFeld"));
     m_loeschen->setObjectName(QStringLiteral("loeschKnopf"));
     m_datum->setCalendarPopup(true);
-    m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_stunden->setObjectName(QStringLiteral("stundenFeld"));
     m_stunden->setFixedWidth(stundenBreite);
-    m_stunden->setPlaceholderText(tr("Std"));
     m_stunden->setAlignment(Qt::AlignRight);
     auto* einheit = new QLabel(tr("h"), this);
     einheit->setFont(Kit::font(Kit::Text::caption, font()));
@@ -132,7 +132,7 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
             e.datum = Date::fromDateTime(QDateTime(tag, alt.time(), alt.timeZone()));
         });
     });
-    connect(m_stunden, &QLineEdit::editingFinished, this, &TaetigkeitZeile::stundenUebernehmen);
+    connect(m_stunden, &ZahlFeld::festgelegt, this, &TaetigkeitZeile::stundenUebernehmen);
     connect(m_notiz, &QPlainTextEdit::textChanged, this, [this] {
         notizHoeheAnpassen();
         if (m_zeigt)
@@ -165,7 +165,7 @@ void TaetigkeitZeile::aktualisieren()
     const Taetigkeit t = m_t.lesen();
     m_zeigt = true;
     m_datum->zeigen(t.datum.toDateTime().date());
-    Eingabeschutz::zeige(m_stunden, ZahlText::kurz(t.stunden));
+    m_stunden->setWert(t.stunden);
     Eingabeschutz::auffrischen(m_notiz, [this, notiz = t.notiz] {
         if (m_notiz->toPlainText() == notiz)
             return;
@@ -179,16 +179,13 @@ void TaetigkeitZeile::aktualisieren()
     notizHoeheAnpassen();
 }
 
-void TaetigkeitZeile::stundenUebernehmen()
+void TaetigkeitZeile::stundenUebernehmen(const std::optional<double>& wert)
 {
-    // An empty field, like text that is no number, keeps the hours.
-    // A field left untouched stores nothing: it may show hours a sync has replaced meanwhile.
-    const std::optional<double> wert = ZahlText::lesen(m_stunden->text()).wert;
-    if (wert && Eingabeschutz::getippt(m_stunden) && *wert != m_t.lesen().stunden)
+    // An empty field keeps the hours; text that is no number the field refuses itself.
+    if (wert)
         aendere([&](Taetigkeit& e) { e.stunden = *wert; });
     else
-        m_stunden->setText(ZahlText::kurz(m_t.lesen().stunden));
-    Eingabeschutz::gespeichert(m_stunden);
+        m_stunden->setWert(m_t.lesen().stunden);
 }
 
 void TaetigkeitZeile::aendere(const std::function<void(Taetigkeit&)>& aenderung)

@@ -3,6 +3,7 @@
 #include "model/Abrechnungsart.h"
 #include "model/Person.h"
 #include "model/Taetigkeit.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QFrame>
 
@@ -55,7 +56,7 @@ public:
     // The question shown before discarding.
     QString loeschNachricht() const;
 
-    QLineEdit* stundenFeld() const { return m_stunden; }
+    ZahlFeld* stundenFeld() const { return m_stunden; }
     // Null while the project offers no billing types.
     QMenu* abrechnungsMenu() const;
 
@@ -64,7 +65,7 @@ protected:
 
 private:
     void aendere(const std::function<void(Taetigkeit&)>& aenderung);
-    void stundenUebernehmen();
+    void stundenUebernehmen(const std::optional<double>& wert);
     void fuellePersonMenu(const Taetigkeit& t);
     void fuelleAbrechnung(const Taetigkeit& t);
     void notizHoeheAnpassen(int breite = -1);
@@ -77,7 +78,7 @@ private:
     std::function<void()> m_onLoeschen;
     std::function<void()> m_onAnhang;
     DatumFeld* m_datum;
-    QLineEdit* m_stunden;
+    ZahlFeld* m_stunden;
     QToolButton* m_person;
     QMenu* m_personMenu;
     Kapsel* m_chip;

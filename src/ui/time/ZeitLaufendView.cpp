@@ -81,28 +81,20 @@ Date innerhalb(Date d, const Zeitlogik::Bereich& bereich)
 
 // The fields show hours and minutes only, and a range may span midnight: a
 // time typed is taken on the day of the range where it lies nearest to the
-// value so far ("23:40" just before a start at 00:10 is the day before),
-// else held inside the range.
-Date amRechtenTag(const QTime& uhrzeit, const Zeitlogik::Bereich& bereich, Date bisher)
+// value so far ("23:40" just before a start at 00:10 is the day before).
+// None when it lies in the range on no day: it is then named at the field,
+// never held at the range's end without a word.
+std::optional<Date> amRechtenTag(const QTime& uhrzeit, const Zeitlogik::Bereich& bereich, Date bisher)
 {
     std::optional<Date> best;
     const auto abstand = [](Date a, Date b) { return std::abs(a.toDateTime().msecsTo(b.toDateTime())); };
-    // Inside the range the value so far decides; outside it the range's end
-    // the typed time lies nearest to ("01:00" just past a range ending at
-    // 00:30 is held there, not at the far start the day before).
-    const auto naeher = [&](Date kandidat) {
-        const Date gehalten = innerhalb(kandidat, bereich);
-        const Date gehaltenBest = innerhalb(*best, bereich);
-        return std::pair(abstand(kandidat, gehalten), abstand(gehalten, bisher))
-            < std::pair(abstand(*best, gehaltenBest), abstand(gehaltenBest, bisher));
-    };
     const QDate letzter = bereich.bis.toDateTime().toLocalTime().date().addDays(1);
     for (QDate tag = bereich.von.toDateTime().toLocalTime().date().addDays(-1); tag <= letzter; tag = tag.addDays(1)) {
         const Date kandidat = Date::fromDateTime(QDateTime(tag, uhrzeit));
-        if (!best || naeher(kandidat))
+        if (innerhalb(kandidat, bereich) == kandidat && (!best || abstand(kandidat, bisher) < abstand(*best, bisher)))
             best = kandidat;
     }
-    return innerhalb(*best, bereich);
+    return best;
 }
 
 // The day of a start that is not today: "gestern", else day and month.
@@ -158,7 +150,7 @@ void uhrzeitZeigen(ZeitpunktFeld* feld, const Zeitlogik::Bereich& bereich, Date 
     // minutes alone cannot step or be typed across midnight (Qt would hold it
     // at the range's end); amRechtenTag takes a time onto the other day. A
     // range across midnight leaves the whole day open, so that a time of the
-    // other day can be typed at all; amRechtenTag holds it in the range.
+    // other day can be typed at all; amRechtenTag finds its day, or it is named at the field.
     const QDateTime tag = wert.toDateTime().toLocalTime();
     const QDateTime anfang = bereich.von.toDateTime().toLocalTime();
     const QDateTime ende = bereich.bis.toDateTime().toLocalTime();
@@ -173,6 +165,11 @@ void uhrzeitZeigen(ZeitpunktFeld* feld, const Zeitlogik::Bereich& bereich, Date 
         setzen();
     else
         Eingabeschutz::auffrischen(feld, setzen);
+}
+
+void ausserhalbMelden(ZeitpunktFeld* feld, const Zeitlogik::Bereich& bereich)
+{
+    feld->ausserhalbMelden(bereich.von.toDateTime().toLocalTime(), bereich.bis.toDateTime().toLocalTime());
 }
 
 } // namespace
@@ -372,8 +369,12 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
             return;
         const Date jetzt = Date::now();
         const auto& lauf = m_u.zeit.lauf();
-        if (const auto bereich = m_u.zeit.startGrenzen(jetzt); bereich && lauf)
-            m_u.zeit.korrigiereStart(amRechtenTag(wann.time(), *bereich, lauf->start(jetzt)), jetzt);
+        if (const auto bereich = m_u.zeit.startGrenzen(jetzt); bereich && lauf) {
+            if (const auto start = amRechtenTag(wann.time(), *bereich, lauf->start(jetzt)))
+                m_u.zeit.korrigiereStart(*start, jetzt);
+            else
+                ausserhalbMelden(m_startFeld, *bereich);
+        }
         korrekturZeigen(true);
     });
     connect(m_endeFeld, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& wann) {
@@ -381,8 +382,12 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
             return;
         const Date jetzt = Date::now();
         const auto& lauf = m_u.zeit.lauf();
-        if (const auto bereich = m_u.zeit.endeGrenzen(jetzt); bereich && lauf && !lauf->abschnitte.empty())
-            m_u.zeit.korrigiereLetztesEnde(amRechtenTag(wann.time(), *bereich, lauf->abschnitte.back().bis.value_or(jetzt)), jetzt);
+        if (const auto bereich = m_u.zeit.endeGrenzen(jetzt); bereich && lauf && !lauf->abschnitte.empty()) {
+            if (const auto ende = amRechtenTag(wann.time(), *bereich, lauf->abschnitte.back().bis.value_or(jetzt)))
+                m_u.zeit.korrigiereLetztesEnde(*ende, jetzt);
+            else
+                ausserhalbMelden(m_endeFeld, *bereich);
+        }
         korrekturZeigen(true);
     });
     // Left unchanged, a field shows again what the run holds.

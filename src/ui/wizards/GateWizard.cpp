@@ -162,7 +162,6 @@ QWidget* GateWizard::baueEntscheiden()
     m_zieldatum = new DatumFeld(Uebernahme::ganz, m_verschieben);
     m_zieldatum->setDate(m_eingabe.neuesZieldatum.toDateTime().date());
     m_zieldatum->setCalendarPopup(true);
-    m_zieldatum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_zieldatum->setAccessibleName(tr("Neues Zieldatum"));
     verschieben->addWidget(datumLabel);
     verschieben->addWidget(m_zieldatum);

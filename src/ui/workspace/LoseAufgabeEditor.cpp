@@ -6,6 +6,8 @@
 #include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/DatumFeld.h"
+#include "ui/kit/FeldHinweis.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
@@ -137,7 +139,6 @@ QWidget* LoseAufgabeEditor::baueFormular()
     m_frist = new DatumFeld(Uebernahme::ganz, frist);
     m_frist->setObjectName(QStringLiteral("fristDatum"));
     m_frist->setCalendarPopup(true);
-    m_frist->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     connect(m_frist, &QDateEdit::userDateChanged, this, &LoseAufgabeEditor::tagGewaehlt);
     fristReihe->addWidget(m_fristAn);
     fristReihe->addWidget(m_frist);
@@ -147,6 +148,7 @@ QWidget* LoseAufgabeEditor::baueFormular()
     m_aufwand->setPlaceholderText(tr("z. B. 1"));
     connect(m_aufwand, &QLineEdit::textEdited, this, &LoseAufgabeEditor::aufwandGetippt);
     connect(m_aufwand, &QLineEdit::editingFinished, this, &LoseAufgabeEditor::aufwandUebernehmen);
+    m_aufwand->installEventFilter(this);
     auto* reihe2 = new QHBoxLayout;
     reihe2->setSpacing(Kit::space::page);
     reihe2->addWidget(feld(tr("Frist"), frist), 0, Qt::AlignTop);
@@ -269,7 +271,14 @@ void LoseAufgabeEditor::aufwandUebernehmen()
 {
     // Only a finite number (or nothing) is stored; the field then shows what is stored.
     // A field left untouched stores nothing: it may show a value a sync has replaced meanwhile.
+    // Text that is no number is named at the field, not dropped without a word;
+    // it stays to be corrected while the user is in the field.
     const ZahlText::Eingabe eingabe = ZahlText::lesen(m_aufwand->text());
+    if (!eingabe.gueltig) {
+        FeldHinweis::zeigen(m_aufwand, ZahlFeld::keineZahl(m_aufwand->text(), m_aufwand->locale(), 2));
+        if (m_aufwand->hasFocus())
+            return;
+    }
     if (eingabe.gueltig && Eingabeschutz::getippt(m_aufwand))
         schreiben([&](LoseAufgabe& a) { a.aufwandPT = eingabe.wert; });
     if (const LoseAufgabe* a = aufgabe())
@@ -395,6 +404,14 @@ void LoseAufgabeEditor::loeschenFragen()
 
 bool LoseAufgabeEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // Return on an effort that is no number names it and keeps the sheet open.
+    if (watched == m_aufwand && event->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && !ZahlText::lesen(m_aufwand->text()).gueltig) {
+            aufwandUebernehmen();
+            return true;
+        }
+    }
     // Return adds the entry; Shift+Return makes a new line.
     if (watched == m_eintrag && event->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(event);

@@ -3,6 +3,8 @@
 #include "ui/budget/BudgetSection.h"
 #include "ui/budget/BudgetZeile.h"
 #include "ui/budget/PaarZeile.h"
+#include "support/Sprache.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/people/AbrechnungsartenAuswahl.h"
 #include "ui/kit/ZahlFeld.h"
@@ -225,6 +227,73 @@ TEST_P(BudgetSectionTest, NumberFieldsCommitInTheLocale)
     EXPECT_EQ(teil<ZahlFeld>(s, "standardsatzFeld")->text(), deutsch() ? u"1.500,5"_s : u"1,500.5"_s);
     eingeben(teil<ZahlFeld>(s, "standardsatzFeld"), deutsch() ? u"1.250,25"_s : u"1,250.25"_s);
     EXPECT_EQ(gespeichert(id).standardTagessatz, 1250.25);
+}
+
+// The project's budget in person-days and its day rate in euros, typed key by
+// key in each language: the language's number is stored; the other language's
+// separators are named at the field with the number meant, and nothing is
+// stored or reset while the text stays to be corrected.
+TEST_P(BudgetSectionTest, PersonDaysAndEurosTypedInEachLanguageAreStoredOrNamedAtTheField)
+{
+    if (!deutsch())
+        GTEST_SKIP() << "both languages are set up inside";
+    struct Zeile {
+        const char* feld;
+        const char* getippt;
+        std::optional<double> wert; // none: refused
+        const char* meldung;
+    };
+    struct Sprache {
+        bool englisch;
+        std::vector<Zeile> zeilen;
+    };
+    const Sprache sprachen[] = {
+        {false,
+         {{"budgetFeld", "12,5", 12.5, ""},
+          {"budgetFeld", "1.500", 1500.0, ""},
+          {"budgetFeld", "12.5", std::nullopt, "„12.5“ ist hier keine Zahl — schreibe 12,5"},
+          {"budgetFeld", "12 PT", std::nullopt, "„12 PT“ ist keine Zahl"},
+          {"standardsatzFeld", "850", 850.0, ""},
+          {"standardsatzFeld", "1.250,25", 1250.25, ""},
+          {"standardsatzFeld", "1,250.25", std::nullopt, "„1,250.25“ ist hier keine Zahl — schreibe 1250,25"},
+          {"standardsatzFeld", "850 EUR", std::nullopt, "„850 EUR“ ist keine Zahl"}}},
+        {true,
+         {{"budgetFeld", "12.5", 12.5, ""},
+          {"budgetFeld", "1,500", 1500.0, ""},
+          {"budgetFeld", "1,5", std::nullopt, "“1,5” is not a number here — use 1.5"},
+          {"budgetFeld", "inf", std::nullopt, "“inf” is not a number"},
+          {"standardsatzFeld", "850", 850.0, ""},
+          {"standardsatzFeld", "1,250.25", 1250.25, ""},
+          {"standardsatzFeld", "1.250,25", std::nullopt, "“1.250,25” is not a number here — use 1250.25"}}},
+    };
+    for (const Sprache& sprache : sprachen) {
+        std::optional<Englisch> englisch;
+        if (sprache.englisch)
+            englisch.emplace();
+        const QString id = projektMitPlan(std::nullopt, 9.0);
+        BudgetSection& s = zeige(id);
+        QApplication::setActiveWindow(&s);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        for (const Zeile& z : sprache.zeilen) {
+            SCOPED_TRACE(z.getippt);
+            ZahlFeld* feld = teil<ZahlFeld>(s, z.feld);
+            const auto gespeichert = [&] {
+                const Project* p = projects->project(id);
+                return QByteArray(z.feld) == "budgetFeld" ? p->budgetPT : p->standardTagessatz;
+            };
+            const std::optional<double> vorher = gespeichert();
+            feld->setFocus();
+            QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(feld, QString::fromUtf8(z.getippt));
+            QTest::keyClick(feld, Qt::Key_Return);
+            EXPECT_EQ(gespeichert(), z.wert ? z.wert : vorher);
+            EXPECT_EQ(FeldHinweis::text(feld), QString::fromUtf8(z.meldung));
+            // Taken, shown with the locale's grouping; refused, the text stays to be corrected.
+            EXPECT_EQ(feld->text(), z.wert ? ZahlText::kurz(*z.wert, 2, feld->locale(), true) : QString::fromUtf8(z.getippt));
+            feld->clearFocus();
+            EXPECT_EQ(feld->wert(), gespeichert()) << "left, the field shows the stored value";
+        }
+    }
 }
 
 TEST_P(BudgetSectionTest, MethodAndUnitPickers)

@@ -10,6 +10,7 @@
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
 #include "support/Sprache.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/kit/GekuerzteZeile.h"
@@ -531,6 +532,32 @@ TEST_F(PLDialogViewTest, AdaptEditorLoadsTheSuggestionAndAcceptsTheEditsAsAdapte
 // A sync while the lead adapts a card: the fields keep what is typed and the
 // keyboard, and taking the adaptation takes it. A sync that decides or removes the card being
 // adapted takes nothing typed onto another card and says what was not kept.
+// An adapted effort in the other language's form is named at its field and
+// nothing is taken until it reads as a number.
+TEST_F(PLDialogViewTest, AnAdaptedEffortThatIsNoNumberIsNamedAndNotTaken)
+{
+    const test::Englisch englisch;
+    auto verzug = vorschlag(Typ::verzoegerung, u"Jour fixe"_s, task(3), u"Statik dauert"_s);
+    verzug.restaufwandPT = 4;
+    setVorschlaege({verzug});
+    PLDialogView& v = oeffne();
+    klick(verzug, Aktion::anpassen);
+    QLineEdit* rest = v.karte(verzug.id)->restFeld();
+    rest->selectAll();
+    QTest::keyClicks(rest, u"1,5"_s);
+    klick(verzug, Aktion::angepasstUebernehmen);
+    EXPECT_EQ(v.anpassenId(), verzug.id) << "the edits stay open";
+    EXPECT_EQ(FeldHinweis::text(rest), u"“1,5” is not a number here — use 1.5"_s);
+    EXPECT_EQ(in(gespeichert(), verzug.id).zustand, Zustand::offen);
+
+    rest->selectAll();
+    QTest::keyClicks(rest, u"1.5"_s);
+    klick(verzug, Aktion::angepasstUebernehmen);
+    EXPECT_FALSE(v.anpassenId());
+    EXPECT_EQ(in(gespeichert(), verzug.id).zustand, Zustand::angepasst);
+    EXPECT_EQ(in(gespeichert(), verzug.id).restaufwandPT, 1.5);
+}
+
 TEST_F(PLDialogViewTest, ASyncWhileAdaptingKeepsTheTypingOrSaysWhatWasNotKept)
 {
     auto neu = vorschlag(Typ::neuerTask, u"Jour fixe"_s, std::nullopt, u"Für den Kran"_s);

@@ -1,6 +1,7 @@
 #include "base/Tageswechsel.h"
 #include "support/Kind.h"
 #include "support/SichtbareTexte.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/time/PulsPunkt.h"
@@ -390,16 +391,20 @@ TEST_F(LaufPanelTest, AStartBeforeMidnightShowsItsDayAndTakesATypedTimeOnIt)
     struct Fall {
         const char* getippt;
         const char* start;
+        const char* meldung; // empty: none
     };
     // Once the start moved past midnight, the day before is out of its range.
-    for (const Fall& f : {Fall{"2340", "2026-07-28 23:40"}, Fall{"2200", "2026-07-28 22:00"},
-                          Fall{"0010", "2026-07-29 00:10"}, Fall{"0500", "2026-07-29 00:30"}}) {
+    // A time past now is named at the field and moves nothing.
+    for (const Fall& f : {Fall{"2340", "2026-07-28 23:40", ""}, Fall{"2200", "2026-07-28 22:00", ""},
+                          Fall{"0010", "2026-07-29 00:10", ""},
+                          Fall{"0500", "2026-07-29 00:10", "„05:00“ liegt nicht zwischen 00:00 und 00:30"}}) {
         SCOPED_TRACE(f.getippt);
         feld->setFocus();
         QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
         QTest::keyClick(feld, Qt::Key_Return);
         EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit(f.start));
+        EXPECT_EQ(FeldHinweis::text(feld), QString::fromUtf8(f.meldung));
     }
     // Begun today, the field needs no day.
     feld->clearFocus();
@@ -449,10 +454,10 @@ TEST_F(LaufPanelTest, AnEndBeforeMidnightShowsItsDayAndTakesATypedTimeOnIt)
         const char* ende;
         const char* tag; // empty: today, no label
     };
-    // The end moves only forward, up to now: a time past now is held there,
-    // not at the range's start the day before.
+    // The end moves only forward, up to now: a time past now is named at the
+    // field, neither held at now nor put on the day before.
     for (const Fall& f : {Fall{"2355", "2026-07-28 23:55", "gestern"}, Fall{"0010", "2026-07-29 00:10", ""},
-                          Fall{"0100", "2026-07-29 00:30", ""}}) {
+                          Fall{"0100", "2026-07-28 23:50", "gestern"}}) {
         SCOPED_TRACE(f.getippt);
         zeit.reset();
         legeLauf(lauf(web.id, {abschnitt("2026-07-28 23:00", "2026-07-28 23:50")}, ortszeit("2026-07-29 00:30")));
@@ -474,6 +479,7 @@ TEST_F(LaufPanelTest, AnEndBeforeMidnightShowsItsDayAndTakesATypedTimeOnIt)
         QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
         QTest::keyClick(feld, Qt::Key_Return);
         EXPECT_EQ(laufAufPlatte()->abschnitte.back().bis, ortszeit(f.ende));
+        EXPECT_EQ(FeldHinweis::text(feld).isEmpty(), QByteArray(f.getippt) != "0100") << FeldHinweis::text(feld).toStdString();
         // Ended at now, the end has nowhere left to move and its row goes.
         EXPECT_EQ(tag->isVisibleTo(&v) ? tag->text() : QString(), QString::fromLatin1(f.tag));
     }
@@ -597,6 +603,82 @@ TEST_F(LaufPanelTest, DiscardAsksFirst)
     EXPECT_FALSE(zeit->laeuft());
     EXPECT_FALSE(QFile::exists(ZeitTracker::datei()));
     ModalQuestion::reset();
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// "Begonnen um" of a running timer and "Gearbeitet bis" of a paused run,
+// typed key by key with separators in each language: 24-hour time also in
+// English, am/pm in any of its written forms. A time that cannot be read, or
+// lies outside the run's range, is named at the field and moves nothing;
+// nothing is held at now without a word.
+TEST_F(LaufPanelTest, TimesTypedInTheirWrittenFormsAreStoredAsMeantInEachLanguage)
+{
+    struct Zeile {
+        const char* getippt;
+        const char* gespeichert; // null: refused
+        const char* meldung;
+    };
+    struct Fall {
+        bool englisch;
+        bool ende; // "Gearbeitet bis" of a paused run, else "Begonnen um"
+        std::vector<Zeile> zeilen;
+    };
+    const std::vector<Zeile> englischeZeilen = {
+        {"4:15 PM", "2026-07-29 16:15", ""}, {"4:15pm", "2026-07-29 16:15", ""},
+        {"415p", "2026-07-29 16:15", ""},    {"0415pm", "2026-07-29 16:15", ""},
+        {"16:15", "2026-07-29 16:15", ""},   {"1615", "2026-07-29 16:15", ""},
+        {"2229", "2026-07-29 22:29", ""},    {"25:00", nullptr, "“25:00” is not a time — e.g. 4:15 PM"},
+        {"11:50 PM", nullptr, "“11:50 PM” is not between "},
+    };
+    const std::vector<Zeile> deutscheZeilen = {
+        {"1615", "2026-07-29 16:15", ""},    {"16:15", "2026-07-29 16:15", ""},
+        {"16.15", "2026-07-29 16:15", ""},   {"2229", "2026-07-29 22:29", ""},
+        {"4:15 PM", "2026-07-29 16:15", ""}, {"2460", nullptr, "„2460“ ist keine Uhrzeit — z. B. 16:15"},
+        {"2350", nullptr, "„23:50“ liegt nicht zwischen "},
+    };
+    const Fall faelle[] = {{true, false, englischeZeilen}, {true, true, englischeZeilen},
+                           {false, false, deutscheZeilen}, {false, true, deutscheZeilen}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.ende ? "end" : "start");
+        std::optional<Englisch> englisch;
+        if (f.englisch)
+            englisch.emplace();
+        for (const Zeile& z : f.zeilen) {
+            SCOPED_TRACE(z.getippt);
+            // Each row on a fresh run: an end moves only forward.
+            zeit.reset();
+            if (f.ende)
+                legeLauf(lauf(web.id, {abschnitt("2026-07-29 08:00", "2026-07-29 12:00")}, ortszeit("2026-07-29 23:00")));
+            else
+                legeLauf(lauf(web.id, {abschnitt("2026-07-29 22:45")}, ortszeit("2026-07-29 23:00")));
+            uhrAuf("2026-07-29 23:00");
+            zeit = std::make_unique<ZeitTracker>(*projekte);
+            ZeitLaufendView v(umgebung());
+            v.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            kind<QToolButton>(v, "korrekturKnopf")->click();
+            auto* feld = kind<QDateTimeEdit>(v, f.ende ? "endeFeld" : "startFeld");
+            const auto gespeichert = [&] {
+                return f.ende ? *laufAufPlatte()->abschnitte.back().bis : laufAufPlatte()->abschnitte.front().von;
+            };
+            const Date vorher = gespeichert();
+            feld->setFocus();
+            QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(feld, QString::fromUtf8(z.getippt));
+            QTest::keyClick(feld, Qt::Key_Return);
+            EXPECT_EQ(gespeichert(), z.gespeichert ? ortszeit(z.gespeichert) : vorher);
+            const QString meldung = FeldHinweis::text(feld).replace(QChar(0x202F), u' ');
+            if (*z.meldung)
+                EXPECT_TRUE(meldung.startsWith(QString::fromUtf8(z.meldung))) << meldung.toStdString();
+            else
+                EXPECT_EQ(meldung, QString());
+        }
+    }
 }
 
 } // namespace

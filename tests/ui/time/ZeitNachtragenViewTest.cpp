@@ -2,6 +2,8 @@
 #include "stores/SessionStore.h"
 #include "support/Kind.h"
 #include "support/Warten.h"
+#include "support/Sprache.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
@@ -63,6 +65,15 @@ protected:
             out.append(symbol + z->findChild<GekuerzteZeile*>(QStringLiteral("herkunftText"))->voll());
         }
         return out;
+    }
+
+    // Types the text key by key over the field's whole text, as a user does, and presses Return.
+    static void tippen(QWidget* feld, const QString& text)
+    {
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, text);
+        QTest::keyClick(feld, Qt::Key_Return);
     }
 
     Project web;
@@ -326,6 +337,132 @@ TEST_F(NachtragenTest, RememberedProjectIsChosenAndAVanishedOneBooksNothing)
     kind<QPushButton>(v, "buchenKnopf")->click();
     EXPECT_EQ(projekte->changeCounter(), zaehler);
     EXPECT_DOUBLE_EQ(v.entwurf().stunden, 2.0) << "the draft stays";
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// The booking date typed key by key with its separators, as its display
+// shows it and in the common written forms, in each language: each row is
+// stored as the day it names, or refused at the field with a message while
+// the stored day stays. A two-digit year is the one nearest today.
+TEST_F(NachtragenTest, ABookingDateTypedInItsWrittenFormsIsStoredAsMeant)
+{
+    struct Zeile {
+        const char* getippt;
+        QDate tag;           // invalid: refused
+        const char* meldung; // the message when refused
+    };
+    const QDate ziel(2027, 1, 21);
+    struct Sprache {
+        bool englisch;
+        std::vector<Zeile> zeilen;
+    };
+    const Sprache sprachen[] = {
+        {false,
+         {{"21.01.27", ziel, ""},
+          {"5.1.27", QDate(2027, 1, 5), ""},
+          {"21.1.27", ziel, ""},
+          {"24.12.26", QDate(2026, 12, 24), ""},
+          {"21.01.2027", ziel, ""},
+          {"16.12.26", QDate(2026, 12, 16), ""},
+          {"210127", ziel, ""},
+          {"05.01.27", QDate(2027, 1, 5), ""},
+          {"21012027", ziel, ""},
+          {"31.02.27", {}, "„31.02.27“ ist kein Datum — z. B. 29.07.26"},
+          {"99.99.99", {}, "„99.99.99“ ist kein Datum — z. B. 29.07.26"},
+          {"01/21/27", {}, "„01/21/27“ ist kein Datum — z. B. 29.07.26"}}},
+        {true,
+         {{"01/21/27", ziel, ""},
+          {"12/16/26", QDate(2026, 12, 16), ""},
+          {"1/21/27", ziel, ""},
+          {"1/5/27", QDate(2027, 1, 5), ""},
+          {"1/21/2027", ziel, ""},
+          {"12/24/26", QDate(2026, 12, 24), ""},
+          {"012127", ziel, ""},
+          {"21.01.27", {}, "“21.01.27” is not a date — e.g. 7/29/26"},
+          {"2/30/27", {}, "“2/30/27” is not a date — e.g. 7/29/26"}}},
+    };
+    for (const Sprache& sprache : sprachen) {
+        std::optional<test::Englisch> englisch;
+        if (sprache.englisch)
+            englisch.emplace();
+        ZeitNachtragenView v(umgebung(), true);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        auto* feld = kind<QDateEdit>(kind<TaetigkeitZeile>(v, "entwurfsZeile"), "datumFeld");
+        for (const Zeile& z : sprache.zeilen) {
+            SCOPED_TRACE(z.getippt);
+            const QDate vorher = v.entwurf().datum.toDateTime().toLocalTime().date();
+            tippen(feld, QString::fromUtf8(z.getippt));
+            const QDate gespeichert = v.entwurf().datum.toDateTime().toLocalTime().date();
+            EXPECT_EQ(gespeichert, z.tag.isValid() ? z.tag : vorher);
+            EXPECT_EQ(FeldHinweis::text(feld), QString::fromUtf8(z.meldung));
+            if (!z.tag.isValid())
+                EXPECT_EQ(feld->text(), QString::fromUtf8(z.getippt)) << "the refused text stays to be corrected";
+        }
+        // Left with a refused text, the field shows the stored day again.
+        feld->clearFocus();
+        EXPECT_EQ(feld->date(), v.entwurf().datum.toDateTime().toLocalTime().date());
+    }
+}
+
+// The hours of "Zeit nachtragen" typed key by key in each language: a number
+// in the language's form is taken and enables "Buchen"; the other language's
+// decimal separator is named at the field with the number meant, and neither
+// resets the hours nor takes them.
+TEST_F(NachtragenTest, HoursTypedInEachLanguageAreTakenOrNamedAtTheField)
+{
+    struct Zeile {
+        const char* getippt;
+        double stunden; // < 0: refused
+        const char* meldung;
+    };
+    struct Sprache {
+        bool englisch;
+        std::vector<Zeile> zeilen;
+    };
+    const Sprache sprachen[] = {
+        {false,
+         {{"1,5", 1.5, ""},
+          {"2", 2.0, ""},
+          {"0,25", 0.25, ""},
+          {"1.5", -1, "„1.5“ ist hier keine Zahl — schreibe 1,5"},
+          {"1,5h", -1, "„1,5h“ ist keine Zahl"},
+          {"nan", -1, "„nan“ ist keine Zahl"}}},
+        {true,
+         {{"1.5", 1.5, ""},
+          {"2", 2.0, ""},
+          {"1,5", -1, "“1,5” is not a number here — use 1.5"},
+          {"0,25", -1, "“0,25” is not a number here — use 0.25"},
+          {"0.75", 0.75, ""},
+          {"abc", -1, "“abc” is not a number"}}},
+    };
+    for (const Sprache& sprache : sprachen) {
+        std::optional<test::Englisch> englisch;
+        if (sprache.englisch)
+            englisch.emplace();
+        ZeitNachtragenView v(umgebung(), true);
+        v.waehleProjekt(web.id);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        ZahlFeld* feld = kind<TaetigkeitZeile>(v, "entwurfsZeile")->stundenFeld();
+        for (const Zeile& z : sprache.zeilen) {
+            SCOPED_TRACE(z.getippt);
+            const double vorher = v.entwurf().stunden;
+            tippen(feld, QString::fromUtf8(z.getippt));
+            EXPECT_EQ(v.entwurf().stunden, z.stunden >= 0 ? z.stunden : vorher);
+            EXPECT_EQ(FeldHinweis::text(feld), QString::fromUtf8(z.meldung));
+            EXPECT_TRUE(kind<QPushButton>(v, "buchenKnopf")->isEnabled() || z.stunden < 0);
+            if (z.stunden < 0)
+                EXPECT_EQ(feld->text(), QString::fromUtf8(z.getippt)) << "the refused text stays to be corrected";
+        }
+        feld->clearFocus();
+        EXPECT_EQ(feld->text(), ZahlText::kurz(v.entwurf().stunden)) << "left, the field shows the stored hours";
+    }
 }
 
 } // namespace
