@@ -1,6 +1,7 @@
 // The task inspector over the generated store plus one project with 2 000
 // tasks and 200 participants: opening the panel until painted, one title
-// keystroke until repainted beside the bare ProjectStore::update of the same
+// keystroke until repainted (median, 99 % and slowest of 300, back to back
+// and with a typist's pause) beside the bare ProjectStore::update of the same
 // edit in the same run, and opening the category menu over all projects.
 //
 //   inspector [runs]           prints the figures and the ratio keystroke / update
@@ -37,8 +38,10 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -47,6 +50,26 @@ namespace {
 using namespace kx;
 
 const QString grossId = QStringLiteral("20260101-000000");
+
+// The times of a run of keys, in ms.
+struct Tastenfolge {
+    std::vector<double> taste;
+    double zwischen = 0; // the longest stretch of work between two keys
+
+    double anteil(double p) const
+    {
+        std::vector<double> v = taste;
+        std::ranges::sort(v);
+        return v[std::min(v.size() - 1, std::size_t(double(v.size()) * p))];
+    }
+    double median() const { return anteil(0.5); }
+    void drucken(const char* wie) const
+    {
+        std::printf("  %-16s Median %s, 90 %% %s, 99 %% %s, langsamste %s ms\n", wie, bench::zahl(median(), 2).constData(),
+                    bench::zahl(anteil(0.9), 2).constData(), bench::zahl(anteil(0.99), 2).constData(),
+                    bench::zahl(*std::ranges::max_element(taste), 2).constData());
+    }
+};
 
 // The generated store and, in front, one project with 2 000 tasks and 200
 // participants; its first three entries are a task, a milestone and a topic.
@@ -156,15 +179,40 @@ int main(int argc, char* argv[])
     titel->setFocus();
     titel->end(false);
     int n = 0;
+    QString getippt;
     const qint64 zaehlerVorher = projects.changeCounter();
-    // The key event, the save and the panel's refresh, then what is left to paint.
-    const double taste = bench::medianMs(laeufe, [&] {
+    // One key: the key event, the save and the panel's refresh, then what is left to paint.
+    const auto taste = [&] {
+        QElapsedTimer uhr;
+        uhr.start();
         const QString zeichen(QChar(u'a' + (n++ % 26)));
+        getippt += zeichen;
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
         QApplication::sendEvent(titel, &druck);
         QApplication::processEvents();
-    });
-    if (projects.changeCounter() != zaehlerVorher + laeufe) {
+        return double(uhr.nsecsElapsed()) / 1e6;
+    };
+    // Keys back to back, as fast as they come, and keys with a typist's pause
+    // between them, in which whatever the keys left for later runs: each
+    // stretch of that work is timed as well, since a key may wait for it.
+    const int tasten = bench::kurzOder(300, 20);
+    Tastenfolge amStueck, mitPause;
+    for (int i = 0; i < tasten; ++i)
+        amStueck.taste.push_back(taste());
+    for (int i = 0; i < tasten; ++i) {
+        mitPause.taste.push_back(taste());
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 60) {
+            QThread::msleep(1);
+            QElapsedTimer uhr;
+            uhr.start();
+            QApplication::processEvents();
+            mitPause.zwischen = std::max(mitPause.zwischen, double(uhr.nsecsElapsed()) / 1e6);
+        }
+    }
+    if (projects.changeCounter() != zaehlerVorher + 2 * tasten
+        || !projects.project(grossId)->aufgabeMitId(aufgabeId)->titel.endsWith(getippt.right(20))) {
         std::fprintf(stderr, "Die Tastendrücke kamen nicht im Speicher an.\n");
         return 1;
     }
@@ -183,9 +231,13 @@ int main(int argc, char* argv[])
     });
     projects.flush();
     std::printf("Inspektor öffnen und malen: %s ms (Ziel ≤ 50)\n", bench::zahl(oeffnen, 1).constData());
-    std::printf("Tastendruck im Titel bis gemalt: %s ms (Ziel ≤ 16)\n", bench::zahl(taste, 2).constData());
+    std::printf("Tastendruck im Titel bis gemalt, %d Tasten je Folge (Ziel 99 %% und langsamste ≤ 16 ms):\n", tasten);
+    amStueck.drucken("am Stück");
+    mitPause.drucken("je 60 ms Pause");
+    std::printf("  längste Arbeit in den Pausen: %s ms\n", bench::zahl(mitPause.zwischen, 2).constData());
     std::printf("ProjectStore::update derselben Änderung: %s ms\n", bench::zahl(update, 2).constData());
-    std::printf("Verhältnis Tastendruck / update: %s\n", bench::zahl(update > 0 ? taste / update : 0, 2).constData());
+    std::printf("Verhältnis Tastendruck (Median am Stück) / update: %s\n",
+                bench::zahl(update > 0 ? amStueck.median() / update : 0, 2).constData());
     std::printf("Kategorie-Menü über alle Projekte öffnen: %s ms (Ziel ≤ 100)\n", bench::zahl(menu, 1).constData());
     return 0;
 }

@@ -2,12 +2,14 @@
 // one change saved in the background (end to end), and how long each change
 // holds the main thread. QJsonDocument reading and writing the same file in
 // the same run gives the yardstick for the ratios. Then one project of 2 000
-// tasks and 200 participants in front of the same store: a keystroke in its
-// notes through aendern() and a whole-record update(), beside a plain copy of
-// the project in the same run.
+// tasks and 200 participants and one of 8 000 tasks in front of the same
+// store: a keystroke in the notes through aendern(), in a task's title
+// through aendernAufgabe(), the check each key passes, and a whole-record
+// update(), beside a plain copy of the project in the same run.
 //
 //   store              everything
-//   store --gross      only the project of 2 000 tasks
+//   store --gross      only the projects of 2 000 and 8 000 tasks: keys, and
+//                      the check every change passes, whole and narrowed
 //   store --wachstum   the load at 1× and 4× the data, each in fresh processes
 //                      by turns: its growth against the data's, and the first
 //                      load right after the file is written
@@ -88,14 +90,35 @@ Project grossesProjekt(bench::ProjectGenerator& generator, int index)
     return gross;
 }
 
-// One edit of the large project as the notes editor makes it, and as a
-// whole-record update, each with the events that follow it; the plain copy
-// of the project is the yardstick.
+// The large project grown to four times its tasks, each a copy with an id of its own.
+Project vierfach(const Project& gross)
+{
+    Project p = gross;
+    p.id = QStringLiteral("20260101-000001");
+    p.name = QStringLiteral("Großprojekt ×4");
+    const std::size_t einfach = gross.aufgaben.size();
+    for (std::size_t i = 0; p.aufgaben.size() < 4 * einfach; ++i) {
+        ProjektAufgabe a = gross.aufgaben[i % einfach];
+        a.id = QUuid::createUuid();
+        a.nummer = 0;
+        p.aufgaben.push_back(std::move(a));
+    }
+    p.nummerierungAbgleichen();
+    return p;
+}
+
+// One edit of the large project as the notes editor makes it, one of a task's
+// title as the inspector makes it, and a whole-record update, each with the
+// events that follow it; the plain copy of the project is the yardstick. Then
+// the check every change passes before the store takes it, alone: read whole
+// as before, and narrowed to what the change touched, at 1× and 4× the tasks.
 int grossMessen()
 {
     bench::ProjectGenerator generator;
     auto projekte = generator.projects(68 * 1024 * 1024);
     const Project gross = grossesProjekt(generator, int(projekte.size()));
+    const Project gross4 = vierfach(gross);
+    projekte.insert(projekte.begin(), gross4);
     projekte.insert(projekte.begin(), gross);
     if (!writeFile(Paths::projectsFile(), *encodeJson(projekte))) {
         std::fprintf(stderr, "projects.json nicht geschrieben\n");
@@ -103,7 +126,7 @@ int grossMessen()
     }
     projekte.clear();
     ProjectStore store;
-    if (!store.project(gross.id)) {
+    if (!store.project(gross.id) || !store.project(gross4.id)) {
         std::fprintf(stderr, "Großprojekt nicht geladen\n");
         return 1;
     }
@@ -121,21 +144,37 @@ int grossMessen()
         *cpu = (bench::threadCpuMs() - vorher) / runs;
         return ms;
     };
-    double kopieCpu = 0, tasteCpu = 0, updateCpu = 0;
+    const auto zeichen = [&] { return QChar(u'a' + (n++ % 26)); };
+    struct Groesse {
+        QString id;
+        double notizen = 0, notizenCpu = 0, titel = 0, titelCpu = 0;
+        double ganz = 0, ganzCpu = 0, aufgabe = 0, aufgabeCpu = 0;
+    };
+    Groesse g[2] = {{.id = gross.id}, {.id = gross4.id}};
+    bool pruefungHaelt = true;
+    for (Groesse& m : g) {
+        const QUuid aufgabeId = store.project(m.id)->aufgaben[1000].id;
+        m.notizen = messen([&] {
+            kx::bench::genommen(store.aendern(m.id, [&](Project& p) { p.notes += zeichen(); }), "store");
+        }, &m.notizenCpu);
+        m.titel = messen([&] {
+            kx::bench::genommen(store.aendernAufgabe(m.id, aufgabeId, [&](ProjektAufgabe& a) { a.titel += zeichen(); }), "store");
+        }, &m.titelCpu);
+        // The check alone, as the store makes it for these two keys: the
+        // notes may be any part of the project, the title only its task.
+        Project geaendert = *store.project(m.id);
+        geaendert.aufgabeMitId(aufgabeId)->titel += QLatin1Char('x');
+        const auto haelt = [&](const std::optional<QString>& fehler) { pruefungHaelt = !fehler && pruefungHaelt; };
+        m.ganz = messen([&] { haelt(schreibFehler(geaendert)); }, &m.ganzCpu);
+        m.aufgabe = messen([&] { haelt(schreibFehler(*geaendert.aufgabeMitId(aufgabeId))); }, &m.aufgabeCpu);
+    }
+    double kopieCpu = 0, updateCpu = 0;
     const double kopie = messen([&] { Project p = *store.project(gross.id); p.notes += QLatin1Char('x'); }, &kopieCpu);
-    const double taste = messen([&] {
-        kx::bench::genommen(store.aendern(gross.id, [&](Project& p) { p.notes += QChar(u'a' + (n++ % 26)); }), "store");
-    }, &tasteCpu);
     Project ganz = *store.project(gross.id);
     const double update = messen([&] {
-        ganz.notes += QChar(u'a' + (n++ % 26));
+        ganz.notes += zeichen();
         store.update(ganz);
     }, &updateCpu);
-    // The check every change passes before the store takes it, alone on the
-    // same record: what a change costs without it is the edit less this.
-    double pruefungCpu = 0;
-    bool pruefungHaelt = true;
-    const double pruefung = messen([&] { pruefungHaelt = !schreibFehler(ganz) && pruefungHaelt; }, &pruefungCpu);
     store.flush();
     const auto gelesen = decodeJson<std::vector<Project>>(readFile(Paths::projectsFile()));
     const bool angekommen = gelesen && std::ranges::any_of(*gelesen, [&](const Project& p) {
@@ -147,18 +186,30 @@ int grossMessen()
         std::fprintf(stderr, "Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
         return 1;
     }
+    const auto zeile = [](const char* was, double ms, double cpu, int stellen, const char* ziel) {
+        std::printf("  %-44s %7s ms, UI-Thread-Prozessor %s ms%s\n", was, bench::zahl(ms, stellen).constData(),
+                    bench::zahl(cpu, stellen).constData(), ziel);
+    };
     std::printf("Projekt mit %zu Aufgaben und %zu Beteiligten, Median aus %d Änderungen am Stück:\n", gross.aufgaben.size(),
                 gross.beteiligte.size(), runs);
-    std::printf("  Kopie des Projekts (Basis):      %6s ms, UI-Thread-Prozessor %s ms\n", bench::zahl(kopie, 2).constData(),
-                bench::zahl(kopieCpu, 2).constData());
-    std::printf("  Tastendruck in den Notizen:      %6s ms (Ziel <= 16), UI-Thread-Prozessor %s ms, %s × Kopie\n",
-                bench::zahl(taste, 2).constData(), bench::zahl(tasteCpu, 2).constData(), bench::zahl(taste / kopie, 2).constData());
-    std::printf("  update() des ganzen Projekts:    %6s ms (Ziel <= 16), UI-Thread-Prozessor %s ms, %s × Kopie\n",
-                bench::zahl(update, 2).constData(), bench::zahl(updateCpu, 2).constData(), bench::zahl(update / kopie, 2).constData());
-    const double ohne = taste - pruefung;
-    std::printf("  Prüfung, ob es schreibbar ist:   %6s ms (Ziel <= 0.2), UI-Thread-Prozessor %s ms; %s × der Änderung ohne sie (%s ms)\n",
-                bench::zahl(pruefung, 3).constData(), bench::zahl(pruefungCpu, 3).constData(), bench::zahl(pruefung / ohne, 3).constData(),
-                bench::zahl(ohne, 2).constData());
+    zeile("Kopie des Projekts (Basis):", kopie, kopieCpu, 2, "");
+    zeile("update() des ganzen Projekts:", update, updateCpu, 2, " (Ziel <= 16)");
+    for (const Groesse& m : g) {
+        std::printf("%zu Aufgaben:\n", store.project(m.id)->aufgaben.size());
+        zeile("Tastendruck in den Notizen:", m.notizen, m.notizenCpu, 2, " (Ziel <= 16)");
+        zeile("Tastendruck im Titel einer Aufgabe:", m.titel, m.titelCpu, 2, " (Ziel <= 16)");
+        zeile("Prüfung einer Änderung am Projekt (ganz):", m.ganz, m.ganzCpu, 3, " (vorher je Taste)");
+        zeile("Prüfung einer Änderung an einer Aufgabe:", m.aufgabe, m.aufgabeCpu, 4, " (Ziel <= 0.05)");
+    }
+    const auto wachstum = [&](const char* was, double Groesse::*feld, const char* ziel) {
+        std::printf("  %-44s %5s×%s\n", was, bench::zahl(g[1].*feld / g[0].*feld, 2).constData(), ziel);
+    };
+    std::printf("Wachstum bei 4× Aufgaben:\n");
+    wachstum("Prüfung einer Änderung am Projekt (ganz):", &Groesse::ganz, "");
+    wachstum("Prüfung einer Änderung an einer Aufgabe:", &Groesse::aufgabe, " (Ziel <= 1.5)");
+    wachstum("Tastendruck in den Notizen:", &Groesse::notizen, "");
+    wachstum("Tastendruck im Titel einer Aufgabe:", &Groesse::titel, "");
+    std::printf("Prüfung einer Aufgabe gegen die ganze (1×): %s\n", bench::zahl(g[0].aufgabe / g[0].ganz, 4).constData());
     return 0;
 }
 

@@ -132,7 +132,21 @@ void ProjectStore::setBusy(const QString& projectId, bool busy)
     Q_EMIT busyChanged();
 }
 
-bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<bool(Project&)>& aenderung)
+bool ProjectStore::aendernAufgabeGeprueft(const QString& id, const QUuid& aufgabeId,
+                                          const std::function<bool(ProjektAufgabe&)>& aenderung)
+{
+    const QUuid gesucht = aufgabeId;
+    return aendernGeprueft(
+        id,
+        [&](Project& p) {
+            ProjektAufgabe* a = p.aufgabeMitId(gesucht);
+            return a && aenderung(*a);
+        },
+        {.nurAufgabe = gesucht});
+}
+
+bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<bool(Project&)>& aenderung,
+                                   Reichweite reichweite)
 {
     // A copy: the caller's id may live in the record that is replaced here.
     const QString id = gesucht;
@@ -144,7 +158,7 @@ bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<b
     std::optional<Project> kopie = vorratNehmen(m_projects.shared(*i));
     if (!kopie)
         kopie = kopieren(m_projects[*i]);
-    if (!aenderung(*kopie) || !einsetzen(*i, id, std::move(*kopie)))
+    if (!aenderung(*kopie) || !einsetzen(*i, id, std::move(*kopie), reichweite))
         return false;
     vorratAnlegen(m_projects.shared(*i));
     return true;
@@ -187,14 +201,30 @@ void ProjectStore::update(Project&& project)
         einsetzen(*i, id, std::move(project));
 }
 
-bool ProjectStore::vorbereiten(std::size_t index, const QString& id, Project& geaendert)
+bool ProjectStore::vorbereiten(std::size_t index, const QString& id, Project& geaendert, Reichweite reichweite)
 {
     geaendert.id = id; // the change path never moves a record to another id
     geaendert.nummerierungAbgleichen();
-    if (!schreibbar(geaendert, tr("Projekt „%1“").arg(m_projects[index].name)))
+    if (!schreibbar(schreibFehlerDerAenderung(index, geaendert, reichweite), tr("Projekt „%1“").arg(m_projects[index].name)))
         return false;
     geaendert.syncDirty = true;
     return true;
+}
+
+std::optional<QString> ProjectStore::schreibFehlerDerAenderung(std::size_t index, const Project& geaendert,
+                                                               Reichweite reichweite) const
+{
+    // A change of one task leaves the rest as stored, and renumbering sets
+    // whole numbers only, which are always written: the task is all there is
+    // to read. Not so for a project that came in another way (loaded,
+    // synced) and was never read here: that is read whole once. Comparing
+    // each task with its stored copy to find the changed ones cost three
+    // times what reading them all does.
+    if (reichweite.nurAufgabe && m_geprueft.lock() == m_projects.shared(index)) {
+        const ProjektAufgabe* a = geaendert.aufgabeMitId(*reichweite.nurAufgabe);
+        return a ? schreibFehler(*a) : std::nullopt;
+    }
+    return schreibFehler(geaendert);
 }
 
 bool ProjectStore::aendernBeide(const QString& erstes, const QString& zweites,
@@ -212,6 +242,7 @@ bool ProjectStore::aendernBeide(const QString& erstes, const QString& zweites,
         return false;
     m_projects.replace(*i, m_ruecklauf->teilen(std::move(x)));
     m_projects.replace(*j, m_ruecklauf->teilen(std::move(y)));
+    m_geprueft = m_projects.shared(*j);
     save();
     Q_EMIT projectsChanged();
     Q_EMIT recordsChanged({a, b});
@@ -219,11 +250,12 @@ bool ProjectStore::aendernBeide(const QString& erstes, const QString& zweites,
     return true;
 }
 
-bool ProjectStore::einsetzen(std::size_t index, const QString& id, Project geaendert)
+bool ProjectStore::einsetzen(std::size_t index, const QString& id, Project geaendert, Reichweite reichweite)
 {
-    if (!vorbereiten(index, id, geaendert))
+    if (!vorbereiten(index, id, geaendert, reichweite))
         return false;
     m_projects.replace(index, m_ruecklauf->teilen(std::move(geaendert)));
+    m_geprueft = m_projects.shared(index);
     save();
     Q_EMIT projectsChanged();
     Q_EMIT recordsChanged({id});

@@ -48,6 +48,12 @@ public:
     {
         return aendernGeprueft(id, aenderungVon<Project>(std::forward<F>(aenderung)));
     }
+    // The same for a change of one task alone, which is all the check then
+    // reads (a key in a task's field). False as well when the task is gone.
+    template<class F> [[nodiscard]] bool aendernAufgabe(const QString& id, const QUuid& aufgabeId, F&& aenderung)
+    {
+        return aendernAufgabeGeprueft(id, aufgabeId, aenderungVon<ProjektAufgabe>(std::forward<F>(aenderung)));
+    }
     // One change of two projects, saved in one write, so a record moved
     // between them is never in both or in neither on disk. False, and
     // neither changed, when one is gone, both are one, the change answers
@@ -82,7 +88,14 @@ protected:
     std::function<Uebernahme()> leser() override;
 
 private:
-    [[nodiscard]] bool aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung);
+    // Which part of a project a change may have touched: all of it, or one task alone.
+    struct Reichweite {
+        std::optional<QUuid> nurAufgabe;
+    };
+    [[nodiscard]] bool aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung,
+                                       Reichweite reichweite = {});
+    [[nodiscard]] bool aendernAufgabeGeprueft(const QString& id, const QUuid& aufgabeId,
+                                              const std::function<bool(ProjektAufgabe&)>& aenderung);
     // A copy of the last changed project, made on a worker after the change:
     // the next change of that project starts from it instead of copying a
     // large record between two paints. Taken only while it was copied from
@@ -93,9 +106,11 @@ private:
     Project kopieren(const Project& gespeichert);
     void vorratAnlegen(RecordList<Project>::Ptr gespeichert);
     // False, with the store's abgelehnt() set, when the changed project could not be written.
-    bool einsetzen(std::size_t index, const QString& id, Project geaendert);
+    bool einsetzen(std::size_t index, const QString& id, Project geaendert, Reichweite reichweite = {});
     // Readies a changed project for its place; false when it could not be written.
-    bool vorbereiten(std::size_t index, const QString& id, Project& geaendert);
+    bool vorbereiten(std::size_t index, const QString& id, Project& geaendert, Reichweite reichweite = {});
+    // Why the changed project could not be written.
+    std::optional<QString> schreibFehlerDerAenderung(std::size_t index, const Project& geaendert, Reichweite reichweite) const;
     struct Gelesen;
     void uebernehmen(Gelesen gelesen);
     void save();
@@ -106,6 +121,10 @@ private:
     std::unique_ptr<Vorrat> m_vorrat;
     // Records the change path replaced come back here to carry the next copy.
     std::shared_ptr<Ruecklauf<Project>> m_ruecklauf;
+    // The stored project this store last checked whole or changed through
+    // the check: the next change of it needs to read only what it touched.
+    // Weak: a replaced record never counts, however its memory is reused.
+    std::weak_ptr<const Project> m_geprueft;
 };
 
 } // namespace kx

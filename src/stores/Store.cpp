@@ -141,6 +141,15 @@ void Store::countChanges(int count)
     Q_EMIT changeCounterChanged(m_changeCounter);
 }
 
+bool Store::schreibbar(const std::optional<QString>& fehler, const QString& was)
+{
+    if (fehler)
+        ablehnen(was, *fehler);
+    else
+        angenommen();
+    return !fehler;
+}
+
 void Store::ablehnen(const QString& was, const QString& grund)
 {
     m_abgelehnt = tr("Änderung an %1 nicht übernommen — sie ließe sich nicht speichern (%2). Alles andere bleibt gespeichert.")

@@ -135,15 +135,9 @@ protected:
     // Whether a changed record can be written. When not, the change must be
     // refused: one unwritable record would fail every later save of the
     // whole file. `was` names the record for the message.
-    template<class T> bool schreibbar(const T& record, const QString& was)
-    {
-        const std::optional<QString> fehler = schreibFehler(record);
-        if (fehler)
-            ablehnen(was, *fehler);
-        else
-            angenommen();
-        return !fehler;
-    }
+    template<class T> bool schreibbar(const T& record, const QString& was) { return schreibbar(schreibFehler(record), was); }
+    // The same for a check the store made itself: `fehler` says why not.
+    bool schreibbar(const std::optional<QString>& fehler, const QString& was);
 
 private:
     // The reader, with memory or a thread that the system refuses ending as

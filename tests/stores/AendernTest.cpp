@@ -386,6 +386,69 @@ TEST_F(AendernTest, ANonFiniteNumberDeepInsideAProjectIsRefused)
     }
 }
 
+// A key in a task's field checks that task alone, not the whole project: the
+// change can reach no other part of it. It still refuses what the writer
+// refuses, in whichever task, and reads the whole project once where the
+// stored state came in unchecked, since one bad number anywhere fails the file.
+TEST_F(AendernTest, AChangeOfOneTaskChecksThatTaskAndStillRefusesWhatCouldNotBeWritten)
+{
+    ProjectStore store;
+    const QString id = store.create(QStringLiteral("Neubau")).id;
+    QUuid a, b;
+    ASSERT_TRUE(store.aendern(id, [&](Project& p) {
+        for (QUuid* neu : {&a, &b}) {
+            ProjektAufgabe t;
+            t.id = *neu = QUuid::createUuid();
+            t.taetigkeiten.emplace_back();
+            p.aufgaben.push_back(t);
+        }
+    }));
+    Beobachtung beob(store);
+    ASSERT_TRUE(store.aendernAufgabe(id, a, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik"); }));
+    EXPECT_EQ(store.project(id)->aufgabeMitId(a)->titel, "Statik");
+    EXPECT_EQ(beob.gezaehlt.count(), 1);
+    EXPECT_FALSE(store.aendernAufgabe(id, QUuid::createUuid(), [](ProjektAufgabe& t) { t.titel = QStringLiteral("weg"); }));
+    EXPECT_FALSE(store.abgelehnt());
+
+    const Project vorher = *store.project(id);
+    const double nan = qQNaN(), inf = qInf();
+    const std::vector<std::pair<const char*, std::function<bool()>>> faelle = {
+        {"the task changed last",
+         [&] { return store.aendernAufgabe(id, a, [&](ProjektAufgabe& t) { t.aufwandPT = nan; }); }},
+        {"another task than the one changed last",
+         [&] { return store.aendernAufgabe(id, b, [&](ProjektAufgabe& t) { t.taetigkeiten[0].stunden = inf; }); }},
+        {"an unchanged task, through the whole project",
+         [&] { return store.aendern(id, [&](Project& p) { p.aufgabeMitId(b)->faellig = Date{-inf}; }); }},
+    };
+    for (const auto& [fall, aendern] : faelle) {
+        SCOPED_TRACE(fall);
+        EXPECT_FALSE(aendern());
+        EXPECT_TRUE(*store.project(id) == vorher);
+        EXPECT_TRUE(store.abgelehnt());
+    }
+    EXPECT_EQ(beob.gezaehlt.count(), 1);
+
+    // A state that came in from elsewhere with a bad number in task b: a
+    // good change of task a finds it, as the writer would.
+    Project eingang = vorher;
+    eingang.aufgabeMitId(b)->restaufwandPT = nan;
+    store.applyFromSync(eingang);
+    EXPECT_FALSE(store.aendernAufgabe(id, a, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik Nord"); }));
+    EXPECT_EQ(store.project(id)->aufgabeMitId(a)->titel, "Statik");
+    EXPECT_TRUE(store.abgelehnt());
+
+    // Mended, the task's change is taken and written.
+    ASSERT_TRUE(store.aendern(id, [&](Project& p) { p.aufgabeMitId(b)->restaufwandPT = 2.0; }));
+    ASSERT_TRUE(store.aendernAufgabe(id, a, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik Nord"); }));
+    EXPECT_FALSE(store.abgelehnt());
+    store.flush();
+    EXPECT_FALSE(store.speicherFehler());
+    ProjectStore gelesen;
+    ASSERT_NE(gelesen.project(id), nullptr);
+    EXPECT_EQ(gelesen.project(id)->aufgabeMitId(a)->titel, "Statik Nord");
+    EXPECT_EQ(gelesen.project(id)->aufgabeMitId(b)->restaufwandPT, 2.0);
+}
+
 TEST_F(AendernTest, PeopleAndMeetingsRefuseAChangeThatCouldNotBeWritten)
 {
     PersonStore personen;

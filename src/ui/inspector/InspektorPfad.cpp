@@ -25,13 +25,7 @@ void InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderun
 
 bool InspektorPfad::aufgabeGeprueft(const std::function<void(ProjektAufgabe&)>& aenderung) const
 {
-    const QUuid id = m_aufgabeId;
-    return m_store->aendern(m_projectId, [&](Project& p) {
-        ProjektAufgabe* a = p.aufgabeMitId(id);
-        if (a)
-            aenderung(*a);
-        return a != nullptr;
-    });
+    return m_store->aendernAufgabe(m_projectId, m_aufgabeId, aenderung);
 }
 
 const Project* InspektorPfad::liveProjekt() const

@@ -109,6 +109,10 @@ const PunktListe::Eintrag& PunktListe::eintrag(const QString& schluessel) const
 
 void PunktListe::zeigen(const std::vector<Eintrag>& eintraege)
 {
+    // The same items again (a key elsewhere in the task) leave the rows as they are.
+    if (m_gezeigt && eintraege == m_eintraege)
+        return;
+    m_gezeigt = true;
     m_eintraege = eintraege;
     m_stellen.clear();
     m_reihe.clear();

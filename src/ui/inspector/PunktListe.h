@@ -25,6 +25,8 @@ public:
         QUuid id;
         QString text;
         bool erledigt = false;
+
+        bool operator==(const Eintrag&) const = default;
     };
     struct Aussehen {
         QString platzhalter;        // of the text field
@@ -62,6 +64,7 @@ private:
     ZeilenListe* m_liste;
     QLabel* m_verloren;
     std::vector<Eintrag> m_eintraege;
+    bool m_gezeigt = false;
     QHash<QString, qsizetype> m_stellen; // row key -> place in m_eintraege
     std::vector<QUuid> m_reihe;
 };

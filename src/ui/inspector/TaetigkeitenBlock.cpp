@@ -71,9 +71,15 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
 
     const auto& alle = m_personen.abrechnungsarten();
     const auto& konto = m_sync.kontoAktuell();
-    m_angebot = {m_personen.personen(),
-                 Zuordnung::person(konto ? std::optional(konto->benutzerId) : std::nullopt, m_personen.personen()),
-                 project ? project->abrechnungsarten(alle) : std::vector<Abrechnungsart>{}, alle};
+    TaetigkeitZeile::Angebot angebot{m_personen.personen(),
+                                     Zuordnung::person(konto ? std::optional(konto->benutzerId) : std::nullopt, m_personen.personen()),
+                                     project ? project->abrechnungsarten(alle) : std::vector<Abrechnungsart>{}, alle};
+    // A key in another field of the task leaves the rows as they are: each
+    // refresh lays out and measures every row's texts again.
+    if (m_gezeigt == aufgabe.taetigkeiten && angebot == m_angebot)
+        return;
+    m_gezeigt = aufgabe.taetigkeiten;
+    m_angebot = std::move(angebot);
     // Rows stay bound to their entry's id; only new entries get a new row.
     m_zeilen->setZeilen(ZeilenListe::schluesselVon(R::taetigkeitenGeordnet(aufgabe), &Taetigkeit::id).liste);
 }

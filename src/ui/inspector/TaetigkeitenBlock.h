@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
     QFrame* m_trenner;
     ZeilenListe* m_zeilen;
     TaetigkeitZeile::Angebot m_angebot;
+    // The entries the rows last showed; none before the first.
+    std::optional<std::vector<Taetigkeit>> m_gezeigt;
     QPushButton* m_erfassen;
     QLabel* m_stundenProTag;
 };

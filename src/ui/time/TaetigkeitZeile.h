@@ -39,6 +39,8 @@ public:
         std::optional<Person> ichSelbst;  // offers "Mir zuweisen"
         std::vector<Abrechnungsart> arten; // empty: a billable/internal toggle instead of the menu
         std::vector<Abrechnungsart> alleArten; // only to name the entry's type
+
+        bool operator==(const Angebot&) const = default;
     };
 
     // zusatz (may be null) is shown under the note and taken over.
