@@ -25,6 +25,10 @@ class HeapWachstum {
 public:
     // The largest heap glibc gives a thread on 64-bit systems.
     static constexpr int threadHeap = 64 * 1024 * 1024;
+    // The largest block glibc's cache of freed blocks per thread keeps on
+    // 64-bit systems (its tunable only lowers it); a larger block goes back
+    // to the heap it came from when it is freed, whichever thread frees it.
+    static constexpr std::size_t fadenCacheHoechstens = 1032;
 
     // Call first thing in main(), before any thread starts, and after any
     // other setting of the heap. A pad the user set (MALLOC_TOP_PAD_,

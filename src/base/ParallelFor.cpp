@@ -97,9 +97,9 @@ private:
     std::shared_ptr<Lauf> m_lauf;
     const std::function<void(const NextIndex&)>& m_worker;
     bool m_erwartet;
-    // glibc's thread cache takes blocks of up to 1032 bytes.
     [[maybe_unused]] char m_ueberDemCache[2048] = {};
 };
+static_assert(sizeof(Helfer) > HeapWachstum::fadenCacheHoechstens, "a helper's block must be beyond glibc's thread cache");
 
 } // namespace
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <thread>
+
 namespace kx {
 namespace {
 
@@ -35,6 +38,34 @@ Lauf helper(const QString& tunables, const QStringList& argumente)
     const auto treffer = QRegularExpression(QStringLiteral("beschreibbarMb=(-?\\d+)")).match(lauf.out);
     lauf.beschreibbarMb = treffer.hasMatch() ? treffer.captured(1).toInt() : -1;
     return lauf;
+}
+
+// The largest block glibc's thread cache keeps, which the pool's helpers
+// are sized beyond: a block made here and freed on another thread stays in
+// that thread's cache for its next block of the size, up to the largest;
+// a larger one goes back to this thread's heap.
+TEST(HeapWachstumTest, GlibcsThreadCacheKeepsNoBlockBeyondItsLargest)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer's allocator has no such cache";
+    // Through pointers the compiler cannot see into, so that it neither drops
+    // the blocks nor decides their comparison itself.
+    void* (*volatile nehmen)(std::size_t) = &std::malloc;
+    void (*volatile freigeben)(void*) = &std::free;
+    const auto imCacheDesFreigebenden = [&](std::size_t groesse) {
+        void* block = nehmen(groesse);
+        bool wieder = false;
+        std::thread([&] {
+            const auto adresse = reinterpret_cast<std::uintptr_t>(block);
+            freigeben(block);
+            void* naechster = nehmen(groesse);
+            wieder = reinterpret_cast<std::uintptr_t>(naechster) == adresse;
+            freigeben(naechster);
+        }).join();
+        return wieder;
+    };
+    EXPECT_TRUE(imCacheDesFreigebenden(HeapWachstum::fadenCacheHoechstens));
+    EXPECT_FALSE(imCacheDesFreigebenden(HeapWachstum::fadenCacheHoechstens + 1));
 }
 
 // A thread's heap is made writable in one piece, not step by step as its

@@ -1,9 +1,14 @@
 #include "base/Netzwerk.h"
 
+#include "support/AbgelehnterPort.h"
 #include "support/DateiHost.h"
 #include "support/OhneModule.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QNetworkReply>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -62,6 +67,52 @@ TEST(NetzTransferTest, FollowsARedirectOnlyWithoutCredential)
         else
             EXPECT_EQ(transfer->kopf("location"), host.adresse(u"/ziel"_s).toEncoded()) << f.fall;
     }
+}
+
+// Holds the thread at the first reply's first child, made once its request
+// went to the HTTP thread, and hands on what that thread sends back until
+// the reply has finished: all before the driver connects to it, the order
+// a busy machine made now and then.
+class FertigVorDenVerbindungen final : public QObject {
+public:
+    bool eventFilter(QObject* ziel, QEvent* event) override
+    {
+        auto* reply = qobject_cast<QNetworkReply*>(ziel);
+        if (m_gehalten || !reply || event->type() != QEvent::ChildAdded)
+            return QObject::eventFilter(ziel, event);
+        m_gehalten = true;
+        const QDeadlineTimer frist(10000);
+        while (!reply->isFinished() && !frist.hasExpired()) {
+            QThread::msleep(5);
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        }
+        fertigVorher = reply->isFinished();
+        return QObject::eventFilter(ziel, event);
+    }
+    bool fertigVorher = false;
+
+private:
+    bool m_gehalten = false;
+};
+
+// A refused connection the reply finished before the driver connected to
+// it still ends the transfer, with its error.
+TEST(NetzTransferTest, AReplyFinishedBeforeItsConnectionsStillEnds)
+{
+    if (test::inKopieOhneModule())
+        return;
+    const test::AbgelehnterPort port;
+    ASSERT_NE(port.port(), 0);
+    NetzAnfrage anfrage;
+    anfrage.adresse = QUrl(u"http://127.0.0.1:%1/"_s.arg(port.port()));
+    FertigVorDenVerbindungen halter;
+    QCoreApplication::instance()->installEventFilter(&halter);
+    const NetzTransfer::Zeiger transfer = NetzTransfer::senden(anfrage);
+    QCoreApplication::instance()->removeEventFilter(&halter);
+    ASSERT_TRUE(halter.fertigVorher) << "the reply had not finished before the connections";
+
+    ASSERT_TRUE(abwarten(*transfer));
+    EXPECT_EQ(transfer->fehler(), NetzFehler::verbindungAbgelehnt);
 }
 
 TEST(NetzTransferTest, WithoutTheModuleEndsAtOnceWithTheGermanReason)

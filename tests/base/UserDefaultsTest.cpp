@@ -157,21 +157,26 @@ TEST_F(UserDefaultsTest, AnUnreadableOrImmovableFileIsNeverWaitedOnNorWrittenOve
         EXPECT_EQ(UserDefaults(path()).stringValue(QStringLiteral("sprache")), QStringLiteral("en"));
     }
 
-    // Folders at every name beside it stop root too.
+    // Every name beside it taken: the first by an earlier file's copy of the
+    // same second, which is never moved over, the others by folders, which
+    // stop root too.
     QDir(configDir()).removeRecursively();
     QDir().mkpath(configDir());
     const QByteArray damaged = "{ kaputt";
     writeFile(damaged);
-    ASSERT_TRUE(QDir().mkpath(aside + QStringLiteral(".json")));
+    QFile frueher(aside + QStringLiteral(".json"));
+    ASSERT_TRUE(frueher.open(QIODevice::WriteOnly) && frueher.write("frueher") == 7);
+    frueher.close();
     for (int n = 2; n <= 9; ++n)
         ASSERT_TRUE(QDir().mkpath(aside + u'-' + QString::number(n) + QStringLiteral(".json")));
     UserDefaults d(path());
     d.setString(QStringLiteral("sprache"), QStringLiteral("en"));
     EXPECT_TRUE(d.lastError().contains(QStringLiteral("konnte nicht beiseitegelegt werden"))) << d.lastError().toStdString();
     EXPECT_EQ(readFile(path()), damaged);
+    EXPECT_EQ(readFile(aside + QStringLiteral(".json")), "frueher");
 
     // A name come free: the next change moves the file there and writes.
-    ASSERT_TRUE(QDir().rmdir(aside + QStringLiteral(".json")));
+    ASSERT_TRUE(QFile::remove(aside + QStringLiteral(".json")));
     d.setString(QStringLiteral("sprache"), QStringLiteral("de"));
     EXPECT_TRUE(d.lastError().isEmpty()) << d.lastError().toStdString();
     EXPECT_EQ(readFile(aside + QStringLiteral(".json")), damaged);

@@ -219,10 +219,11 @@ TEST_F(DokumentAuschecken, ACopyLeftWithOtherContentIsSetAsideOrTheCheckOutIsRef
     EXPECT_TRUE(QFileInfo(ergebnis.beiseite).fileName().startsWith(QStringLiteral("aaaa")));
     EXPECT_EQ(QFile::encodeName(QFileInfo(ergebnis.beiseite).fileName()).size(), NAME_MAX);
 
-    // Every name beside it taken, by folders, which stop root too.
+    // Every name beside it taken: the first by a file of the user's, which
+    // is never moved over, the others by folders, which stop root too.
     neuesDokument();
     const QString pfad = liegenLassen("eigener Text");
-    ASSERT_TRUE(QDir().mkpath(beiseite()));
+    schreib(beiseite(), "vom Nutzer");
     for (int n = 2; n <= 9; ++n)
         ASSERT_TRUE(QDir().mkpath(beiseite(u'-' + QString::number(n))));
     const Project vorher = p;
@@ -231,10 +232,11 @@ TEST_F(DokumentAuschecken, ACopyLeftWithOtherContentIsSetAsideOrTheCheckOutIsRef
     EXPECT_EQ(ergebnis.pfad, pfad);
     EXPECT_FALSE(ergebnis.beiseite.isEmpty());
     EXPECT_EQ(lies(pfad), "eigener Text");
+    EXPECT_EQ(lies(beiseite()), "vom Nutzer");
     EXPECT_EQ(p, vorher);
 
     // A name that comes free lets the next check-out go ahead.
-    ASSERT_TRUE(QDir().rmdir(beiseite()));
+    ASSERT_TRUE(QFile::remove(beiseite()));
     ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
     ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
     EXPECT_EQ(lies(beiseite()), "eigener Text");

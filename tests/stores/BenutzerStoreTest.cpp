@@ -138,6 +138,9 @@ TEST_F(BenutzerStoreTest, AFileThatCannotBeSetAsideStaysAndLocksSavingUntilAStar
         // Stops root too: the name of the copy is taken.
         {"a folder where the copy belongs", [&] { QDir().mkpath(beiseite + QStringLiteral("/drin")); },
          [&] { QDir(beiseite).removeRecursively(); }, QStringLiteral("benutzer.beschaedigt-1767225600.json ist schon vorhanden"), false},
+        // An earlier file's copy of the same second, never moved over.
+        {"a file where the copy belongs", [&] { EXPECT_TRUE(test::writeFileBytes(beiseite, "frueher")); }, [&] { QFile::remove(beiseite); },
+         QStringLiteral("benutzer.beschaedigt-1767225600.json ist schon vorhanden"), false},
         {"a data folder that cannot be written", [&] { ::chmod(QFile::encodeName(dataDir()).constData(), 0500); },
          [&] { ::chmod(QFile::encodeName(dataDir()).constData(), 0700); }, systemFehlerText(EACCES), true},
     };

@@ -341,6 +341,8 @@ TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage
         // Before any frame is left: no step on the way out writes half-made state.
         {"irgendwo", Speichermangel::status, true},
         {"erwartet", 0, false},
+        // A helper of a parallel run fails as its caller would: for a load, a load error.
+        {"helfer", 0, false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.weg);
@@ -354,6 +356,8 @@ TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage
         EXPECT_EQ(err.contains(Speichermangel::meldung()), f.meldung) << err.toStdString();
         const QString out = QString::fromUtf8(kind.readAllStandardOutput());
         EXPECT_FALSE(out.contains(QStringLiteral("geschrieben"))) << out.toStdString();
+        if (f.status == 0)
+            EXPECT_TRUE(out.contains(QStringLiteral("abgefangen"))) << out.toStdString();
     }
 }
 

@@ -9,10 +9,16 @@ namespace {
 
 const QString getippt = QStringLiteral("Lokal getippt von B");
 
-enum class Art { projekt, pool, besprechung };
+QByteArray dateiInhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
-// B's next run meets a conflict over a project, the people pool or a
-// meeting, while a file stands where B's backup folder belongs.
+enum class Art { projekt, pool, besprechung, entwuerfe };
+
+// B's next run meets a conflict over a project, the people pool, a meeting
+// or the drafts, while a file stands where B's backup folder belongs.
 class KonfliktOhneSicherung : public SyncLaufTest, public ::testing::WithParamInterface<Art> {
 protected:
     void konfliktVorbereiten()
@@ -43,6 +49,17 @@ protected:
             b->sessions->update(lokal);
             break;
         }
+        case Art::entwuerfe: {
+            b->entwuerfe->anlegen(entwurf(QStringLiteral("Erste")));
+            b->sync();
+            b->entwuerfe->anlegen(entwurf(QStringLiteral("Vom Server")));
+            server->benutzerDocSchreiben(QStringLiteral("bert"), *b->entwuerfe->json());
+            b->entwuerfe->bereinigen([](std::vector<Notiz>& e) {
+                return std::erase_if(e, [](const Notiz& n) { return n.titel == QStringLiteral("Vom Server"); }) > 0;
+            });
+            b->entwuerfe->anlegen(entwurf(getippt));
+            break;
+        }
         }
     }
     // B's state as the user sees it, and whether it still waits to be sent.
@@ -59,6 +76,12 @@ protected:
         }
         case Art::besprechung:
             return b->sessions->session(m_id)->notes;
+        case Art::entwuerfe: {
+            QStringList titel;
+            for (const Notiz& n : b->entwuerfe->entwuerfe())
+                titel.append(n.titel);
+            return titel.join(u',');
+        }
         }
         return {};
     }
@@ -71,23 +94,43 @@ protected:
             return b->personen->syncDirty();
         case Art::besprechung:
             return b->sessions->session(m_id)->syncDirty;
+        case Art::entwuerfe:
+            return b->entwuerfe->syncDirty();
         }
         return false;
     }
-    Store& storeB() const
+    // B's file of the area, as written.
+    QByteArray dateiB() const
     {
         switch (GetParam()) {
         case Art::projekt:
-            return *b->projekte;
+            return geschrieben(*b->projekte);
         case Art::pool:
-            return *b->personen;
+            return geschrieben(*b->personen);
         case Art::besprechung:
-            break;
+            return geschrieben(*b->sessions);
+        case Art::entwuerfe:
+            b->entwuerfe->flush();
+            return dateiInhalt(b->datenOrdner() + QStringLiteral("/benutzer.json"));
         }
-        return *b->sessions;
+        return {};
     }
 
 private:
+    static QByteArray geschrieben(Store& store)
+    {
+        store.flush();
+        return dateiInhalt(store.filePath());
+    }
+    static Notiz entwurf(const QString& titel)
+    {
+        Notiz n;
+        n.id = QUuid::createUuid();
+        n.titel = titel;
+        n.erstelltAm = Date::now();
+        n.fassungen.push_back(NotizFassung::neu(1, titel, std::nullopt));
+        return n;
+    }
     static Person person(const QString& name)
     {
         Person p;
@@ -97,12 +140,6 @@ private:
     }
     QString m_id;
 };
-
-QByteArray dateiInhalt(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Where the backup cannot be written, the server's state must not replace
 // the local one: it would then be only in memory, and a quit would lose it.
@@ -118,8 +155,7 @@ TEST_P(KonfliktOhneSicherung, KeepsTheLocalStateSaysWhyAndMeetsTheConflictAgain)
     b->sync();
     EXPECT_TRUE(standB().contains(getippt)) << standB().toStdString();
     EXPECT_TRUE(unversandtB());
-    storeB().flush();
-    EXPECT_TRUE(dateiInhalt(storeB().filePath()).contains(getippt.toUtf8()));
+    EXPECT_TRUE(dateiB().contains(getippt.toUtf8()));
     const QString status = b->engine->status();
     EXPECT_TRUE(status.startsWith(QStringLiteral("Fehler: "))) << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral("Konflikt — dein Stand ließ sich nicht sichern (%1 ist kein Ordner) und bleibt darum hier")
@@ -131,7 +167,7 @@ TEST_P(KonfliktOhneSicherung, KeepsTheLocalStateSaysWhyAndMeetsTheConflictAgain)
     // The folder works again: the same conflict, now with its backup.
     ASSERT_TRUE(QFile::remove(ordner));
     b->sync();
-    EXPECT_TRUE(b->engine->status().contains(QStringLiteral("Konflikt — Server-Stand übernommen, dein Stand gesichert")))
+    EXPECT_TRUE(b->engine->status().contains(QStringLiteral("übernommen, dein Stand gesichert")))
         << b->engine->status().toStdString();
     EXPECT_FALSE(standB().contains(getippt)) << standB().toStdString();
     const QStringList dateien = b->konfliktDateien();
@@ -139,7 +175,7 @@ TEST_P(KonfliktOhneSicherung, KeepsTheLocalStateSaysWhyAndMeetsTheConflictAgain)
     EXPECT_TRUE(dateiInhalt(ordner + u'/' + dateien.front()).contains(getippt.toUtf8()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bereiche, KonfliktOhneSicherung, ::testing::Values(Art::projekt, Art::pool, Art::besprechung),
+INSTANTIATE_TEST_SUITE_P(Bereiche, KonfliktOhneSicherung, ::testing::Values(Art::projekt, Art::pool, Art::besprechung, Art::entwuerfe),
                          [](const ::testing::TestParamInfo<Art>& info) {
                              switch (info.param) {
                              case Art::projekt:
@@ -147,9 +183,11 @@ INSTANTIATE_TEST_SUITE_P(Bereiche, KonfliktOhneSicherung, ::testing::Values(Art:
                              case Art::pool:
                                  return "Pool";
                              case Art::besprechung:
+                                 return "Besprechung";
+                             case Art::entwuerfe:
                                  break;
                              }
-                             return "Besprechung";
+                             return "Entwuerfe";
                          });
 
 } // namespace

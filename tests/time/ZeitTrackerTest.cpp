@@ -373,8 +373,10 @@ TEST_F(ZeitTrackerTest, ARunFileThatCannotBeWrittenOrSetAsideIsNamedUntilAWriteS
     const QByteArray kaputt = "{ kein Lauf";
     writeFileBytes(ZeitTracker::datei(), kaputt);
     const QString beiseite = ZeitTracker::datei() + QStringLiteral(".defekt-20260729-090000");
-    // Every name beside it taken, by folders, which stop root too.
-    ASSERT_TRUE(QDir().mkpath(beiseite));
+    // Every name beside it taken: the first by an earlier file set aside in
+    // the same second, which is never moved over, the others by folders,
+    // which stop root too.
+    writeFileBytes(beiseite, "frueher");
     for (int n = 2; n <= 9; ++n)
         ASSERT_TRUE(QDir().mkpath(beiseite + u'-' + QString::number(n)));
     ZeitTracker t(store());
@@ -385,9 +387,10 @@ TEST_F(ZeitTrackerTest, ARunFileThatCannotBeWrittenOrSetAsideIsNamedUntilAWriteS
     EXPECT_TRUE(t.speicherFehler()->contains(QStringLiteral("lässt sich nicht lesen und nicht beiseitelegen")))
         << t.speicherFehler()->toStdString();
     EXPECT_EQ(fileBytes(ZeitTracker::datei()), kaputt);
+    EXPECT_EQ(fileBytes(beiseite), "frueher");
 
     // A name come free: the next change moves the file aside and writes the run.
-    ASSERT_TRUE(QDir().rmdir(beiseite));
+    ASSERT_TRUE(QFile::remove(beiseite));
     t.aendereLauf([](ZeitLauf& l) { l.notiz = QStringLiteral("Entwurf"); });
     EXPECT_FALSE(t.speicherFehler());
     EXPECT_EQ(fileBytes(beiseite), kaputt);

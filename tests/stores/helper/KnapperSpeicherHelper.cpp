@@ -7,7 +7,9 @@
 // again and again (as the window reads its icons) and makes no project.
 // "riesig WAY" asks for more memory than the helper may have: on the main thread
 // through new or one of Qt's containers, in a pool task, inside code that
-// catches everything ("irgendwo"), or where a failure is expected ("erwartet").
+// catches everything ("irgendwo"), where a failure is expected ("erwartet"),
+// or on a helper of a parallel run where the caller expects it ("helfer").
+#include "base/ParallelFor.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "base/Speichermangel.h"
@@ -15,12 +17,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -60,8 +66,39 @@ struct Schreiber {
     ~Schreiber() { std::printf("geschrieben\n"); }
 };
 
+// A parallel run of a thread that expects a failure, as a store's load
+// decodes, whose helper asks for more than the address space holds: the
+// failure must reach the caller as its own would. The caller leaves the
+// items to the helper.
+void imHelferAnfordern()
+{
+    const Qt::HANDLE aufrufer = QThread::currentThreadId();
+    const volatile std::size_t jenseits = std::size_t(1) << 50;
+    std::atomic<bool> helferDa = false;
+    try {
+        const kx::Speichermangel::Erwartet erwartet;
+        kx::onPoolThreads(2, 2, [&](const kx::NextIndex& next) {
+            if (QThread::currentThreadId() == aufrufer) {
+                for (int i = 0; i < 2000 && !helferDa; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return;
+            }
+            helferDa = true;
+            while (next())
+                gehalten = new char[jenseits];
+        });
+        std::printf(helferDa ? "nicht abgelehnt\n" : "kein Helfer\n");
+    } catch (const std::bad_alloc&) {
+        std::printf("abgefangen\n");
+    }
+}
+
 int riesigAnfordern(const char* weg)
 {
+    if (std::strcmp(weg, "helfer") == 0) {
+        imHelferAnfordern();
+        return 0;
+    }
     if (!begrenzen("adressraum", 64))
         return 3;
     if (std::strcmp(weg, "neu") == 0)

@@ -1,7 +1,10 @@
 #include "../../sync/SyncArbeitsplatz.h"
 
 #include "support/OhneKIUmgebung.h"
+#include "stores/StoreWriter.h"
 #include "ui/workspace/NotizLauf.h"
+
+#include <QSignalSpy>
 
 #include <algorithm>
 
@@ -152,6 +155,42 @@ TEST_F(NotizUmzugTest, AWithdrawalKeepsADraftOfItsIdThatTheSyncBroughtWithWorkOf
     ASSERT_TRUE(warteBis([&] { return anzahl(*a) == 0; }));
     EXPECT_EQ(a->entwuerfe->entwuerfe().size(), 2u);
     EXPECT_EQ(std::ranges::count(a->entwuerfe->entwuerfe(), notiz.id, &Notiz::id), 1);
+}
+
+// The withdrawal waits while the drafts file cannot be written; a sync
+// meanwhile meets a drafts conflict and takes the server's drafts, which
+// hold the other draft of the id but not the withdrawn note (that went to
+// the backup). The withdrawal's late second half must not take the note
+// out of its project: it would be in neither.
+TEST_F(NotizUmzugTest, AWithdrawalWhoseDraftASyncConflictReplacedLeavesTheNoteInItsProject)
+{
+    const QString datei = a->datenOrdner() + u"/benutzer.json"_s;
+    a->entwuerfe->flush();
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
+    QSignalSpy geschrieben(&a->entwuerfe->writer(), &StoreWriter::written);
+    lauf->inEntwuerfe(halle.id, *in(*a, halle.id));
+    ASSERT_TRUE(warteBis([&] { return geschrieben.count() > 0; }, 10000));
+    ASSERT_TRUE(a->entwuerfe->speicherFehler());
+
+    Notiz vonB = entwurf;
+    vonB.id = QUuid::createUuid();
+    vonB.titel = u"Von B"_s;
+    zweiter->entwuerfe->anlegen(vonB);
+    zweiter->sync();
+    a->sync();
+    ASSERT_TRUE(a->engine->status().contains(u"Entwürfe: Stand vom Server übernommen"_s)) << a->engine->status().toStdString();
+
+    ASSERT_TRUE(QDir(datei).removeRecursively());
+    geschrieben.clear();
+    a->entwuerfe->anlegen(vonB);
+    ASSERT_TRUE(warteBis([&] { return geschrieben.count() > 0; }, 10000));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(a->entwuerfe->speicherFehler());
+    EXPECT_EQ(anzahl(*a), 1);
+    const Notiz* n = in(*a, halle.id);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(texte(*n), (QStringList{u"Gerüst später"_s, u"Gerüst Freitag"_s}));
 }
 
 } // namespace

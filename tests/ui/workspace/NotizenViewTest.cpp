@@ -546,6 +546,66 @@ TEST_F(NotizenViewTest, AReleasedDraftStaysWhileEveryWriteOfTheProjectsFails)
     }
 }
 
+// A projects file that did not load locks saving: nothing of a release
+// reaches the disk, however idle the writer is, and so the draft stays.
+TEST_F(NotizenViewTest, AReleasedDraftStaysWhileTheProjectsFileIsLocked)
+{
+    lauf.reset();
+    projects.reset();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Paths::projectsFile()).absolutePath()));
+    QFile kaputt(Paths::projectsFile());
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly) && kaputt.write("{kaputt") == 7);
+    kaputt.close();
+    projects = std::make_unique<ProjectStore>();
+    ASSERT_TRUE(projects->ladeFehler());
+    lauf = std::make_unique<NotizLauf>(*projects, *personen, *benutzer, Oeffner{});
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz n = notiz(p.id, u"Gerüst später"_s);
+    benutzer->anlegen(n);
+
+    ASSERT_TRUE(lauf->insProjekt(n));
+    projects->flush();
+    QCoreApplication::processEvents();
+    benutzer->flush();
+    EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1);
+    EXPECT_TRUE(inDatei(BenutzerStore::file(), n.id));
+    EXPECT_FALSE(inDatei(Paths::projectsFile(), n.id));
+}
+
+// Released while the projects file cannot be written, then withdrawn while
+// the drafts file cannot be written either: the projects file written first
+// ends no release, the withdrawal being the note's latest move. The draft
+// stays, and the withdrawal ends once the drafts file holds it.
+TEST_F(NotizenViewTest, AReleasesLateSecondHalfLeavesTheDraftOfANoteWithdrawnMeanwhile)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz n = notiz(p.id, u"Gerüst später"_s);
+    benutzer->anlegen(n);
+    benutzer->flush();
+    projects->flush();
+    ProjekteGesperrt projekteGesperrt;
+    mitSchreibvorgang(projects->writer(), [&] { ASSERT_TRUE(lauf->insProjekt(n)); });
+    ASSERT_TRUE(projects->speicherFehler());
+    Gesperrt entwuerfeGesperrt(BenutzerStore::file());
+    const Notiz freigegeben = *std::ranges::find(gespeichert(p.id).notizen, n.id, &Notiz::id);
+    mitSchreibvorgang(benutzer->writer(), [&] { lauf->inEntwuerfe(p.id, freigegeben); });
+    ASSERT_TRUE(benutzer->speicherFehler());
+
+    projekteGesperrt.frei();
+    mitSchreibvorgang(projects->writer(), [&] { EXPECT_TRUE(projects->aendern(p.id, [](Project& x) { x.notes = u"später"_s; })); });
+    ASSERT_FALSE(projects->speicherFehler());
+    EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1) << "the withdrawn note keeps its draft";
+
+    entwuerfeGesperrt.frei();
+    mitSchreibvorgang(benutzer->writer(), [&] { benutzer->anlegen(notiz(p.id, u"Anderes"_s)); });
+    ASSERT_TRUE(warteBis([&] { return gespeichert(p.id).notizen.empty(); }, 10000));
+    projects->flush();
+    benutzer->flush();
+    EXPECT_EQ(std::ranges::count(benutzer->entwuerfe(), n.id, &Notiz::id), 1);
+    EXPECT_TRUE(inDatei(BenutzerStore::file(), n.id));
+    EXPECT_FALSE(inDatei(Paths::projectsFile(), n.id));
+}
+
 // A withdrawal waits for the drafts file to hold the note before it takes
 // the note out of the project. Released again meanwhile, with a title typed
 // into the draft, the note belongs to the project: one note of its id that
@@ -609,14 +669,18 @@ TEST_F(NotizenViewTest, DraftsLeftBesideTheirReleasedNoteAreSettledAtStart)
 {
     const Project p = projekt(u"Neubau Nord"_s);
     const Notiz kopie = freigeben(p.id, u"Gerüst später"_s);
+    // Captured text often ends in a line break; the stored versions are compared trimmed.
+    const Notiz zeilenende = freigeben(p.id, u"Gerüst Freitag\n"_s);
     Notiz eigen = freigeben(p.id, u"Kran Montag"_s);
     eigen.zustand = Notiz::Zustand::entwurf;
     eigen.setzeEntwurfstext(u"Kran Dienstag"_s);
     Notiz einmal = notiz(p.id, u"Nur Entwurf"_s);
-    Notiz kopieEntwurf = kopie;
-    kopieEntwurf.zustand = Notiz::Zustand::entwurf;
+    const auto alsEntwurf = [](Notiz n) {
+        n.zustand = Notiz::Zustand::entwurf;
+        return n;
+    };
     benutzer->bereinigen([&](std::vector<Notiz>& e) {
-        e = {kopieEntwurf, eigen, einmal, einmal};
+        e = {alsEntwurf(kopie), alsEntwurf(zeilenende), eigen, einmal, einmal};
         return true;
     });
 
@@ -628,6 +692,7 @@ TEST_F(NotizenViewTest, DraftsLeftBesideTheirReleasedNoteAreSettledAtStart)
     EXPECT_EQ(e[1], einmal);
     benutzer->flush();
     EXPECT_FALSE(inDatei(BenutzerStore::file(), kopie.id));
+    EXPECT_FALSE(inDatei(BenutzerStore::file(), zeilenende.id));
 
     // Withdrawing the released note now gives exactly one draft of it.
     neu.inEntwuerfe(p.id, gespeichert(p.id).notizen.back());
