@@ -3,6 +3,7 @@
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FeldHinweis.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 
 
@@ -56,6 +57,19 @@ void ZahlFeld::festlegen()
     }
     anzeigen();
     Eingabeschutz::gespeichert(this);
+}
+
+void ZahlFeld::keyPressEvent(QKeyEvent* event)
+{
+    // Return on text that is no number is answered here and goes no further:
+    // a sheet's default button would act on the old value.
+    const bool eingabe = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (eingabe && !ZahlText::lesen(text(), locale(), stellen()).gueltig) {
+        festlegen();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void ZahlFeld::focusOutEvent(QFocusEvent* event)

@@ -34,6 +34,7 @@ Q_SIGNALS:
     void festgelegt(const std::optional<double>& wert);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

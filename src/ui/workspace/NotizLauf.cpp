@@ -216,11 +216,12 @@ void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
     m_benutzer.bereinigen([&](std::vector<Notiz>& entwuerfe) { return notizEntwurfBeiseite(entwuerfe, notiz); });
     m_benutzer.anlegen(entwurf);
     // The note leaves the project once the drafts file holds it, and only
-    // while it still is a draft that no release took back meanwhile.
-    SpeicherQuittung::nachErfolg(m_benutzer, this, [this, projektId, id = notiz.id, zug = zugBeginnen(notiz.id)] {
-        if (letzterZug(id, zug) && std::ranges::find(m_benutzer.entwuerfe(), id, &Notiz::id) != m_benutzer.entwuerfe().end())
+    // while the drafts still hold this draft and no release took it back
+    // meanwhile.
+    SpeicherQuittung::nachErfolg(m_benutzer, this, [this, projektId, entwurf, zug = zugBeginnen(notiz.id)] {
+        if (letzterZug(entwurf.id, zug) && entwurfDa(entwurf))
             // A project gone meanwhile needs no taking out; a refusal is named by the store's banner.
-            (void)m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, id); });
+            (void)m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, entwurf.id); });
     });
 }
 
@@ -228,6 +229,16 @@ quint64 NotizLauf::zugBeginnen(const QUuid& notizId)
 {
     m_zuege.insert(notizId, ++m_letzterZug);
     return m_letzterZug;
+}
+
+bool NotizLauf::entwurfDa(const Notiz& entwurf) const
+{
+    // Typing in a draft changes the text of its versions, never which they
+    // are; a sync that took the server's drafts over may bring another draft
+    // of the id (one set aside here) without the note.
+    const std::vector<Notiz>& entwuerfe = m_benutzer.entwuerfe();
+    const auto it = std::ranges::find(entwuerfe, entwurf.id, &Notiz::id);
+    return it != entwuerfe.end() && std::ranges::equal(it->fassungen, entwurf.fassungen, {}, &NotizFassung::id, &NotizFassung::id);
 }
 
 bool NotizLauf::imProjekt(const QString& projektId, const QUuid& notizId) const

@@ -76,6 +76,8 @@ private:
     [[nodiscard]] bool protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll);
     void setLaueft(std::optional<QUuid> id);
     bool imProjekt(const QString& projektId, const QUuid& notizId) const;
+    // Whether the drafts still hold this draft of a withdrawal, as typed in since.
+    bool entwurfDa(const Notiz& entwurf) const;
     // Numbers the moves of a note; true while `zug` is its latest.
     quint64 zugBeginnen(const QUuid& notizId);
     bool letzterZug(const QUuid& notizId, quint64 zug) const { return m_zuege.value(notizId) == zug; }

@@ -1,6 +1,7 @@
 #include "ai/KI.h"
 #include "base/UserDefaults.h"
 #include "support/Warten.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/planning/MeldenView.h"
 #include "ui/review/BlattUmgebung.h"
@@ -88,6 +89,22 @@ protected:
     std::unique_ptr<QWidget> parent;
     QPointer<MeldenView> blatt;
 };
+
+// Return on a remaining effort that is no number names it at the field and
+// sends nothing: the sheet stays open with the text to correct.
+TEST_F(MeldenViewTest, ARemainingEffortThatIsNoNumberIsNamedAndNotSent)
+{
+    const Project p = projekt(Status::geplant);
+    oeffne(p, Modus::verzoegerung);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(blatt->window()));
+    blatt->restFeld()->setFocus();
+    tippen(blatt->restFeld(), u"2.5"_s);
+    QTest::keyClick(blatt->restFeld(), Qt::Key_Return);
+    EXPECT_FALSE(geschlossen()) << "the sheet stays open";
+    EXPECT_EQ(FeldHinweis::text(blatt->restFeld()), u"„2.5“ ist hier keine Zahl — schreibe 2,5"_s);
+    EXPECT_EQ(blatt->restFeld()->text(), u"2.5"_s);
+    EXPECT_EQ(gespeichert(p.id).rueckmeldungen.size(), p.rueckmeldungen.size());
+}
 
 TEST_F(MeldenViewTest, EachModeWritesItsEntryAndChangesTheTask)
 {

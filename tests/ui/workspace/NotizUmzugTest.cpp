@@ -1,10 +1,7 @@
 #include "../../sync/SyncArbeitsplatz.h"
 
 #include "support/OhneKIUmgebung.h"
-#include "stores/StoreWriter.h"
 #include "ui/workspace/NotizLauf.h"
-
-#include <QSignalSpy>
 
 #include <algorithm>
 
@@ -159,8 +156,8 @@ TEST_F(NotizUmzugTest, AWithdrawalKeepsADraftOfItsIdThatTheSyncBroughtWithWorkOf
 
 // The withdrawal waits while the drafts file cannot be written; a sync
 // meanwhile meets a drafts conflict and takes the server's drafts, which
-// hold the other draft of the id but not the withdrawn note (that went to
-// the backup). The withdrawal's late second half must not take the note
+// hold the other draft of the id (set aside here under a new one) but not
+// the withdrawn note, which went to the backup. The withdrawal's late second half must not take the note
 // out of its project: it would be in neither.
 TEST_F(NotizUmzugTest, AWithdrawalWhoseDraftASyncConflictReplacedLeavesTheNoteInItsProject)
 {
@@ -168,9 +165,8 @@ TEST_F(NotizUmzugTest, AWithdrawalWhoseDraftASyncConflictReplacedLeavesTheNoteIn
     a->entwuerfe->flush();
     ASSERT_TRUE(QFile::remove(datei));
     ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
-    QSignalSpy geschrieben(&a->entwuerfe->writer(), &StoreWriter::written);
     lauf->inEntwuerfe(halle.id, *in(*a, halle.id));
-    ASSERT_TRUE(warteBis([&] { return geschrieben.count() > 0; }, 10000));
+    a->entwuerfe->flush();
     ASSERT_TRUE(a->entwuerfe->speicherFehler());
 
     Notiz vonB = entwurf;
@@ -182,10 +178,8 @@ TEST_F(NotizUmzugTest, AWithdrawalWhoseDraftASyncConflictReplacedLeavesTheNoteIn
     ASSERT_TRUE(a->engine->status().contains(u"Entwürfe: Stand vom Server übernommen"_s)) << a->engine->status().toStdString();
 
     ASSERT_TRUE(QDir(datei).removeRecursively());
-    geschrieben.clear();
     a->entwuerfe->anlegen(vonB);
-    ASSERT_TRUE(warteBis([&] { return geschrieben.count() > 0; }, 10000));
-    QCoreApplication::processEvents();
+    a->entwuerfe->flush(); // the writes' ends, and what waits on them, are told in here
     ASSERT_FALSE(a->entwuerfe->speicherFehler());
     EXPECT_EQ(anzahl(*a), 1);
     const Notiz* n = in(*a, halle.id);
