@@ -54,20 +54,21 @@ const QString grossId = QStringLiteral("20260101-000000");
 // The times of a run of keys, in ms.
 struct Tastenfolge {
     std::vector<double> taste;
+    std::vector<double> cpu;  // the UI thread's processor time of each key
     double zwischen = 0; // the longest stretch of work between two keys
 
-    double anteil(double p) const
+    static double anteil(std::vector<double> v, double p)
     {
-        std::vector<double> v = taste;
         std::ranges::sort(v);
         return v[std::min(v.size() - 1, std::size_t(double(v.size()) * p))];
     }
-    double median() const { return anteil(0.5); }
+    double median() const { return anteil(taste, 0.5); }
     void drucken(const char* wie) const
     {
-        std::printf("  %-16s Median %s, 90 %% %s, 99 %% %s, langsamste %s ms\n", wie, bench::zahl(median(), 2).constData(),
-                    bench::zahl(anteil(0.9), 2).constData(), bench::zahl(anteil(0.99), 2).constData(),
-                    bench::zahl(*std::ranges::max_element(taste), 2).constData());
+        for (const auto& [was, v] : {std::pair{"", &taste}, std::pair{"UI-Thread-Prozessor", &cpu}})
+            std::printf("  %-16s %-20s Median %s, 90 %% %s, 99 %% %s, langsamste %s ms\n", *was ? "" : wie, was,
+                        bench::zahl(anteil(*v, 0.5), 2).constData(), bench::zahl(anteil(*v, 0.9), 2).constData(),
+                        bench::zahl(anteil(*v, 0.99), 2).constData(), bench::zahl(*std::ranges::max_element(*v), 2).constData());
     }
 };
 
@@ -182,7 +183,8 @@ int main(int argc, char* argv[])
     QString getippt;
     const qint64 zaehlerVorher = projects.changeCounter();
     // One key: the key event, the save and the panel's refresh, then what is left to paint.
-    const auto taste = [&] {
+    const auto taste = [&](Tastenfolge& folge) {
+        const double cpu = bench::threadCpuMs();
         QElapsedTimer uhr;
         uhr.start();
         const QString zeichen(QChar(u'a' + (n++ % 26)));
@@ -190,7 +192,8 @@ int main(int argc, char* argv[])
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
         QApplication::sendEvent(titel, &druck);
         QApplication::processEvents();
-        return double(uhr.nsecsElapsed()) / 1e6;
+        folge.taste.push_back(double(uhr.nsecsElapsed()) / 1e6);
+        folge.cpu.push_back(bench::threadCpuMs() - cpu);
     };
     // Keys back to back, as fast as they come, and keys with a typist's pause
     // between them, in which whatever the keys left for later runs: each
@@ -198,9 +201,9 @@ int main(int argc, char* argv[])
     const int tasten = bench::kurzOder(300, 20);
     Tastenfolge amStueck, mitPause;
     for (int i = 0; i < tasten; ++i)
-        amStueck.taste.push_back(taste());
+        taste(amStueck);
     for (int i = 0; i < tasten; ++i) {
-        mitPause.taste.push_back(taste());
+        taste(mitPause);
         QElapsedTimer pause;
         pause.start();
         while (pause.elapsed() < 60) {

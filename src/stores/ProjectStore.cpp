@@ -167,9 +167,12 @@ bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<b
 std::optional<Project> ProjectStore::vorratNehmen(const RecordList<Project>::Ptr& gespeichert)
 {
     const std::unique_ptr<Vorrat> vorrat = std::move(m_vorrat);
-    // Still being copied: waiting would cost what copying here costs.
-    if (!vorrat || vorrat->quelle.lock() != gespeichert || !vorrat->kopie.isFinished())
+    if (!vorrat || vorrat->quelle.lock() != gespeichert)
         return std::nullopt;
+    // Still being copied (keys back to back): waiting costs what is left of
+    // that copy, a second copy here all of one, and both fought for the same
+    // processors. One not yet started is taken over and made here.
+    vorrat->kopie.waitForFinished();
     return vorrat->kopie.takeResult();
 }
 

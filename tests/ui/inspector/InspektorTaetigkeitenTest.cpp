@@ -7,7 +7,10 @@
 #include "support/Kind.h"
 #include "support/Sprache.h"
 #include "support/Warten.h"
+#include "ui/inspector/ChecklisteBlock.h"
 #include "ui/inspector/DokumenteBlock.h"
+#include "ui/inspector/InspektorKopf.h"
+#include "ui/inspector/PunktListe.h"
 #include "ui/inspector/MeldenBlock.h"
 #include "ui/inspector/NotizenBlock.h"
 #include "ui/inspector/RueckmeldungenBlock.h"
@@ -231,6 +234,63 @@ TEST_F(InspektorTaetigkeitenTest, AnotherEntrysChangeKeepsEveryRowAndTheFocusSta
     kind<QPlainTextEdit>(zeileNeu, "notizFeld")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).taetigkeiten[0].stunden, 15);
+}
+
+// Counts the layout requests a widget receives: each is a pass that measures
+// every row's texts again.
+class Auslegungen : public QObject {
+public:
+    explicit Auslegungen(QWidget* w) { w->installEventFilter(this); }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        anzahl += e->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+// Each key in the title reaches the store and comes back to the panel; the
+// booking and checklist rows, whose entries it did not touch, are neither
+// refreshed nor laid out again. A change of their own entries still shows.
+TEST_F(InspektorTaetigkeitenTest, AKeyInTheTitleLeavesTheRowsOfUntouchedEntriesAsTheyAre)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    const Taetigkeit eins = itBuchung(1, QDate(2026, 3, 1));
+    const Taetigkeit zwei = itBuchung(2, QDate(2026, 3, 2));
+    const QUuid punkt = QUuid::createUuid();
+    projekt.aufgaben.back().taetigkeiten = {eins, zwei};
+    projekt.aufgaben.back().checkliste = {{punkt, u"Abnahme"_s, false}};
+    AufgabenInspektor& i = oeffnen(a.id);
+    QCoreApplication::processEvents();
+    auto* buchungen = i.taetigkeiten()->findChild<ZeilenListe*>(u"taetigkeiten"_s);
+    auto* punkte = i.checkliste()->liste()->findChild<ZeilenListe*>();
+    ASSERT_TRUE(buchungen && punkte);
+    Auslegungen buchungenAusgelegt(buchungen), punkteAusgelegt(punkte);
+    // What the opening left for the idle turns is done first.
+    QCoreApplication::processEvents();
+    buchungenAusgelegt.anzahl = punkteAusgelegt.anzahl = 0;
+
+    QLineEdit* titel = i.kopf()->titel();
+    titel->setFocus();
+    titel->end(false);
+    for (const QChar c : u"-Nord"_s) {
+        QTest::keyClicks(titel, QString(c));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(projects->project(projekt.id)->aufgabeMitId(a.id)->titel, u"Statik-Nord"_s);
+    EXPECT_EQ(buchungenAusgelegt.anzahl, 0);
+    EXPECT_EQ(punkteAusgelegt.anzahl, 0);
+
+    ASSERT_TRUE(projects->aendernAufgabe(projekt.id, a.id, [&](ProjektAufgabe& t) {
+        t.taetigkeiten[1].stunden = 6;
+        t.checkliste[0].text = u"Abnahme Statik"_s;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zeileVon(i.taetigkeiten(), zwei.id)->stundenFeld()->text(), QLocale().toString(6));
+    EXPECT_EQ(i.checkliste()->liste()->feld(punkt)->text(), u"Abnahme Statik"_s);
+    EXPECT_EQ(titel->text(), u"Statik-Nord"_s);
 }
 
 TEST_F(InspektorTaetigkeitenTest, NotesSaveOnEveryChange)
