@@ -2779,12 +2779,20 @@ Quit anyway?</translation>
             <numerusform>%n sync conflicts — your version was saved. Click to resolve.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Die Notiz-Entwürfe waren beschädigt: benutzer.json liegt jetzt als %1 beiseite, und die Entwürfe beginnen leer. Wer die alten braucht, findet ihren Text dort.</source>
+        <translation>The note drafts were damaged: benutzer.json now lies aside as %1, and the drafts start empty. Whoever needs the old ones finds their text there.</translation>
+    </message>
+    <message>
+        <source>Sync: %1. Die Sicherung gehört in den Ordner %2 — dort Schreibrechte oder Platz schaffen; der nächste Sync versucht es erneut.</source>
+        <translation>Sync: %1. The backup belongs in the folder %2 — make it writable or free some space there; the next sync tries again.</translation>
+    </message>
 </context>
 <context>
     <name>kx::BenutzerStore</name>
     <message>
-        <source>benutzer.json ließ sich weder lesen noch beiseitelegen (%1). Die Datei bleibt unverändert; neue Entwürfe werden bis zum nächsten Start nicht gespeichert.</source>
-        <translation>benutzer.json could neither be read nor set aside (%1). The file stays unchanged; new drafts are not saved until the next start.</translation>
+        <source>Notiz-Entwürfe: benutzer.json ist beschädigt und ließ sich nicht beiseitelegen (%1). Neue Entwürfe bleiben nur im Speicher, bis Kontorix neu startet. Abhilfe: im Ordner %2 Schreibrechte geben oder benutzer.json von dort wegräumen, dann Kontorix neu starten.</source>
+        <translation>Note drafts: benutzer.json is damaged and could not be set aside (%1). New drafts stay in memory only until Kontorix restarts. To fix: make the folder %2 writable or move benutzer.json out of it, then restart Kontorix.</translation>
     </message>
 </context>
 <context>
@@ -6222,6 +6230,10 @@ Quit anyway?</translation>
             <numerusform>%n open suggestion · %1 accepted</numerusform>
             <numerusform>%n open suggestions · %1 accepted</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Nur im Speicher — nicht gesichert, geht beim Beenden verloren</source>
+        <translation>In memory only — not saved, lost when Kontorix quits</translation>
     </message>
 </context>
 <context>
@@ -10296,6 +10308,22 @@ Quit anyway?</translation>
         <source>Höre zu … </source>
         <translation>Listening … </translation>
     </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>Englisch</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Abhilfe: das Modell installieren oder unter Einstellungen → Transkription → Spracherkennung die Sprache der Aufnahmen wählen.</source>
+        <translation>To fix: install the model, or choose the language of your recordings under Settings → Transcription → Speech recognition.</translation>
+    </message>
+    <message>
+        <source>Abhilfe: unter Einstellungen → Transkription → Spracherkennung die Sprache der Aufnahmen wählen (installiert: %1) oder das Modell installieren.</source>
+        <translation>To fix: choose the language of your recordings under Settings → Transcription → Speech recognition (installed: %1), or install the model.</translation>
+    </message>
 </context>
 <context>
     <name>kx::TranscriptView</name>
@@ -10324,14 +10352,6 @@ Quit anyway?</translation>
     <message>
         <source>Transkription</source>
         <translation>Transcription</translation>
-    </message>
-    <message>
-        <source>Deutsch</source>
-        <translation>German</translation>
-    </message>
-    <message>
-        <source>Englisch</source>
-        <translation>English</translation>
     </message>
     <message>
         <source>Sprache der Spracherkennung</source>

@@ -295,7 +295,12 @@ void MenuBarView::deckelFragen()
     QPushButton* buchen = frage->addButton(tr("Auf %1 h kürzen und buchen").arg(deckelStunden), QMessageBox::AcceptRole);
     QPushButton* verwerfen = frage->addButton(tr("Verwerfen"), QMessageBox::DestructiveRole);
     frage->setDefaultButton(buchen);
-    frage->setEscapeButton(QMessageBox::NoButton);
+    // Escape, the title bar's × and the window manager close it without a
+    // choice, so a mistyped start can be corrected; a message box without an
+    // escape button refuses all three.
+    QPushButton* schliessen = frage->addButton(QMessageBox::Close);
+    schliessen->hide();
+    frage->setEscapeButton(schliessen);
     connect(frage, &QMessageBox::buttonClicked, this, [this, buchen, verwerfen](QAbstractButton* knopf) {
         if (knopf == buchen)
             deckelBuchen();

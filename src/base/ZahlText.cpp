@@ -30,19 +30,19 @@ QString fest(double wert, int stellen, const QLocale& locale)
     return ohneGruppen.toString(wert, 'f', stellen);
 }
 
-QString stunden(double stunden)
+QString stunden(double stunden, int stellen)
 {
-    return fest(stunden, 2);
+    return fest(stunden, stellen);
 }
 
-QString pt(double pt)
+QString pt(double pt, int stellen)
 {
-    return fest(pt, 1);
+    return fest(pt, stellen);
 }
 
-QString personentage(double pt)
+QString personentage(double pt, int stellen)
 {
-    return QCoreApplication::translate("kx::ZahlText", "%1 PT").arg(ZahlText::pt(pt));
+    return QCoreApplication::translate("kx::ZahlText", "%1 PT").arg(ZahlText::pt(pt, stellen));
 }
 
 QString prozent(double prozent)
@@ -81,15 +81,15 @@ Eingabe lesen(const QString& text, const QLocale& locale, Stellen stellen)
 
 QString groesse(qint64 bytes, const QLocale& locale)
 {
-    if (bytes <= 0)
-        return QStringLiteral("0 KB");
-    if (bytes < 1024)
-        return QStringLiteral("< 1 KB");
-    const double kilobytes = double(bytes) / 1024.0;
-    // Rounded, the last kilobytes below a megabyte would read "1024 KB".
-    if (std::round(kilobytes) < 1024.0)
+    const double kilobytes = double(std::max<qint64>(bytes, 0)) / 1024.0;
+    if (kilobytes < 1024.0)
         return fest(kilobytes, 0, locale) + QStringLiteral(" KB");
     return fest(kilobytes / 1024.0, 1, locale) + QStringLiteral(" MB");
+}
+
+QString ganzeKilobytes(qint64 bytes)
+{
+    return QString::number(std::max<qint64>(bytes, 0) / 1024) + QStringLiteral(" KB");
 }
 
 QString datei(double value, int decimals)

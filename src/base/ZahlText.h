@@ -23,19 +23,24 @@ QString fest(double wert, int stellen, const QLocale& locale = QLocale());
 // Hours and person-days give the number alone, since the sentence around
 // it places the unit: hours with two decimals, the quarter hour a booking
 // holds ("7,25", "3,00"), person-days with one decimal ("12,5", "2,0").
-QString stunden(double stunden);
-QString pt(double pt);
+// A figure whose screen names another precision passes it: a sum of a
+// task's hours has one decimal ("12,0"), the person-days they give two ("1,50").
+QString stunden(double stunden, int stellen = 2);
+QString pt(double pt, int stellen = 1);
 // A figure of person-days standing alone: "12,5 PT".
-QString personentage(double pt);
+QString personentage(double pt, int stellen = 1);
 // A percentage, whole: "67 %".
 QString prozent(double prozent);
 // Whole euros, rounded half to even, always grouped: "1.500 €".
 QString euro(double betrag);
 
-// A file size as the user reads it: whole kilobytes up to a megabyte, then
-// megabytes with one decimal ("1,5 MB"); a file under a kilobyte is
-// "< 1 KB", never "0 KB", and only an empty one is "0 KB".
+// A file size as the user reads it: rounded kilobytes below 1024 of them,
+// then megabytes with one decimal ("1,5 MB"). 500 bytes are "0 KB", and
+// 1 048 575 bytes (1023.999 KB) are "1024 KB": the megabyte starts at 1024 KB exactly.
 QString groesse(qint64 bytes, const QLocale& locale = QLocale());
+// A size in whole kilobytes, cut and never grouped, whatever its size: the
+// lines of the filing plan ("0 KB" for 500 bytes, "5120 KB" for 5 MB).
+QString ganzeKilobytes(qint64 bytes);
 
 // A number the user typed, read in the locale: an empty text is valid and
 // gives no value; text that is no finite number ("nan", "inf", "1e400",

@@ -215,8 +215,22 @@ void RecordingController::wechsle(AufnahmeZustand neu)
         Q_EMIT busyChanged(busy());
 }
 
+std::optional<QString> RecordingController::fehlschlag(const QString& sessionId) const
+{
+    const auto it = m_fehlschlaege.constFind(sessionId);
+    return it == m_fehlschlaege.cend() ? std::nullopt : std::optional(*it);
+}
+
+void RecordingController::fehlschlagen(SessionStore* store, const QString& id, const QString& text)
+{
+    m_fehlschlaege.insert(id, text);
+    zurueckschreiben(store, id, [](Session& s) { s.status = s.statusNachFehlschlag(); });
+    setStatus(text);
+}
+
 void RecordingController::arbeitBeginnt(const QString& id)
 {
+    m_fehlschlaege.remove(id);
     const bool vorher = busy();
     m_inArbeit.insert(id);
     if (busy() != vorher)
@@ -276,8 +290,7 @@ QCoro::Task<> RecordingController::starteRecorder(Session session, QString dir, 
     melde(fehler ? AufnahmeEreignis::startGescheitert : AufnahmeEreignis::gestartet);
     if (!fehler || !galt)
         co_return;
-    setStatus(tr("Start fehlgeschlagen") + QStringLiteral(": ") + meldungVon(fehler));
-    zurueckschreiben(store.data(), session.id, [](Session& s) { s.status = SessionStatus::error; });
+    fehlschlagen(store.data(), session.id, tr("Start fehlgeschlagen") + QStringLiteral(": ") + meldungVon(fehler));
 }
 
 void RecordingController::stummUmschalten()
@@ -475,8 +488,8 @@ QCoro::Task<bool> RecordingController::mischen(Lauf& lauf, QStringList inputs)
     }
     const Mixer::MixResult& mix = std::get<Mixer::MixResult>(ergebnis);
     if (mix.peak < stilleSchwelle) {
-        zurueckschreiben(lauf.store.data(), lauf.id, [](Session& s) { s.status = SessionStatus::error; });
-        setStatus(lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + noSoundText() : noSoundText());
+        fehlschlagen(lauf.store.data(), lauf.id,
+                     lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + noSoundText() : noSoundText());
         co_return false;
     }
     lauf.warning = micWarning(mix);
@@ -539,9 +552,8 @@ QCoro::Task<> RecordingController::transkribieren(Lauf& lauf)
 
 void RecordingController::scheitern(Lauf& lauf, const QString& meldung)
 {
-    zurueckschreiben(lauf.store.data(), lauf.id, [](Session& s) { s.status = SessionStatus::error; });
     const QString text = tr("Transkription fehlgeschlagen") + QStringLiteral(": ") + meldung;
-    setStatus(lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + text : text);
+    fehlschlagen(lauf.store.data(), lauf.id, lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + text : text);
 }
 
 } // namespace kx

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -55,6 +56,11 @@ public:
         return m_zustand == AufnahmeZustand::stopping || m_zustand == AufnahmeZustand::processing
             || !m_inArbeit.isEmpty();
     }
+    // Why the last run for this meeting failed, until its next run starts.
+    // Kept here, not in the meeting: the stored status stays what its data
+    // shows (Session::statusNachFehlschlag), so no peer hides a transcript
+    // or an analysis over a failed run.
+    std::optional<QString> fehlschlag(const QString& sessionId) const;
     // The session of the latest start; never cleared.
     const std::optional<QString>& activeSessionId() const { return m_activeSessionId; }
     QString activeSessionIdText() const { return m_activeSessionId.value_or(QString()); }
@@ -118,6 +124,8 @@ private:
     QCoro::Task<bool> mischen(Lauf& lauf, QStringList inputs);
     QCoro::Task<> transkribieren(Lauf& lauf);
     void scheitern(Lauf& lauf, const QString& meldung);
+    // Names the failure of a run for this meeting and leaves it the status its data supports.
+    void fehlschlagen(SessionStore* store, const QString& id, const QString& text);
 
     void setStatus(const QString& status);
     // Asks the table; a refusal becomes the status line.
@@ -137,6 +145,7 @@ private:
     QDateTime m_startedAt;
     bool m_stumm = false;
     QSet<QString> m_inArbeit;            // sessions being mixed or transcribed
+    QHash<QString, QString> m_fehlschlaege; // session id → why its last run failed
     QPointer<SessionStore> m_aufnahmeStore; // the store of the running recording, for quitting
     std::optional<QString> m_mikrofonWeg;   // why the running recording lost its microphone
 };

@@ -238,6 +238,11 @@ QString akustikOrdner(const QString& ordner)
 
 Transcriber::Transcriber(QString locale) : m_locale(std::move(locale)) {}
 
+std::vector<Transcriber::Sprache> Transcriber::sprachen()
+{
+    return {{QStringLiteral("de-DE"), tr("Deutsch")}, {QStringLiteral("en-US"), tr("Englisch")}};
+}
+
 QStringList Transcriber::modellOrdner(const QString& locale)
 {
     const QString sprache = sprachOrdner(locale);
@@ -255,10 +260,23 @@ std::optional<Transcriber::Modell> Transcriber::modellFuer(const QString& locale
         if (!m.akustik.isEmpty() && !m.sprache.isEmpty() && !m.woerterbuch.isEmpty())
             return m;
     }
-    if (fehlt)
-        *fehlt = tr("Es fehlt das PocketSphinx-Sprachmodell für „%1“ (akustisches Modell, Sprachmodell *.lm.bin und "
-                    "Wörterbuch *.dict) in %2.")
-                     .arg(locale, ordner.join(tr(" oder ")));
+    if (!fehlt)
+        return std::nullopt;
+    *fehlt = tr("Es fehlt das PocketSphinx-Sprachmodell für „%1“ (akustisches Modell, Sprachmodell *.lm.bin und "
+                "Wörterbuch *.dict) in %2.")
+                 .arg(locale, ordner.join(tr(" oder ")));
+    // The language stays as chosen whatever the interface speaks: name the setting, and what would work.
+    QStringList installiert;
+    for (const Sprache& s : sprachen())
+        if (s.locale != locale && modellFuer(s.locale))
+            installiert << s.name;
+    *fehlt += u' ';
+    *fehlt += installiert.isEmpty()
+        ? tr("Abhilfe: das Modell installieren oder unter Einstellungen → Transkription → Spracherkennung die Sprache "
+             "der Aufnahmen wählen.")
+        : tr("Abhilfe: unter Einstellungen → Transkription → Spracherkennung die Sprache der Aufnahmen wählen "
+             "(installiert: %1) oder das Modell installieren.")
+              .arg(installiert.join(QStringLiteral(", ")));
     return std::nullopt;
 }
 

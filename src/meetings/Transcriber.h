@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace kx {
 
@@ -19,6 +20,13 @@ public:
         QString sprache;    // language model (*.lm.bin, *.lm or *.lm.DMP)
         QString woerterbuch; // pronunciation dictionary (*.dict)
     };
+
+    // A language the settings offer for recognition: its locale and its name.
+    struct Sprache {
+        QString locale;
+        QString name; // in the interface language
+    };
+    static std::vector<Sprache> sprachen();
 
     // locale: "de-DE", "en-US", ...
     explicit Transcriber(QString locale);

@@ -23,6 +23,13 @@ bool Session::hasDefaultTitle() const
     return title.isEmpty() || istStandardTitel(title, id);
 }
 
+SessionStatus Session::statusNachFehlschlag() const
+{
+    if (status == SessionStatus::analyzed && analysis)
+        return SessionStatus::analyzed;
+    return segments.empty() ? SessionStatus::error : SessionStatus::transcribed;
+}
+
 QString Session::standardTitel(const QString& id)
 {
     return QString::fromUtf8(standardMuster).arg(id);

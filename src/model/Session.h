@@ -48,6 +48,12 @@ struct Session {
     // gives way to the title of a fresh analysis.
     bool hasDefaultTitle() const;
 
+    // The status a failed recording run leaves: "error" only where nothing
+    // came of the meeting yet. A meeting that holds a transcript or an
+    // analysis keeps the status that shows them, here and on every peer;
+    // the failure is told beside it.
+    SessionStatus statusNachFehlschlag() const;
+
     // The title a new recording gets. It is stored German whatever the
     // interface language: peers, older versions and the check above rely on it.
     static QString standardTitel(const QString& id);

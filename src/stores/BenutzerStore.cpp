@@ -17,9 +17,12 @@ StoreFileSpec benutzerFile()
             .backup = false,
             .lockOnFailure = false,
             .privateFile = true,
-            .asideFailedText = BenutzerStore::tr("benutzer.json ließ sich weder lesen noch beiseitelegen (%1). Die "
-                                                 "Datei bleibt unverändert; neue Entwürfe werden bis zum nächsten "
-                                                 "Start nicht gespeichert.")};
+            // %1, the reason, is filled in by the store file; the folder now.
+            .asideFailedText = BenutzerStore::tr("Notiz-Entwürfe: benutzer.json ist beschädigt und ließ sich nicht "
+                                                 "beiseitelegen (%1). Neue Entwürfe bleiben nur im Speicher, bis "
+                                                 "Kontorix neu startet. Abhilfe: im Ordner %2 Schreibrechte geben "
+                                                 "oder benutzer.json von dort wegräumen, dann Kontorix neu starten.")
+                                   .arg(QStringLiteral("%1"), QDir::toNativeSeparators(Paths::dataFolder()))};
 }
 
 } // namespace
@@ -45,6 +48,13 @@ BenutzerStore::BenutzerStore(bool fluechtig, QObject* parent)
     , m_fluechtig(fluechtig)
 {
     connect(&m_file.writer(), &StoreWriter::failureChanged, this, &BenutzerStore::speicherFehlerChanged);
+    // Every write takes all drafts: one that ends well with none waiting has
+    // them on the disk. Screens follow speicherFehlerChanged, which such a
+    // write sends when it ends a failure.
+    connect(&m_file.writer(), &StoreWriter::written, this, [this] {
+        if (!m_file.writer().failure() && m_file.writer().idle())
+            m_ungesichert.clear();
+    });
     if (!m_fluechtig) {
         if (auto loaded = m_file.load<Datei>())
             m_datei = std::move(*loaded);
@@ -61,8 +71,22 @@ QString BenutzerStore::file()
     return QDir(Paths::dataFolder()).filePath(QStringLiteral("benutzer.json"));
 }
 
+bool BenutzerStore::aufPlatte(const QUuid& id) const
+{
+    // A write under way is no failure: only a locked or failed saving marks a draft.
+    if (m_fluechtig)
+        return true;
+    return !ladeFehler() && !(speicherFehler() && m_ungesichert.contains(id));
+}
+
+std::optional<QString> BenutzerStore::beiseitegelegt() const
+{
+    return m_file.beiseite();
+}
+
 void BenutzerStore::anlegen(const Notiz& notiz)
 {
+    m_ungesichert.insert(notiz.id);
     std::erase_if(m_datei.entwuerfe, [&](const Notiz& n) { return n.id == notiz.id; });
     m_datei.entwuerfe.insert(m_datei.entwuerfe.begin(), notiz);
     if (m_datei.entwuerfe.size() > maxEntwuerfe)
@@ -84,6 +108,7 @@ bool BenutzerStore::aendern(const QUuid& id, const std::function<void(Notiz&)>& 
     if (it == m_datei.entwuerfe.end())
         return false;
     aenderung(*it);
+    m_ungesichert.insert(id);
     m_datei.syncDirty = true;
     speichern();
     return true;
@@ -93,6 +118,8 @@ void BenutzerStore::bereinigen(const std::function<bool(std::vector<Notiz>&)>& b
 {
     if (!bereinigung(m_datei.entwuerfe))
         return;
+    for (const Notiz& n : m_datei.entwuerfe)
+        m_ungesichert.insert(n.id);
     m_datei.syncDirty = true;
     speichern();
 }
@@ -111,6 +138,8 @@ void BenutzerStore::uebernimm(const QString& json, qint64 version)
     if (!pool)
         return;
     m_datei.entwuerfe = std::move(pool->entwuerfe);
+    for (const Notiz& n : m_datei.entwuerfe)
+        m_ungesichert.insert(n.id);
     m_datei.serverVersion = version;
     m_datei.syncDirty = false;
     speichern();

@@ -5,6 +5,8 @@
 #include "stores/StoreFile.h"
 
 #include <QObject>
+#include <QSet>
+#include <QUuid>
 
 #include <functional>
 
@@ -43,6 +45,11 @@ public:
     qint64 serverVersion() const { return m_datei.serverVersion; }
     bool syncDirty() const { return m_datei.syncDirty; }
     bool fluechtig() const { return m_fluechtig; }
+    // Whether the draft as it is now reaches benutzer.json: not while saving
+    // is locked, nor while the last write failed and the change is not yet in it.
+    bool aufPlatte(const QUuid& id) const;
+    // The path the damaged benutzer.json was moved to at this start, if it was.
+    std::optional<QString> beiseitegelegt() const;
 
     // Adds the draft at the front, keeping the newest 200; a draft with the
     // same id goes, so no two drafts share one.
@@ -77,6 +84,7 @@ private:
     StoreFile m_file;
     Datei m_datei;
     bool m_fluechtig;
+    QSet<QUuid> m_ungesichert; // drafts changed since the last write that reached the disk
 };
 
 bool fromJson(const JsonValue& v, BenutzerStore::Datei& d);

@@ -192,7 +192,7 @@ QString StoreFile::backupPath() const
 }
 
 std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler,
-                                                 std::stop_token halt)
+                                                 std::optional<QString>& beiseite, std::stop_token halt)
 {
     const QString file = inDirectory(layout, layout.fileName);
     const QByteArray name = QFile::encodeName(file);
@@ -205,7 +205,7 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
     const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (regular && qint64(st.st_size) > maxFileSize()) {
         ::close(fd);
-        ladeFehler = tooLarge(layout, qint64(st.st_size));
+        ladeFehler = tooLarge(layout, qint64(st.st_size), beiseite);
         return std::nullopt;
     }
     std::optional<FileImage> image;
@@ -220,7 +220,7 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
         if (layout.lockOnFailure)
             ladeFehler = layout.unreadableText;
         else if (regular)
-            ladeFehler = keepDamaged(layout);
+            ladeFehler = keepDamaged(layout, beiseite);
         return std::nullopt;
     }
     std::optional<Opened> out(std::in_place);
@@ -278,10 +278,10 @@ qint64 StoreFile::maxFileSize()
     return std::min(bound, qint64(pages) * qint64(pageSize) / 4);
 }
 
-std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 size)
+std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 size, std::optional<QString>& beiseite)
 {
     if (!layout.lockOnFailure) // set aside, so the next write does not take its place; locked where it stays
-        return keepDamaged(layout);
+        return keepDamaged(layout, beiseite);
     // Neither read nor copied: the file stays as it is, and saving is locked.
     constexpr qint64 mb = 1000 * 1000;
     return QCoreApplication::translate("StoreFile",
@@ -292,19 +292,23 @@ std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 s
         .arg(maxFileSize() / mb);
 }
 
-std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout)
+std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout, std::optional<QString>& beiseite)
 {
     // Kept aside even where no lock follows, so the next write cannot take
     // what the damaged file still holds.
     const QString aside = stem(layout.fileName) + QLatin1String(".beschaedigt-")
         + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json");
     QString grund;
-    const bool beiseite = setAside(layout, inDirectory(layout, aside), &grund);
+    const bool gelungen = setAside(layout, inDirectory(layout, aside), &grund);
     // A file that stays where nothing else locks would be the next write's: it locks saving.
-    if (!layout.lockOnFailure)
-        return beiseite ? std::nullopt : std::optional(layout.asideFailedText.arg(grund));
+    if (!layout.lockOnFailure) {
+        if (!gelungen)
+            return layout.asideFailedText.arg(grund);
+        beiseite = inDirectory(layout, aside);
+        return std::nullopt;
+    }
     // Without its copy the file still stays in place, and saving is locked.
-    return layout.damagedText.arg(beiseite ? aside : QCoreApplication::translate("StoreFile", "keine Kopie möglich"));
+    return layout.damagedText.arg(gelungen ? aside : QCoreApplication::translate("StoreFile", "keine Kopie möglich"));
 }
 
 bool StoreFile::setAside(const StoreFileSpec& layout, const QString& target, QString* reason)

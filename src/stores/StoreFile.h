@@ -52,6 +52,7 @@ template<class Image> struct StoreFileRead {
     std::optional<QString> ladeFehler;  // set for an unreadable or damaged file when the layout locks
     std::optional<QString> sicherung;   // with a load error: the backup's name, when there is one
     std::shared_ptr<StoreFileSource> decoded; // the file that gave the image, unchanged while it was read
+    std::optional<QString> beiseite;    // where nothing locks: the path a damaged file was moved to by this read
 };
 
 // The one scheme by which a store reads and writes its file.
@@ -99,6 +100,7 @@ public:
     template<class Image> std::optional<Image> load()
     {
         auto result = read<Image>(m_spec);
+        m_beiseite = std::move(result.beiseite);
         loaded(std::move(result.ladeFehler), result.decoded, std::move(result.sicherung));
         return std::move(result.image);
     }
@@ -158,6 +160,8 @@ public:
     // With the load error: the name of the backup in the data folder, the
     // state before the last write, when the load found one.
     const std::optional<QString>& sicherung() const { return m_sicherung; }
+    // Where nothing locks: the path the damaged file moved to when load() set it aside.
+    const std::optional<QString>& beiseite() const { return m_beiseite; }
     StoreWriter& writer() { return m_writer; }
     // Records whose text the next save copies from the file instead of encoding them.
     std::size_t copiedRecords() const { return m_records->known(); }
@@ -191,7 +195,7 @@ private:
     template<class Image> static StoreFileRead<Image> readWhole(const StoreFileSpec& layout, std::stop_token halt)
     {
         StoreFileRead<Image> out;
-        auto opened = open(layout, out.ladeFehler, halt);
+        auto opened = open(layout, out.ladeFehler, out.beiseite, halt);
         if (halt.stop_requested())
             return StoreFileRead<Image>();
         if (!opened) {
@@ -216,7 +220,7 @@ private:
                 out.ladeFehler = layout.unreadableText;
             out.sicherung = backupAfter(layout, out.ladeFehler);
         } else if (!out.image) {
-            out.ladeFehler = keepDamaged(layout);
+            out.ladeFehler = keepDamaged(layout, out.beiseite);
             out.sicherung = backupAfter(layout, out.ladeFehler);
         } else {
             out.decoded = stayedAsRead(layout, *opened);
@@ -236,16 +240,19 @@ private:
     // itself still holds it and it stayed as it was until the end of the
     // decoding (a mapped file's bytes are read then, not at the open).
     static std::shared_ptr<StoreFileSource> stayedAsRead(const StoreFileSpec& layout, Opened& opened);
-    static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler, std::stop_token halt);
+    static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler,
+                                      std::optional<QString>& beiseite, std::stop_token halt);
     static std::optional<QString> backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler);
-    static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size);
-    static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
+    static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size, std::optional<QString>& beiseite);
+    // beiseite: the path the file moved to, where nothing locks and the move succeeded.
+    static std::optional<QString> keepDamaged(const StoreFileSpec& layout, std::optional<QString>& beiseite);
     // False, with the German reason, when the file could be neither moved nor copied there.
     [[nodiscard]] static bool setAside(const StoreFileSpec& layout, const QString& target, QString* reason);
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;
     std::optional<QString> m_sicherung;
+    std::optional<QString> m_beiseite;
     bool m_loading = false;
     std::shared_ptr<RecordFileMap> m_records = std::make_shared<RecordFileMap>();
     std::shared_ptr<StoreFileStamp> m_stamp;

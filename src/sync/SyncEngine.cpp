@@ -104,6 +104,7 @@ QCoro::Task<> SyncEngine::syncNow(ProjectStore& projectStore, PersonStore& perso
         Q_EMIT lastSyncChanged();
     }
     setStatus(lauf.statusZeile());
+    setNichtGesichert(lauf.nichtGesichert());
     setLaeuft(false);
     if (m_nachLauf) {
         m_nachLauf = false;
@@ -143,6 +144,8 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
         }
         konfliktEntfernen(konflikt.id);
         setStatus(tr("Mitarbeiter-Pool") + behalten(gesichert));
+        if (!gesichert.gelungen())
+            setNichtGesichert(m_nichtGesichert + QStringList{m_status});
         co_return;
     }
 
@@ -173,6 +176,16 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
         projectStore.applyFromSync(projekt);
     konfliktEntfernen(konflikt.id);
     setStatus(SyncLauf::zitiert(konflikt.name) + behalten(gesichert));
+    if (!gesichert.gelungen())
+        setNichtGesichert(m_nichtGesichert + QStringList{m_status});
+}
+
+void SyncEngine::setNichtGesichert(QStringList zeilen)
+{
+    if (zeilen == m_nichtGesichert)
+        return;
+    m_nichtGesichert = std::move(zeilen);
+    Q_EMIT nichtGesichertChanged();
 }
 
 KonfliktSicherung::Ergebnis SyncEngine::unversandtSichern(const ProjectStore& projectStore, const QString& projektId) const

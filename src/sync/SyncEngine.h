@@ -41,6 +41,10 @@ public:
     const QString& status() const { return m_status; }
     const std::optional<Date>& lastSync() const { return m_lastSync; }
     const std::vector<SyncKonflikt>& konflikte() const { return m_konflikte; }
+    // Conflicts whose local state could not be backed up, so it stays here
+    // unsent: one line each, from the last run and from keep-mine since. The
+    // next run that gets past them clears them.
+    const QStringList& nichtGesichert() const { return m_nichtGesichert; }
     const std::optional<ServerKonto>& kontoAktuell() const { return m_konto; }
     const QString& datenOrdner() const { return m_datenOrdner; }
 
@@ -84,6 +88,7 @@ Q_SIGNALS:
     void statusChanged(const QString& status);
     void lastSyncChanged();
     void konflikteChanged();
+    void nichtGesichertChanged();
     void kontoChanged();
     // A run that got past its guard has finished.
     void laufBeendet();
@@ -94,6 +99,7 @@ private:
     void debounceAbgelaufen();
     void setLaeuft(bool laeuft);
     void setStatus(const QString& status);
+    void setNichtGesichert(QStringList zeilen);
     void konfliktHinzu(SyncKonflikt konflikt);
     void konfliktEntfernen(const QUuid& id);
     // Backs up local edits the server has not got yet (a project, the pool)
@@ -109,6 +115,7 @@ private:
     QString m_status;
     std::optional<Date> m_lastSync;
     std::vector<SyncKonflikt> m_konflikte;
+    QStringList m_nichtGesichert;
     std::optional<ServerKonto> m_konto;
 
     QTimer m_debounce;

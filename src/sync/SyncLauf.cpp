@@ -171,7 +171,9 @@ void SyncLauf::fehler(const QString& praefix, std::exception_ptr e)
 
 void SyncLauf::nichtGesichert(const QString& praefix, const QString& grund)
 {
-    fehler(praefix + tr("Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier").arg(grund));
+    const QString zeile = praefix + tr("Konflikt — dein Stand ließ sich nicht sichern (%1) und bleibt darum hier").arg(grund);
+    m_nichtGesichert.append(zeile);
+    fehler(zeile);
 }
 
 QString SyncLauf::statusZeile() const

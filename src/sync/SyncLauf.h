@@ -49,6 +49,8 @@ public:
     // "Fehler: " and the error lines, else the message lines, else "Synchron".
     QString statusZeile() const;
     bool hatFehler() const { return !m_fehler.isEmpty(); }
+    // The conflicts of this run whose local state could not be backed up, one line each.
+    const QStringList& nichtGesichert() const { return m_nichtGesichert; }
 
     // A name as the status lines quote it, in the interface language's quotes.
     static QString zitiert(const QString& name);
@@ -202,6 +204,7 @@ private:
     // The projects' versions as the server listed them at the start of the area.
     QHash<QString, qint64> m_gelistet;
     QStringList m_fehler;
+    QStringList m_nichtGesichert;
     QStringList m_meldungen;
 };
 

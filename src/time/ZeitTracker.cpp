@@ -94,6 +94,7 @@ QString ZeitTracker::datei()
 
 void ZeitTracker::setDeckelGegriffen(bool gegriffen)
 {
+    m_deckelGeschlossen = !gegriffen && m_lauf.has_value();
     if (m_deckelGegriffen == gegriffen)
         return;
     m_deckelGegriffen = gegriffen;
@@ -116,6 +117,7 @@ void ZeitTracker::starte(const QString& projektId, const QString& projektName, D
     lauf.projektId = projektId;
     lauf.projektName = projektName;
     lauf.abschnitte = {{jetzt, std::nullopt}};
+    m_deckelGeschlossen = false;
     setLauf(std::move(lauf));
     sichern();
     starteTicken();
@@ -247,6 +249,7 @@ bool ZeitTracker::korrigiereStart(Date neu, Date jetzt)
         return false;
     aendereLauf([&](Lauf& lauf) { lauf.abschnitte = std::move(*abschnitte); });
     setVergangen(gearbeitet(*m_lauf, jetzt));
+    m_deckelGeschlossen = false; // corrected times are asked about afresh
     pruefeDeckel();
     return true;
 }
@@ -260,6 +263,7 @@ bool ZeitTracker::korrigiereLetztesEnde(Date neu, Date jetzt)
         return false;
     aendereLauf([&](Lauf& lauf) { lauf.abschnitte = std::move(*abschnitte); });
     setVergangen(gearbeitet(*m_lauf, jetzt));
+    m_deckelGeschlossen = false; // corrected times are asked about afresh
     pruefeDeckel();
     return true;
 }
@@ -487,7 +491,7 @@ void ZeitTracker::setVergangen(double sekunden)
 
 void ZeitTracker::pruefeDeckel()
 {
-    if (m_vergangen > Zeitlogik::deckelSekunden)
+    if (!m_deckelGeschlossen && m_vergangen > Zeitlogik::deckelSekunden)
         setDeckelGegriffen(true);
 }
 

@@ -77,6 +77,9 @@ public:
     const std::optional<Lauf>& lauf() const { return m_lauf; }
     bool laeuft() const { return m_lauf.has_value(); }
     bool deckelGegriffen() const { return m_deckelGegriffen; }
+    // Set back (the alert was closed), the flag stays down for the ticks of
+    // this run: the user may correct the start meanwhile. A correction, a new
+    // run and a restart check the cap again.
     void setDeckelGegriffen(bool gegriffen);
     std::optional<AutoPause> autoPause() const { return m_autoPause; }
     double vergangen() const { return m_vergangen; }
@@ -142,6 +145,7 @@ private:
     ProjectStore& m_projekte;
     std::optional<Lauf> m_lauf;
     bool m_deckelGegriffen = false;
+    bool m_deckelGeschlossen = false;   // the alert was closed; ticks do not raise it again
     std::optional<AutoPause> m_autoPause;
     QTimer m_timer;
     qint64 m_tick = 0;

@@ -4,6 +4,7 @@
 #include "app/TrayIcon.h"
 #include "base/UserDefaults.h"
 #include "stores/ProjectStore.h"
+#include "support/Fotoalbum.h"
 #include "support/Kind.h"
 #include "support/PrivaterBus.h"
 #include "support/TestEnvironment.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -451,6 +453,51 @@ TEST_F(TrayZeit, CapAlertDiscardBooksNothing)
     EXPECT_EQ(app.projects().changeCounter(), zaehler);
     EXPECT_TRUE(aufPlatte().empty());
     EXPECT_FALSE(QFile::exists(ZeitTracker::datei()));
+}
+
+// A start typed wrong raises the alert; closing it without a choice
+// (Escape, the title bar, the window manager) keeps the run and its hours,
+// and the alert stays closed until the times are corrected.
+TEST_F(TrayZeit, CapAlertClosesWithoutAChoiceSoTheStartCanBeCorrected)
+{
+    using Schliessen = void (*)(QMessageBox*);
+    const std::pair<const char*, Schliessen> wege[] = {
+        {"Escape", [](QMessageBox* m) { QTest::keyClick(m, Qt::Key_Escape); }},
+        {"close event", [](QMessageBox* m) { m->close(); }},
+    };
+    for (const auto& [weg, schliessen] : wege) {
+        SCOPED_TRACE(weg);
+        laufLiegtBereit("2026-07-29 09:00", "2026-07-29 11:00");
+        KontorixApp app(UserDefaults::shared());
+        MenuBarView& v = fenster(app);
+        ASSERT_EQ(v.deckelFrage(), nullptr);
+        ASSERT_TRUE(app.zeit().korrigiereStart(ortszeit("2026-07-29 00:50"), Date::now()));
+        QPointer<QMessageBox> frage = v.deckelFrage();
+        ASSERT_NE(frage, nullptr);
+        ASSERT_TRUE(frage->isVisible());
+        if (auto album = Fotoalbum::ausUmgebung(QStringLiteral("deckel-%1").arg(QString::fromLatin1(weg).replace(u' ', u'-'))))
+            album->aufnehmen(QStringLiteral("Timer lief zu lange"));
+
+        schliessen(frage);
+        EXPECT_TRUE(frage.isNull() || !frage->isVisible()) << "the alert closes";
+        EXPECT_FALSE(app.zeit().deckelGegriffen()) << "closing sets the flag back";
+        EXPECT_TRUE(app.zeit().laeuft()) << "nothing was chosen: the run goes on";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        Clock::advance(5 * 1000);
+        app.zeit().tick();
+        EXPECT_FALSE(app.zeit().deckelGegriffen()) << "a tick does not ask again at once";
+        EXPECT_EQ(v.deckelFrage(), nullptr);
+
+        ASSERT_TRUE(app.zeit().korrigiereStart(ortszeit("2026-07-29 10:00"), Date::now()));
+        EXPECT_FALSE(app.zeit().deckelGegriffen());
+        EXPECT_NEAR(app.zeit().vergangen(), 3600 + 5, 1);
+        ASSERT_TRUE(app.zeit().korrigiereStart(ortszeit("2026-07-29 00:30"), Date::now()));
+        EXPECT_TRUE(app.zeit().deckelGegriffen()) << "a corrected start over the cap asks again";
+        EXPECT_NE(v.deckelFrage(), nullptr);
+        app.projects().flush();
+        EXPECT_TRUE(aufPlatte().empty());
+    }
 }
 
 TEST_F(TrayZeit, CapReachedWithTheWindowClosedIsNotifiedAndAskedOnTheNextShowing)

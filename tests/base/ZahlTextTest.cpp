@@ -136,6 +136,15 @@ TEST_F(ZahlTextTest, EachKindHasItsOneWriting)
     EXPECT_EQ(ZahlText::pt(2.0), QStringLiteral("2,0"));
     EXPECT_EQ(ZahlText::pt(2.84), QStringLiteral("2,8"));
     EXPECT_EQ(ZahlText::personentage(12.5), QStringLiteral("12,5 PT"));
+    // A screen that names another precision passes it.
+    EXPECT_EQ(ZahlText::stunden(12.0, 1), QStringLiteral("12,0"));
+    EXPECT_EQ(ZahlText::personentage(1.5, 2), QStringLiteral("1,50 PT"));
+    // Whole kilobytes, cut: the filing plan's sizes, megabytes included.
+    const std::pair<qint64, const char*> kilobytes[] = {{0, "0 KB"},    {500, "0 KB"},  {1023, "0 KB"},
+                                                        {1024, "1 KB"}, {1500, "1 KB"}, {5 * 1024 * 1024, "5120 KB"},
+                                                        {-1, "0 KB"}};
+    for (const auto& [bytes, text] : kilobytes)
+        EXPECT_EQ(ZahlText::ganzeKilobytes(bytes), QString::fromUtf8(text)) << bytes;
     EXPECT_EQ(ZahlText::prozent(66.7), QStringLiteral("67 %"));
     EXPECT_EQ(ZahlText::euro(1500.5), QStringLiteral("1.500 €"));
 }

@@ -129,8 +129,8 @@ TEST_F(ProjektDokumentDateiTest, SizeText)
         std::optional<qint64> bytes;
         QString text;
     } faelle[] = {
-        {std::nullopt, u""_s}, {0, u"0 KB"_s}, {1, u"< 1 KB"_s}, {1023, u"< 1 KB"_s}, {1024, u"1 KB"_s},
-        {1536, u"2 KB"_s}, {1'047'552, u"1023 KB"_s}, {1'048'575, u"1,0 MB"_s}, {1'048'576, u"1,0 MB"_s},
+        {std::nullopt, u""_s}, {0, u"0 KB"_s}, {1, u"0 KB"_s}, {500, u"0 KB"_s}, {1023, u"1 KB"_s}, {1024, u"1 KB"_s},
+        {1536, u"2 KB"_s}, {1'047'552, u"1023 KB"_s}, {1'048'575, u"1024 KB"_s}, {1'048'576, u"1,0 MB"_s},
         {1'572'864, u"1,5 MB"_s}, {10'485'761, u"10,0 MB"_s},
     };
     for (const auto& f : faelle)

@@ -104,6 +104,47 @@ TEST_F(Verarbeitung, SauberesErgebnisErsetztSegmenteUndBehaeltDieAuswertung)
     EXPECT_EQ(gespeichert().audioURL, QUrl::fromLocalFile(datei("audio.wav")));
 }
 
+// A failed run leaves the meeting the status its data still shows: a peer
+// that receives it hides nothing it holds. The failure stays with the
+// controller until the meeting's next run.
+TEST_F(Verarbeitung, EinFehlschlagLaesstDenStatusDenDieDatenTragen)
+{
+    struct Fall {
+        const char* name;
+        SessionStatus vorher;
+        bool segmente;
+        bool auswertung;
+        SessionStatus nachher;
+    };
+    const Fall faelle[] = {
+        {"ausgewertet", SessionStatus::analyzed, true, true, SessionStatus::analyzed},
+        {"ausgewertet ohne Auswertung", SessionStatus::analyzed, true, false, SessionStatus::transcribed},
+        {"transkribiert mit alter Auswertung", SessionStatus::transcribed, true, true, SessionStatus::transcribed},
+        {"aufgenommen", SessionStatus::recorded, false, false, SessionStatus::error},
+        {"Fehler mit Transkript", SessionStatus::error, true, false, SessionStatus::transcribed},
+    };
+    const Session basis = meeting();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Session s = basis;
+        s.status = f.vorher;
+        if (!f.segmente)
+            s.segments.clear();
+        if (f.auswertung)
+            s.analysis = Analysis{.summary = QStringLiteral("Besprochen.")};
+        store->update(s);
+        retranscribe(gespeichert()); // no audio at all
+        EXPECT_EQ(gespeichert().status, f.nachher);
+        EXPECT_EQ(gespeichert().analysis.has_value(), f.auswertung);
+        EXPECT_EQ(controller.fehlschlag(s.id),
+                  QStringLiteral("Transkription fehlgeschlagen: Keine lesbaren Audiospuren gefunden."));
+    }
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    retranscribe(gespeichert());
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
+    EXPECT_EQ(controller.fehlschlag(gespeichert().id), std::nullopt) << "a new run clears the failure";
+}
+
 TEST_F(Verarbeitung, StilleMischungIstEinFehlerOhneTranskription)
 {
     meeting();
@@ -111,8 +152,10 @@ TEST_F(Verarbeitung, StilleMischungIstEinFehlerOhneTranskription)
     ASSERT_TRUE(test::schreibeTon(datei("mic.caf"), 48000, 1, 1.0, 0.0f));
     retranscribe(gespeichert());
 
-    EXPECT_EQ(gespeichert().status, SessionStatus::error);
+    // The earlier transcript stays and keeps its status; the failure is the run's.
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
     EXPECT_TRUE(controller.status().startsWith(QStringLiteral("Kein Ton aufgenommen — Mikrofon/Quelle prüfen.")));
+    EXPECT_EQ(controller.fehlschlag(gespeichert().id), controller.status());
     EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Alter Text."));
     for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
         EXPECT_TRUE(QFileInfo::exists(datei(name))) << name;
@@ -160,9 +203,10 @@ TEST_F(Verarbeitung, AudioWirdAufWunschGeloeschtDerOrdnerBleibt)
 
     // The audio is gone: a second run fails with the mixer's message and keeps the segments.
     retranscribe(gespeichert());
-    EXPECT_EQ(gespeichert().status, SessionStatus::error);
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
     EXPECT_EQ(controller.status(),
               QStringLiteral("Transkription fehlgeschlagen: Keine lesbaren Audiospuren gefunden."));
+    EXPECT_EQ(controller.fehlschlag(gespeichert().id), controller.status());
     EXPECT_EQ(gespeichert().segments.size(), 1u);
 }
 
@@ -271,7 +315,8 @@ TEST_F(Verarbeitung, EngineFehlerUndZweiterLaufFuerDieselbeAufnahme)
     ASSERT_TRUE(warteBis([&] { return !controller.busy(); }, 30000));
     qunsetenv("WHISPER_STANDIN_EXIT");
 
-    EXPECT_EQ(gespeichert().status, SessionStatus::error);
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
+    EXPECT_TRUE(controller.fehlschlag(gespeichert().id));
     EXPECT_TRUE(controller.status().startsWith(QStringLiteral("Transkription fehlgeschlagen: Whisper ist fehlgeschlagen")))
         << controller.status().toStdString();
     EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Alter Text."));
@@ -316,7 +361,7 @@ TEST_F(Verarbeitung, FehlerBleibtStehenWennDieErsteMeldungSpaeterAnkommt)
         ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
         retranscribe(gespeichert());
         const auto gescheitert = [&] { return controller.status().startsWith(QStringLiteral("Transkription fehlgeschlagen: ")); };
-        EXPECT_TRUE(warteBis([&] { return gespeichert().status == SessionStatus::error && gescheitert(); }, 10000))
+        EXPECT_TRUE(warteBis([&] { return controller.fehlschlag(gespeichert().id) && gescheitert(); }, 10000))
             << f.engine << ": " << controller.status().toStdString();
         // Whatever was still queued is delivered meanwhile and leaves the failure standing.
         EXPECT_TRUE(bleibt(gescheitert, 100)) << f.engine << ": " << controller.status().toStdString();

@@ -3,6 +3,7 @@
 #include "meetings/Transcriber.h"
 #include "AudioFixtures.h"
 #include "support/PulseTestDaemon.h"
+#include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 
@@ -116,6 +117,26 @@ TEST_F(TranscriberTest, FehlendesModellNenntWasFehlt)
     EXPECT_TRUE(fehler->meldung().startsWith(QStringLiteral("Keine Spracherkennung für die Sprache verfügbar. ")));
     EXPECT_TRUE(fehler->meldung().contains(QStringLiteral("„xx-XX“")));
     EXPECT_TRUE(fehler->meldung().contains(QStringLiteral("/usr/share/pocketsphinx/model/xx-xx")));
+}
+
+// A recording in English while recognition stays German: the failure names
+// the setting that fixes it and the languages that would work, in the
+// interface language.
+TEST_F(TranscriberTest, FehlendesModellNenntDieEinstellungDieHilft)
+{
+    ASSERT_TRUE(Transcriber::modellFuer(QStringLiteral("en-US"))) << "Debian's English model";
+    const auto meldung = [] {
+        const auto fehler = test::fehlerVon<TranscribeError>(
+            Transcriber(QStringLiteral("xx-XX")).transcribe(QStringLiteral("/fehlt.wav"), [](const TranscribeStatus&) {}));
+        return fehler ? fehler->meldung() : QString();
+    };
+    EXPECT_TRUE(meldung().endsWith(QStringLiteral("Abhilfe: unter Einstellungen → Transkription → Spracherkennung die "
+                                                  "Sprache der Aufnahmen wählen (installiert: Englisch) oder das Modell "
+                                                  "installieren.")))
+        << meldung().toStdString();
+    test::Englisch englisch;
+    EXPECT_TRUE(meldung().contains(QStringLiteral("Settings → Transcription → Speech recognition"))) << meldung().toStdString();
+    EXPECT_TRUE(meldung().contains(QStringLiteral("(installed: English)"))) << meldung().toStdString();
 }
 
 } // namespace

@@ -160,13 +160,21 @@ TEST_F(BenutzerStoreTest, AFileThatCannotBeSetAsideStaysAndLocksSavingUntilAStar
         {
             BenutzerStore store;
             ASSERT_TRUE(store.ladeFehler());
-            EXPECT_TRUE(store.ladeFehler()->startsWith(QStringLiteral("benutzer.json ließ sich weder lesen noch beiseitelegen (")))
+            // What, where and what to do: the drafts by their name, the folder, the remedy.
+            EXPECT_TRUE(store.ladeFehler()->startsWith(
+                QStringLiteral("Notiz-Entwürfe: benutzer.json ist beschädigt und ließ sich nicht beiseitelegen (")))
                 << store.ladeFehler()->toStdString();
             EXPECT_TRUE(store.ladeFehler()->contains(f.grund)) << store.ladeFehler()->toStdString();
-            store.anlegen(entwurf(QStringLiteral("neu")));
+            EXPECT_TRUE(store.ladeFehler()->contains(QStringLiteral("Abhilfe: im Ordner ") + QDir::toNativeSeparators(dataDir())
+                                                     + QStringLiteral(" Schreibrechte geben")))
+                << store.ladeFehler()->toStdString();
+            EXPECT_FALSE(store.beiseitegelegt());
+            const Notiz neu = entwurf(QStringLiteral("neu"));
+            store.anlegen(neu);
             store.hochgeladen(4);
             store.flush();
             EXPECT_EQ(store.entwuerfe().size(), 1u) << "kept in memory";
+            EXPECT_FALSE(store.aufPlatte(neu.id)) << "and only there";
             EXPECT_EQ(test::fileBytes(BenutzerStore::file()), beschaedigt);
         }
         EXPECT_EQ(test::fileBytes(BenutzerStore::file()), beschaedigt) << "nor at the end";
@@ -188,9 +196,13 @@ TEST_F(BenutzerStoreTest, AFileThatCannotBeSetAsideStaysAndLocksSavingUntilAStar
         EXPECT_FALSE(danach.ladeFehler());
         EXPECT_TRUE(danach.entwuerfe().empty());
         EXPECT_EQ(test::fileBytes(beiseite), beschaedigt);
-        danach.anlegen(entwurf(QStringLiteral("neu")));
+        EXPECT_EQ(danach.beiseitegelegt(), beiseite) << "this start can tell where the file went";
+        const Notiz neu = entwurf(QStringLiteral("neu"));
+        danach.anlegen(neu);
         danach.flush();
         EXPECT_FALSE(danach.speicherFehler());
+        EXPECT_TRUE(danach.aufPlatte(neu.id));
+        EXPECT_FALSE(BenutzerStore().beiseitegelegt()) << "told once: the next start finds nothing to set aside";
         EXPECT_EQ(decodeJson<BenutzerStore::Datei>(test::fileBytes(BenutzerStore::file()))->entwuerfe.size(), 1u);
     }
     Clock::reset();

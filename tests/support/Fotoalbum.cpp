@@ -1,6 +1,7 @@
 #include "support/Fotoalbum.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
@@ -55,6 +56,16 @@ std::optional<Fotoalbum> Fotoalbum::ausUmgebung(const QString& reihe)
     QDir(ordner).removeRecursively();
     QDir().mkpath(ordner);
     return Fotoalbum(ordner);
+}
+
+void Fotoalbum::inGroessen(QWidget& fenster, const QString& schritt)
+{
+    for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700), QSize(760, 520)}) {
+        fenster.resize(groesse);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        aufnehmen(QStringLiteral("%1 %2x%3").arg(schritt).arg(groesse.width()).arg(groesse.height()));
+    }
 }
 
 void Fotoalbum::aufnehmen(const QString& schritt)

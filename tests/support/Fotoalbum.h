@@ -20,6 +20,9 @@ public:
     // Every shown window as a PNG, named by the step's number and name. A
     // window's sheets and pop-ups are drawn over it where they stand.
     void aufnehmen(const QString& schritt);
+    // The window once at each size the program is looked at in (1600×1000,
+    // 1024×700, 760×520), the size named after the step.
+    void inGroessen(QWidget& fenster, const QString& schritt);
 
     QString ordner() const { return m_ordner; }
 

@@ -163,12 +163,16 @@ TEST_P(KonfliktOhneSicherung, KeepsTheLocalStateSaysWhyAndMeetsTheConflictAgain)
         << status.toStdString();
     EXPECT_FALSE(status.contains(QStringLiteral("gesichert ("))) << status.toStdString();
     EXPECT_TRUE(b->engine->konflikte().empty());
+    // Held for the main window's banner, beside the status line.
+    ASSERT_EQ(b->engine->nichtGesichert().size(), 1) << b->engine->nichtGesichert().join(u'|').toStdString();
+    EXPECT_TRUE(status.contains(b->engine->nichtGesichert().front()));
 
     // The folder works again: the same conflict, now with its backup.
     ASSERT_TRUE(QFile::remove(ordner));
     b->sync();
     EXPECT_TRUE(b->engine->status().contains(QStringLiteral("übernommen, dein Stand gesichert")))
         << b->engine->status().toStdString();
+    EXPECT_TRUE(b->engine->nichtGesichert().empty());
     EXPECT_FALSE(standB().contains(getippt)) << standB().toStdString();
     const QStringList dateien = b->konfliktDateien();
     ASSERT_EQ(dateien.size(), 1) << dateien.join(u' ').toStdString();

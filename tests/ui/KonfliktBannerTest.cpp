@@ -1,8 +1,21 @@
+#include "base/Clock.h"
+#include "base/Isoliert.h"
 #include "base/UserDefaults.h"
 #include "sync/SyncArbeitsplatz.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/TestEnvironment.h"
 #include "ui/main/BannerStapel.h"
 
+#include "support/Fotoalbum.h"
 #include "support/Sprache.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTimeZone>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +59,76 @@ TEST_F(KonfliktBannerTest, CountsOneOrManyConflictsInGermanAndEnglish)
     ASSERT_EQ(b->engine->konflikte().size(), 2u);
     EXPECT_EQ(lesen(), (QStringList{u"2 Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen."_s,
                                     u"2 sync conflicts — your version was saved. Click to resolve."_s}));
+}
+
+// A conflict whose local state cannot be backed up is named in the main
+// window's banner, with the folder the backup needs, until a run gets past it.
+TEST_F(KonfliktBannerTest, ABackupThatCannotBeWrittenIsNamedInTheBanner)
+{
+    const BannerStapel banner(SpeicherStand{*b->projekte, *b->sessions, *b->personen, *b->entwuerfe}, *b->engine,
+                              UserDefaults::shared());
+    const QString ordner = b->datenOrdner() + u"/konflikte"_s;
+    ASSERT_TRUE(QDir(ordner).removeRecursively());
+    QFile sperre(ordner);
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+
+    projektKonflikt();
+    const auto karte = [&] {
+        for (const QString& t : banner.texte())
+            if (t.contains(u"ließ sich nicht sichern"_s))
+                return t;
+        return QString();
+    };
+    const QString text = karte();
+    EXPECT_TRUE(text.startsWith(u"Sync: "_s)) << banner.texte().join(u'|').toStdString();
+    EXPECT_TRUE(text.contains(u"Die Sicherung gehört in den Ordner "_s + isoliert(QDir::toNativeSeparators(ordner))))
+        << text.toStdString();
+
+    ASSERT_TRUE(QFile::remove(ordner));
+    b->sync();
+    EXPECT_EQ(karte(), QString()) << "gone once a run backs the state up";
+}
+
+// A damaged drafts file is told where the user is: set aside at this start
+// (with where it went), or, where it could not be, why and what to do.
+class EntwuerfeBannerTest : public IsolatedTest {};
+
+TEST_F(EntwuerfeBannerTest, ADamagedDraftsFileIsToldInTheBanner)
+{
+    const QByteArray beschaedigt = R"({"entwuerfe": [{"titel": "Angebot)";
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
+    const QString beiseite = QDir(dataDir()).filePath(u"benutzer.beschaedigt-1767225600.json"_s);
+    int foto = 0;
+    const auto texte = [&] {
+        ProjectStore projekte;
+        SessionStore sessions;
+        PersonStore personen;
+        BenutzerStore entwuerfe;
+        SyncEngine engine;
+        BannerStapel banner(SpeicherStand{projekte, sessions, personen, entwuerfe}, engine, UserDefaults::shared());
+        if (auto album = Fotoalbum::ausUmgebung(u"banner-entwuerfe-%1"_s.arg(++foto))) {
+            banner.show();
+            album->inGroessen(banner, u"Banner"_s);
+        }
+        return banner.texte();
+    };
+    ASSERT_TRUE(QDir().mkpath(dataDir()));
+    // The way aside is taken (also for root): the file stays and saving is locked.
+    ASSERT_TRUE(QDir().mkpath(beiseite + u"/drin"_s));
+    QFile datei(QDir(dataDir()).filePath(u"benutzer.json"_s));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write(beschaedigt) == beschaedigt.size());
+    datei.close();
+    const QStringList gesperrt = texte();
+    ASSERT_EQ(gesperrt.size(), 1) << gesperrt.join(u'|').toStdString();
+    EXPECT_TRUE(gesperrt.front().startsWith(u"Notiz-Entwürfe: benutzer.json ist beschädigt"_s)) << gesperrt.front().toStdString();
+
+    // Free again: the next start moves it aside and tells where, once.
+    ASSERT_TRUE(QDir(beiseite).removeRecursively());
+    EXPECT_EQ(texte(), QStringList{BannerStapel::entwuerfeBeiseiteText(beiseite)});
+    EXPECT_TRUE(BannerStapel::entwuerfeBeiseiteText(beiseite).contains(isoliert(QDir::toNativeSeparators(beiseite))));
+    EXPECT_EQ(texte(), QStringList()) << "the start after that has nothing to tell";
+    Clock::reset();
 }
 
 } // namespace

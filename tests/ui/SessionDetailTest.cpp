@@ -10,6 +10,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Fotoalbum.h"
 #include "support/Kind.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
@@ -850,6 +851,133 @@ TEST_F(SessionDetailTest, AStartThatFailedBeforeAnySoundOffersNoTranscription)
     EXPECT_FALSE(primaer()->isHidden());
     EXPECT_EQ(primaer()->text(), u"Transkribieren"_s);
     EXPECT_NE(statuszeile()->text(), u"Die Aufnahme ist nicht gestartet; es wurde kein Ton gespeichert."_s);
+}
+
+// A tile without an action is drawn without an action word; neither a
+// click, a key nor a programmatic press may start its step all the same.
+TEST_F(SessionDetailTest, TilesWithoutAnActionTakeNoClickKeyOrPress)
+{
+    FlowCard card;
+    card.resize(600, 300);
+    card.show();
+    QSignalSpy transkribieren(&card, &FlowCard::transkribieren);
+    QSignalSpy analysieren(&card, &FlowCard::analysieren);
+    const auto druecken = [](StepTile* tile) {
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        tile->setFocus();
+        QTest::keyClick(tile, Qt::Key_Space);
+        QTest::keyClick(tile, Qt::Key_Return);
+        tile->click();
+        tile->animateClick();
+        QTest::qWait(200);
+    };
+    struct Fall {
+        const char* name;
+        FlowCard::Stand stand;
+    };
+    const Fall faelle[] = {
+        {"no audio file, no provider", {.hatSegmente = true, .status = SessionStatus::analyzed, .hatAnalyse = true}},
+        {"no audio, no segments", {.hatSpuren = true, .llmKonfiguriert = true}},
+        {"audio without segments: the AI step waits", {.hatAudio = true, .hatSegmente = false, .kiAktiv = true, .llmKonfiguriert = true}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        card.zeigen(f.stand);
+        for (const char* name : {"aufnahmeTile", "transcriptTile", "analyzeTile"}) {
+            StepTile* tile = test::kind<StepTile>(card, name);
+            if (tile->klickbar())
+                continue;
+            EXPECT_FALSE(tile->isEnabled()) << name;
+            druecken(tile);
+        }
+        EXPECT_EQ(transkribieren.count(), 0);
+        EXPECT_EQ(analysieren.count(), 0);
+    }
+    // With the audio file and a provider both tiles act, once per click.
+    card.zeigen({.hatAudio = true, .hatSegmente = true, .status = SessionStatus::transcribed, .llmKonfiguriert = true});
+    QTest::mouseClick(test::kind<StepTile>(card, "transcriptTile"), Qt::LeftButton);
+    QTest::mouseClick(test::kind<StepTile>(card, "analyzeTile"), Qt::LeftButton);
+    EXPECT_EQ(transkribieren.count(), 1);
+    EXPECT_EQ(analysieren.count(), 1);
+    // While a step runs the tiles with an action take nothing either.
+    card.zeigen({.hatAudio = true, .hatSegmente = true, .status = SessionStatus::transcribed, .analyzing = true,
+                 .llmKonfiguriert = true});
+    druecken(test::kind<StepTile>(card, "transcriptTile"));
+    EXPECT_EQ(transkribieren.count(), 1);
+}
+
+// A failed re-transcription of an analysed meeting leaves everything the
+// meeting holds in view, here and in the file a peer receives; the step
+// names its failure. A meeting without audio offers no re-transcription.
+TEST_F(SessionDetailTest, AFailedRetranscriptionKeepsTheAnalysisInView)
+{
+    SessionDetail& s = oeffne(analysiert());
+    verarbeiten();
+    ASSERT_FALSE(editor(s)->isHidden());
+    StepTile* tile = test::kind<StepTile>(flowCard(s), "transcriptTile");
+    EXPECT_FALSE(tile->klickbar()) << "no audio file";
+    QTest::mouseClick(tile, Qt::LeftButton);
+    verarbeiten();
+    EXPECT_FALSE(controller->busy());
+    EXPECT_EQ(gespeichert().status, SessionStatus::analyzed);
+
+    // An audio file no engine can read: the run fails.
+    ASSERT_TRUE(QDir().mkpath(RecordingController::meetingFolder(meetingId)));
+    QFile wav(RecordingController::meetingFolder(meetingId) + u"/audio.wav"_s);
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("kein Ton");
+    wav.close();
+    seite = std::make_unique<SessionDetail>(*sessions->session(meetingId), *sessions, *projects, *personen, *controller);
+    seite->resize(900, 1400);
+    seite->show();
+    verarbeiten();
+    tile = test::kind<StepTile>(flowCard(*seite), "transcriptTile");
+    ASSERT_TRUE(tile->klickbar());
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(test::warteBis([&] { return !controller->busy(); }, 30000));
+    verarbeiten();
+
+    const Session g = gespeichert();
+    EXPECT_EQ(g.status, SessionStatus::analyzed) << "the status that syncs still shows the analysis";
+    ASSERT_TRUE(g.analysis);
+    EXPECT_EQ(g.analysis->todos.size(), 2u);
+    EXPECT_FALSE(editor(*seite)->isHidden());
+    EXPECT_FALSE(aktionsZeile(*seite)->isHidden());
+    EXPECT_EQ(badge(*seite)->status(), SessionStatus::analyzed);
+    QLabel* zeile = test::kind<QLabel>(flowCard(*seite), "statuszeile");
+    EXPECT_FALSE(zeile->isHidden());
+    EXPECT_TRUE(zeile->text().startsWith(u"Transkription fehlgeschlagen: "_s)) << zeile->text().toStdString();
+    EXPECT_EQ(test::kind<StepTile>(flowCard(*seite), "analyzeTile")->state(), State::done);
+
+    if (auto album = test::Fotoalbum::ausUmgebung(u"meeting-neutranskription-gescheitert"_s)) {
+        album->inGroessen(*seite, u"de"_s);
+        const test::Englisch englisch;
+        SessionDetail en(*sessions->session(meetingId), *sessions, *projects, *personen, *controller);
+        en.show();
+        album->inGroessen(en, u"en"_s);
+    }
+}
+
+// A failed re-analysis leaves the analysis the meeting holds in view; the
+// page names the failure below the card.
+TEST_F(SessionDetailTest, AFailedReanalysisKeepsTheAnalysisInView)
+{
+    server->antworten({test::LLMTestServer::fehler(500)});
+    SessionDetail& s = oeffne(analysiert());
+    verarbeiten();
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm); // replacing an analysis may be asked about
+    test::kind<StepTile>(flowCard(s), "analyzeTile")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
+    verarbeiten();
+    EXPECT_EQ(gespeichert().status, SessionStatus::analyzed);
+    ASSERT_TRUE(gespeichert().analysis);
+    EXPECT_EQ(gespeichert().analysis->summary, u"Fassade und Termine besprochen."_s);
+    EXPECT_EQ(gespeichert().analysis->todos.size(), 2u);
+    EXPECT_FALSE(editor(s)->isHidden());
+    EXPECT_FALSE(aktionsZeile(s)->isHidden());
+    EXPECT_FALSE(fehlerLabel(s)->isHidden());
+    EXPECT_TRUE(fehlerLabel(s)->text().startsWith(u"Auswertung fehlgeschlagen: "_s)) << fehlerLabel(s)->text().toStdString();
+    EXPECT_EQ(test::kind<StepTile>(flowCard(s), "analyzeTile")->state(), State::done);
 }
 
 // ---- AI analysis run ----

@@ -66,7 +66,7 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
 {
     summenZeigen(project, aufgabe);
     m_trenner->setVisible(!aufgabe.taetigkeiten.empty());
-    m_stundenProTag->setText(tr("Std/Tag: ") + ZahlText::stunden(R::stundenProTag(project))
+    m_stundenProTag->setText(tr("Std/Tag: ") + ZahlText::stunden(R::stundenProTag(project), 1)
                              + tr(" — Summe der Stunden ergibt die genutzten PT."));
 
     const auto& alle = m_personen.abrechnungsarten();
@@ -97,8 +97,8 @@ QWidget* TaetigkeitenBlock::machZeile(const QString& schluessel)
 void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgabe& aufgabe)
 {
     const R::TaetigkeitsSumme s = R::taetigkeitsSumme(project, aufgabe);
-    std::vector<std::pair<QString, QString>> texte{{tr("Geleistet"), ZahlText::stunden(s.stunden) + QStringLiteral(" h")},
-                                                   {QStringLiteral("="), ZahlText::personentage(s.pt)}};
+    std::vector<std::pair<QString, QString>> texte{{tr("Geleistet"), ZahlText::stunden(s.stunden, 1) + QStringLiteral(" h")},
+                                                   {QStringLiteral("="), ZahlText::personentage(s.pt, 2)}};
     if (s.plan)
         texte.emplace_back(tr("Plan"), ZahlText::personentage(*s.plan));
     if (s.rest)

@@ -6,6 +6,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "sync/KonfliktSicherung.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -108,6 +109,7 @@ BannerStapel::BannerStapel(SpeicherStand stores, SyncEngine& sync, UserDefaults&
     stapel->addWidget(m_liste);
     connect(&m_sync, &SyncEngine::konflikteChanged, this, &BannerStapel::aktualisieren);
     connect(&m_sync, &SyncEngine::kontoChanged, this, &BannerStapel::aktualisieren);
+    connect(&m_sync, &SyncEngine::nichtGesichertChanged, this, &BannerStapel::aktualisieren);
     connect(&m_stores.projekte, &ProjectStore::projectsChanged, this, &BannerStapel::aktualisieren);
     connect(&m_stores.sitzungen, &SessionStore::sessionsChanged, this, &BannerStapel::aktualisieren);
     for (SpeicherStelle* s : std::initializer_list<SpeicherStelle*>{&m_stores.projekte, &m_stores.sitzungen, &m_stores.personen,
@@ -133,6 +135,20 @@ QString BannerStapel::verbindungText() const
     return tr("Kein Server verbunden — %1 und %2 liegen nur auf diesem Rechner. Zugangsdaten in den Einstellungen eintragen.")
         .arg(tr("%n Transkripte", nullptr, int(m_stores.sitzungen.sessions().size())),
              tr("%n Projekte", nullptr, int(m_stores.projekte.projects().size())));
+}
+
+QString BannerStapel::entwuerfeBeiseiteText(const QString& pfad)
+{
+    return tr("Die Notiz-Entwürfe waren beschädigt: benutzer.json liegt jetzt als %1 beiseite, und die Entwürfe "
+              "beginnen leer. Wer die alten braucht, findet ihren Text dort.")
+        .arg(isoliert(QDir::toNativeSeparators(pfad)));
+}
+
+QString BannerStapel::nichtGesichertText(const QString& zeile) const
+{
+    return tr("Sync: %1. Die Sicherung gehört in den Ordner %2 — dort Schreibrechte oder Platz schaffen; der nächste "
+              "Sync versucht es erneut.")
+        .arg(zeile, isoliert(QDir::toNativeSeparators(KonfliktSicherung(m_sync.datenOrdner()).konfliktDir())));
 }
 
 QStringList BannerStapel::texte() const
@@ -164,6 +180,12 @@ std::vector<BannerStapel::Karte> BannerStapel::karten() const
           tr("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1"));
     laden(QStringLiteral("mitarbeiterLaden"), m_stores.personen,
           tr("Mitarbeiter nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1"));
+    // The drafts never lock for a damaged file: it moves aside and the run
+    // starts empty, told here for this run; only a file that stays locks.
+    if (const auto& fehler = m_stores.benutzer.ladeFehler())
+        out.push_back({QStringLiteral("entwuerfeLaden"), Kit::Role::red, warnung, *fehler, false});
+    if (const auto beiseite = m_stores.benutzer.beiseitegelegt())
+        out.push_back({QStringLiteral("entwuerfeBeiseite"), Kit::Role::orange, warnung, entwuerfeBeiseiteText(*beiseite), false});
     // Shown until a save of that store succeeds again; the text tells one store's from another's.
     const QStringList speicherFehler = m_stores.speicherFehler();
     for (qsizetype i = 0; i < speicherFehler.size(); ++i)
@@ -172,6 +194,9 @@ std::vector<BannerStapel::Karte> BannerStapel::karten() const
     for (const Store* s : std::initializer_list<const Store*>{&m_stores.projekte, &m_stores.sitzungen, &m_stores.personen})
         if (const auto& abgelehnt = s->abgelehnt())
             out.push_back({u"abgelehnt:"_s + *abgelehnt, Kit::Role::red, warnung, *abgelehnt, false});
+    // Local state a conflict could not back up stays here unsent: named where the user is, not only in the settings.
+    for (const QString& zeile : m_sync.nichtGesichert())
+        out.push_back({u"nichtGesichert:"_s + zeile, Kit::Role::red, warnung, nichtGesichertText(zeile), false});
     if (!m_sync.konflikte().empty())
         out.push_back({QStringLiteral("konflikte"), Kit::Role::orange, QStringLiteral("arrow.triangle.branch"), konfliktText(), true});
     if (!m_sync.kontoAktuell() && m_defaults.boolValue(QStringLiteral("hatteServerKonto"), false))

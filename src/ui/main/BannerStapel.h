@@ -27,6 +27,8 @@ public:
     QStringList texte() const;
     QString konfliktText() const;
     QString verbindungText() const;
+    static QString entwuerfeBeiseiteText(const QString& pfad);
+    QString nichtGesichertText(const QString& zeile) const;
 
     // Builds the banners again when their conditions changed.
     void aktualisieren();

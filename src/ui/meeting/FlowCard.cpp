@@ -71,7 +71,16 @@ FlowCard::StepState FlowCard::analyzeState(const Stand& s)
 
 bool FlowCard::zeigtStatuszeile(const Stand& s)
 {
-    return s.status == SessionStatus::error || s.controllerStatus.contains(u"Diktat", Qt::CaseInsensitive);
+    return s.status == SessionStatus::error || s.fehlschlag
+        || s.controllerStatus.contains(u"Diktat", Qt::CaseInsensitive);
+}
+
+QString FlowCard::statuszeile(const Stand& s)
+{
+    if (ohneTon(s))
+        return tr("Die Aufnahme ist nicht gestartet; es wurde kein Ton gespeichert.");
+    // The failure of this meeting's last run, whatever the controller does now.
+    return s.fehlschlag.value_or(s.controllerStatus);
 }
 
 FlowCard::FlowCard(QWidget* parent)
@@ -143,8 +152,8 @@ void FlowCard::zeigen(const Stand& s)
     m_aufnahme->setZustand(aufnahme, {}, {}, false);
     m_transkript->setZustand(transkript, s.hatSegmente ? tr("erneut") : tr("starten"), s.controllerStatus, s.hatAudio);
     m_ki->setZustand(ki, ki == StepState::done ? tr("erneut") : tr("starten"), tr("KI-Auswertung läuft …"), kiStartbar);
-    m_transkript->setEnabled(!gesperrt);
-    m_ki->setEnabled(!gesperrt);
+    m_transkript->setGesperrt(gesperrt);
+    m_ki->setGesperrt(gesperrt);
     static_cast<Verbinder*>(m_verbinder1)->setDone(s.hatSegmente);
     static_cast<Verbinder*>(m_verbinder2)->setDone(ki == StepState::done);
     m_verbinder2->setVisible(s.kiAktiv);
@@ -170,8 +179,7 @@ void FlowCard::zeigen(const Stand& s)
         }
     }
     m_statuszeile->setVisible(zeigtStatuszeile(s));
-    m_statuszeile->setText(ohneTon(s) ? tr("Die Aufnahme ist nicht gestartet; es wurde kein Ton gespeichert.")
-                                      : s.controllerStatus);
+    m_statuszeile->setText(statuszeile(s));
 }
 
 bool FlowCard::ohneTon(const Stand& s)

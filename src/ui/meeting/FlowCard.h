@@ -29,6 +29,7 @@ public:
         bool hatAnalyse = false;
         bool busy = false;              // the recording controller, for any meeting
         QString controllerStatus;
+        std::optional<QString> fehlschlag; // why the last run for this meeting failed
         bool analyzing = false;         // a run started on this page
         bool kiAktiv = true;
         bool llmKonfiguriert = false;
@@ -38,6 +39,7 @@ public:
     static StepState transcriptState(const Stand& s);
     static StepState analyzeState(const Stand& s);
     static bool zeigtStatuszeile(const Stand& s);
+    static QString statuszeile(const Stand& s);
     // A failed meeting that never recorded a sound.
     static bool ohneTon(const Stand& s);
 

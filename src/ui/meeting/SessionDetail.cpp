@@ -409,6 +409,7 @@ FlowCard::Stand SessionDetail::flowStand(const Session& s) const
         .hatAnalyse = s.analysis.has_value(),
         .busy = m_controller.busy(),
         .controllerStatus = m_controller.status(),
+        .fehlschlag = m_controller.fehlschlag(s.id),
         .analyzing = m_aktionen->analyzing(),
         .kiAktiv = KI::aktiv(),
         .llmKonfiguriert = LLMEinstellungen::shared().konfiguriert(),

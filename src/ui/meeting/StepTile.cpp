@@ -36,6 +36,7 @@ void StepTile::setZustand(FlowCard::StepState state, const QString& aktion, cons
     m_aktion = aktion;
     m_fortschritt = fortschritt;
     m_klickbar = klickbar && (state == FlowCard::StepState::done || state == FlowCard::StepState::ready);
+    setEnabled(m_klickbar && !m_gesperrt);
     setFocusPolicy(m_klickbar ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(m_klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setToolTip(m_klickbar ? m_aktion : QString());
@@ -46,6 +47,12 @@ void StepTile::setZustand(FlowCard::StepState state, const QString& aktion, cons
         m_dreher->stop();
     updateGeometry();
     update();
+}
+
+void StepTile::setGesperrt(bool gesperrt)
+{
+    m_gesperrt = gesperrt;
+    setEnabled(m_klickbar && !m_gesperrt);
 }
 
 QString StepTile::zeile() const
@@ -76,8 +83,8 @@ void StepTile::paintEvent(QPaintEvent*)
 {
     QStylePainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // A tile is disabled only while another step runs: it keeps its colours, the
-    // running tile above all.
+    // A disabled tile keeps its colours: the running tile above all, and
+    // one without an action is told by its missing action word.
     QPalette pal = palette();
     pal.setCurrentColorGroup(QPalette::Active);
     Kit::Role role = Kit::Role::secondary;

@@ -10,7 +10,9 @@ namespace kx {
 
 // One step of the pipeline card: a status circle, the title and at most
 // one line below (the action word, or the progress text while it runs).
-// It is a button only while it has an action and is done or ready.
+// It is a button only while it has an action and is done or ready: any
+// other tile is disabled, so neither a click, a key nor a screen reader's
+// press starts a step it does not offer.
 class StepTile : public QAbstractButton {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
     // The line under the title as shown (empty when there is none).
     QString zeile() const;
     bool klickbar() const { return m_klickbar; }
+    // While another step runs a tile that has an action does not take it.
+    void setGesperrt(bool gesperrt);
 
     QSize sizeHint() const override;
 
@@ -37,6 +41,7 @@ private:
     QString m_aktion;
     QString m_fortschritt;
     bool m_klickbar = false;
+    bool m_gesperrt = false;
     QTimer* m_dreher;
     int m_winkel = 0;
 };

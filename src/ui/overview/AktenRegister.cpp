@@ -610,7 +610,7 @@ QWidget* AktenRegister::nachtragBox(const std::vector<Nachtrag::Kandidat>& liste
         QLabel* name = UebersichtKit::text(k.anzeige, Kit::Text::body, Kit::Role::primary);
         name->setObjectName(QStringLiteral("nachtragName"));
         spalte->addWidget(name);
-        spalte->addWidget(UebersichtKit::text(tr("%1 · aus „%2“").arg(ZahlText::groesse(k.groesse), k.sitzung),
+        spalte->addWidget(UebersichtKit::text(tr("%1 · aus „%2“").arg(ZahlText::ganzeKilobytes(k.groesse), k.sitzung),
                                               Kit::Text::caption2, Kit::Role::secondary));
         reihe->addLayout(spalte, 1);
         auto* ablegen = new QPushButton(tr("Ablegen"));

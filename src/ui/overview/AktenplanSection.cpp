@@ -86,7 +86,7 @@ void AktenplanSection::folgen()
         return;
     const auto anzahl = p->dokumente.size();
     m_eingebettet->setText((anzahl == 1 ? tr("1 Dokument") : tr("%1 Dokumente").arg(anzahl))
-                           + tr(" · %1 eingebettet, wandern mit jedem Sync mit").arg(ZahlText::groesse(p->eingebetteteBytes())));
+                           + tr(" · %1 eingebettet, wandern mit jedem Sync mit").arg(ZahlText::ganzeKilobytes(p->eingebetteteBytes())));
 }
 
 void AktenplanSection::hinweisFolgen()

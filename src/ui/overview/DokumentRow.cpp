@@ -292,7 +292,7 @@ QString DokumentRow::unterzeile(const AktenRegister& r, const ProjektDokument& d
 {
     QStringList teile;
     if (d.groesse && *d.groesse >= 1)
-        teile.append(ZahlText::groesse(*d.groesse));
+        teile.append(ZahlText::ganzeKilobytes(*d.groesse));
     else if (!d.text.isEmpty())
         teile.append(QLocale().toString(qlonglong(d.text.size())) + tr(" Zeichen"));
     if (d.herkunftSessionId)

@@ -53,8 +53,8 @@ TranskriptionSection::TranskriptionSection(UserDefaults& defaults, QWidget* pare
     m_sprachHinweis->setObjectName(QStringLiteral("sprachHinweis"));
     m_programmHinweis->setObjectName(QStringLiteral("programmHinweis"));
     m_adresseHinweis->setObjectName(QStringLiteral("adresseHinweis"));
-    m_sprache->addItem(tr("Deutsch"), QStringLiteral("de-DE"));
-    m_sprache->addItem(tr("Englisch"), QStringLiteral("en-US"));
+    for (const Transcriber::Sprache& s : Transcriber::sprachen())
+        m_sprache->addItem(s.name, s.locale);
     m_sprache->setAccessibleName(tr("Sprache der Spracherkennung"));
     for (const WhisperOption& option : whisperOptionen)
         m_whisper->addItem(tr(option.text), rawValue(option.quality));

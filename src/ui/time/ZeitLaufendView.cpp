@@ -12,6 +12,7 @@
 #include "time/Zeitbuchung.h"
 #include "ui/kit/DatumFeld.h"
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -261,16 +262,15 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     m_korrekturKnopf->setToolTip(tr("Startzeit oder Pause korrigieren"));
     // The pause badge stands above the row: in German the whole row is
     // wider than the window.
-    // The name gives way to the "since" beside it: cut, and whole in its tool tip.
+    // Where name and "since" do not fit side by side, the "since" goes to a
+    // second line; only a name wider than the panel is cut, whole in its tool tip.
     m_projekt->setFont(m_seit->font());
     Kit::setTextRole(m_projekt, Kit::Role::secondary);
-    auto* zeile = new QHBoxLayout;
-    zeile->setSpacing(Kit::space::stepGap);
+    auto* zeile = new FlowLayout(nullptr, Kit::space::stepGap);
     zeile->addWidget(m_projekt);
     zeile->addWidget(m_seit);
     zeile->addWidget(m_pausenMinuten);
     zeile->addWidget(m_korrekturKnopf);
-    zeile->addStretch(1);
     auto* info = new QVBoxLayout;
     info->setSpacing(Kit::space::small);
     info->addWidget(m_pausenBadge, 0, Qt::AlignLeft);

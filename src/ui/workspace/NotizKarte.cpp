@@ -167,6 +167,12 @@ void NotizKarte::aufbauen(const std::optional<QString>& korrektur, bool korrektu
     const Notiz& n = m_daten.notiz;
 
     spalte->addWidget(kopfzeile());
+    if (m_daten.nurImSpeicher) {
+        auto* fluechtig = kleineZeile(tr("Nur im Speicher — nicht gesichert, geht beim Beenden verloren"), m_inhalt);
+        fluechtig->setObjectName(QStringLiteral("nurImSpeicher"));
+        Kit::setTextRole(fluechtig, Kit::Role::red);
+        spalte->addWidget(fluechtig);
+    }
     auto* text = Kit::textLabel(gekuerzt(n.aktuelleFassung().text, zeilen(n)), Kit::Text::callout, m_inhalt);
     text->setObjectName(QStringLiteral("notizText"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -30,6 +30,7 @@ public:
         bool kiAktiv = true;
         bool kiKonfiguriert = false;
         std::optional<QString> kiHinweis;
+        bool nurImSpeicher = false; // a draft benutzer.json does not hold
 
         bool operator==(const Daten&) const = default;
     };

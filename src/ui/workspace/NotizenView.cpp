@@ -132,6 +132,7 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     connect(&m_u.projects, &Store::recordsRemoved, this, alleNeu);
     connect(&m_u.projects, &Store::geladen, this, alleNeu);
     connect(&m_u.benutzer, &BenutzerStore::entwuerfeChanged, this, &NotizenView::aktualisieren);
+    connect(&m_u.benutzer, &BenutzerStore::speicherFehlerChanged, this, &NotizenView::aktualisieren);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::laufGeaendert, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::gemeldet, this, &NotizenView::laufMeldung);
@@ -345,6 +346,7 @@ std::optional<NotizKarte::Daten> NotizenView::daten(const QString& schluessel) c
     d.kiAktiv = m_ki.aktiv;
     d.kiKonfiguriert = m_ki.konfiguriert;
     d.kiHinweis = m_ki.hinweis;
+    d.nurImSpeicher = ort.entwurf && !m_u.benutzer.aufPlatte(id);
     return d;
 }
 

@@ -83,10 +83,12 @@ TEST_F(InspektorTaetigkeitenTest, TotalsShowPersonDaysAgainstPlanAndTheHoursPerD
         QString tag;
     };
     const Fall faelle[] = {
-        {"unset day", std::nullopt, {5, 7}, std::nullopt, std::nullopt, {{"Geleistet", "12,00 h"}, {"=", "1,5 PT"}}, "8,00"},
-        {"0 day", 0.0, {5, 7}, std::nullopt, std::nullopt, {{"Geleistet", "12,00 h"}, {"=", "1,5 PT"}}, "8,00"},
-        {"7.5 day", 7.5, {15}, 1.0, 0.5, {{"Geleistet", "15,00 h"}, {"=", "2,0 PT"}, {"Plan", "1,0 PT"}, {"Rest", "0,0 PT"}}, "7,50"},
-        {"no entries", std::nullopt, {}, 3.0, 2.5, {{"Geleistet", "0,00 h"}, {"=", "0,0 PT"}, {"Plan", "3,0 PT"}, {"Rest", "2,5 PT"}}, "8,00"},
+        // The sum of hours with one decimal, the person-days it gives with two, plan and rest with one.
+        {"unset day", std::nullopt, {5, 7}, std::nullopt, std::nullopt, {{"Geleistet", "12,0 h"}, {"=", "1,50 PT"}}, "8,0"},
+        {"0 day", 0.0, {5, 7}, std::nullopt, std::nullopt, {{"Geleistet", "12,0 h"}, {"=", "1,50 PT"}}, "8,0"},
+        {"6 day", 6.0, {5, 7}, std::nullopt, std::nullopt, {{"Geleistet", "12,0 h"}, {"=", "2,00 PT"}}, "6,0"},
+        {"7.5 day", 7.5, {15}, 1.0, 0.5, {{"Geleistet", "15,0 h"}, {"=", "2,00 PT"}, {"Plan", "1,0 PT"}, {"Rest", "0,0 PT"}}, "7,5"},
+        {"no entries", std::nullopt, {}, 3.0, 2.5, {{"Geleistet", "0,0 h"}, {"=", "0,00 PT"}, {"Plan", "3,0 PT"}, {"Rest", "2,5 PT"}}, "8,0"},
     };
     for (const Fall& f : faelle) {
         projekt.aufgaben.clear();
@@ -139,7 +141,7 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
     QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).taetigkeiten[1].stunden, 1.5);
     EXPECT_EQ(gespeichert(a.id).taetigkeiten[2].stunden, 0);
-    EXPECT_EQ(block->summen().front().second, u"3,50 h"_s);
+    EXPECT_EQ(block->summen().front().second, u"3,5 h"_s);
 
     // Discarding asks first; a cancel keeps the entry.
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);

@@ -185,7 +185,7 @@ TEST_F(AktenRegisterTest, TreeShowsCodesSubtreeBadgesIndentationAndNewestDocumen
     EXPECT_EQ(sichtbar(u"ordnerZiel"_s), (QStringList{u"Protokolle"_s, u"Statusberichte"_s, u"Aktionspläne"_s}));
     EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"neu.docx"_s, u"alt.docx"_s}));
     EXPECT_EQ(sichtbar(u"ordnerLeer"_s), QStringList{u"leer — Dateien hierher ziehen"_s}) << "the open, empty folder Tief";
-    EXPECT_TRUE(sichtbar(u"dokumentUnterzeile"_s).first().startsWith(u"< 1 KB · "_s)) << "500 bytes are no \"0 KB\"";
+    EXPECT_TRUE(sichtbar(u"dokumentUnterzeile"_s).first().startsWith(u"0 KB · "_s)) << "500 bytes in whole kilobytes";
 
     // Depth 2: the row is indented by 36, its lines by 74.
     QWidget* tief = zeileVon(u"Tief"_s);
@@ -301,9 +301,10 @@ TEST_F(AktenRegisterTest, ReadOnlyRoleGetsTheNoticeAndDisabledStructureButtonsBu
 TEST_F(AktenRegisterTest, EmbeddedLineCountsOneDocumentInTheSingular)
 {
     const QString id = projekt([&](Project& p) {
-        p.dokumente.push_back(aktenDokument(u"P1"_s, DokumentArt::protokoll, t0, QByteArray(2048, 'x')));
+        p.dokumente.push_back(aktenDokument(u"P1"_s, DokumentArt::protokoll, t0, QByteArray(3000, 'x')));
     });
     AktenplanSection& s = zeigeAkten(id);
+    // 2.9 KB in whole kilobytes.
     EXPECT_EQ(s.findChild<QLabel*>(u"eingebettet"_s)->text(), u"1 Dokument · 2 KB eingebettet, wandern mit jedem Sync mit"_s);
 }
 

@@ -1,4 +1,5 @@
 #include "base/Tageswechsel.h"
+#include "support/Fotoalbum.h"
 #include "support/Kind.h"
 #include "support/SichtbareTexte.h"
 #include "ui/kit/FeldHinweis.h"
@@ -345,31 +346,49 @@ TEST_F(LaufPanelTest, TheNoteFieldTakesItsRowAndShowsItsPlaceholderWhole)
     }
 }
 
-// In the narrowest panel the "since" line stays whole in each language; the
-// project name beside it gives way, cut with "…" and whole in its tool tip.
-TEST_F(LaufPanelTest, TheSinceLineStaysWholeAndALongProjectNameIsCutWithItsToolTip)
+// In the narrowest panel name and "since" are both whole in each language:
+// where they do not fit side by side the "since" takes the next line. Only
+// a name wider than the panel gives way, cut with "…" and whole in its tool tip.
+TEST_F(LaufPanelTest, TheProjectNameAndTheSinceLineStayWholeInTheNarrowestPanel)
 {
-    const QString lang = QStringLiteral("Kundenportal Relaunch mit Partnerportal");
-    ASSERT_TRUE(projekte->aendern(web.id, [&](Project& p) { p.name = lang; }));
+    const auto ganz = [](const QLabel* l) {
+        return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
+    };
+    const QString name = QStringLiteral("Kundenportal Relaunch");
+    const QString zuLang = QStringLiteral("Kundenportal Relaunch mit Partnerportal und Händlerbereich Süd");
     for (const bool englisch : {false, true}) {
         std::optional<Englisch> sprache;
         if (englisch)
             sprache.emplace();
-        laufSeit("2026-07-28 23:30", "2026-07-29 00:30");
-        ZeitLaufendView v(umgebung());
-        v.setFixedWidth(300);
-        v.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
-        const auto* seit = kind<QLabel>(v, "seitLabel");
-        const auto* name = kind<QLabel>(v, "projektLabel");
-        EXPECT_LE(seit->fontMetrics().horizontalAdvance(seit->text()), seit->contentsRect().width())
-            << seit->text().toStdString() << " in " << seit->width() << " px, English: " << englisch;
-        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width())
-            << name->text().toStdString() << " in " << name->width() << " px";
-        EXPECT_TRUE(name->text().endsWith(u'…')) << name->text().toStdString();
-        EXPECT_TRUE(lang.startsWith(name->text().chopped(1))) << name->text().toStdString();
-        EXPECT_EQ(name->toolTip().toStdString(), lang.toStdString());
-        EXPECT_LE(name->geometry().right(), seit->geometry().left()) << "the name runs under the since line";
+        for (const QString& projektName : {name, zuLang}) {
+            SCOPED_TRACE(projektName.toStdString() + (englisch ? " English" : " German"));
+            ASSERT_TRUE(projekte->aendern(web.id, [&](Project& p) { p.name = projektName; }));
+            laufSeit("2026-07-28 23:30", "2026-07-29 00:30");
+            ZeitLaufendView v(umgebung());
+            v.setFixedWidth(300);
+            v.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+            QCoreApplication::processEvents();
+            const auto* seit = kind<QLabel>(v, "seitLabel");
+            const auto* projekt = kind<QLabel>(v, "projektLabel");
+            EXPECT_TRUE(ganz(seit)) << seit->text().toStdString() << " in " << seit->width() << " px";
+            EXPECT_TRUE(seit->text().contains(englisch ? QStringLiteral("yesterday") : QStringLiteral("gestern"))) << seit->text().toStdString();
+            const QRect n = projekt->geometry();
+            const QRect z = seit->geometry();
+            EXPECT_FALSE(n.intersects(z)) << "the name runs under the since line";
+            EXPECT_LE(z.right(), projekt->parentWidget()->contentsRect().right());
+            if (auto album = Fotoalbum::ausUmgebung(QStringLiteral("laufpanel-300-%1-%2").arg(QLatin1String(englisch ? "en" : "de")).arg(projektName.size())))
+                album->aufnehmen(QStringLiteral("300 px"));
+            if (projektName == name) {
+                EXPECT_EQ(projekt->text(), name);
+                EXPECT_TRUE(ganz(projekt)) << projekt->width() << " px";
+            } else {
+                EXPECT_TRUE(ganz(projekt)) << projekt->text().toStdString();
+                EXPECT_TRUE(projekt->text().endsWith(u'…')) << projekt->text().toStdString();
+                EXPECT_TRUE(zuLang.startsWith(projekt->text().chopped(1))) << projekt->text().toStdString();
+                EXPECT_EQ(projekt->toolTip(), zuLang);
+            }
+        }
     }
 }
 

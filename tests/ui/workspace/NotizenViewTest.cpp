@@ -5,6 +5,7 @@
 #include "base/UserDefaults.h"
 #include "stores/SessionStore.h"
 #include "stores/StoreWriter.h"
+#include "support/Fotoalbum.h"
 #include "support/Kind.h"
 #include "support/Sprache.h"
 #include "ui/kit/LoeschKnopf.h"
@@ -49,6 +50,15 @@ protected:
         for (NotizKarte* k : karten())
             out.append(k->daten().notiz.anzeigeTitel());
         return out;
+    }
+    // Whether a card shows the mark of a draft only in memory.
+    bool nurImSpeicher() const
+    {
+        QCoreApplication::processEvents();
+        for (NotizKarte* k : karten())
+            if (auto* mark = k->findChild<QLabel*>(QStringLiteral("nurImSpeicher")); mark && !mark->isHidden())
+                return true;
+        return false;
     }
 };
 
@@ -119,6 +129,7 @@ TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
         << meldung().toStdString();
     EXPECT_TRUE(meldung().startsWith(u"Nicht gespeichert — benutzer.json konnte nicht gespeichert werden"_s))
         << meldung().toStdString();
+    EXPECT_TRUE(warteBis([&] { return nurImSpeicher(); }, 10000)) << "the card of a draft the file lacks";
 
     // Writable again: the next draft is confirmed.
     ASSERT_TRUE(QDir(BenutzerStore::file()).removeRecursively());
@@ -126,6 +137,7 @@ TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
     QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
     EXPECT_TRUE(meldet(u"Als Entwurf gesichert — liegt in deinem privaten Bereich."_s)) << meldung().toStdString();
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
+    EXPECT_TRUE(warteBis([&] { return !nurImSpeicher(); }, 10000)) << "both drafts are on the disk now";
 }
 
 // A damaged drafts file that could not be set aside locks saving for the
@@ -153,6 +165,8 @@ TEST_F(NotizenViewTest, ADraftsFileThatStaysDamagedIsNamedAndNeverWrittenOver)
     EXPECT_TRUE(sperre->isVisible());
     EXPECT_EQ(sperre->text(), *benutzer->ladeFehler());
     EXPECT_TRUE(sperre->text().contains(u"ist schon vorhanden"_s)) << sperre->text().toStdString();
+    EXPECT_TRUE(sperre->text().startsWith(u"Notiz-Entwürfe: "_s)) << sperre->text().toStdString();
+    EXPECT_TRUE(sperre->text().contains(QDir::toNativeSeparators(Paths::dataFolder()))) << sperre->text().toStdString();
 
     waehleProjekt(p.id);
     tippe(u"Anruf Brandt"_s);
@@ -160,6 +174,13 @@ TEST_F(NotizenViewTest, ADraftsFileThatStaysDamagedIsNamedAndNeverWrittenOver)
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(true));
     EXPECT_TRUE(meldung().startsWith(u"Nicht gespeichert — Speichern ist gesperrt"_s)) << meldung().toStdString();
     EXPECT_EQ(titel(), QStringList{u"Anruf Brandt"_s}) << "kept in memory";
+    EXPECT_TRUE(nurImSpeicher()) << "and its card says so";
+    if (auto album = Fotoalbum::ausUmgebung(u"entwuerfe-gesperrt"_s)) {
+        album->inGroessen(*view, u"de"_s);
+        const Englisch englisch;
+        oeffnen();
+        album->inGroessen(*view, u"en"_s);
+    }
     benutzer->flush();
     QFile danach(BenutzerStore::file());
     ASSERT_TRUE(danach.open(QIODevice::ReadOnly));
