@@ -78,7 +78,9 @@ void DropZiel::loggen(const QString& text, const QStringList& namen)
         eintrag += QStringLiteral("  ") + name + u'\n';
     if (namen.isEmpty())
         eintrag += u'\n';
-    // Logging never affects the drop: a failure is ignored.
+    // Logging never affects the drop: a failure is ignored. The folder may
+    // not be there yet when no store has saved since the start.
+    QDir().mkpath(Paths::dataFolder());
     QFile datei(logPfad());
     if (datei.open(QIODevice::WriteOnly | QIODevice::Append))
         datei.write(eintrag.toUtf8());

@@ -1,3 +1,4 @@
+#include "base/Paths.h"
 #include "documents/Docx.h"
 #include "ui/overview/AktenplanSection.h"
 #include "ui/overview/DateiZusage.h"
@@ -224,6 +225,15 @@ TEST_F(DokumentImportViewTest, PromiseOfALinkAFifoOrAWebAddressIsRefused)
     }
     EXPECT_TRUE(dokumenteAufPlatte(id).isEmpty());
     EXPECT_TRUE(dropOrdner().isEmpty());
+}
+
+// The drop log is kept also before a store's first save has made the data
+// folder: a drop right after the start is logged like any other.
+TEST_F(DokumentImportViewTest, TheDropLogIsKeptBeforeTheDataFolderExists)
+{
+    ASSERT_TRUE(QDir(Paths::dataFolder()).removeRecursively());
+    DropZiel::loggen(u"promise abgelehnt"_s, {u"Grund"_s});
+    EXPECT_TRUE(log().contains(u"] promise abgelehnt\n  Grund\n"_s)) << log().toStdString();
 }
 
 TEST_F(DokumentImportViewTest, PickerImportsSeveralFilesAndReimportRenewsTheText)
