@@ -344,6 +344,11 @@ QString StoreFile::memoryFailureText(const StoreFileSpec& layout)
         .arg(layout.fileName);
 }
 
+QString StoreFile::memorySaveFailureText(const StoreFileSpec& layout)
+{
+    return saveFailureText(layout, systemFehlerText(ENOMEM));
+}
+
 QString StoreFile::saveFailureText(const StoreFileSpec& layout, const QString& reason)
 {
     return QCoreApplication::translate("StoreFile",
