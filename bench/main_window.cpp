@@ -259,7 +259,7 @@ int messen(int argc, char* argv[])
     // The peak covers the first encodings after the load as well.
     for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
         s->flush();
-    nebenbeiPool().waitForDone();
+    nebenbeiPool().warten();
     if (spur)
         std::fprintf(stderr, "ende %s\n", bench::speicherZeile().constData());
 
@@ -311,7 +311,7 @@ int laden(int argc, char* argv[])
     // What the process keeps once the load is over (the heaps' give-back
     // runs on the Nebenbei pool).
     const double cpu = bench::processCpuMs();
-    nebenbeiPool().waitForDone();
+    nebenbeiPool().warten();
     if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
         std::fprintf(stderr, "danach %s\n", bench::speicherZeile().constData());
     std::printf("RESULT %s %s %s %s %s\n", bench::zahl(fertig, 1).constData(), bench::zahl(cpu, 1).constData(),

@@ -583,7 +583,7 @@ int runterKind(const QStringList& argumente)
     const Arbeitsplatz::Lauf l = b.sync();
     // What the process keeps once the sync down is over (the heaps'
     // give-back runs on the Nebenbei pool).
-    kx::nebenbeiPool().waitForDone();
+    kx::nebenbeiPool().warten();
     // Figures with decimals go through the helper that always writes a point:
     // printf's %f follows the locale, which a German run sets to a comma.
     std::printf("lauf %lld %lld %lld %lld %lld %lld %s %lld %lld %lld %s %s %lld\n", static_cast<long long>(l.ms),

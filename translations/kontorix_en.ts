@@ -272,6 +272,13 @@
     </message>
 </context>
 <context>
+    <name>DBusFaden</name>
+    <message>
+        <source>Kontorix kann nicht starten: Das System gibt dem Programm keinen weiteren Thread (zu viele laufende Prozesse oder zu wenig Arbeitsspeicher). Bitte schließe andere Programme und starte Kontorix neu.</source>
+        <translation>Kontorix cannot start: the system gives the program no further thread (too many running processes or too little memory). Please close other programs and start Kontorix again.</translation>
+    </message>
+</context>
+<context>
     <name>DateiZusage</name>
     <message>
         <source>Das Programm, aus dem gezogen wurde, hat die Datei nicht geliefert.</source>
@@ -1902,6 +1909,10 @@ Quit anyway?</translation>
     <message>
         <source>Audiodatei kann nicht gelesen werden: kein Ton darin.</source>
         <translation>Audio file cannot be read: it holds no sound.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsspeicher reicht nicht.</source>
+        <translation>There is not enough memory.</translation>
     </message>
 </context>
 <context>
@@ -9980,6 +9991,10 @@ Quit anyway?</translation>
     <message>
         <source>Abmeldung nicht gespeichert (%1): nach einem Neustart bist du wieder angemeldet</source>
         <translation>Sign-out not saved (%1): after a restart you are signed in again</translation>
+    </message>
+    <message>
+        <source>Sync nicht gestartet: %1</source>
+        <translation>Sync not started: %1</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ai/SearchService.h"
+#include "base/Fadenpool.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QFuture>
 #include <QString>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 #include <optional>
@@ -43,7 +43,7 @@ public:
     static QFuture<Suchlauf> suchen(QString query, std::optional<QString> frage, SearchScope scope, Sessions sessions,
                                     Projects projects, std::function<bool()> ueberholt = {})
     {
-        return QtConcurrent::run([query = std::move(query), frage = std::move(frage), scope = std::move(scope),
+        return Fadenpool::allgemein().zukunft([query = std::move(query), frage = std::move(frage), scope = std::move(scope),
                                   sessions = std::move(sessions), projects = std::move(projects),
                                   ueberholt = std::move(ueberholt)] {
             return suchlauf(query, frage, scope, sessions.zeiger(), projects.zeiger(), ueberholt);

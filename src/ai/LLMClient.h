@@ -6,6 +6,7 @@
 #include "ai/EvaluationTasks.h"
 #include "ai/LLMConfig.h"
 #include "ai/MeetingAntworten.h"
+#include "base/Fadenpool.h"
 #include "model/Analysis.h"
 #include "model/Beteiligter.h"
 #include "model/Person.h"
@@ -15,7 +16,6 @@
 #include <QCoroTask>
 #include <QCoroFuture>
 #include <QString>
-#include <QtConcurrent>
 
 #include <exception>
 #include <optional>
@@ -237,7 +237,7 @@ template<class F> auto LLMClient::imHintergrund(F work) -> QCoro::Task<std::invo
         }
         return a;
     };
-    QFuture<Ausgang> zukunft = QtConcurrent::run(std::move(fangend));
+    QFuture<Ausgang> zukunft = Fadenpool::allgemein().zukunft(std::move(fangend));
     Ausgang ausgang = co_await zukunft;
     if (ausgang.fehler)
         std::rethrow_exception(ausgang.fehler);

@@ -1,4 +1,5 @@
 #include "app/Anzeigeverlust.h"
+#include "app/DBusFaden.h"
 #include "app/Einzelstart.h"
 #include "app/GehalteneAenderung.h"
 #include "app/KontorixApp.h"
@@ -7,6 +8,7 @@
 #include "app/Signalende.h"
 #include "app/StartMessung.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Fadenpool.h"
 #include "base/SprachEinstellung.h"
 #include "base/HeapWachstum.h"
 #include "base/HugePageHeap.h"
@@ -20,6 +22,10 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
@@ -36,35 +42,57 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
-    kx::KitStil::einrichten();
-    kx::StartMessung::einrichten(app);
-    // The tray keeps the program running while no window is open.
-    QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
-    kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
-    kx::Speichermangel::meldungUebersetzen();
-    // From here a logout or kill ends the program in order; one that comes
-    // before the loop runs waits in its pipe.
-    kx::Signalende signalende;
-    // One program per data folder, settled before anything is read or written.
-    kx::Einzelstart einzelstart(kx::Paths::dataFolder());
-    if (const auto start = einzelstart.starten(); start != kx::Einzelstart::Ergebnis::erster) {
-        einzelstart.melden(start);
-        return start == kx::Einzelstart::Ergebnis::weitergereicht ? 0 : 1;
+    // The UI thread keeps GLib's event loop (the desktop's theme and secret
+    // store hang on it); every later thread takes Qt's own. GLib's allocator
+    // ends the process where memory runs out, and a new thread builds its
+    // GLib loop just while a large load fills the memory; Qt's allocates
+    // through operator new, which the memory handler catches.
+    qputenv("QT_NO_GLIB", "1");
+    if (!kx::DBusFaden::starten()) {
+        kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
+        std::fprintf(stderr, "%s\n", qUtf8Printable(kx::DBusFaden::meldung()));
+        return kx::Speichermangel::status;
     }
-    // The window comes first; the stores read their files meanwhile and fill it.
-    kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
-    // An old key in the secret store moves into the key file, answered through
-    // the event loop; after the first picture, since asking loads the secret store's library.
-    kx::NachDemErstenBild::ausfuehren(kontorix.openMainWindow(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
-    QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
-    QObject::connect(&signalende, &kx::Signalende::beendenGewuenscht, &kontorix, &kx::KontorixApp::beendenAufSignal);
-    // A logout that takes the display away first ends the program in order too.
-    const kx::Anzeigeverlust anzeigeverlust([&] {
-        kontorix.endeSichern();
-        einzelstart.freigeben();
-        return 0;
-    });
-    kontorix.startTray();
-    kx::GehalteneAenderung::einrichten(kontorix);
-    return QApplication::exec();
+    int status = 0;
+    {
+        kx::KitStil::einrichten();
+        kx::StartMessung::einrichten(app);
+        // The tray keeps the program running while no window is open.
+        QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+        kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
+        kx::Speichermangel::meldungUebersetzen();
+        // From here a logout or kill ends the program in order; one that comes
+        // before the loop runs waits in its pipe.
+        kx::Signalende signalende;
+        // One program per data folder, settled before anything is read or written.
+        kx::Einzelstart einzelstart(kx::Paths::dataFolder());
+        if (const auto start = einzelstart.starten(); start != kx::Einzelstart::Ergebnis::erster) {
+            einzelstart.melden(start);
+            return start == kx::Einzelstart::Ergebnis::weitergereicht ? 0 : 1;
+        }
+        // The window comes first; the stores read their files meanwhile and fill it.
+        kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
+        // An old key in the secret store moves into the key file, answered through
+        // the event loop; after the first picture, since asking loads the secret store's library.
+        kx::NachDemErstenBild::ausfuehren(kontorix.openMainWindow(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
+        QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
+        QObject::connect(&signalende, &kx::Signalende::beendenGewuenscht, &kontorix, &kx::KontorixApp::beendenAufSignal);
+        // A logout that takes the display away first ends the program in order too.
+        const kx::Anzeigeverlust anzeigeverlust([&] {
+            kontorix.endeSichern();
+            einzelstart.freigeben();
+            return 0;
+        });
+        kontorix.startTray();
+        kx::GehalteneAenderung::einrichten(kontorix);
+        status = QApplication::exec();
+    }
+    // Everything is saved by now. A Qt thread pool that lost a thread to the
+    // system would wait for it for ever as it goes (the global one with the
+    // application): the program ends without taking them down.
+    if (kx::Fadenpool::fadenVerweigert()) {
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+    return status;
 }

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -10,6 +11,7 @@
 #include <unicode/timezone.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +41,19 @@ icu::Locale icuLocale(const QString& name)
 
 using Maker = std::function<icu::DateFormat*(const icu::Locale&)>;
 
+// Whether memory is left for ICU to make a formatter. ICU answers a failed
+// allocation with a null pointer that not all of its own paths check (a
+// formatter made while a large load filled the memory crashed inside ICU), so
+// it is not asked where a block of this size is not to be had.
+bool platzFuerIcu()
+{
+    constexpr std::size_t reichlich = 8 * 1024 * 1024;
+    void* volatile probe = std::malloc(reichlich); // volatile: the pair must not be left out
+    const bool da = probe != nullptr;
+    std::free(probe);
+    return da;
+}
+
 // ICU formatters are not safe to share between threads while they format,
 // so one lock covers the cache and every use of a cached formatter.
 class FormatterCache {
@@ -64,22 +79,26 @@ public:
     void refreshTimeZone()
     {
         std::lock_guard lock(m_mutex);
-        icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+        if (icu::TimeZone* zone = icu::TimeZone::detectHostTimeZone())
+            icu::TimeZone::adoptDefault(zone);
         m_formatters.clear();
     }
 
     // Runs use on the formatter under key, made by make on first use;
-    // false when ICU could not make it.
+    // false when ICU could not make it (asked again next time: memory that
+    // was short may be free by then).
     bool with(const QString& locale, const QString& key, const Maker& make,
               const std::function<void(icu::DateFormat&)>& use)
     {
         std::lock_guard lock(m_mutex);
         const QString fullKey = locale + QLatin1Char('\n') + key;
         auto it = m_formatters.find(fullKey);
-        if (it == m_formatters.end())
-            it = m_formatters.emplace(fullKey, std::unique_ptr<icu::DateFormat>(make(icuLocale(locale)))).first;
-        if (!it->second)
-            return false;
+        if (it == m_formatters.end()) {
+            std::unique_ptr<icu::DateFormat> made(platzFuerIcu() ? make(icuLocale(locale)) : nullptr);
+            if (!made)
+                return false;
+            it = m_formatters.emplace(fullKey, std::move(made)).first;
+        }
         use(*it->second);
         return true;
     }
@@ -106,9 +125,13 @@ private:
 
 icu::DateFormat* makePattern(const icu::UnicodeString& pattern, const icu::Locale& locale)
 {
+    if (pattern.isBogus() || locale.isBogus())
+        return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
-    if (U_FAILURE(status))
+    // ICU's objects come from its own allocation, which answers a null
+    // pointer where memory runs out, and no exception.
+    auto format = std::unique_ptr<icu::SimpleDateFormat>(new icu::SimpleDateFormat(pattern, locale, status));
+    if (!format || U_FAILURE(status))
         return nullptr;
     format->setLenient(false);
     return format.release();
@@ -116,8 +139,8 @@ icu::DateFormat* makePattern(const icu::UnicodeString& pattern, const icu::Local
 
 Maker styleMaker(icu::DateFormat::EStyle date, icu::DateFormat::EStyle time)
 {
-    return [date, time](const icu::Locale& locale) {
-        return icu::DateFormat::createDateTimeInstance(date, time, locale);
+    return [date, time](const icu::Locale& locale) -> icu::DateFormat* {
+        return locale.isBogus() ? nullptr : icu::DateFormat::createDateTimeInstance(date, time, locale);
     };
 }
 
@@ -129,7 +152,7 @@ Maker skeletonMaker(QStringView skeleton)
             return nullptr;
         UErrorCode status = U_ZERO_ERROR;
         const icu::UnicodeString pattern = generator->getBestPattern(skeleton, status);
-        return U_FAILURE(status) ? nullptr : makePattern(pattern, locale);
+        return U_FAILURE(status) || skeleton.isBogus() ? nullptr : makePattern(pattern, locale);
     };
 }
 
@@ -138,19 +161,36 @@ Maker patternMaker(QStringView pattern)
     return [pattern = toIcu(pattern)](const icu::Locale& locale) { return makePattern(pattern, locale); };
 }
 
-QString format(const QString& locale, const QString& key, const Maker& make, DateText::Moment m)
+// The text by ICU; where ICU fails (memory that runs out makes it answer
+// null objects and empty texts), the one of Qt's own that comes nearest.
+using Ersatz = std::function<QString(const QLocale&, const QDateTime&)>;
+
+QString format(const QString& locale, const QString& key, const Maker& make, DateText::Moment m, const Ersatz& ersatz)
 {
     if (!m.isValid())
         return {};
     icu::UnicodeString text;
-    FormatterCache::instance().with(locale, key, make, [&](icu::DateFormat& f) { f.format(m.msSinceEpoch(), text); });
-    return fromIcu(text);
+    bool gelungen = FormatterCache::instance().with(locale, key, make, [&](icu::DateFormat& f) { f.format(m.msSinceEpoch(), text); });
+    if (gelungen && !text.isBogus())
+        return fromIcu(text);
+    return ersatz(QLocale(locale), QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch())));
+}
+
+QLocale::FormatType qtStil(icu::DateFormat::EStyle stil)
+{
+    return stil == icu::DateFormat::kLong || stil == icu::DateFormat::kFull ? QLocale::LongFormat : QLocale::ShortFormat;
 }
 
 QString formatStyle(const QString& locale, icu::DateFormat::EStyle date, icu::DateFormat::EStyle time, DateText::Moment m)
 {
     const QString key = QStringLiteral("style:%1/%2").arg(int(date)).arg(int(time));
-    return format(locale, key, styleMaker(date, time), m);
+    return format(locale, key, styleMaker(date, time), m, [date, time](const QLocale& l, const QDateTime& dt) {
+        if (time == icu::DateFormat::kNone)
+            return l.toString(dt.date(), qtStil(date));
+        if (date == icu::DateFormat::kNone)
+            return l.toString(dt.time(), qtStil(time));
+        return l.toString(dt.date(), qtStil(date)) + QStringLiteral(", ") + l.toString(dt.time(), qtStil(time));
+    });
 }
 
 } // namespace
@@ -225,12 +265,18 @@ QString DateText::dayMonth(Moment m) const
 
 QString DateText::skeleton(Moment m, QStringView skeleton) const
 {
-    return format(m_locale, QStringLiteral("skeleton:") + skeleton.toString(), skeletonMaker(skeleton), m);
+    const bool mitZeit = skeleton.contains(u'j') || skeleton.contains(u'H') || skeleton.contains(u'h');
+    return format(m_locale, QStringLiteral("skeleton:") + skeleton.toString(), skeletonMaker(skeleton), m,
+                  [mitZeit](const QLocale& l, const QDateTime& dt) {
+                      return mitZeit ? l.toString(dt, QLocale::ShortFormat) : l.toString(dt.date(), QLocale::ShortFormat);
+                  });
 }
 
 QString DateText::pattern(Moment m, QStringView pattern) const
 {
-    return format(m_locale, QStringLiteral("pattern:") + pattern.toString(), patternMaker(pattern), m);
+    // Qt's format letters are ICU's for the numbers of a pattern.
+    return format(m_locale, QStringLiteral("pattern:") + pattern.toString(), patternMaker(pattern), m,
+                  [p = pattern.toString()](const QLocale& l, const QDateTime& dt) { return l.toString(dt, p); });
 }
 
 QString DateText::fixed(Moment m, QStringView pattern)
@@ -242,13 +288,21 @@ std::optional<QDateTime> DateText::parseFixed(QStringView text, QStringView patt
 {
     const icu::UnicodeString input = toIcu(text);
     std::optional<QDateTime> result;
-    FormatterCache::instance().with(posixLocale, QStringLiteral("pattern:") + pattern.toString(), patternMaker(pattern),
-                                    [&](icu::DateFormat& f) {
-                                        icu::ParsePosition pos(0);
-                                        const UDate ms = f.parse(input, pos);
-                                        if (pos.getErrorIndex() < 0 && pos.getIndex() == input.length())
-                                            result = QDateTime::fromMSecsSinceEpoch(qint64(ms));
-                                    });
+    const bool gelungen =
+        !input.isBogus()
+        && FormatterCache::instance().with(posixLocale, QStringLiteral("pattern:") + pattern.toString(), patternMaker(pattern),
+                                           [&](icu::DateFormat& f) {
+                                               icu::ParsePosition pos(0);
+                                               const UDate ms = f.parse(input, pos);
+                                               if (pos.getErrorIndex() < 0 && pos.getIndex() == input.length())
+                                                   result = QDateTime::fromMSecsSinceEpoch(qint64(ms));
+                                           });
+    if (!gelungen) {
+        // Qt's reading of the same letters, as strict about the whole text.
+        const QDateTime gelesen = QLocale::c().toDateTime(text.toString(), pattern.toString());
+        if (gelesen.isValid())
+            result = gelesen;
+    }
     return result;
 }
 

@@ -191,7 +191,7 @@ HeapWachstum::Laden::~Laden()
     }
     // Nobody waits for it, and walking every heap takes a while: never on
     // the UI thread (a sync down's took it 135 ms there).
-    nebenbeiPool().start([anstoesse = std::move(anstoesse)] {
+    nebenbeiPool().starten([anstoesse = std::move(anstoesse)] {
         nebenbeiLeise();
         zurueckgeben(anstoesse);
     });

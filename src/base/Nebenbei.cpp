@@ -1,7 +1,5 @@
 #include "base/Nebenbei.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -10,14 +8,9 @@
 
 namespace kx {
 
-QThreadPool& nebenbeiPool()
+Fadenpool& nebenbeiPool()
 {
-    static QThreadPool pool;
-    static const bool eingerichtet = [] {
-        pool.setMaxThreadCount(2);
-        return true;
-    }();
-    Q_UNUSED(eingerichtet);
+    static Fadenpool pool(2, QStringLiteral("Kontorix-Nebenbei"));
     return pool;
 }
 
@@ -27,6 +20,8 @@ QThreadPool& nebenbeiPool()
 // allocator's lock would stall the UI thread.
 void nebenbeiLeise()
 {
+    if (Fadenpool::stellvertretend())
+        return;
     static thread_local const bool leise = [] {
         const id_t faden = id_t(gettid());
         errno = 0;
@@ -38,7 +33,7 @@ void nebenbeiLeise()
 
 void nebenbeiLoslassen(std::shared_ptr<const void> halt)
 {
-    nebenbeiPool().start([halt = std::move(halt)]() mutable {
+    nebenbeiPool().starten([halt = std::move(halt)]() mutable {
         nebenbeiLeise();
         halt.reset();
     });

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "base/Fadenpool.h"
 
-class QThreadPool;
+#include <memory>
 
 namespace kx {
 
@@ -10,8 +10,9 @@ namespace kx {
 // machine they must not take the processor from the UI thread between a
 // change and its paint. Each job calls nebenbeiLeise() first. Not for work the
 // UI thread will want back soon: starved, it would end up doing it itself.
-QThreadPool& nebenbeiPool();
-// Lowers the weight of the calling pool thread, once per thread.
+Fadenpool& nebenbeiPool();
+// Lowers the weight of the calling pool thread, once per thread; not that of
+// a thread that does the work of a refused one.
 void nebenbeiLeise();
 // Lets go of a hold on a lowered worker of the pool: when it is the last, a
 // large record is freed there and not on the calling thread.

@@ -1,9 +1,10 @@
 #include "base/ParallelFor.h"
 
+#include "base/Fadenpool.h"
 #include "base/HeapWachstum.h"
 #include "base/Speichermangel.h"
 
-#include <QThreadPool>
+#include <QRunnable>
 
 #include <algorithm>
 #include <atomic>
@@ -17,15 +18,14 @@ namespace kx {
 
 std::size_t poolThreads()
 {
-    return std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    return std::size_t(Fadenpool::allgemein().hoechstens());
 }
 
 namespace {
 
 // What the caller and the pool threads of one run share. A pool thread that
-// starts late, or never (the system may refuse a new thread when memory is
-// short, and the pool does not say so), finds the run closed and leaves: the
-// caller waits only for the threads that joined in.
+// starts late finds the run closed and leaves: the caller waits only for the
+// threads that joined in.
 struct Lauf {
     explicit Lauf(std::size_t count)
         : count(count)
@@ -114,10 +114,11 @@ void onPoolThreads(std::size_t workers, std::size_t count, const std::function<v
     const bool erwartet = Speichermangel::erwartet();
     for (std::size_t w = 0; w < helfer; ++w) {
         auto* h = new Helfer(lauf, worker, erwartet);
-        if (!QThreadPool::globalInstance()->tryStart(h)) {
+        const Fadenpool::Versuch versuch = Fadenpool::allgemein().versuchen(h);
+        if (versuch == Fadenpool::Versuch::voll)
             delete h;
-            break;
-        }
+        if (versuch != Fadenpool::Versuch::gestartet)
+            break; // a refused helper did its part here
     }
     HeapWachstum::fadenHeapGross();
     lauf->mitarbeiten(worker);

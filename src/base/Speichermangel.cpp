@@ -1,6 +1,7 @@
 #include "base/Speichermangel.h"
 
 #include <QCoreApplication>
+#include <QException>
 
 #include <algorithm>
 #include <atomic>
@@ -54,18 +55,27 @@ void neuFehlt()
     beenden();
 }
 
+bool istSpeichermangel(const std::exception_ptr& fehler)
+{
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (const QUnhandledException& e) {
+        // Qt Concurrent hands what a job threw back in this wrapper.
+        return e.exception() && istSpeichermangel(e.exception());
+    } catch (...) {
+    }
+    return false;
+}
+
 // A bad_alloc no handler takes (Qt's containers throw it from malloc's
-// failure, without the new handler): no frame was unwound yet.
+// failure, without the new handler), also one that a background job threw
+// and its future threw again: no frame was unwound yet.
 void unbehandelt()
 {
-    if (const std::exception_ptr fehler = std::current_exception()) {
-        try {
-            std::rethrow_exception(fehler);
-        } catch (const std::bad_alloc&) {
-            beenden();
-        } catch (...) {
-        }
-    }
+    if (const std::exception_ptr fehler = std::current_exception(); fehler && istSpeichermangel(fehler))
+        beenden();
     if (vorherigesEnde)
         vorherigesEnde();
     std::abort();

@@ -1,10 +1,10 @@
 #include "meetings/AudioInputs.h"
 
+#include "base/Fadenpool.h"
 #include "meetings/PulseVerbindung.h"
 
 #include <QCollator>
 #include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ std::vector<Device> available()
 
 QCoro::Task<std::vector<Device>> laden()
 {
-    QFuture<std::vector<Device>> lauf = QtConcurrent::run(&available);
+    QFuture<std::vector<Device>> lauf = Fadenpool::allgemein().zukunft(&available);
     co_return co_await lauf;
 }
 

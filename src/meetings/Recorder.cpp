@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Clock.h"
+#include "base/Fadenpool.h"
 #include "base/UserDefaults.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/AufnahmeZeitachse.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,7 @@ QCoro::Task<> Recorder::start(QString dir)
     const bool vpKaputt = MicCapture::vpKaputt(micDeviceID);
     QPointer<Recorder> self(this);
     // Named before it is awaited: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
-    QFuture<std::exception_ptr> lauf = QtConcurrent::run([this, dir, micDeviceID, vpKaputt]() -> std::exception_ptr {
+    QFuture<std::exception_ptr> lauf = Fadenpool::allgemein().zukunft([this, dir, micDeviceID, vpKaputt]() -> std::exception_ptr {
         try {
             startBlockierend(dir, micDeviceID, vpKaputt);
             return nullptr;
@@ -302,7 +302,7 @@ void Recorder::setzePause(bool an)
 QCoro::Task<> Recorder::stop()
 {
     QPointer<Recorder> self(this);
-    QFuture<void> lauf = QtConcurrent::run([this] { stopBlockierend(); });
+    QFuture<void> lauf = Fadenpool::allgemein().zukunft([this] { stopBlockierend(); });
     co_await lauf;
     if (self)
         stopVeroeffentlichen();

@@ -1,6 +1,7 @@
 #include "meetings/RecordingController.h"
 
 #include "base/Clock.h"
+#include "base/Fadenpool.h"
 #include "base/Fortschritt.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <variant>
 
@@ -406,7 +406,7 @@ QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime s
     lauf.istStop = true;
     if (abbruchGrund) {
         // Named before it is awaited: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
-        QFuture<bool> pruefung = QtConcurrent::run([inputs] { return spurenMitTon(inputs); });
+        QFuture<bool> pruefung = Fadenpool::allgemein().zukunft([inputs] { return spurenMitTon(inputs); });
         const bool tonGespeichert = co_await pruefung;
         if (!self)
             co_return;
@@ -472,7 +472,7 @@ QCoro::Task<bool> RecordingController::mischen(Lauf& lauf, QStringList inputs)
     const QString wav = lauf.wav();
     using Ergebnis = std::variant<Mixer::MixResult, std::exception_ptr>;
     // Named before it is awaited: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
-    QFuture<Ergebnis> laufend = QtConcurrent::run([inputs, wav]() -> Ergebnis {
+    QFuture<Ergebnis> laufend = Fadenpool::allgemein().zukunft([inputs, wav]() -> Ergebnis {
         try {
             return Mixer::mix(inputs, wav);
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "meetings/Transcriber.h"
 
+#include "base/Fadenpool.h"
 #include "base/Graphemes.h"
 #include "base/Paths.h"
 #include "meetings/AudioDatei.h"
@@ -12,7 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 
 #include <algorithm>
@@ -298,7 +298,7 @@ QCoro::Task<std::vector<Segment>> Transcriber::transcribe(QString path, Progress
         throw TranscribeError::noRecognizer(fehlt);
     using Ergebnis = std::variant<std::vector<Segment>, std::exception_ptr>;
     // Named before it is awaited: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
-    QFuture<Ergebnis> lauf = QtConcurrent::run([m = *modell, path, onProgress]() -> Ergebnis {
+    QFuture<Ergebnis> lauf = Fadenpool::allgemein().zukunft([m = *modell, path, onProgress]() -> Ergebnis {
         try {
             return erkennen(m, path, onProgress);
         } catch (...) {

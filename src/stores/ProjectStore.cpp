@@ -1,6 +1,7 @@
 #include "stores/ProjectStore.h"
 
 #include "base/Clock.h"
+#include "base/Fadenpool.h"
 #include "base/Nebenbei.h"
 #include "base/Paths.h"
 #include "stores/Ruecklauf.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -180,7 +180,7 @@ void ProjectStore::vorratAnlegen(RecordList<Project>::Ptr gespeichert)
 {
     // The worker reads the shared record only; its copy is what the next change may take.
     auto vorrat = std::make_unique<Vorrat>();
-    vorrat->kopie = QtConcurrent::run([quelle = gespeichert, ruecklauf = m_ruecklauf] { return ruecklauf->kopie(*quelle); });
+    vorrat->kopie = Fadenpool::allgemein().zukunft([quelle = gespeichert, ruecklauf = m_ruecklauf] { return ruecklauf->kopie(*quelle); });
     vorrat->quelle = gespeichert;
     m_vorrat = std::move(vorrat);
 }

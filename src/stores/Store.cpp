@@ -67,7 +67,8 @@ void Store::ladenImHintergrund()
             versprechen->finish();
         }).detach();
     } catch (const std::system_error&) {
-        versprechen->addResult(speicherFehlt());
+        // No thread to be had: the file is read here, the window waiting.
+        versprechen->addResult(gesichertLesen()());
         versprechen->finish();
     }
     // A child of the store: a store gone before the read ends takes nothing over.

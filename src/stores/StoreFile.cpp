@@ -348,6 +348,11 @@ QString StoreFile::memoryFailureText(const StoreFileSpec& layout)
         .arg(layout.fileName);
 }
 
+QString StoreFile::memorySaveFailureText(const StoreFileSpec& layout)
+{
+    return saveFailureText(layout, systemFehlerText(ENOMEM));
+}
+
 QString StoreFile::saveFailureText(const StoreFileSpec& layout, const QString& reason)
 {
     return QCoreApplication::translate("StoreFile",

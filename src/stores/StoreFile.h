@@ -177,6 +177,8 @@ public:
     // The same for a text in pieces, answering an empty text or the failure text of saveFailureText().
     [[nodiscard]] static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces, StoreBackupCheck check = {});
     static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
+    // saveFailureText() for a save that ran out of memory.
+    static QString memorySaveFailureText(const StoreFileSpec& layout);
 
     // The largest store file that is read: reading takes about as much
     // memory again as the file's size, so a larger one is no real data
@@ -187,7 +189,15 @@ private:
     template<class Image> StoreWriter::Job job(Image snapshot) const
     {
         return [layout = m_spec, records = m_records, stamp = m_stamp, snapshot = std::move(snapshot)] {
-            return StoreImageWriter<Image>::write(snapshot, *records, layout, {&decodesAs<Image>, stamp.get()});
+            // The text is made aside and the file replaced only once it is
+            // whole: memory that runs out meanwhile fails this save, and the
+            // writer tries it again.
+            try {
+                const Speichermangel::Erwartet erwartet;
+                return StoreImageWriter<Image>::write(snapshot, *records, layout, {&decodesAs<Image>, stamp.get()});
+            } catch (const std::bad_alloc&) {
+                return memorySaveFailureText(layout);
+            }
         };
     }
     template<class Image> static bool decodesAs(const QByteArray& bytes) { return decodeJson<Image>(bytes).has_value(); }

@@ -4,30 +4,23 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kx {
 
 namespace {
 
 // Store writes get threads of their own, so that long work elsewhere in the
-// global pool never holds up a save.
-QThreadPool& writePool()
+// program never holds up a save.
+Fadenpool& writePool()
 {
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(4);
-        return true;
-    }();
-    Q_UNUSED(configured);
+    static Fadenpool pool(4, QStringLiteral("Kontorix-Speichern"));
     return pool;
 }
 
 // Nobody waits for a save but quitting: encoding a large store must not
 // take the processor from the UI thread between a change and its paint.
-// A job not yet started when flush() waits for it runs on the waiting thread
-// (QFuture takes it over), which must keep its weight.
+// A job not yet begun when flush() waits for it runs on the waiting thread,
+// as does one whose thread the system refused: that thread keeps its weight.
 template<class F> auto quietly(F work)
 {
     return [work = std::move(work), submitter = QThread::currentThread()]() mutable {
@@ -42,7 +35,7 @@ template<class F> auto quietly(F work)
 void releaseElsewhere(StoreWriter::Job job)
 {
     if (job)
-        writePool().start(quietly([job = std::move(job)]() mutable { job = nullptr; }));
+        writePool().starten(quietly([job = std::move(job)]() mutable { job = nullptr; }));
 }
 
 } // namespace
@@ -73,21 +66,22 @@ void StoreWriter::start(Job job)
     m_busy = true;
     m_runningJob = std::move(job);
     const quint64 sequence = ++m_sequence;
-    m_running = QtConcurrent::run(&writePool(), quietly([this, sequence, job = m_runningJob] {
+    m_running = writePool().zukunft(quietly([this, sequence, job = m_runningJob] {
         QString failure = job();
         // The writer outlives the job (its destructor waits for it); the
         // posted call is dropped if the writer is gone by the time it runs.
         QMetaObject::invokeMethod(this, [this, sequence] { finish(sequence); }, Qt::QueuedConnection);
         return failure;
-    }));
+    }), &m_uebernehmen);
 }
 
 void StoreWriter::finish(quint64 sequence)
 {
     if (!m_busy || sequence != m_sequence)
         return; // flush() has handled this job already
-    m_running.waitForFinished();
     m_busy = false;
+    // Not begun yet (the write threads busy with other stores' saves): it runs here.
+    std::exchange(m_uebernehmen, nullptr)();
     const QString failure = m_running.result();
     if (!failure.isEmpty() && !m_pending)
         m_failedJob = m_runningJob;

@@ -49,6 +49,7 @@ private:
     void record(const QString& failure);
 
     QFuture<QString> m_running;
+    std::function<void()> m_uebernehmen; // runs m_running's job here if no thread has begun it
     Job m_runningJob;
     Job m_pending;
     Job m_failedJob;

@@ -1,18 +1,10 @@
 #include "sync/ImHintergrund.h"
 
-#include <QThreadPool>
-
 namespace kx {
 
-QThreadPool* dekodierFaden()
+Fadenpool* dekodierFaden()
 {
-    static QThreadPool pool;
-    static const bool eingerichtet = [] {
-        pool.setMaxThreadCount(2);
-        pool.setObjectName(QStringLiteral("Sync-Dekodierer"));
-        return true;
-    }();
-    Q_UNUSED(eingerichtet);
+    static Fadenpool pool(2, QStringLiteral("Sync-Dekodierer"));
     return &pool;
 }
 

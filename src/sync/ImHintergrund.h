@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/Fadenpool.h"
 #include "base/HeapWachstum.h"
+#include "base/Speichermangel.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QPromise>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <memory>
@@ -41,15 +41,19 @@ template<class T> struct Hintergrundergebnis {
 //
 // (The compiler in use mishandles objects that own memory and are made
 // inside a co_await expression or passed by value into a coroutine.)
-template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(QThreadPool* pool, F arbeit)
+//
+// Memory that runs out in the work fails the work alone (std::bad_alloc,
+// thrown again by nehmen()): what it made is its own and goes with it.
+template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(Fadenpool* pool, F arbeit)
 {
     using T = std::invoke_result_t<F>;
-    return QtConcurrent::run(pool, [arbeit = std::move(arbeit)]() mutable {
+    return pool->zukunft([arbeit = std::move(arbeit)]() mutable {
         // Documents are decoded and encoded here: a heap that grew a page
         // at a time took the decoding thread most of its time in faults.
         HeapWachstum::fadenHeapGross();
         Hintergrundergebnis<T> e;
         try {
+            const Speichermangel::Erwartet erwartet;
             e.wert.emplace(arbeit());
         } catch (...) {
             e.fehler = std::current_exception();
@@ -57,10 +61,10 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
         return e;
     });
 }
-// The same on the global pool.
+// The same on the program's general pool.
 template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(F arbeit)
 {
-    return imHintergrund(QThreadPool::globalInstance(), std::move(arbeit));
+    return imHintergrund(&Fadenpool::allgemein(), std::move(arbeit));
 }
 
 // Work in two steps: `erst` on `erstPool`, then `dann` with its value on
@@ -68,8 +72,8 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
 // awaiting thread would leave the second step waiting for a turn of its
 // event loop. What either step throws ends the work and is kept.
 template<class E, class D>
-QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>> nacheinanderImHintergrund(QThreadPool* erstPool, E erst,
-                                                                                                         QThreadPool* dannPool, D dann)
+QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>> nacheinanderImHintergrund(Fadenpool* erstPool, E erst,
+                                                                                                         Fadenpool* dannPool, D dann)
 {
     using T = std::invoke_result_t<E&>;
     using R = std::invoke_result_t<D&, T&>;
@@ -80,18 +84,20 @@ QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>
         p.addResult(std::move(e));
         p.finish();
     };
-    erstPool->start([versprochen, dannPool, abgeben, erst = std::move(erst), dann = std::move(dann)]() mutable {
+    erstPool->starten([versprochen, dannPool, abgeben, erst = std::move(erst), dann = std::move(dann)]() mutable {
         HeapWachstum::fadenHeapGross();
         std::optional<T> wert;
         try {
+            const Speichermangel::Erwartet erwartet;
             wert.emplace(erst());
         } catch (...) {
             return abgeben(*versprochen, {std::nullopt, std::current_exception()});
         }
-        dannPool->start([versprochen = std::move(versprochen), abgeben, wert = std::move(*wert), dann = std::move(dann)]() mutable {
+        dannPool->starten([versprochen = std::move(versprochen), abgeben, wert = std::move(*wert), dann = std::move(dann)]() mutable {
             HeapWachstum::fadenHeapGross();
             Hintergrundergebnis<R> e;
             try {
+                const Speichermangel::Erwartet erwartet;
                 e.wert.emplace(dann(wert));
             } catch (...) {
                 e.fehler = std::current_exception();
@@ -106,7 +112,7 @@ QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>
 // is mostly small allocations into fresh memory; a second thread made a
 // first sync down a third faster at the same peak, four no faster than two
 // (bench/sync, bench/README.md).
-QThreadPool* dekodierFaden();
+Fadenpool* dekodierFaden();
 
 // Awaits the work and moves its value out. Awaiting the future itself hands
 // a copy of the value, which for a large decoded record is a deep copy on the

@@ -224,7 +224,7 @@ private:
         // on a decoding thread, which takes it straight from the pool:
         // this thread wakes once, for the decoded document.
         auto arbeit = genommen(nacheinanderImHintergrund(
-            QThreadPool::globalInstance(),
+            &Fadenpool::allgemein(),
             [body = std::move(antwort.body)] {
                 if constexpr (std::is_same_v<Stand, ProjektStand>)
                     return projektStand(body);

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <new>
+
 namespace kx {
 
 namespace {
@@ -77,6 +79,9 @@ QString fehlerMeldung(std::exception_ptr fehler)
         std::rethrow_exception(fehler);
     } catch (const SyncFehler& f) {
         return f.meldung();
+    } catch (const std::bad_alloc&) {
+        // Work that ran out of memory on its own: nothing of it was taken.
+        return QCoreApplication::translate("kx", "Der Arbeitsspeicher reicht nicht.");
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -87,6 +87,14 @@ QCoro::Task<> SyncEngine::syncNow(ProjectStore& projectStore, PersonStore& perso
     // window's start-up run follows the load.
     if (projectStore.laedt() || personStore.laedt() || sessionStore.laedt())
         co_return;
+    // A store whose file could not be read (memory that ran out) writes
+    // nothing: what the run took into it would be lost at the end unnamed.
+    for (const Store* store : {static_cast<const Store*>(&projectStore), static_cast<const Store*>(&personStore),
+                               static_cast<const Store*>(&sessionStore)})
+        if (const auto& fehler = store->ladeFehler()) {
+            setStatus(tr("Sync nicht gestartet: %1").arg(*fehler));
+            co_return;
+        }
     const std::optional<ServerClient> client = ServerClient::erstellen(m_konto->url, m_konto->token);
     if (!client || m_laeuft)
         co_return;

@@ -59,7 +59,6 @@ ZeitTracker::ZeitTracker(ProjectStore& projekte, QObject* parent)
     : QObject(parent)
     , m_projekte(projekte)
 {
-    m_schreiber.setMaxThreadCount(1);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ZeitTracker::tick);
     connect(&m_projekte.writer(), &StoreWriter::written, this, &ZeitTracker::abschlussPruefen);
@@ -73,7 +72,7 @@ ZeitTracker::ZeitTracker(ProjectStore& projekte, QObject* parent)
 
 ZeitTracker::~ZeitTracker()
 {
-    m_schreiber.waitForDone();
+    m_schreiber.warten();
 }
 
 void ZeitTracker::beobachteSchlaf(const QDBusConnection& bus)
@@ -367,7 +366,7 @@ void ZeitTracker::sichernImHintergrund()
     // lives on in memory, and every change of it saves at once (sichern).
     // Its outcome counts only while no later write has been made.
     const quint64 nummer = ++m_schreibNummer;
-    m_schreiber.start([this, nummer, bytes = *bytes, pfad = datei()] {
+    m_schreiber.starten([this, nummer, bytes = *bytes, pfad = datei()] {
         QString grund;
         const bool geschrieben = AtomicFile::write(pfad, bytes, AtomicFile::Access::standard, &grund);
         QMetaObject::invokeMethod(this, [this, nummer, geschrieben, grund] {
@@ -379,7 +378,7 @@ void ZeitTracker::sichernImHintergrund()
 
 bool ZeitTracker::schreibe(const Lauf& lauf)
 {
-    m_schreiber.waitForDone();
+    m_schreiber.warten();
     ++m_schreibNummer;
     QString grund;
     const auto bytes = encodeJson(lauf, &grund);
@@ -418,7 +417,7 @@ void ZeitTracker::setSpeicherFehler(std::optional<QString> fehler)
 
 void ZeitTracker::loescheDatei()
 {
-    m_schreiber.waitForDone();
+    m_schreiber.warten();
     QFile::remove(datei());
 }
 

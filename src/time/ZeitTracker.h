@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/Fadenpool.h"
 #include "time/ZeitLauf.h"
 
 #include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<SchlafWaechter> m_schlaf;
     // One thread, so the files land in the order they were written; every
     // write on the UI thread waits for it first.
-    QThreadPool m_schreiber;
+    Fadenpool m_schreiber{1};
 };
 
 } // namespace kx

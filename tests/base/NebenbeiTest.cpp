@@ -26,11 +26,11 @@ TEST(Nebenbei, JobsRunAtLowWeightAndLeaveTheCallingThreadAsItIs)
         GTEST_SKIP() << "already at the lowest weight";
     for (int i = 0; i < 4; ++i) {
         std::atomic<int> dort = hier;
-        nebenbeiPool().start([&dort] {
+        nebenbeiPool().starten([&dort] {
             nebenbeiLeise();
             dort = eigeneGewichtung();
         });
-        ASSERT_TRUE(nebenbeiPool().waitForDone(10000));
+        nebenbeiPool().warten();
         EXPECT_GT(dort.load(), hier) << i;
     }
     EXPECT_EQ(eigeneGewichtung(), hier);

@@ -1,3 +1,4 @@
+#include "base/Fadenpool.h"
 #include "base/Nebenbei.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -85,7 +86,7 @@ TEST_F(AendernTest, EveryProjectChangeStartsFromTheStateStoredNowWhateverWasCopi
     const QString id = store.create(QStringLiteral("Neubau")).id;
     const auto ruhig = [&] {
         // The copy for the next change is made on a worker: let it finish.
-        QThreadPool::globalInstance()->waitForDone();
+        Fadenpool::allgemein().warten();
         store.flush();
     };
     ASSERT_TRUE(store.aendern(id, [](Project& p) { p.gruppe = QStringLiteral("Arbeit"); }));
@@ -140,9 +141,9 @@ TEST_F(AendernTest, AChangeCopiedOverAReplacedRecordSeesExactlyItsOwnProject)
     const QString klein = store.create(QStringLiteral("Klein")).id;
     const QString gross = store.create(QStringLiteral("Groß")).id;
     const auto ruhig = [&] {
-        QThreadPool::globalInstance()->waitForDone();
+        Fadenpool::allgemein().warten();
         store.flush();
-        nebenbeiPool().waitForDone();
+        nebenbeiPool().warten();
     };
     // Replaced records of the large project come back to carry later copies,
     // of this project and of the other one, of other sizes.

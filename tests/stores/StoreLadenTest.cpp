@@ -338,6 +338,9 @@ TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage
         {"neu", Speichermangel::status, true},
         {"qt", Speichermangel::status, true},
         {"pool", Speichermangel::status, true},
+        // Thrown again where the result is taken, by Qt wrapped in its own exception.
+        {"concurrent", Speichermangel::status, true},
+        {"zukunft", Speichermangel::status, true},
         // Before any frame is left: no step on the way out writes half-made state.
         {"irgendwo", Speichermangel::status, true},
         {"erwartet", 0, false},

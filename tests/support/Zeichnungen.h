@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Fadenpool.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -37,7 +39,7 @@ public:
         while (gesamt.elapsed() < hoechstens) {
             const int vorher = m_anzahl;
             QTest::qWait(ruhe);
-            if (m_anzahl == vorher && QThreadPool::globalInstance()->activeThreadCount() == 0)
+            if (m_anzahl == vorher && Fadenpool::allgemein().offen() == 0 && QThreadPool::globalInstance()->activeThreadCount() == 0)
                 return;
         }
     }

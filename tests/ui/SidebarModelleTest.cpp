@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "base/Fadenpool.h"
 #include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "model/SidebarOrdnung.h"
@@ -283,17 +284,17 @@ TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeInTheBackgroundSoAKeyFindsT
     }
 }
 
-// Keeps every thread of the global pool busy until it goes, so that a job
-// started meanwhile waits for it.
+// Keeps every thread of the program's general pool busy until it goes, so
+// that a job started meanwhile waits for it.
 class PoolBelegt {
 public:
     // The count is taken once: the pool's size may change meanwhile, and
     // every job started must be let go, or the pool never ends.
     PoolBelegt()
-        : m_anzahl(QThreadPool::globalInstance()->maxThreadCount())
+        : m_anzahl(Fadenpool::allgemein().hoechstens())
     {
         for (int i = 0; i < m_anzahl; ++i)
-            QThreadPool::globalInstance()->start([this] {
+            Fadenpool::allgemein().starten([this] {
                 m_belegt.release();
                 m_frei.acquire();
             });
@@ -389,7 +390,7 @@ TEST_F(SidebarModelleTest, AListThatGoesStopsMakingItsSearchTexts)
             bevorErLaeuft();
             uhr.start();
         }
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+        Fadenpool::allgemein().warten();
         return uhr.nsecsElapsed();
     };
     auto bleibende = std::make_unique<MeetingsModell>(*sessions, *projects);

@@ -1,5 +1,6 @@
 #include "ui/inspector/DokumenteBlock.h"
 
+#include "base/Fadenpool.h"
 #include "base/Isoliert.h"
 #include "documents/ProjektDokumentDatei.h"
 #include "stores/ProjectStore.h"
@@ -20,11 +21,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <deque>
 #include <memory>
@@ -37,14 +36,9 @@ namespace {
 // and a large selection holds only this many in memory.
 constexpr std::size_t gleichzeitigGelesen = 3;
 
-QThreadPool& lesePool()
+Fadenpool& lesePool()
 {
-    static QThreadPool pool;
-    static const bool eingerichtet = [] {
-        pool.setMaxThreadCount(int(gleichzeitigGelesen));
-        return true;
-    }();
-    Q_UNUSED(eingerichtet);
+    static Fadenpool pool{int(gleichzeitigGelesen)};
     return pool;
 }
 
@@ -243,12 +237,12 @@ void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<Q
     QPointer<DokumenteBlock> self(this);
     auto ende = std::make_shared<ImportEnde>(); // touched on the UI thread only
     QApplication* app = qApp;
-    (void)QtConcurrent::run([pfade, taetigkeitId, pfad, store, self, ende, app] {
+    (void)Fadenpool::allgemein().zukunft([pfade, taetigkeitId, pfad, store, self, ende, app] {
         std::deque<QFuture<ProjektDokument>> unterwegs;
         qsizetype gestartet = 0;
         for (const QString& datei : pfade) {
             while (gestartet < pfade.size() && unterwegs.size() < gleichzeitigGelesen)
-                unterwegs.push_back(QtConcurrent::run(&lesePool(), ProjektDokumentDatei::ausDatei, pfade[gestartet++], nullptr));
+                unterwegs.push_back(lesePool().zukunft([datei = pfade[gestartet++]] { return ProjektDokumentDatei::ausDatei(datei, nullptr); }));
             ProjektDokument d = unterwegs.front().takeResult();
             unterwegs.pop_front();
             // One save per file, in the order chosen: queued calls keep their order.
@@ -303,7 +297,7 @@ void DokumenteBlock::oeffnen(const ProjektDokument& dokument)
             setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(isoliert(Kit::umbrechbarerPfad(*datei))));
         Q_EMIT geoeffnet();
     });
-    beobachter->setFuture(QtConcurrent::run([dokument] { return ProjektDokumentDatei::alsDatei(dokument); }));
+    beobachter->setFuture(Fadenpool::allgemein().zukunft([dokument] { return ProjektDokumentDatei::alsDatei(dokument); }));
 }
 
 } // namespace kx

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Fadenpool.h"
 #include "base/ParallelFor.h"
 #include "base/Tageswechsel.h"
 #include "stores/ProjectStore.h"
@@ -9,8 +10,6 @@
 #include "ui/kit/Kit.h"
 
 #include <QFutureWatcher>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <numeric>
@@ -104,7 +103,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     // The first rows' dates, made while the meetings are still being read
     // and not on the UI thread between their arrival and the first rows.
     if (m_sessions.laedt())
-        QThreadPool::globalInstance()->start(&DateText::humanizedVorbereiten);
+        Fadenpool::allgemein().starten(&DateText::humanizedVorbereiten);
 }
 
 void MeetingsModell::vorbereitenVormerken(const QStringList& ids)
@@ -151,7 +150,7 @@ void MeetingsModell::vorbereiten()
         vorbereitetUebernehmen(beobachter->future().takeResult());
     });
     // The job owns the records it reads: the store goes on changing meanwhile.
-    beobachter->setFuture(QtConcurrent::run([records = std::move(records), aufgegeben = m_aufgegeben] {
+    beobachter->setFuture(Fadenpool::allgemein().zukunft([records = std::move(records), aufgegeben = m_aufgegeben] {
         std::vector<TextPtr> texte(records.size());
         parallelFor(records.size(), [&](std::size_t i) {
             if (!aufgegeben->load(std::memory_order_relaxed))

@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Fadenpool.h"
 #include "base/Isoliert.h"
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <iterator>
@@ -274,7 +274,7 @@ void MeetingAktionen::exportAlles()
 QCoro::Task<> MeetingAktionen::exportLauf(QPointer<MeetingAktionen> aktionen, std::function<QStringList()> schreiben,
                                           std::function<QString()> ersteDatei)
 {
-    const QStringList fehler = co_await QtConcurrent::run(std::move(schreiben));
+    const QStringList fehler = co_await Fadenpool::allgemein().zukunft(std::move(schreiben));
     if (!aktionen)
         co_return;
     if (!fehler.isEmpty())

@@ -4,6 +4,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Fadenpool.h"
 #include "base/UserDefaults.h"
 #include "meetings/AufnahmeHinweise.h"
 #include "meetings/RecordingController.h"
@@ -36,7 +37,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -477,7 +477,7 @@ void SessionDetail::notizenGeaendert()
 QCoro::Task<> SessionDetail::hinweiseLesen(QPointer<SessionDetail> seite, QString ordner)
 {
     auto lesen = [ordner] { return AufnahmeHinweise::lesen(ordner); };
-    const QStringList hinweise = co_await QtConcurrent::run(lesen);
+    const QStringList hinweise = co_await Fadenpool::allgemein().zukunft(lesen);
     if (seite)
         seite->zeigeHinweise(hinweise);
 }

@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Fadenpool.h"
 #include "base/Isoliert.h"
 #include "documents/Bearbeiter.h"
 #include "documents/ExportDatei.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
 
@@ -132,7 +132,7 @@ QCoro::Task<> WordProtokoll::laufen(Lauf lauf)
 
     const Session meeting = lauf.handle.current();
     const QString pfad = RecordingController::meetingFolder(meeting.id) + u"/protokoll.docx"_s;
-    auto schreiben = QtConcurrent::run([p = *protokoll, meeting, pfad] {
+    auto schreiben = Fadenpool::allgemein().zukunft([p = *protokoll, meeting, pfad] {
         ProtokollAblage::Dokument dokument = ProtokollAblage::wordProtokoll(p, meeting);
         std::optional<QString> schreibFehler = ExportDatei::schreiben(pfad, dokument.inhalt);
         return std::pair{std::move(dokument), std::move(schreibFehler)};

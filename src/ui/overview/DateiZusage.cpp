@@ -1,5 +1,6 @@
 #include "ui/overview/DateiZusage.h"
 
+#include "base/Fadenpool.h"
 #include "base/Isoliert.h"
 
 #include "base/SafePath.h"
@@ -16,7 +17,6 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
@@ -261,7 +261,7 @@ void pruefen(const QString& pfad, QObject* kontext, Fertig fertig, Grenzen g, in
         if (stand.fd >= 0 && stand.groesse > 0 && stand.groesse == vorher && !stand.geschrieben) {
             const int fd = stand.fd;
             const qint64 maxBytes = g.maxBytes;
-            QtConcurrent::run([fd, pfad, pruefung, maxBytes] { return gelesen(fd, pfad, pruefung, maxBytes); })
+            Fadenpool::allgemein().zukunft([fd, pfad, pruefung, maxBytes] { return gelesen(fd, pfad, pruefung, maxBytes); })
                 .then(kontext, [fertig](const Empfang& empfang) { fertig(empfang); });
             return;
         }
@@ -485,7 +485,7 @@ void empfangen(const QMimeData& daten, QObject* kontext, std::function<void(cons
     }
     const QUrl url = mozUrl(daten);
     const QString name = mozName(daten);
-    auto future = QtConcurrent::run([url, name] { return kopieren(url, name); });
+    auto future = Fadenpool::allgemein().zukunft([url, name] { return kopieren(url, name); });
     future.then(kontext, [fertig = std::move(fertig)](const Empfang& empfang) { fertig(empfang); });
 }
 

@@ -1,4 +1,5 @@
 #include "ui/overview/DokumentEingang.h"
+#include "base/Fadenpool.h"
 #include "ui/kit/NichtUebernommen.h"
 
 #include "base/Date.h"
@@ -7,7 +8,6 @@
 #include "stores/ProjectStore.h"
 
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kx {
 
@@ -49,12 +49,12 @@ void DokumentEingang::importieren(const QList<QUrl>& dateien, const std::optiona
 
 void DokumentEingang::importierenPfade(const QStringList& pfade, const std::optional<QUuid>& ordner)
 {
-    starten(QtConcurrent::run([pfade] { return DokumentImport::lesen(pfade); }), ordner);
+    starten(Fadenpool::allgemein().zukunft([pfade] { return DokumentImport::lesen(pfade); }), ordner);
 }
 
 void DokumentEingang::importierenInhalt(const QString& pfad, const QByteArray& inhalt)
 {
-    starten(QtConcurrent::run([pfad, inhalt] {
+    starten(Fadenpool::allgemein().zukunft([pfad, inhalt] {
                 return std::vector<DokumentImport::GelesenerText>{{pfad, DocumentText::extract(pfad, inhalt)}};
             }),
             std::nullopt);

@@ -1,5 +1,6 @@
 #include "ui/steering/ExportSektion.h"
 
+#include "base/Fadenpool.h"
 #include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "documents/Export.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kx {
 
@@ -118,7 +118,7 @@ void ExportSektion::exportieren(Datei datei)
         Q_EMIT fertig(datei);
     });
     const QString pfad = QDir(ordner()).filePath(dateiName(datei));
-    beobachter->setFuture(QtConcurrent::run([datei, pfad, e = m_rechner.eingabe(), ohneTeam = tr("Ohne Team")] {
+    beobachter->setFuture(Fadenpool::allgemein().zukunft([datei, pfad, e = m_rechner.eingabe(), ohneTeam = tr("Ohne Team")] {
         const QString text = exportText(datei, e, ohneTeam);
         return Geschrieben{pfad, ExportDatei::schreiben(pfad, text.toUtf8())};
     }));

@@ -1,11 +1,11 @@
 #include "ui/steering/SteuerungsRechner.h"
 
+#include "base/Fadenpool.h"
 #include "base/Tageswechsel.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kx {
 
@@ -85,7 +85,7 @@ void SteuerungsRechner::rechnen()
         if (m_veraltet)
             rechnen();
     });
-    beobachter->setFuture(QtConcurrent::run([e = eingabe()] {
+    beobachter->setFuture(Fadenpool::allgemein().zukunft([e = eingabe()] {
         QElapsedTimer uhr;
         uhr.start();
         SteuerungsStand stand = SteuerungsStand::berechnen(e);

@@ -1,5 +1,6 @@
 #include "ui/workspace/MailUebernahmeView.h"
 
+#include "base/Fadenpool.h"
 #include "model/ProjektPlanung.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -424,7 +424,7 @@ void MailUebernahmeView::laden(std::function<MailLeser::Ergebnis(std::stop_token
             anwenden(beobachter->result());
         Q_EMIT geladen();
     });
-    beobachter->setFuture(QtConcurrent::run(std::move(arbeit), m_halt.get_token()));
+    beobachter->setFuture(Fadenpool::allgemein().zukunft([arbeit = std::move(arbeit), halt = m_halt.get_token()]() mutable { return arbeit(halt); }));
 }
 
 void MailUebernahmeView::ladenAnhalten()

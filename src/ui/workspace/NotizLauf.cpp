@@ -3,6 +3,7 @@
 #include "ai/AIError.h"
 #include "ai/LLMClient.h"
 #include "base/AtomicFile.h"
+#include "base/Fadenpool.h"
 #include "base/Paths.h"
 #include "documents/Docx.h"
 #include "stores/BenutzerStore.h"
@@ -14,7 +15,6 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QHash>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <memory>
@@ -170,7 +170,7 @@ QCoro::Task<> NotizLauf::liefereLauf(QPointer<NotizLauf> self, ProtokollDoc prot
 {
     const QString pfad = protokollDatei(notiz.id);
     const Date datum = notiz.erstelltAm;
-    QFuture<QString> schreiben = QtConcurrent::run([protokoll, datum, pfad] { return schreibeProtokoll(protokoll, datum, pfad); });
+    QFuture<QString> schreiben = Fadenpool::allgemein().zukunft([protokoll, datum, pfad] { return schreibeProtokoll(protokoll, datum, pfad); });
     const QString fehler = co_await schreiben;
     if (!self)
         co_return;

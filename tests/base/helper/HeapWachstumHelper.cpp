@@ -97,7 +97,7 @@ int laden()
             }
         });
     }).join();
-    kx::nebenbeiPool().waitForDone(); // the give-back
+    kx::nebenbeiPool().warten(); // the give-back
     std::printf("waehrendBeschreibbarMb=%ld\n", heapMb.load());
     std::printf("gehaltenMb=%ld\n", residentMb() - vorher);
     std::printf("danachBeschreibbarMb=%ld\n", writableMb(letzter.load()));
@@ -134,7 +134,7 @@ int durchgang()
         datensaetze(8 * mb);
         std::free(durchgehend);
     }).join();
-    kx::nebenbeiPool().waitForDone(); // the give-back
+    kx::nebenbeiPool().warten(); // the give-back
     std::printf("ueberDatensaetzenMb=%ld\n", residentMb() - vorher - long(behalten.size() * block / mb));
     for (void* b : behalten)
         std::free(b);
@@ -171,7 +171,7 @@ int schub(int faeden, bool programm)
                 zwanzigMbBenutzen();
         });
     }).join();
-    kx::nebenbeiPool().waitForDone(); // the give-back
+    kx::nebenbeiPool().warten(); // the give-back
     const long vorher = residentMb();
     const std::size_t pool = kx::poolThreads();
     kx::onPoolThreads(pool, pool, [](const kx::NextIndex& next) {

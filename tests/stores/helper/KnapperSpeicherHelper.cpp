@@ -8,7 +8,10 @@
 // "riesig WAY" asks for more memory than the helper may have: on the main thread
 // through new or one of Qt's containers, in a pool task, inside code that
 // catches everything ("irgendwo"), where a failure is expected ("erwartet"),
-// or on a helper of a parallel run where the caller expects it ("helfer").
+// on a helper of a parallel run where the caller expects it ("helfer"), or in
+// one of Qt's containers inside a background job whose result is then taken:
+// a Qt Concurrent job ("concurrent") or one of the program's pools ("zukunft").
+#include "base/Fadenpool.h"
 #include "base/ParallelFor.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
@@ -20,6 +23,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <chrono>
@@ -107,6 +111,10 @@ int riesigAnfordern(const char* weg)
         std::printf("%lld\n", qlonglong(QByteArray(riesig, 'x').size()));
     else if (std::strcmp(weg, "pool") == 0)
         QThreadPool::globalInstance()->start([] { gehalten = new char[riesig]; });
+    else if (std::strcmp(weg, "concurrent") == 0)
+        std::printf("%lld\n", qlonglong(QtConcurrent::run([] { return QByteArray(riesig, 'x').size(); }).result()));
+    else if (std::strcmp(weg, "zukunft") == 0)
+        std::printf("%lld\n", qlonglong(kx::Fadenpool::allgemein().zukunft([] { return QByteArray(riesig, 'x').size(); }).result()));
     else if (std::strcmp(weg, "irgendwo") == 0) {
         // Code that catches everything, with a step on its way out that
         // would write what it holds.

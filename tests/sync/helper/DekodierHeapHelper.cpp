@@ -152,7 +152,7 @@ template<class Starten> void syncRunter(Starten starten)
         for (auto& j : jobs)
             j.waitForFinished();
     }
-    kx::nebenbeiPool().waitForDone();
+    kx::nebenbeiPool().warten();
 }
 
 int schub(bool projekt, bool programm)
@@ -166,7 +166,7 @@ int schub(bool projekt, bool programm)
         // Unwrapped on the pool, decoded on a decoding thread.
         syncRunter([](auto job) {
             return kx::nacheinanderImHintergrund(
-                QThreadPool::globalInstance(), [] { return 0; }, kx::dekodierFaden(), [job](int) mutable { return job(); });
+                &kx::Fadenpool::allgemein(), [] { return 0; }, kx::dekodierFaden(), [job](int) mutable { return job(); });
         });
     } else {
         // The people pool's way: straight onto a decoding thread.

@@ -1,5 +1,6 @@
 #include "ui/overview/DateiZusage.h"
 
+#include "base/Fadenpool.h"
 #include "support/Gelesen.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
@@ -231,16 +232,16 @@ TEST_F(DateiZusageTest, AFileSwappedForALinkAfterItWasTakenIsReadFromTheCheckedD
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Subject: echt\n\nText");
     }
-    QThreadPool* pool = QThreadPool::globalInstance();
+    Fadenpool& pool = Fadenpool::allgemein();
     auto frei = std::make_shared<std::atomic<bool>>(false);
     auto belegt = std::make_shared<std::atomic<int>>(0);
-    for (int i = 0; i < pool->maxThreadCount(); ++i)
-        pool->start([frei, belegt] {
+    for (int i = 0; i < pool.hoechstens(); ++i)
+        pool.starten([frei, belegt] {
             ++*belegt;
             while (!*frei)
                 std::this_thread::sleep_for(1ms);
         });
-    ASSERT_TRUE(warteBis([&] { return *belegt == pool->maxThreadCount(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return *belegt == pool.hoechstens(); }, 5000));
 
     std::optional<DateiZusage::Empfang> ergebnis;
     QObject kontext;

@@ -1,3 +1,4 @@
+#include "base/Fadenpool.h"
 #include "base/Isoliert.h"
 #include "SteuerungFixture.h"
 
@@ -221,13 +222,13 @@ TEST_F(ExportSektionTest, AFailureStaysWhenAnExportStartedBeforeItSucceedsLater)
     int fertig = 0;
     QObject::connect(ex, &ExportSektion::fertig, [&] { ++fertig; });
     // One thread: the exports end in the order they were started.
-    QThreadPool* threads = QThreadPool::globalInstance();
-    const int vorher = threads->maxThreadCount();
-    threads->setMaxThreadCount(1);
+    Fadenpool& threads = Fadenpool::allgemein();
+    const int vorher = threads.hoechstens();
+    threads.setHoechstens(1);
     ex->knopf(ExportSektion::Datei::report)->click();
     ex->knopf(ExportSektion::Datei::auslastung)->click();
     const bool beide = warteBis([&] { return fertig == 2; });
-    threads->setMaxThreadCount(vorher);
+    threads.setHoechstens(vorher);
     ASSERT_TRUE(beide);
     ASSERT_EQ(gezeigt.size(), 1);
     const QString text = ex->meldung()->text().remove(QChar(0x200B));

@@ -2,6 +2,7 @@
 #include "ui/workspace/MailUebernahmeView.h"
 
 #include "base/Clock.h"
+#include "base/Fadenpool.h"
 #include "base/UserDefaults.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -295,7 +296,7 @@ TEST_F(MailUebernahmeTest, ALongReadShowsItselfAndStopsWhenTheSheetGoes)
         } else {
             liste.reset();
         }
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        Fadenpool::allgemein().warten();
     }
     EXPECT_EQ(gestoppt, 2);
 }

@@ -1,0 +1,239 @@
+#include "base/Fadenpool.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <utility>
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KX_SANITIZER_THREADS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KX_SANITIZER_THREADS 1
+#endif
+
+namespace {
+
+thread_local unsigned verweigertAufDiesemFaden = 0;
+thread_local int stellvertretendTiefe = 0;
+
+// Runs the work of a refused thread on the calling one.
+void stellvertretendAusfuehren(QRunnable* arbeit)
+{
+    const bool loeschen = arbeit->autoDelete();
+    ++stellvertretendTiefe;
+    arbeit->run();
+    --stellvertretendTiefe;
+    if (loeschen)
+        delete arbeit;
+}
+std::atomic<bool> verweigertIrgendwo = false;
+
+} // namespace
+
+#ifndef KX_SANITIZER_THREADS
+// Every thread of the process is made here: Qt's QThread::start keeps a
+// refusal to itself but for a warning, so the refusal is counted on the
+// thread that asked, and the pool that asked looks at the count. (A
+// sanitizer makes threads through a definition of its own.)
+extern "C" int pthread_create(pthread_t* faden, const pthread_attr_t* eigenschaften, void* (*anfang)(void*), void* argument) noexcept
+{
+    using Echt = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Echt echt = reinterpret_cast<Echt>(::dlsym(RTLD_NEXT, "pthread_create"));
+    const int fehler = echt(faden, eigenschaften, anfang, argument);
+    if (fehler != 0) {
+        ++verweigertAufDiesemFaden;
+        verweigertIrgendwo = true;
+    }
+    return fehler;
+}
+#endif
+
+namespace kx {
+
+// A piece of work of starten(), run once: by a thread of the pool, by the
+// thread that waits for it, or by the caller when the system refused the
+// thread (the pool's thread that never came will never run it).
+struct Fadenpool::Kern {
+    explicit Kern(Fadenpool& p, std::function<void()> a)
+        : pool(p)
+        , arbeit(std::move(a))
+    {
+    }
+    Fadenpool& pool;
+    std::mutex mutex;
+    std::function<void()> arbeit;
+
+    void ausfuehren()
+    {
+        std::function<void()> a;
+        {
+            std::lock_guard lock(mutex);
+            a = std::exchange(arbeit, nullptr);
+        }
+        if (!a)
+            return;
+        a();
+        a = nullptr; // the captures go before the pool counts the work done
+        pool.erledigt();
+    }
+};
+
+class Fadenpool::Auftrag final : public QRunnable {
+public:
+    explicit Auftrag(std::shared_ptr<Kern> kern)
+        : m_kern(std::move(kern))
+    {
+    }
+    void run() override { m_kern->ausfuehren(); }
+
+private:
+    std::shared_ptr<Kern> m_kern;
+};
+
+Fadenpool::Fadenpool(int hoechstens, QString name)
+    : m_hoechstens(std::max(1, hoechstens))
+    , m_name(std::move(name))
+{
+}
+
+Fadenpool::~Fadenpool()
+{
+    warten();
+    delete m_pool;
+}
+
+Fadenpool& Fadenpool::allgemein()
+{
+    static Fadenpool pool(QThread::idealThreadCount(), QStringLiteral("Kontorix-Arbeit"));
+    return pool;
+}
+
+QThreadPool& Fadenpool::pool()
+{
+    if (!m_pool)
+        m_pool = neuerPool();
+    return *m_pool;
+}
+
+QThreadPool* Fadenpool::neuerPool() const
+{
+    auto* pool = new QThreadPool;
+    pool->setMaxThreadCount(m_hoechstens);
+    if (!m_name.isEmpty())
+        pool->setObjectName(m_name);
+    return pool;
+}
+
+bool Fadenpool::verloren(unsigned vorher)
+{
+    if (verweigertHier() == vorher)
+        return false;
+    // Deleting it would wait for the lost thread: it stays as it is, and its
+    // other threads end after the pool's expiry time with nothing to do.
+    m_pool = nullptr;
+    return true;
+}
+
+void Fadenpool::erledigt()
+{
+    std::lock_guard lock(m_mutex);
+    if (--m_offen == 0)
+        m_leer.notify_all();
+}
+
+void Fadenpool::starten(std::function<void()> arbeit)
+{
+    (void)startenUebernehmbar(std::move(arbeit));
+}
+
+std::function<void()> Fadenpool::startenUebernehmbar(std::function<void()> arbeit)
+{
+    auto kern = std::make_shared<Kern>(*this, std::move(arbeit));
+    auto* a = new Auftrag(kern);
+    bool selbst = false;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_offen;
+        const unsigned vorher = verweigertHier();
+        try {
+            pool().start(a);
+        } catch (...) {
+            // No memory for the pool's entry or its warning: no running
+            // thread has the work, and it never runs.
+            verloren(vorher);
+            --m_offen;
+            delete a;
+            throw;
+        }
+        selbst = verloren(vorher);
+    }
+    if (selbst)
+        stellvertretendAusfuehren(a);
+    return [kern = std::move(kern)] { kern->ausfuehren(); };
+}
+
+Fadenpool::Versuch Fadenpool::versuchen(QRunnable* arbeit)
+{
+    bool gestartet = false;
+    bool selbst = false;
+    {
+        std::lock_guard lock(m_mutex);
+        const unsigned vorher = verweigertHier();
+        gestartet = pool().tryStart(arbeit);
+        selbst = verloren(vorher);
+    }
+    if (!selbst)
+        return gestartet ? Versuch::gestartet : Versuch::voll;
+    stellvertretendAusfuehren(arbeit);
+    return Versuch::verweigert;
+}
+
+int Fadenpool::hoechstens() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_hoechstens;
+}
+
+void Fadenpool::setHoechstens(int hoechstens)
+{
+    std::lock_guard lock(m_mutex);
+    m_hoechstens = std::max(1, hoechstens);
+    if (m_pool)
+        m_pool->setMaxThreadCount(m_hoechstens);
+}
+
+int Fadenpool::offen() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_offen;
+}
+
+void Fadenpool::warten()
+{
+    std::unique_lock lock(m_mutex);
+    m_leer.wait(lock, [this] { return m_offen == 0; });
+}
+
+bool Fadenpool::fadenVerweigert()
+{
+    return verweigertIrgendwo;
+}
+
+bool Fadenpool::stellvertretend()
+{
+    return stellvertretendTiefe > 0;
+}
+
+unsigned Fadenpool::verweigertHier()
+{
+    return verweigertAufDiesemFaden;
+}
+
+} // namespace kx

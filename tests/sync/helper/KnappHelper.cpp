@@ -1,0 +1,131 @@
+// Child process of the tests of work off the UI thread where threads or
+// memory run short.
+//
+// "faden": with no address space left for a thread's stack, hands work to a
+// pool, saves through a store writer and decodes on the sync's decoding
+// thread, then lets the address space free again and hands the pool more
+// work. Prints where each ran; ends as the program ends (every pool goes).
+// "dekodieren": a document whose decoding asks for more memory than there
+// is, handed to the decoding thread the way a sync down does; prints the
+// failure the sync's status would name, then goes on.
+#include "base/Fadenpool.h"
+#include "base/Speichermangel.h"
+#include "stores/StoreWriter.h"
+#include "sync/ImHintergrund.h"
+#include "sync/ServerFehler.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+qint64 adressraum()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (z.startsWith("VmSize:"))
+            return z.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Leaves mb MB of address space beyond what the process holds now; the hard
+// limit stays, so that frei() can lift it again.
+bool begrenzen(qint64 mb)
+{
+    struct rlimit wert {};
+    const qint64 jetzt = adressraum();
+    if (jetzt < 0 || ::getrlimit(RLIMIT_AS, &wert) != 0)
+        return false;
+    wert.rlim_cur = rlim_t(jetzt + mb * 1024 * 1024);
+    return ::setrlimit(RLIMIT_AS, &wert) == 0;
+}
+
+bool frei()
+{
+    struct rlimit wert {};
+    if (::getrlimit(RLIMIT_AS, &wert) != 0)
+        return false;
+    wert.rlim_cur = wert.rlim_max;
+    return ::setrlimit(RLIMIT_AS, &wert) == 0;
+}
+
+// Where a block is kept, so that no compiler drops the request.
+char* volatile gehalten = nullptr;
+
+const char* wo(QThread* faden)
+{
+    return faden == QThread::currentThread() ? "hier" : "faden";
+}
+
+int ohneFaden()
+{
+    kx::Fadenpool pool(2);
+    // Threads made before the limit would take the work: none yet.
+    if (!begrenzen(4))
+        return 3;
+    std::printf("pool=%s\n", wo(pool.zukunft([] { return QThread::currentThread(); }).result()));
+    {
+        kx::StoreWriter writer;
+        QThread* gespeichert = nullptr;
+        writer.submit([&] {
+            gespeichert = QThread::currentThread();
+            return QString();
+        });
+        writer.flush();
+        std::printf("gespeichert=%s\n", gespeichert ? wo(gespeichert) : "nein");
+    }
+    auto dekodiert = kx::imHintergrund(kx::dekodierFaden(), [] { return QThread::currentThread(); });
+    std::printf("dekodiert=%s\n", wo(dekodiert.takeResult().nehmen()));
+    std::fflush(stdout);
+    if (!frei())
+        return 3;
+    std::printf("danach=%s\n", wo(pool.zukunft([] { return QThread::currentThread(); }).result()));
+    std::fflush(stdout);
+    return 0;
+}
+
+int dekodierenOhneSpeicher()
+{
+    if (!begrenzen(96))
+        return 3;
+    // Unwrapped on the general pool, decoded on a decoding thread.
+    auto arbeit = kx::nacheinanderImHintergrund(
+        &kx::Fadenpool::allgemein(), [] { return qsizetype(1) << 30; }, kx::dekodierFaden(),
+        [](qsizetype groesse) {
+            std::vector<char> dokument(static_cast<std::size_t>(groesse));
+            gehalten = dokument.data();
+            return dokument.size();
+        });
+    try {
+        std::printf("dekodiert=%zu\n", arbeit.takeResult().nehmen());
+    } catch (...) {
+        std::printf("fehler=%s\n", qUtf8Printable(kx::fehlerMeldung(std::current_exception())));
+    }
+    std::printf("weiter\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    kx::Speichermangel::einrichten();
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    if (std::strcmp(argv[1], "faden") == 0)
+        return ohneFaden();
+    if (std::strcmp(argv[1], "dekodieren") == 0)
+        return dekodierenOhneSpeicher();
+    return 2;
+}
