@@ -2,9 +2,11 @@
 // meetings with transcripts (60 segments each) under 200 projects: a word
 // typed into the search key by key, as a user types it, and the field
 // emptied again, each key with the list's view laid out and painted. One
-// word is in every transcript, the other is one meeting's title. Each key
-// count is reported with its matching phase and that phase's growth from the
-// smallest to the largest list. The baseline of each size, in the same run:
+// word is in every transcript, the other is one meeting's title. Each key is
+// timed whole, as a user waits for it: the texts matched, the list changed,
+// the view laid out and painted. It is reported with those three phases and
+// with the growth of the whole key, and of its matching, from the smallest to
+// the largest list. The baseline of each size, in the same run:
 // the list filled once over the loaded meetings. The first key is reported
 // apart: it comes after the search texts were made in the background (how
 // long that took, and the memory then, is reported too).
@@ -85,6 +87,21 @@ private:
     std::atomic<unsigned> m_summe{0};
 };
 
+// Counts the paints of the list's viewport.
+class MalZaehler : public QObject {
+public:
+    explicit MalZaehler(int& gemalt) : m_gemalt(gemalt) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_gemalt;
+        return false;
+    }
+
+private:
+    int& m_gemalt;
+};
+
 // The meetings as the main window bench makes them, the projects small.
 bool datenErzeugen(const QString& ordner, int anzahl)
 {
@@ -120,27 +137,24 @@ struct Ergebnis {
     int erstesZeichenTexte = 0;
     std::vector<double> leeren;
     std::vector<QString> woerter;
-    // By word and key count: each key's wall time until painted, and its
-    // phase that matches the texts and compares the result with the list.
-    struct Reihe {
-        std::vector<std::vector<std::vector<double>>> tasten;
-        std::vector<std::vector<std::vector<double>>> filtern;
-        double taste(std::size_t w, std::size_t n) const;
-        double pruefen(std::size_t w, std::size_t n) const;
+    // One key's wall time until painted, and its phases: matching the texts
+    // and comparing the result with the list, the list's change, the view
+    // laid out and painted.
+    struct Phasen {
+        std::vector<double> taste, pruefen, liste, malen;
     };
+    // By word and key count.
+    struct Reihe {
+        std::vector<std::vector<Phasen>> tasten;
+        double median(std::size_t w, std::size_t n, std::vector<double> Phasen::*phase) const
+        {
+            return ::median(tasten[w][n].*phase);
+        }
+    };
+    int tastenOhneMalen = 0; // keys that changed the list and were not painted
     Reihe kalt;  // each word from emptied caches
     Reihe warm;  // each word right after itself
 };
-
-double Ergebnis::Reihe::taste(std::size_t w, std::size_t n) const
-{
-    return median(tasten[w][n]);
-}
-
-double Ergebnis::Reihe::pruefen(std::size_t w, std::size_t n) const
-{
-    return median(filtern[w][n]);
-}
 
 std::optional<Ergebnis> messen(int anzahl, CachesLeeren& cachesLeeren)
 {
@@ -201,17 +215,37 @@ std::optional<Ergebnis> messen(int anzahl, CachesLeeren& cachesLeeren)
     QObject::connect(modell.get(), &QAbstractItemModel::rowsAboutToBeInserted, liste.get(), signal);
     QObject::connect(modell.get(), &QAbstractItemModel::rowsAboutToBeMoved, liste.get(), signal);
     QObject::connect(modell.get(), &QAbstractItemModel::modelAboutToBeReset, liste.get(), signal);
+    QObject::connect(modell.get(), &QAbstractItemModel::layoutAboutToBeChanged, liste.get(), signal);
     QObject::connect(modell.get(), &QAbstractItemModel::dataChanged, liste.get(), signal);
-    std::vector<double>* filtern = nullptr;
+    // A key that changed the list is done when it is painted. The view lays
+    // itself out on a zero timer, and asks for its paint from there: one
+    // pass of the event loop leaves that paint to the next key.
+    int gemalt = 0;
+    MalZaehler malZaehler(gemalt);
+    liste->viewport()->installEventFilter(&malZaehler);
+    Ergebnis::Phasen* phasen = nullptr;
     const auto suchen = [&](const QString& text) {
         ersterSignal = -1;
+        const int vorher = modell->anzahlZeilen();
+        const int gemaltVorher = gemalt;
         uhr.start();
         modell->setSuche(text);
         const qint64 gefiltert = ersterSignal < 0 ? uhr.nsecsElapsed() : ersterSignal;
         liste->offenAnwenden();
+        const qint64 geaendert = uhr.nsecsElapsed();
+        const bool listeGeaendert = ersterSignal >= 0 || modell->anzahlZeilen() != vorher;
         QCoreApplication::processEvents();
-        if (filtern)
-            filtern->push_back(double(gefiltert) / 1e6);
+        for (int durchlauf = 0; listeGeaendert && gemalt == gemaltVorher && durchlauf < 3; ++durchlauf)
+            QCoreApplication::processEvents();
+        const qint64 fertig = uhr.nsecsElapsed();
+        if (listeGeaendert && gemalt == gemaltVorher)
+            ++e.tastenOhneMalen;
+        if (!phasen)
+            return;
+        phasen->taste.push_back(double(fertig) / 1e6);
+        phasen->pruefen.push_back(double(gefiltert) / 1e6);
+        phasen->liste.push_back(double(geaendert - gefiltert) / 1e6);
+        phasen->malen.push_back(double(fertig - geaendert) / 1e6);
     };
     // What a user types: a word key by key from an empty field, each key
     // narrowing what the one before found. One word is in every meeting's
@@ -226,10 +260,8 @@ std::optional<Ergebnis> messen(int anzahl, CachesLeeren& cachesLeeren)
     }));
     e.woerter = {QStringLiteral("budget"), selten};
     for (Ergebnis::Reihe* reihe : {&e.kalt, &e.warm})
-        for (const QString& wort : e.woerter) {
+        for (const QString& wort : e.woerter)
             reihe->tasten.emplace_back(std::size_t(wort.size()));
-            reihe->filtern.emplace_back(std::size_t(wort.size()));
-        }
     // The first round warms up; then rounds from emptied caches and rounds
     // of the word again by turns, nine each: a key of a tenth of a
     // millisecond at 2 000 meetings is a figure a scheduler's tick moves.
@@ -243,21 +275,18 @@ std::optional<Ergebnis> messen(int anzahl, CachesLeeren& cachesLeeren)
                 cachesLeeren();
             for (qsizetype n = 1; n <= wort.size(); ++n) {
                 // The warm-up's first key is the first after the load.
-                filtern = zaehlen ? &reihe.filtern[w][std::size_t(n - 1)] : nullptr;
+                phasen = zaehlen ? &reihe.tasten[w][std::size_t(n - 1)] : nullptr;
                 QElapsedTimer t;
                 const double cpu = bench::threadCpuMs();
                 t.start();
                 suchen(wort.left(n));
-                const double ms = double(t.nsecsElapsed()) / 1e6;
-                if (zaehlen)
-                    reihe.tasten[w][std::size_t(n - 1)].push_back(ms);
                 if (runde == 0 && w == 0 && n == 1) {
-                    e.erstesZeichen = ms;
+                    e.erstesZeichen = double(t.nsecsElapsed()) / 1e6;
                     e.erstesZeichenUi = bench::threadCpuMs() - cpu;
                     e.erstesZeichenTexte = modell->suchtexteBeimSuchen();
                 }
             }
-            filtern = nullptr;
+            phasen = nullptr;
             // A search that finds other rows than it should measures other work.
             const int erwartet = w == 0 ? anzahl : mitTitel;
             if (modell->anzahlZeilen() != erwartet) {
@@ -310,32 +339,46 @@ int main(int argc, char* argv[])
                     e.meetings, bench::zahl(e.fuellen, 2).constData(), bench::zahl(e.vorbereiten, 1).constData(),
                     bench::zahl(e.speicher, 1).constData(), bench::zahl(e.erstesZeichen, 2).constData(),
                     bench::zahl(e.erstesZeichenUi, 2).constData(), e.erstesZeichenTexte, bench::zahl(median(e.leeren), 2).constData());
-    double langsamste = 0, staerkstesWachstum = 0, staerkstesWarm = 0;
+    using P = Ergebnis::Phasen;
+    double langsamste = 0, staerkstesWachstum = 0, staerkstesPruefen = 0, staerkstesWarm = 0;
     for (std::size_t w = 0; w < gross.woerter.size(); ++w) {
-        std::printf("  \"%s\": Taste bei %zu / %zu / %zu Besprechungen (davon Texte prüfen); Wachstum des Prüfens;"
-                    " beim selben Wort gleich wieder: Prüfen, Wachstum\n",
+        std::printf("  \"%s\": ganze Taste bei %zu / %zu / %zu Besprechungen (darin Texte prüfen + Liste ändern + Malen);"
+                    " Wachstum der ganzen Taste, des Prüfens; beim selben Wort gleich wieder: Prüfen, Wachstum\n",
                     qPrintable(gross.woerter[w]), ergebnisse[0].meetings, ergebnisse[1].meetings, gross.meetings);
         for (std::size_t n = 0; n < gross.kalt.tasten[w].size(); ++n) {
             QByteArray zeile, warm;
             for (const Ergebnis& e : ergebnisse) {
-                zeile += bench::zahl(e.kalt.taste(w, n), 2) + " (" + bench::zahl(e.kalt.pruefen(w, n), 2) + ") / ";
-                warm += bench::zahl(e.warm.pruefen(w, n), 2) + " / ";
+                zeile += bench::zahl(e.kalt.median(w, n, &P::taste), 2) + " (" + bench::zahl(e.kalt.median(w, n, &P::pruefen), 2)
+                    + " + " + bench::zahl(e.kalt.median(w, n, &P::liste), 2) + " + " + bench::zahl(e.kalt.median(w, n, &P::malen), 2)
+                    + ") / ";
+                warm += bench::zahl(e.warm.median(w, n, &P::pruefen), 2) + " / ";
             }
-            const double wachstum = gross.kalt.pruefen(w, n) / klein.kalt.pruefen(w, n);
-            const double wachstumWarm = gross.warm.pruefen(w, n) / klein.warm.pruefen(w, n);
-            langsamste = std::max(langsamste, gross.kalt.taste(w, n));
+            const double wachstum = gross.kalt.median(w, n, &P::taste) / klein.kalt.median(w, n, &P::taste);
+            const double wachstumPruefen = gross.kalt.median(w, n, &P::pruefen) / klein.kalt.median(w, n, &P::pruefen);
+            const double wachstumWarm = gross.warm.median(w, n, &P::pruefen) / klein.warm.median(w, n, &P::pruefen);
+            langsamste = std::max(langsamste, gross.kalt.median(w, n, &P::taste));
             staerkstesWachstum = std::max(staerkstesWachstum, wachstum);
+            staerkstesPruefen = std::max(staerkstesPruefen, wachstumPruefen);
             staerkstesWarm = std::max(staerkstesWarm, wachstumWarm);
             zeile.chop(3);
             warm.chop(3);
-            std::printf("    %-16s %s ms; %s ×; warm %s ms; %s ×\n",
+            std::printf("    %-16s %s ms; %s ×, %s ×; warm %s ms; %s ×\n",
                         qPrintable(QStringLiteral("\"%1\"").arg(gross.woerter[w].left(qsizetype(n + 1)))), zeile.constData(),
-                        bench::zahl(wachstum, 2).constData(), warm.constData(), bench::zahl(wachstumWarm, 2).constData());
+                        bench::zahl(wachstum, 2).constData(), bench::zahl(wachstumPruefen, 2).constData(), warm.constData(),
+                        bench::zahl(wachstumWarm, 2).constData());
         }
     }
-    std::printf("Langsamste Taste bei %zu Besprechungen: %s ms (Ziel ≤ 8); stärkstes Wachstum des Prüfens %zu → %zu: %s × (Ziel ≤ 4.5);"
-                " warm %s ×\n",
+    int ohneMalen = 0;
+    for (const Ergebnis& e : ergebnisse)
+        ohneMalen += e.tastenOhneMalen;
+    std::printf("Langsamste ganze Taste bei %zu Besprechungen: %s ms (Ziel ≤ 8); stärkstes Wachstum einer ganzen Taste %zu → %zu:"
+                " %s × (Ziel ≤ 4.5); des Prüfens %s ×, warm %s ×\n",
                 gross.meetings, bench::zahl(langsamste, 2).constData(), klein.meetings, gross.meetings,
-                bench::zahl(staerkstesWachstum, 2).constData(), bench::zahl(staerkstesWarm, 2).constData());
+                bench::zahl(staerkstesWachstum, 2).constData(), bench::zahl(staerkstesPruefen, 2).constData(),
+                bench::zahl(staerkstesWarm, 2).constData());
+    if (ohneMalen > 0) {
+        std::printf("%d Tasten änderten die Liste ohne zu malen: die Messung misst das Malen nicht\n", ohneMalen);
+        return 1;
+    }
     return 0;
 }

@@ -1,8 +1,9 @@
 // A sidebar list of 4 000 rows in front of its view, regrouped: the whole
 // order turned round, and every third row moved into another section (as
-// when a sync links many meetings to a project). Rows are moved one by one
-// so the view keeps its selection and scroll position. The baseline is the
-// first filling of the same rows, in the same run.
+// when a sync links many meetings to a project). The rows are kept by id in
+// one change of the layout, so the view keeps its selection and scroll
+// position. The baseline is the first filling of the same rows, in the same
+// run.
 #include "support/Zeitmessung.h"
 #include "support/Zahlen.h"
 #include "ui/main/SidebarListe.h"

@@ -756,13 +756,15 @@ int main(int argc, char* argv[])
     // The second workstation again, here, as the child left it on the disk.
     Arbeitsplatz b(ordnerB);
     b.engine->setKonto(konto);
-    const auto zeile = [](const char* was, const Arbeitsplatz::Lauf& lauf, qint64 basis, qint64 basisCpu) {
-        std::printf("%s: %lld ms, Basis (nur Übertragung) %lld ms — Sync/Basis %s (Grenze %s); "
+    // The yardstick named as what it does: the uploads alone, or the reads
+    // decoded into records as the sync decodes them.
+    const auto zeile = [](const char* was, const Arbeitsplatz::Lauf& lauf, const char* basisName, qint64 basis, qint64 basisCpu) {
+        std::printf("%s: %lld ms, Basis (%s) %lld ms — Sync/Basis %s (Grenze %s); "
                     "Prozess %lld ms CPU (Basis %lld ms); "
                     "Hauptthread %lld ms CPU, längste Strecke %lld ms (Grenze %lld ms), darin %lld ms CPU des Hauptthreads, "
                     "zwischen zwei Zeitgeber-Runden höchstens %lld ms CPU; "
                     "auf der Platte nach %lld ms, projects.json %lld-mal, sessions.json %lld-mal geschrieben\n",
-                    was, static_cast<long long>(lauf.ms), static_cast<long long>(basis),
+                    was, static_cast<long long>(lauf.ms), basisName, static_cast<long long>(basis),
                     kx::bench::zahl(verhaeltnis(lauf.ms, basis), 2).constData(), kx::bench::zahl(grenzeFaktor, 2).constData(),
                     static_cast<long long>(lauf.prozessCpuMs), static_cast<long long>(basisCpu),
                     static_cast<long long>(lauf.cpuMs), static_cast<long long>(lauf.strecke.wandMs),
@@ -773,9 +775,12 @@ int main(int argc, char* argv[])
                     kx::bench::zahl(lauf.vonS, 3).constData(), kx::bench::zahl(lauf.bisS, 3).constData(),
                     kx::bench::zahl(lauf.strecke.endeS, 3).constData());
     };
-    zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
+    zeile("Erster Sync, alles hochladen", hoch, "nur Übertragung", roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());
-    zeile("Erster Sync, alles übernehmen", runter, roh.runter, roh.runterCpu);
+    zeile("Erster Sync, alles übernehmen", runter, "Übertragung, dekodiert wie im Sync", roh.runter, roh.runterCpu);
+    std::printf("  nur Übertragung (%d gleichzeitig, ausgepackt, ohne Records): %lld ms — Sync/diese %s\n", syncGleichzeitig,
+                static_cast<long long>(roh.runterOhneRecords),
+                kx::bench::zahl(verhaeltnis(runter.ms, roh.runterOhneRecords), 2).constData());
     const auto laeufe = [](const std::vector<qint64>& v) {
         QStringList t;
         for (const qint64 ms : v)
@@ -789,9 +794,7 @@ int main(int argc, char* argv[])
                 syncGleichzeitig, static_cast<long long>(roh.runterHauptCpu), static_cast<long long>(roh.runterNacheinander),
                 kx::bench::zahl(verhaeltnis(runter.ms, roh.runterNacheinander), 2).constData());
     // What making the records costs beside the transfer: their fresh memory shows as page faults.
-    std::printf("  ohne Records (%d gleichzeitig, nur ausgepackt): %lld ms (Sync/diese %s); Seitenfehler im Sync %lld, in der Basis %lld\n",
-                syncGleichzeitig, static_cast<long long>(roh.runterOhneRecords),
-                kx::bench::zahl(verhaeltnis(runter.ms, roh.runterOhneRecords), 2).constData(), static_cast<long long>(runter.seitenfehler),
+    std::printf("  Seitenfehler im Sync %lld, in der Basis %lld\n", static_cast<long long>(runter.seitenfehler),
                 static_cast<long long>(roh.runterSeitenfehler));
     std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(down.projekte),
                 static_cast<long long>(down.sessions));

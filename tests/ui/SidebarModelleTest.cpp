@@ -220,17 +220,20 @@ TEST_F(SidebarModelleTest, MeetingsSearchFindsWhatARecomputationFindsWhileTyping
     sortierung = QStringLiteral("dateDesc");
     modell.setSortierung(sortierung);
 
-    // Rows leave and come back in runs, not one by one.
+    // However many runs of rows leave or come back, a key changes the list
+    // in one step, never run by run.
     tippen(QString());
     const int abschnitte = int(modell.gruppen().size());
     QSignalSpy entfernt(&modell, &QAbstractItemModel::rowsRemoved);
-    tippen(QStringLiteral("nirgends"));
-    EXPECT_EQ(entfernt.count(), 2 * abschnitte) << "one run of rows and the section itself";
+    QSignalSpy eingefuegt(&modell, &QAbstractItemModel::rowsInserted);
+    QSignalSpy verschoben(&modell, &QAbstractItemModel::rowsMoved);
+    QSignalSpy neuAusgelegt(&modell, &QAbstractItemModel::layoutChanged);
     tippen(QStringLiteral("zeitplan"));
     ASSERT_EQ(modell.anzahlZeilen(), abschnitte) << "one row left in each section";
-    QSignalSpy eingefuegt(&modell, &QAbstractItemModel::rowsInserted);
     tippen(QString());
-    EXPECT_LE(eingefuegt.count(), 2 * abschnitte) << "a run before and a run after the row that stayed";
+    tippen(QStringLiteral("nirgends"));
+    EXPECT_EQ(entfernt.count() + eingefuegt.count() + verschoben.count(), 0);
+    EXPECT_EQ(neuAusgelegt.count(), 3) << "one change of the list per key";
 }
 
 TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeInTheBackgroundSoAKeyFindsThemReady)
@@ -487,6 +490,38 @@ TEST_F(SidebarModelleTest, MeetingRowsShowDateDurationSymbolsAndStatus)
     EXPECT_EQ(gezeigt(modell), QStringList{"ohne:20260301-100000"});
 }
 
+// A row's caption is made once and kept for its repaints: it still follows
+// the day turning, and the record changing.
+TEST_F(SidebarModelleTest, MeetingRowCaptionsFollowTheNewDayAndTheChangedRecord)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(18, 0), berlin));
+    Tageswechsel::programm().pruefen();
+    Session s = meeting(QStringLiteral("20260302-093000"), Date::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(9, 30), berlin)).secondsSince2001,
+                        QStringLiteral("Kickoff"));
+    s.duration = 125;
+    sessions->add(s);
+    MeetingsModell modell(*sessions, *projects);
+    const auto untertitel = [&] { return modell.indexFuer(s.id).data(SidebarModel::UntertitelRolle).toString(); };
+    const auto symbole = [&] { return modell.indexFuer(s.id).data(SidebarModel::UntertitelSymboleRolle).toStringList(); };
+    EXPECT_EQ(untertitel(), QStringLiteral("Heute, 09:30 · 2:05 min"));
+    EXPECT_EQ(untertitel(), QStringLiteral("Heute, 09:30 · 2:05 min")) << "asked again, as a repaint does";
+
+    QSignalSpy geaendert(&modell, &QAbstractItemModel::dataChanged);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 3), QTime(0, 1), berlin));
+    Tageswechsel::programm().pruefen();
+    EXPECT_FALSE(geaendert.isEmpty()) << "the rows are repainted";
+    EXPECT_EQ(untertitel(), QStringLiteral("Gestern, 09:30 · 2:05 min"));
+
+    Session neu = *sessions->session(s.id);
+    neu.duration = 180;
+    neu.notes = QStringLiteral("Notiz");
+    sessions->update(neu);
+    EXPECT_EQ(untertitel(), QStringLiteral("Gestern, 09:30 · 3:00 min"));
+    EXPECT_EQ(symbole(), QStringList{"note.text="});
+    Clock::reset();
+}
+
 TEST_F(SidebarModelleTest, ProjectsListGroupsCountsMeetingsAndMovesOneRowOnARegroup)
 {
     Project alt = projects->create(QStringLiteral("Alt"));
@@ -725,6 +760,58 @@ TEST_F(SidebarModelleTest, ProjectLightFollowsTheDayPastItsGateDate)
     EXPECT_FALSE(geaendert.isEmpty()) << "the rows are repainted";
     EXPECT_EQ(licht(), QStringLiteral("checkmark.circle.fill")) << "set back before the gate";
     Clock::reset();
+}
+
+// A key that hides every other row of a long list, and so many runs of
+// rows, keeps the chosen row chosen by its record, and the sections open or
+// closed as they were; the choice hidden and shown again comes back. None of
+// it reports a choice of the user's.
+TEST(SidebarListeAuswahl, TheChoiceFollowsItsRecordThroughAKeyThatHidesManyRuns)
+{
+    struct Liste : SidebarModel {
+        using SidebarModel::setzeGruppen;
+        QVariant zeilenDaten(const QString& id, int role) const override { return role == Qt::DisplayRole ? QVariant(id) : QVariant(); }
+    } modell;
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QStringList a, b;
+    for (int i = 0; i < 400; ++i)
+        (i < 300 ? a : b) << QStringLiteral("z%1").arg(i, 3, 10, QChar(u'0'));
+    modell.setzeGruppen({{"a", "A", a}, {"b", "B", b}, {"c", "C", {QStringLiteral("c1")}}});
+    SidebarListe liste;
+    liste.setSidebarModell(&modell);
+    liste.setOffen([](const QString& gruppe) { return gruppe != u"c"; });
+    liste.resize(300, 400);
+    liste.show();
+    liste.waehle(QStringLiteral("z151"));
+    QSignalSpy gewaehlt(&liste, &SidebarListe::gewaehlt);
+    QSignalSpy abgewaehlt(&liste, &SidebarListe::abgewaehlt);
+    const QPersistentModelIndex gehalten(modell.indexFuer(QStringLiteral("z302")));
+
+    // Every other row gone, the sections in another order.
+    const auto jedeZweite = [](const QStringList& zeilen, int rest) {
+        QStringList out;
+        for (qsizetype i = 0; i < zeilen.size(); ++i)
+            if (i % 2 == rest)
+                out << zeilen[i];
+        return out;
+    };
+    modell.setzeGruppen({{"c", "C", {QStringLiteral("c1")}}, {"b", "B", jedeZweite(b, 0)}, {"a", "A", jedeZweite(a, 1)}});
+    EXPECT_EQ(modell.idVon(liste.currentIndex()), QStringLiteral("z151"));
+    EXPECT_EQ(modell.idVon(gehalten), QStringLiteral("z302")) << "an index held on a row follows its record";
+    EXPECT_TRUE(liste.selectionModel()->isSelected(modell.indexFuer(QStringLiteral("z151"))));
+    EXPECT_EQ(liste.selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_TRUE(liste.isExpanded(modell.gruppenIndex("a")));
+    EXPECT_FALSE(liste.isExpanded(modell.gruppenIndex("c")));
+
+    // The chosen row hidden, then shown again.
+    modell.setzeGruppen({{"a", "A", jedeZweite(a, 0)}, {"b", "B", b}});
+    EXPECT_FALSE(liste.selectionModel()->hasSelection());
+    EXPECT_EQ(liste.ausgewaehlteId(), QString());
+    modell.setzeGruppen({{"a", "A", a}, {"b", "B", b}, {"c", "C", {QStringLiteral("c1")}}});
+    EXPECT_EQ(liste.ausgewaehlteId(), QStringLiteral("z151"));
+    EXPECT_FALSE(liste.isExpanded(modell.gruppenIndex("c"))) << "a section come back takes its state";
+    EXPECT_EQ(gewaehlt.count(), 0);
+    EXPECT_EQ(abgewaehlt.count(), 0);
 }
 
 // A regrouping that moves hundreds of rows between sections asks for the

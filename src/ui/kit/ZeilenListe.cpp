@@ -79,12 +79,18 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen, bool auffrischen)
     m_gruppen = std::move(gruppen);
     m_gesamt = 0;
     // A key listed twice (a hand-edited file) stands once: a row is kept by its key.
+    // One look-up a key, in a set made big enough once: a long list's keys
+    // were hashed twice and the set grown step by step.
+    qsizetype alle = 0;
+    for (const Gruppe& g : m_gruppen)
+        alle += qsizetype(g.zeilen.size());
     QSet<QString> gesehen;
+    gesehen.reserve(alle);
     for (Gruppe& g : m_gruppen) {
         std::erase_if(g.zeilen, [&](const QString& s) {
-            const bool doppelt = gesehen.contains(s);
+            const qsizetype vorher = gesehen.size();
             gesehen.insert(s);
-            return doppelt;
+            return gesehen.size() == vorher;
         });
         m_gesamt += int(g.zeilen.size());
     }

@@ -45,7 +45,10 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     , m_sortRaw(QStringLiteral("dateDesc"))
 {
     // A row's date line says "Heute" or "Gestern".
-    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, &MeetingsModell::alleZeilenGeaendert);
+    connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, this, [this] {
+        m_zeilentexte.clear();
+        alleZeilenGeaendert();
+    });
     // Every change of either store goes through these first: the sorted list
     // holds the records it was made from and goes with them.
     connect(&m_sessions, &SessionStore::sessionsChanged, this, [this] { m_ungefiltert.reset(); });
@@ -59,6 +62,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     connect(&m_sessions, &Store::recordsChanged, this, [this](const QStringList& ids) {
         for (const QString& id : ids) {
             m_suchtexte.remove(id); // let go of the old record at once
+            m_zeilentexte.remove(id);
             platzieren(id);
         }
         vorbereitenVormerken(ids);
@@ -67,6 +71,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
         m_storeIndexAlt = true;
         for (const QString& id : ids) {
             m_suchtexte.remove(id);
+            m_zeilentexte.remove(id);
             platzieren(id);
         }
     });
@@ -85,6 +90,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     connect(&m_sessions, &Store::geladen, this, [this] {
         m_storeIndexAlt = true;
         m_suchtexte.clear();
+        m_zeilentexte.clear();
         m_alleVorzubereiten = true;
         m_vorbereitenAnstoss.start();
         neuAufbauen();
@@ -593,27 +599,34 @@ void MeetingsModell::projektMengeGeaendert(const QString& projectId)
         platzieren(id);
 }
 
+// Kept while the row shows the same record; a change of the record or of
+// the day drops it.
+const MeetingsModell::Zeilentexte& MeetingsModell::zeilentexte(const QString& id, const SessionPtr& s) const
+{
+    auto it = m_zeilentexte.find(id);
+    if (it != m_zeilentexte.end() && it->record == s)
+        return *it;
+    Zeilentexte t{s, DateText().humanized(s->createdAt, Clock::now()) + QStringLiteral(" · ") + SidebarOrdnung::durationText(s->duration)};
+    const qsizetype todos = s->analysis ? qsizetype(s->analysis->todos.size()) : 0;
+    if (todos > 0)
+        t.symbole << QStringLiteral("checklist=") + QString::number(todos);
+    if (!s->notes.isEmpty())
+        t.symbole << QStringLiteral("note.text=");
+    if (s->projectId)
+        t.symbole << QStringLiteral("folder=");
+    return *m_zeilentexte.insert(id, std::move(t));
+}
+
 QVariant MeetingsModell::zeilenDaten(const QString& id, int role) const
 {
-    const Session* s = m_sessions.session(id);
+    const SessionPtr s = m_sessions.geteilt(id);
     if (!s)
         return {};
     switch (role) {
     case Qt::DisplayRole: return s->titelAnzeige();
     case Qt::ToolTipRole: return s->titelAnzeige().toHtmlEscaped();
-    case UntertitelRolle:
-        return DateText().humanized(s->createdAt, Clock::now()) + QStringLiteral(" · ") + SidebarOrdnung::durationText(s->duration);
-    case UntertitelSymboleRolle: {
-        QStringList symbole;
-        const qsizetype todos = s->analysis ? qsizetype(s->analysis->todos.size()) : 0;
-        if (todos > 0)
-            symbole << QStringLiteral("checklist=") + QString::number(todos);
-        if (!s->notes.isEmpty())
-            symbole << QStringLiteral("note.text=");
-        if (s->projectId)
-            symbole << QStringLiteral("folder=");
-        return symbole;
-    }
+    case UntertitelRolle: return zeilentexte(id, s).untertitel;
+    case UntertitelSymboleRolle: return zeilentexte(id, s).symbole;
     case KapselTextRolle: return statusBadge(s->status).text;
     case KapselFarbeRolle: return int(statusBadge(s->status).farbe);
     default: return {};

@@ -147,6 +147,15 @@ private:
     std::shared_ptr<std::atomic<bool>> m_aufgegeben = std::make_shared<std::atomic<bool>>(false);
     int m_suchtexteBeimSuchen = 0;
     std::optional<std::vector<Abschnitt>> m_ungefiltert;
+    // A row's caption texts, made once from its record and the day: the
+    // date through ICU was most of a row's paint, asked on every repaint.
+    struct Zeilentexte {
+        SessionPtr record;
+        QString untertitel;
+        QStringList symbole;
+    };
+    const Zeilentexte& zeilentexte(const QString& id, const SessionPtr& s) const;
+    mutable QHash<QString, Zeilentexte> m_zeilentexte;
 };
 
 } // namespace kx

@@ -291,6 +291,14 @@ void SidebarListe::setSidebarModell(SidebarModel* modell)
             offenAnwenden();
         wiederWaehlen();
     });
+    // A new layout (a search, another order) may bring sections that need
+    // their open state; the choice is kept by id meanwhile.
+    connect(modell, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { ++m_umbau; });
+    connect(modell, &QAbstractItemModel::layoutChanged, this, [this] {
+        --m_umbau;
+        offenAnwenden();
+        wiederWaehlen();
+    });
     // Only a moved section can need its open state again; a row moving
     // between sections leaves them as they are (a regrouping moves thousands).
     connect(modell, &QAbstractItemModel::rowsMoved, this, [this](const QModelIndex& von, int, int, const QModelIndex& nach) {

@@ -68,7 +68,7 @@ private:
     std::function<bool(const QString&)> m_offen;
     QString m_gewaehlt;  // the chosen record's id, also while it is not listed
     bool m_stumm = false;
-    int m_umbau = 0;     // rows are being taken out
+    int m_umbau = 0;     // rows are being taken out or laid out anew
 };
 
 } // namespace kx

@@ -3,7 +3,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <optional>
 
 namespace kx {
 
@@ -142,34 +141,6 @@ std::vector<SidebarModel::Gruppe> SidebarModel::gruppen() const
     return out;
 }
 
-namespace {
-
-// The ids of all rows, none when a section or a row is listed twice: only
-// rows listed once can be kept by id.
-std::optional<QSet<QString>> eindeutigeZeilen(const std::vector<SidebarModel::Gruppe>& gruppen)
-{
-    QSet<QString> gruppenIds;
-    QSet<QString> zeilen;
-    qsizetype anzahl = 0;
-    for (const auto& g : gruppen)
-        anzahl += g.zeilen.size();
-    zeilen.reserve(anzahl);
-    for (const auto& g : gruppen) {
-        if (gruppenIds.contains(g.id))
-            return std::nullopt;
-        gruppenIds.insert(g.id);
-        for (const QString& id : g.zeilen) {
-            const qsizetype vorher = zeilen.size();
-            zeilen.insert(id);
-            if (zeilen.size() == vorher)
-                return std::nullopt;
-        }
-    }
-    return zeilen;
-}
-
-} // namespace
-
 bool SidebarModel::wieGezeigt(const std::vector<Gruppe>& gruppen) const
 {
     if (gruppen.size() != m_gruppen.size())
@@ -194,73 +165,81 @@ void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen, Zeilen zeilen)
             alleZeilenGeaendert();
         return;
     }
-    const std::optional<QSet<QString>> bleiben = m_gruppen.empty() ? std::nullopt : eindeutigeZeilen(gruppen);
-    if (!bleiben) {
-        neuSetzen(std::move(gruppen));
+    const bool ersteFuellung = m_gruppen.empty();
+    Aufbau neu = aufbauen(std::move(gruppen));
+    if (ersteFuellung || !neu.eindeutig) {
+        // Only rows listed once can be kept by id.
+        beginResetModel();
+        uebernehmen(std::move(neu));
+        endResetModel();
         return;
     }
-    // Rows and sections are kept by id and moved into place, so that a view
-    // keeps its selection, its open sections and its scroll position.
-    for (const auto& g : m_gruppen)
-        zeilenAusduennen(g.get(), *bleiben);
-    for (std::size_t i = 0; i < gruppen.size(); ++i) {
-        const int soll = int(i);
-        const int pos = gruppenPosition(gruppen[i].id);
-        if (pos < 0) {
-            gruppeEinfuegen(soll, gruppen[i].id, gruppen[i].name);
-            continue;
-        }
-        gruppeVerschieben(pos, soll);
-        gruppeUmbenennen(soll, gruppen[i].name);
-    }
-    for (std::size_t i = 0; i < gruppen.size(); ++i) {
-        Gruppe* ziel = m_gruppen[i].get();
-        const QStringList& soll = gruppen[i].zeilen;
-        for (qsizetype j = 0; j < soll.size();) {
-            if (j < ziel->zeilen.size() && ziel->zeilen[j] == soll[j]) {
-                ++j;
-                continue;
-            }
-            if (m_zeileIn.contains(soll[j])) {
-                zeileVerschieben(soll[j], ziel, int(j));
-                ++j;
-                continue;
-            }
-            // Rows new to the list come in as one run.
-            qsizetype ende = j + 1;
-            while (ende < soll.size() && !m_zeileIn.contains(soll[ende]))
-                ++ende;
-            zeilenEinfuegen(ziel, int(j), soll.mid(j, ende - j));
-            j = ende;
-        }
-    }
-    // What stands behind the new sections has given all its rows away.
-    while (m_gruppen.size() > gruppen.size())
-        gruppeEntfernen(int(m_gruppen.size()) - 1);
+    umordnen(std::move(neu));
     if (zeilen == Zeilen::geaendert)
         alleZeilenGeaendert();
 }
 
-void SidebarModel::zeilenAusduennen(Gruppe* g, const QSet<QString>& bleiben)
+SidebarModel::Aufbau SidebarModel::aufbauen(std::vector<Gruppe> gruppen)
 {
-    const int gp = positionVon(g);
-    // From the back, so the rows in front keep their places.
-    for (int ende = int(g->zeilen.size()); ende > 0;) {
-        if (bleiben.contains(g->zeilen[ende - 1])) {
-            --ende;
-            continue;
+    Aufbau neu;
+    qsizetype anzahl = 0;
+    for (const auto& g : gruppen)
+        anzahl += g.zeilen.size();
+    neu.zeileIn.reserve(anzahl);
+    QSet<QString> gruppenIds;
+    for (auto& g : gruppen) {
+        auto eigen = std::make_unique<Gruppe>(std::move(g));
+        if (gruppenIds.contains(eigen->id))
+            neu.eindeutig = false;
+        gruppenIds.insert(eigen->id);
+        for (const QString& id : std::as_const(eigen->zeilen)) {
+            const qsizetype vorher = neu.zeileIn.size();
+            neu.zeileIn.insert(id, eigen.get());
+            if (neu.zeileIn.size() == vorher)
+                neu.eindeutig = false;
         }
-        int anfang = ende - 1;
-        while (anfang > 0 && !bleiben.contains(g->zeilen[anfang - 1]))
-            --anfang;
-        beginRemoveRows(createIndex(gp, 0, nullptr), anfang, ende - 1);
-        for (int k = anfang; k < ende; ++k)
-            m_zeileIn.remove(g->zeilen[k]);
-        g->zeilen.remove(anfang, ende - anfang);
-        endRemoveRows();
-        gruppeGeaendert(gp);
-        ende = anfang;
+        neu.gruppen.push_back(std::move(eigen));
     }
+    return neu;
+}
+
+void SidebarModel::uebernehmen(Aufbau neu)
+{
+    m_gruppen = std::move(neu.gruppen);
+    m_zeileIn = std::move(neu.zeileIn);
+    m_zuletzt = {nullptr, 0};
+}
+
+// However many rows come, go and move, the view hears of one change: a
+// signal for each run of rows made the view and every persistent index
+// follow each run, thousands of times for one key. What the view holds
+// (its selection, open sections, the row under the mouse) follows by id.
+void SidebarModel::umordnen(Aufbau neu)
+{
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList vorher = persistentIndexList();
+    // What each held index names: a section by its id, a row by its record's.
+    std::vector<std::pair<bool, QString>> namen;
+    namen.reserve(std::size_t(vorher.size()));
+    for (const QModelIndex& i : vorher) {
+        if (i.internalPointer() == nullptr)
+            namen.emplace_back(true, m_gruppen[std::size_t(i.row())]->id);
+        else
+            namen.emplace_back(false, static_cast<const Gruppe*>(i.internalPointer())->zeilen[i.row()]);
+    }
+    uebernehmen(std::move(neu));
+    QHash<QString, int> gruppenPos;
+    gruppenPos.reserve(qsizetype(m_gruppen.size()));
+    for (std::size_t i = 0; i < m_gruppen.size(); ++i)
+        gruppenPos.insert(m_gruppen[i]->id, int(i));
+    QModelIndexList nachher;
+    nachher.reserve(vorher.size());
+    for (const auto& [istGruppe, id] : namen) {
+        const int pos = istGruppe ? gruppenPos.value(id, -1) : -1;
+        nachher.append(!istGruppe ? indexFuer(id) : pos < 0 ? QModelIndex() : createIndex(pos, 0, nullptr));
+    }
+    changePersistentIndexList(vorher, nachher);
+    Q_EMIT layoutChanged();
 }
 
 void SidebarModel::zeilenEinfuegen(Gruppe* g, int position, const QStringList& ids)
@@ -272,40 +251,6 @@ void SidebarModel::zeilenEinfuegen(Gruppe* g, int position, const QStringList& i
         m_zeileIn.insert(id, g);
     endInsertRows();
     gruppeGeaendert(gp); // its count
-}
-
-void SidebarModel::neuSetzen(std::vector<Gruppe> gruppen)
-{
-    beginResetModel();
-    m_gruppen.clear();
-    m_zeileIn.clear();
-    m_zuletzt = {nullptr, 0};
-    for (auto& g : gruppen) {
-        auto eigen = std::make_unique<Gruppe>(std::move(g));
-        for (const QString& id : eigen->zeilen)
-            m_zeileIn.insert(id, eigen.get());
-        m_gruppen.push_back(std::move(eigen));
-    }
-    endResetModel();
-}
-
-void SidebarModel::zeileVerschieben(const QString& id, Gruppe* ziel, int position)
-{
-    Gruppe* von = m_zeileIn.value(id);
-    const int vonPos = positionVon(von);
-    const int zielPos = positionVon(ziel);
-    const int row = zeileIn(*von, id);
-    // Qt counts the destination before the move takes the row out.
-    const int nach = von == ziel && position > row ? position + 1 : position;
-    if (!beginMoveRows(createIndex(vonPos, 0, nullptr), row, row, createIndex(zielPos, 0, nullptr), nach))
-        return;
-    von->zeilen.removeAt(row);
-    ziel->zeilen.insert(position, id);
-    m_zeileIn.insert(id, ziel);
-    endMoveRows();
-    gruppeGeaendert(vonPos);
-    if (zielPos != vonPos)
-        gruppeGeaendert(zielPos);
 }
 
 int SidebarModel::gruppenPosition(const QString& gruppenId) const

@@ -77,8 +77,8 @@ protected:
 
     // Whether the rows that stay show other data after a new layout.
     enum class Zeilen { geaendert, gleich };
-    // The new list; rows and sections already listed are kept and moved
-    // into place, a first filling or doubled ids reset the list.
+    // The new list; rows and sections already listed are kept by id in one
+    // change of the layout, a first filling or doubled ids reset the list.
     void setzeGruppen(std::vector<Gruppe> gruppen, Zeilen zeilen = Zeilen::geaendert);
     int gruppenPosition(const QString& gruppenId) const;
     const Gruppe* gruppe(const QString& gruppenId) const;
@@ -101,10 +101,15 @@ protected:
 private:
     // Whether the list shows exactly these sections and rows.
     bool wieGezeigt(const std::vector<Gruppe>& gruppen) const;
-    void neuSetzen(std::vector<Gruppe> gruppen);
-    void zeileVerschieben(const QString& id, Gruppe* ziel, int position);
-    // Takes out the rows not in `bleiben`, each run of neighbours at once.
-    void zeilenAusduennen(Gruppe* g, const QSet<QString>& bleiben);
+    // A new list made ready: its sections and where each row stands.
+    struct Aufbau {
+        std::vector<std::unique_ptr<Gruppe>> gruppen;
+        QHash<QString, Gruppe*> zeileIn;
+        bool eindeutig = true; // no section and no row listed twice
+    };
+    static Aufbau aufbauen(std::vector<Gruppe> gruppen);
+    void uebernehmen(Aufbau neu);
+    void umordnen(Aufbau neu);
     void zeilenEinfuegen(Gruppe* g, int position, const QStringList& ids);
     Gruppe* gruppeMitId(const QString& gruppenId) const;
     int positionVon(const Gruppe* g) const;

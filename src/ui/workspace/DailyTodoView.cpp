@@ -59,7 +59,9 @@ ZeilenListe* modellZeilen(QAbstractItemModel& modell, std::function<QString(int 
     liste->layout()->setSpacing(Kit::space::row);
     const auto legen = [liste, &modell, schluessel, zeilen] {
         zeilen->clear();
+        zeilen->reserve(modell.rowCount());
         ZeilenListe::Gruppe alle;
+        alle.zeilen.reserve(std::size_t(modell.rowCount()));
         for (int row = 0; row < modell.rowCount(); ++row) {
             alle.zeilen.push_back(schluessel(row));
             zeilen->insert(alle.zeilen.back(), row);
