@@ -35,7 +35,8 @@ struct StoreFileSpec {
     bool backup = true;          // the previous file goes to <stem>.bak.json before each write
     bool lockOnFailure = true;   // an unreadable, damaged or too large file sets the load error and locks
                                  // saving (a damaged one is always kept as <stem>.beschaedigt-<seconds>.json:
-                                 // copied where the lock keeps it in place, else moved there). Without it
+                                 // copied where the lock keeps it in place, once per content, else moved
+                                 // there; see BeiseiteKopie). Without it
                                  // such a file moves there and the store starts empty; only a file that can
                                  // be neither moved nor copied there stays and locks saving (asideFailedText).
     bool privateFile = false;    // mode 0600 from the first byte (the user's own data)
@@ -216,7 +217,9 @@ private:
                 out.ladeFehler = layout.unreadableText;
             out.sicherung = backupAfter(layout, out.ladeFehler);
         } else if (!out.image) {
-            out.ladeFehler = keepDamaged(layout);
+            out.ladeFehler = keepDamaged(layout, opened->fd, halt);
+            if (halt.stop_requested()) // its copy stopped: nothing of it is left
+                return StoreFileRead<Image>();
             out.sicherung = backupAfter(layout, out.ladeFehler);
         } else {
             out.decoded = stayedAsRead(layout, *opened);
@@ -238,10 +241,11 @@ private:
     static std::shared_ptr<StoreFileSource> stayedAsRead(const StoreFileSpec& layout, Opened& opened);
     static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler, std::stop_token halt);
     static std::optional<QString> backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler);
-    static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size);
-    static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
-    // False, with the German reason, when the file could be neither moved nor copied there.
-    [[nodiscard]] static bool setAside(const StoreFileSpec& layout, const QString& target, QString* reason);
+    static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size, std::stop_token halt);
+    // `quelle`: the file as it was read, open, where the layout locks.
+    static std::optional<QString> keepDamaged(const StoreFileSpec& layout, int quelle, std::stop_token halt);
+    // Where nothing locks. False, with the German reason, when the file could be neither moved nor copied aside.
+    [[nodiscard]] static bool moveAside(const StoreFileSpec& layout, std::stop_token halt, QString* reason);
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;
