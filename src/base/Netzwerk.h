@@ -52,7 +52,10 @@ struct NetzAnfrage {
     bool ohneCache = false;
     Umleitung umleitung = Umleitung::nie;
     // The largest body taken, announced or counted; beyond it the transfer
-    // ends as zuGross before more of it is read. 0: no bound.
+    // ends as zuGross before more of it is read. A packed body is counted
+    // unpacked, and taken within the bound however far it unpacks. 0: no
+    // bound (then a packed body beyond 10 MB that unpacks to more than 40
+    // times what came counts as damaged).
     qint64 hoechstens = 0;
 };
 

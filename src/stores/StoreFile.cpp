@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/SafePath.h"
 #include "base/SystemFehler.h"
+#include "stores/BeiseiteKopie.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -205,7 +206,7 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
     const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (regular && qint64(st.st_size) > maxFileSize()) {
         ::close(fd);
-        ladeFehler = tooLarge(layout, qint64(st.st_size), beiseite);
+        ladeFehler = tooLarge(layout, qint64(st.st_size), halt, beiseite);
         return std::nullopt;
     }
     std::optional<FileImage> image;
@@ -220,7 +221,7 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
         if (layout.lockOnFailure)
             ladeFehler = layout.unreadableText;
         else if (regular)
-            ladeFehler = keepDamaged(layout, beiseite);
+            ladeFehler = keepDamaged(layout, -1, halt, beiseite);
         return std::nullopt;
     }
     std::optional<Opened> out(std::in_place);
@@ -278,10 +279,11 @@ qint64 StoreFile::maxFileSize()
     return std::min(bound, qint64(pages) * qint64(pageSize) / 4);
 }
 
-std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 size, std::optional<QString>& beiseite)
+std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 size, std::stop_token halt,
+                                           std::optional<QString>& beiseite)
 {
     if (!layout.lockOnFailure) // set aside, so the next write does not take its place; locked where it stays
-        return keepDamaged(layout, beiseite);
+        return keepDamaged(layout, -1, halt, beiseite);
     // Neither read nor copied: the file stays as it is, and saving is locked.
     constexpr qint64 mb = 1000 * 1000;
     return QCoreApplication::translate("StoreFile",
@@ -292,51 +294,56 @@ std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 s
         .arg(maxFileSize() / mb);
 }
 
-std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout, std::optional<QString>& beiseite)
+std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout, int quelle, std::stop_token halt,
+                                              std::optional<QString>& beiseite)
 {
     // Kept aside even where no lock follows, so the next write cannot take
     // what the damaged file still holds.
-    const QString aside = stem(layout.fileName) + QLatin1String(".beschaedigt-")
-        + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json");
-    QString grund;
-    const bool gelungen = setAside(layout, inDirectory(layout, aside), &grund);
-    // A file that stays where nothing else locks would be the next write's: it locks saving.
     if (!layout.lockOnFailure) {
-        if (!gelungen)
-            return layout.asideFailedText.arg(grund);
-        beiseite = inDirectory(layout, aside);
-        return std::nullopt;
-    }
-    // Without its copy the file still stays in place, and saving is locked.
-    return layout.damagedText.arg(gelungen ? aside : QCoreApplication::translate("StoreFile", "keine Kopie möglich"));
-}
-
-bool StoreFile::setAside(const StoreFileSpec& layout, const QString& target, QString* reason)
-{
-    const QString file = inDirectory(layout, layout.fileName);
-    if (!layout.lockOnFailure) {
-        // Nothing locks, so the file's own name is the next write's anyway:
-        // the file moves aside whole, without a byte copied, and never onto
-        // what is there already (an earlier file's copy of the same second).
-        const QByteArray name = QFile::encodeName(target);
-        if (SafePath::renameNoReplace(QFile::encodeName(file), name)) {
-            if (layout.privateFile)
-                ::chmod(name.constData(), 0600);
-            return true;
-        }
-        const int fehler = errno;
-        if (fehler == EEXIST || QFileInfo::exists(target)) {
-            *reason = QCoreApplication::translate("StoreFile", "%1 ist schon vorhanden").arg(QFileInfo(target).fileName());
-            return false;
-        }
-        *reason = systemFehlerText(fehler);
-    } else if (QFileInfo::exists(target)) {
-        return true; // an earlier one of the same second stays as it is
+        QString grund;
+        // A file that stays where nothing else locks would be the next write's: it locks saving.
+        beiseite = moveAside(layout, halt, &grund);
+        return beiseite ? std::nullopt : std::optional(layout.asideFailedText.arg(grund));
     }
     // A locked store's damaged file stays in its place, so every start finds
     // it and keeps the lock; the copy is a snapshot that nothing changes.
-    const auto bytes = SafePath::readRegularFile(file, reason, maxFileSize());
-    return bytes && AtomicFile::write(target, *bytes, access(layout), reason);
+    const auto kopie = BeiseiteKopie(layout.directory, layout.fileName, access(layout)).behalten(quelle, halt);
+    // Without its copy the file still stays in place, and saving is locked.
+    return layout.damagedText.arg(kopie.name.value_or(QCoreApplication::translate("StoreFile", "keine Kopie möglich")));
+}
+
+std::optional<QString> StoreFile::moveAside(const StoreFileSpec& layout, std::stop_token halt, QString* reason)
+{
+    // Nothing locks, so the file's own name is the next write's anyway: the
+    // file moves aside whole, without a byte copied, and never onto what is
+    // there already (an earlier file's copy of the same second).
+    const QString file = inDirectory(layout, layout.fileName);
+    const QString target = inDirectory(layout, stem(layout.fileName) + QLatin1String(".beschaedigt-")
+                                                   + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json"));
+    const QByteArray name = QFile::encodeName(target);
+    if (SafePath::renameNoReplace(QFile::encodeName(file), name)) {
+        if (layout.privateFile)
+            ::chmod(name.constData(), 0600);
+        return target;
+    }
+    const int fehler = errno;
+    if (fehler == EEXIST || QFileInfo::exists(target)) {
+        *reason = QCoreApplication::translate("StoreFile", "%1 ist schon vorhanden").arg(QFileInfo(target).fileName());
+        return std::nullopt;
+    }
+    // One that cannot move may still be copied; opened without waiting, as a FIFO would wait for a writer.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = systemFehlerText(fehler);
+        return std::nullopt;
+    }
+    const auto kopie = BeiseiteKopie(layout.directory, layout.fileName, access(layout)).behalten(fd, halt);
+    ::close(fd);
+    if (!kopie.name) {
+        *reason = kopie.grund.isEmpty() ? systemFehlerText(fehler) : kopie.grund;
+        return std::nullopt;
+    }
+    return inDirectory(layout, *kopie.name);
 }
 
 QString StoreFile::memoryFailureText(const StoreFileSpec& layout)

@@ -35,7 +35,8 @@ struct StoreFileSpec {
     bool backup = true;          // the previous file goes to <stem>.bak.json before each write
     bool lockOnFailure = true;   // an unreadable, damaged or too large file sets the load error and locks
                                  // saving (a damaged one is always kept as <stem>.beschaedigt-<seconds>.json:
-                                 // copied where the lock keeps it in place, else moved there). Without it
+                                 // copied where the lock keeps it in place, once per content, else moved
+                                 // there; see BeiseiteKopie). Without it
                                  // such a file moves there and the store starts empty; only a file that can
                                  // be neither moved nor copied there stays and locks saving (asideFailedText).
     bool privateFile = false;    // mode 0600 from the first byte (the user's own data)
@@ -230,7 +231,9 @@ private:
                 out.ladeFehler = layout.unreadableText;
             out.sicherung = backupAfter(layout, out.ladeFehler);
         } else if (!out.image) {
-            out.ladeFehler = keepDamaged(layout, out.beiseite);
+            out.ladeFehler = keepDamaged(layout, opened->fd, halt, out.beiseite);
+            if (halt.stop_requested()) // its copy stopped: nothing of it is left
+                return StoreFileRead<Image>();
             out.sicherung = backupAfter(layout, out.ladeFehler);
         } else {
             out.decoded = stayedAsRead(layout, *opened);
@@ -253,11 +256,15 @@ private:
     static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler,
                                       std::optional<QString>& beiseite, std::stop_token halt);
     static std::optional<QString> backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler);
-    static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size, std::optional<QString>& beiseite);
-    // beiseite: the path the file moved to, where nothing locks and the move succeeded.
-    static std::optional<QString> keepDamaged(const StoreFileSpec& layout, std::optional<QString>& beiseite);
-    // False, with the German reason, when the file could be neither moved nor copied there.
-    [[nodiscard]] static bool setAside(const StoreFileSpec& layout, const QString& target, QString* reason);
+    static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size, std::stop_token halt,
+                                           std::optional<QString>& beiseite);
+    // `quelle`: the file as it was read, open, where the layout locks.
+    // beiseite: the path the file went to, where nothing locks and it could be set aside.
+    static std::optional<QString> keepDamaged(const StoreFileSpec& layout, int quelle, std::stop_token halt,
+                                              std::optional<QString>& beiseite);
+    // Where nothing locks. The path it went to, or none with the German reason
+    // when the file could be neither moved nor copied aside.
+    [[nodiscard]] static std::optional<QString> moveAside(const StoreFileSpec& layout, std::stop_token halt, QString* reason);
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;

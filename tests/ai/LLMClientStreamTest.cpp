@@ -407,21 +407,38 @@ TEST_F(LLMStreams, AnEndlessAnswerStopsAtTheBoundInEveryFraming)
     }
 }
 
-// A body that unpacks to far more than it sends is refused at once with a
-// German reason, not Qt's English one, also when it never ends and the
-// bound is beyond where such a body counts as unreadable. "At once" is the
-// transfer thread's own work, which a busy machine does not stretch.
+// A packed body that cannot be unpacked is refused with a German reason,
+// not Qt's English one, and the request is not sent again. One that unpacks
+// to far more than it sends is taken up to the bound and refused by it, at
+// once, also when it never ends: "at once" is the transfer thread's own
+// work, which a busy machine does not stretch.
 TEST_F(LLMStreams, AGzipBombEndsWithAGermanReasonWithoutReSend)
 {
-    const QString unlesbar = u"Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."_s;
     einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
-    server.antworten({LLMTestServer::gzipBombe(qsizetype(16) << 20), LLMTestServer::openAI(u"nie"_s)});
+    LLMTestServer::Antwort kaputt;
+    kaputt.kopfzeilen.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+    kaputt.teile = {QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "\x07kein deflate"}; // a block of no type
+    kaputt.rahmen = LLMTestServer::Rahmen::laenge;
+    server.antworten({kaputt, LLMTestServer::openAI(u"nie"_s)});
     const auto e = fehler<LLMTransferFehler>();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code(), LLMTransferFehler::Code::unreadableContent);
-    EXPECT_EQ(e->meldung(), unlesbar);
+    EXPECT_EQ(e->meldung(), u"Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."_s);
     EXPECT_EQ(server.anfragen().size(), 1);
 
+    LLMNetz::setAntwortGrenze(4 << 20);
+    {
+        const auto zuruecksetzen = qScopeGuard([] { LLMNetz::setAntwortGrenze(std::nullopt); });
+        server.antworten({LLMTestServer::gzipBombe(qsizetype(16) << 20), LLMTestServer::openAI(u"nie"_s)});
+        const auto bombe = fehler<LLMTransferFehler>();
+        ASSERT_TRUE(bombe);
+        EXPECT_EQ(bombe->code(), LLMTransferFehler::Code::tooLarge);
+        EXPECT_EQ(bombe->meldung(), u"Die Antwort des KI-Anbieters ist größer als 4 MB und wurde nicht gelesen."_s);
+        EXPECT_EQ(server.anfragen().size(), 2);
+    }
+
+    // The default bound is far beyond where a packing library's own rule calls such a body unreadable.
+    const QString zuGross = u"Die Antwort des KI-Anbieters ist größer als 64 MB und wurde nicht gelesen."_s;
     using Rahmen = test::EndlosServer::Rahmen;
     for (const Rahmen rahmen : {Rahmen::laenge, Rahmen::chunked, Rahmen::schluss}) {
         SCOPED_TRACE(int(rahmen));
@@ -431,7 +448,8 @@ TEST_F(LLMStreams, AGzipBombEndsWithAGermanReasonWithoutReSend)
         const double vorher = test::fadenRechenzeit("LLM-Netz");
         const auto endlosFehler = fehler<LLMTransferFehler>();
         ASSERT_TRUE(endlosFehler);
-        EXPECT_EQ(endlosFehler->meldung(), unlesbar);
+        EXPECT_EQ(endlosFehler->code(), LLMTransferFehler::Code::tooLarge);
+        EXPECT_EQ(endlosFehler->meldung(), zuGross);
         EXPECT_LT(test::fadenRechenzeit("LLM-Netz") - vorher, 0.5 * test::rechenzeitFaktor);
         EXPECT_TRUE(test::warteBis([&] { return endlos.getrennt(); }, 5000));
         EXPECT_TRUE(meldungen.alle().isEmpty()) << meldungen.alle().join(u'\n').toStdString();

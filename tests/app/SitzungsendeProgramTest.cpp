@@ -1,6 +1,8 @@
 #include "app/Einzelstart.h"
+#include "base/AtomicFile.h"
 #include "base/JsonCoding.h"
 #include "model/Project.h"
+#include "stores/StoreFile.h"
 
 #include "support/ProgramRun.h"
 #include "support/Sitzungsverwalter.h"
@@ -55,6 +57,44 @@ private:
     QProcess m_server;
     QString m_anzeige;
 };
+
+// What the program read and wrote so far, by the system's count (a process gone counts nothing).
+struct EinAus {
+    qint64 gelesen = -1;
+    qint64 geschrieben = -1;
+};
+
+EinAus einAus(qint64 pid)
+{
+    QFile io(u"/proc/%1/io"_s.arg(pid));
+    EinAus zahlen;
+    if (!io.open(QIODevice::ReadOnly))
+        return zahlen;
+    for (const QByteArray& zeile : io.readAll().split('\n')) {
+        if (zeile.startsWith("rchar: "))
+            zahlen.gelesen = zeile.mid(7).toLongLong();
+        else if (zeile.startsWith("wchar: "))
+            zahlen.geschrieben = zeile.mid(7).toLongLong();
+    }
+    return zahlen;
+}
+
+// How far the process has read the file at `pfad` through a descriptor of its own; -1 while it has none open.
+qint64 leseStelle(qint64 pid, const QString& pfad)
+{
+    const QString fds = u"/proc/%1/fd"_s.arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(fds + u'/' + fd).symLinkTarget() != pfad)
+            continue;
+        QFile info(u"/proc/%1/fdinfo/%2"_s.arg(pid).arg(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& zeile : info.readAll().split('\n'))
+            if (zeile.startsWith("pos:"))
+                return zeile.mid(4).trimmed().toLongLong();
+    }
+    return -1;
+}
 
 class Sitzungsende : public test::IsolatedTest {
 protected:
@@ -216,6 +256,133 @@ TEST_F(Sitzungsende, ASignalDuringALongLoadOfADamagedFileEndsTheProgramSoonAndLe
     EXPECT_TRUE(beiseite().isEmpty()) << beiseite().join(u' ').toStdString();
     EXPECT_TRUE(projekte() == datei) << "the damaged file changed";
     EXPECT_FALSE(QFileInfo::exists(Einzelstart::sperrDatei(dataDir())));
+}
+
+// A damaged projects file that stays in its place is copied aside once per
+// content, however often the program starts and is ended by a signal: a start
+// finds the copy an earlier one made (of another second) and makes none, and
+// only another content of the same size gives a second copy.
+TEST_F(Sitzungsende, ADamagedFileIsCopiedOnceOverStartsEndedBySignals)
+{
+    const auto kopien = [&] { return QDir(dataDir()).entryList({u"projects.beschaedigt-*.json"_s}, QDir::Files, QDir::Name); };
+    const auto genannt = [&] { return kopien().join(u' ').toStdString(); };
+    const auto datei = [&](const QString& name) {
+        QFile f(QDir(dataDir()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto starten = [&](const QByteArray& inhalt) {
+        ASSERT_TRUE(QDir().mkpath(dataDir()));
+        QFile f(QDir(dataDir()).filePath(u"projects.json"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size());
+        f.close();
+        QProcess programm;
+        QProcessEnvironment umgebung = processEnvironment();
+        umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        // Up once the load is over: then the copy is made, or found.
+        ASSERT_TRUE(haeltAenderung(programm, umgebung)) << programm.readAllStandardError().toStdString();
+        ::kill(pid_t(programm.processId()), SIGTERM);
+        ASSERT_TRUE(programm.waitForFinished(60000));
+        EXPECT_EQ(programm.exitCode(), 0) << programm.readAllStandardError().toStdString();
+        EXPECT_EQ(datei(u"projects.json"_s), inhalt) << "a damaged file is kept where it is";
+    };
+    QByteArray a = "[{\"id\":" + QByteArray(4 << 20, ' ');
+    QByteArray b = a;
+    b[2] = 'x';
+
+    ASSERT_NO_FATAL_FAILURE(starten(a));
+    ASSERT_EQ(kopien().size(), 1) << genannt();
+    EXPECT_EQ(datei(kopien().constFirst()), a);
+    // As a start of another second left it.
+    const QString frueher = u"projects.beschaedigt-1700000000.json"_s;
+    ASSERT_TRUE(QDir(dataDir()).rename(kopien().constFirst(), frueher));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(starten(a));
+        EXPECT_EQ(genannt(), frueher.toStdString());
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(starten(b));
+        ASSERT_EQ(kopien().size(), 2) << genannt();
+        EXPECT_EQ(datei(frueher), a);
+        EXPECT_EQ(datei(kopien().constLast()), b);
+    }
+}
+
+// A signal while a large damaged projects file is copied aside, or compared
+// with an earlier copy of its size, ends the program soon: after the signal
+// it reads and writes little more than a piece, not the rest of the file,
+// and no part of a copy is left behind.
+TEST_F(Sitzungsende, ASignalDuringTheCopyOfADamagedFileEndsItSoonAndLeavesNoPart)
+{
+    const qint64 gross = std::min(qint64(512) << 20, StoreFile::maxFileSize());
+    const QString pfad = QDir(dataDir()).filePath(u"projects.json"_s);
+    const QString frueher = QDir(dataDir()).filePath(u"projects.beschaedigt-1700000000.json"_s);
+    // The projects file, its copies and what a writer leaves under a temporary name.
+    const auto dateien = [&] {
+        QStringList da;
+        for (const QString& name : QDir(dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (name.startsWith(u"projects"_s) || AtomicFile::isTemporaryName(name))
+                da << name;
+        return da;
+    };
+    const auto teilkopie = [&]() -> qint64 {
+        for (const QFileInfo& info : QDir(dataDir()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (AtomicFile::isTemporaryName(info.fileName()))
+                return info.size();
+        return -1;
+    };
+    const struct Fall {
+        const char* was;
+        bool frueheKopie; // an earlier copy of the same size and another content
+    } faelle[] = {{"copy", false}, {"comparison", true}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        ASSERT_TRUE(QDir(dataDir()).removeRecursively() && QDir().mkpath(dataDir()));
+        // Sparse: zeros, which are no list, from the first byte.
+        for (const QString& name : fall.frueheKopie ? QStringList{pfad, frueher} : QStringList{pfad}) {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(gross));
+        }
+        if (fall.frueheKopie) {
+            QFile f(frueher);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(gross - 1) && f.write("x") == 1);
+        }
+        const QStringList vorher = dateien();
+
+        QProcessEnvironment umgebung = processEnvironment();
+        umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        QProcess programm;
+        programm.setProcessEnvironment(umgebung);
+        programm.start(test::programPath(), QStringList());
+        ASSERT_TRUE(programm.waitForStarted(30000));
+        const qint64 pid = programm.processId();
+        // Well into its work, far from its end.
+        const qint64 stueck = qint64(8) << 20;
+        const auto dabei = [&] { return fall.frueheKopie ? leseStelle(pid, frueher) : teilkopie(); };
+        QElapsedTimer uhr;
+        uhr.start();
+        while (dabei() < stueck && !programm.waitForFinished(0) && uhr.elapsed() < 120000)
+            QThread::usleep(200);
+        const EinAus beimSignal = einAus(pid);
+        const qint64 soWeit = dabei();
+        ::kill(pid_t(pid), SIGTERM);
+        ASSERT_GE(soWeit, stueck) << "the copy was over, or never began";
+        // Counted until the process is gone: the last count comes close to its end.
+        EinAus amEnde = beimSignal;
+        uhr.restart();
+        do {
+            if (const EinAus jetzt = einAus(pid); jetzt.gelesen >= 0)
+                amEnde = jetzt;
+        } while (!programm.waitForFinished(1) && uhr.elapsed() < 60000);
+        ASSERT_EQ(programm.state(), QProcess::NotRunning);
+        const QByteArray fehler = programm.readAllStandardError();
+        EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler.toStdString();
+        EXPECT_EQ(programm.exitCode(), 0) << fehler.toStdString();
+        EXPECT_LT(amEnde.gelesen - beimSignal.gelesen, gross / 4) << (amEnde.gelesen - beimSignal.gelesen) / (1 << 20) << " MiB read after the signal";
+        EXPECT_LT(amEnde.geschrieben - beimSignal.geschrieben, gross / 4)
+            << (amEnde.geschrieben - beimSignal.geschrieben) / (1 << 20) << " MiB written after the signal";
+        EXPECT_EQ(dateien().join(u' ').toStdString(), vorher.join(u' ').toStdString());
+        EXPECT_EQ(QFileInfo(pfad).size(), gross);
+    }
 }
 
 // A logout on X, whichever comes first: the display may go before any

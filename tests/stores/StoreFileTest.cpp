@@ -235,18 +235,56 @@ TEST_F(StoreFileTest, FileChangedBetweenTheReadAndTheTakeoverIsCheckedBeforeItBe
     EXPECT_FALSE(QFile::exists(file.backupPath()));
 }
 
-TEST_F(StoreFileTest, SecondDamagedStartWithinOneSecondNamesTheExistingCopy)
+// A damaged file that stays in its place is found again at every start: its
+// content is copied once, and each later start names the copy that holds it.
+// Another content is copied beside it, under the next free name of its
+// second. Only regular files under the copies' own names count: a link or a
+// FIFO under such a name, or a user's file under another, is no copy.
+TEST_F(StoreFileTest, ADamagedFileIsCopiedOncePerContent)
 {
-    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "{"));
-    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
-    StoreFile erster(layout());
-    erster.load<Liste>();
-    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "{{"));
-    Clock::advance(900);
-    StoreFile zweiter(layout());
-    zweiter.load<Liste>();
-    EXPECT_EQ(zweiter.ladeFehler(), erster.ladeFehler());
-    EXPECT_EQ(test::fileBytes(path("zeilen.beschaedigt-1767225600.json")), "{");
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(test::writeFileBytes(path("ziel.txt"), "[{"));
+    ASSERT_TRUE(QFile::link(path("ziel.txt"), path("zeilen.beschaedigt-1000.json")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("zeilen.beschaedigt-1001.json")).constData(), 0600), 0);
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.beschaedigt-alt.json"), "[{"));
+    const QStringList fremde = QDir(folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const auto kopien = [&] {
+        QStringList da = QDir(folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : fremde)
+            da.removeOne(name);
+        da.removeOne("zeilen.json");
+        return da;
+    };
+    const qint64 t = 1767225600;
+    const struct Start {
+        const char* was;
+        qint64 sekunde;
+        QByteArray inhalt;
+        QString genannt; // the copy the load error names
+        QStringList danach;
+    } starts[] = {
+        {"first start", t, "[{", "zeilen.beschaedigt-1767225600.json", {"zeilen.beschaedigt-1767225600.json"}},
+        {"an hour later", t + 3600, "[{", "zeilen.beschaedigt-1767225600.json", {"zeilen.beschaedigt-1767225600.json"}},
+        {"another content of the same size", t + 3600, "[[", "zeilen.beschaedigt-1767229200.json",
+         {"zeilen.beschaedigt-1767225600.json", "zeilen.beschaedigt-1767229200.json"}},
+        {"a third within the same second", t + 3600, "{", "zeilen.beschaedigt-1767229200-2.json",
+         {"zeilen.beschaedigt-1767225600.json", "zeilen.beschaedigt-1767229200-2.json", "zeilen.beschaedigt-1767229200.json"}},
+        {"the second content again", t + 7200, "[[", "zeilen.beschaedigt-1767229200.json",
+         {"zeilen.beschaedigt-1767225600.json", "zeilen.beschaedigt-1767229200-2.json", "zeilen.beschaedigt-1767229200.json"}},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.was);
+        ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), start.inhalt));
+        Clock::setFixed(QDateTime::fromSecsSinceEpoch(start.sekunde, QTimeZone::utc()));
+        StoreFile file(layout());
+        EXPECT_FALSE(file.load<Liste>());
+        EXPECT_EQ(file.ladeFehler().value_or(QString()).toStdString(),
+                  ("zeilen.json konnte nicht gelesen werden. Gesichert: " + start.genannt + ".").toStdString());
+        EXPECT_EQ(kopien().join(u' ').toStdString(), start.danach.join(u' ').toStdString());
+        EXPECT_EQ(test::fileBytes(path(start.genannt)), start.inhalt);
+    }
+    EXPECT_EQ(test::fileBytes(path("zeilen.beschaedigt-alt.json")), "[{");
+    EXPECT_EQ(QFileInfo(path("zeilen.beschaedigt-1000.json")).symLinkTarget(), path("ziel.txt"));
 }
 
 // Blocks the file takes on the disk, in bytes.

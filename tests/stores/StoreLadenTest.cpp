@@ -205,13 +205,12 @@ TEST_F(StoreLadenTest, AStoreThatGoesEndsItsLongReadSoonAndLeavesTheFile)
     datei += R"({"id":5}])"; // the last record is no project
     schreiben("projects.json", datei);
 
-    // The whole read is timed without the copy of the damaged file: a copy
-    // of that second is there already. Written to a slow disk, the copy
-    // alone can take longer than the read, and a tenth of both would then
-    // come after the read.
-    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1'800'000'000));
-    const QString kopieDerSekunde = pfad("projects.beschaedigt-1800000000.json");
-    ASSERT_TRUE(writeFileBytes(kopieDerSekunde, "[]"));
+    // The whole read is timed without a copy of the damaged file: an earlier
+    // start's copy is there already. Written to a slow disk, the copy alone
+    // can take longer than the read, and a tenth of both would then come
+    // after the read.
+    const QString kopie = pfad("projects.beschaedigt-1700000000.json");
+    ASSERT_TRUE(writeFileBytes(kopie, datei));
     QElapsedTimer uhr;
     uhr.start();
     {
@@ -220,8 +219,10 @@ TEST_F(StoreLadenTest, AStoreThatGoesEndsItsLongReadSoonAndLeavesTheFile)
         ASSERT_TRUE(ganz.ladeFehler().has_value());
     }
     const qint64 ganzMs = uhr.elapsed();
-    ASSERT_EQ(fileBytes(kopieDerSekunde), QByteArray("[]")) << "the read was judged, and its copy left as it was";
-    ASSERT_TRUE(QFile::remove(kopieDerSekunde));
+    ASSERT_EQ(QDir(dataDir()).entryList({QStringLiteral("projects.beschaedigt-*.json")}),
+              QStringList{QFileInfo(kopie).fileName()})
+        << "the read was judged, and the earlier copy found";
+    ASSERT_TRUE(QFile::remove(kopie));
     ASSERT_GT(ganzMs, 200) << "a read too short to stop in";
 
     uhr.restart();

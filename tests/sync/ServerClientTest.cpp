@@ -198,21 +198,51 @@ TEST_F(SyncClientTest, ABrokenSuccessIsATransportErrorInGerman)
     EXPECT_EQ(warte(client->personenLesen()).version, 3);
 }
 
-// An answer that cannot be unpacked, or unpacks far beyond its size, is
-// told in German, never in the network library's English.
+// An answer that cannot be unpacked is told in German, never in the
+// network library's English.
 TEST_F(SyncClientTest, AnUnreadableAnswerIsATransportErrorInGerman)
 {
-    const QByteArray bombe = qCompress(QByteArray(64 << 20, '\0'), 9).mid(4); // zlib stream, some 64 KB
-    const std::pair<const char*, QByteArray> faelle[] = {{"beschädigt", "kein deflate"}, {"Bombe", bombe}};
-    for (const auto& [was, body] : faelle) {
-        server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = body, .anzahl = 1,
-                         .kopfZeilen = "Content-Encoding: deflate\r\n"});
-        const auto fehler = fehlerVon<TransportFehler>(client->personenLesen());
-        ASSERT_TRUE(fehler) << was;
-        EXPECT_EQ(fehler->meldung(),
-                  QStringLiteral("Die Antwort des Servers ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."))
-            << was;
-    }
+    server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = "kein deflate", .anzahl = 1,
+                     .kopfZeilen = "Content-Encoding: deflate\r\n"});
+    const auto fehler = fehlerVon<TransportFehler>(client->personenLesen());
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Antwort des Servers ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."));
+}
+
+// A packed answer is taken whatever it unpacks to while it stays within the
+// bound: a large project of much repeated text packs far more than the 40
+// times a packing library's own rule allows. One that unpacks beyond the
+// bound is refused by the bound while it unpacks, within a moment.
+TEST_F(SyncClientTest, APackedAnswerWithinTheBoundIsTakenHoweverFarItUnpacks)
+{
+    ServerClient::setAntwortGrenze(16 << 20);
+    ServerClient::setGesamtlimit(20000);
+    const auto zuruecksetzen = qScopeGuard([] {
+        ServerClient::setAntwortGrenze(std::nullopt);
+        ServerClient::setGesamtlimit(std::nullopt);
+    });
+    QString notizen;
+    for (int i = 0; notizen.size() < 12'000'000; ++i)
+        notizen += QStringLiteral("Abstimmung Statik, Punkt %1 offen bis zur nächsten Baubesprechung.\n").arg(i % 7);
+    server->projektSchreiben(QStringLiteral("p-gross"), QStringLiteral(R"({"id":"p-gross","notes":"%1"})").arg(notizen.replace(u'\n', QStringLiteral("\\n"))),
+                             QStringLiteral("anna"));
+    const QByteArray antwort = warte(client->request(ServerClient::pfad(QStringLiteral("projekte"), QStringLiteral("p-gross")), GET)).body;
+    const QByteArray gepackt = qCompress(antwort, 9).mid(4); // a zlib stream
+    ASSERT_GT(antwort.size(), 12'000'000);
+    ASSERT_GT(antwort.size(), 100 * gepackt.size()) << antwort.size() / gepackt.size() << " times";
+    server->vorgabe({.methode = QStringLiteral("GET"), .pfad = QStringLiteral("projekte/p-gross"), .status = 200, .body = gepackt,
+                     .anzahl = 1, .kopfZeilen = "Content-Encoding: deflate\r\n"});
+    EXPECT_EQ(warte(client->projektLesen(QStringLiteral("p-gross"))).json, server->projektJson(QStringLiteral("p-gross")).toUtf8());
+
+    const QByteArray bombe = qCompress(QByteArray(64 << 20, '\0'), 9).mid(4); // some 64 KB
+    server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = bombe, .anzahl = 1,
+                     .kopfZeilen = "Content-Encoding: deflate\r\n"});
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto fehler = fehlerVon<TransportFehler>(client->personenLesen());
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Antwort des Servers ist größer als 16 MB und wurde nicht gelesen."));
+    EXPECT_LT(uhr.elapsed(), 5000);
 }
 
 // An answer beyond the bound is refused as soon as it is known to be: by

@@ -180,11 +180,17 @@ void lesePufferSetzen(QNetworkReply* reply)
 // read, so that a bound counts unpacked bytes before more are unpacked.
 // Qt's own unpacking (6.4) runs ahead of the reader, and a body that
 // unpacks far beyond what came ends there with an empty error in a reply
-// that never finishes. Its rule for such a body is kept: beyond 10 MB and
-// more than 40 times what came, the body counts as damaged.
+// that never finishes. A request with a bound of its own takes every body
+// within it, however far it unpacks (a large document of repeated text
+// packs some hundred times); for one without, Qt's rule is kept: beyond
+// 10 MB and more than 40 times what came, the body counts as damaged.
 class Entpacker {
 public:
-    Entpacker() { m_bereit = inflateInit2(&m_z, MAX_WBITS + 32) == Z_OK; } // gzip or zlib, by their head
+    explicit Entpacker(bool begrenzt)
+        : m_begrenzt(begrenzt)
+    {
+        m_bereit = inflateInit2(&m_z, MAX_WBITS + 32) == Z_OK; // gzip or zlib, by their head
+    }
     ~Entpacker() { inflateEnd(&m_z); }
     Entpacker(const Entpacker&) = delete;
     Entpacker& operator=(const Entpacker&) = delete;
@@ -217,7 +223,7 @@ public:
                 ohneKopfNochmal(); // "deflate" sent without its zlib head
             else if (ergebnis != Z_OK && ergebnis != Z_BUF_ERROR)
                 m_bereit = false;
-            if (m_entpackt > (qint64(10) << 20) && m_entpackt > 40 * m_gekommen)
+            if (!m_begrenzt && m_entpackt > (qint64(10) << 20) && m_entpackt > 40 * m_gekommen)
                 m_bereit = false;
         }
         aus.truncate(voll);
@@ -249,6 +255,7 @@ private:
         m_z.avail_in = uInt(m_gekommen);
     }
 
+    const bool m_begrenzt;
     z_stream m_z{};
     QByteArray m_eingang;
     qint64 m_gekommen = 0;
@@ -264,6 +271,7 @@ public:
     QtTreiber(const NetzAnfrage& anfrage, Empfaenger* empfaenger)
         : m_reply(abschicken(anfrage))
         , m_empfaenger(empfaenger)
+        , m_begrenzt(anfrage.hoechstens > 0)
     {
         QNetworkReply* r = m_reply;
         lesePufferSetzen(r);
@@ -303,7 +311,7 @@ public:
             return da > 0 ? m_reply->read(da) : QByteArray();
         }
         if (!m_entpacker)
-            m_entpacker = std::make_unique<Entpacker>();
+            m_entpacker = std::make_unique<Entpacker>(m_begrenzt);
         QByteArray stueck = m_entpacker->lesen(*m_reply, hoechstens);
         if (m_entpacker->fehlgeschlagen()) {
             abbrechen();
@@ -406,6 +414,8 @@ private:
     // Gone with its manager when the application ends first.
     QPointer<QNetworkReply> m_reply;
     Empfaenger* m_empfaenger;
+    // The transfer counts the unpacked bytes against its bound (NetzTransfer::lesen).
+    bool m_begrenzt;
     std::unique_ptr<Entpacker> m_entpacker;
     // The driver's own connections and queued calls, which go with it.
     QObject m_kontext;
