@@ -43,11 +43,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     // The UI thread keeps GLib's event loop (the desktop's theme and secret
-    // store hang on it); every later thread takes Qt's own. GLib's allocator
+    // store hang on it); every other thread takes Qt's own. GLib's allocator
     // ends the process where memory runs out, and a new thread builds its
     // GLib loop just while a large load fills the memory; Qt's allocates
     // through operator new, which the memory handler catches.
-    qputenv("QT_NO_GLIB", "1");
+    qputenv("QT_NO_THREADED_GLIB", "1");
     if (!kx::DBusFaden::starten()) {
         kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
         std::fprintf(stderr, "%s\n", qUtf8Printable(kx::DBusFaden::meldung()));

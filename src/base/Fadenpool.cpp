@@ -21,19 +21,25 @@
 namespace {
 
 thread_local unsigned verweigertAufDiesemFaden = 0;
+std::atomic<bool> verweigertIrgendwo = false;
 thread_local int stellvertretendTiefe = 0;
 
-// Runs the work of a refused thread on the calling one.
+// Runs the work of a refused thread on the calling one. Qt never touches it
+// again: the pool's thread that holds it never starts.
 void stellvertretendAusfuehren(QRunnable* arbeit)
 {
+    struct Tiefe {
+        Tiefe() { ++stellvertretendTiefe; }
+        ~Tiefe() { --stellvertretendTiefe; }
+    };
     const bool loeschen = arbeit->autoDelete();
-    ++stellvertretendTiefe;
-    arbeit->run();
-    --stellvertretendTiefe;
+    {
+        const Tiefe tiefe;
+        arbeit->run();
+    }
     if (loeschen)
         delete arbeit;
 }
-std::atomic<bool> verweigertIrgendwo = false;
 
 } // namespace
 

@@ -592,6 +592,16 @@ struct JsonDocument::Impl {
 
     simdjson::error_code parseRewritten(std::string_view text, simdjson::error_code error);
 
+    // After memory ran out in the parser: simdjson keeps a parser whose
+    // depth stack could not be had as if it were whole, and its next parse
+    // writes through the missing stack. A fresh one takes its place.
+    [[noreturn]] void speicherFehlt()
+    {
+        root = {};
+        parser = simdjson::dom::parser();
+        throw std::bad_alloc(); // as every other allocation of the program
+    }
+
     static std::unique_ptr<Impl> take();
     static void giveBack(std::unique_ptr<Impl> impl);
 
@@ -787,7 +797,7 @@ void JsonDocument::reserve(std::size_t bytes)
     if (!fehler)
         fehler = parser.doc.allocate(bytes);
     if (fehler == simdjson::MEMALLOC)
-        throw std::bad_alloc();
+        d->speicherFehlt();
     if (fehler)
         return;
     parserAllocationCount.fetch_add(1, std::memory_order_relaxed);
@@ -867,7 +877,7 @@ bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QS
     if (error == simdjson::STRING_ERROR || error == simdjson::NUMBER_ERROR)
         error = d->parseRewritten(std::string_view(data, size), error);
     if (error == simdjson::MEMALLOC)
-        throw std::bad_alloc(); // as every other allocation of the program
+        d->speicherFehlt();
     if (error) {
         d->root = {};
         if (reason)

@@ -63,6 +63,8 @@ public:
     qint64 changeCounter() const { return m_changeCounter; }
     // Set only while loading; while set, nothing of this store is written.
     const std::optional<QString>& ladeFehler() const override { return m_file.ladeFehler(); }
+    // Whether the content holds more than the locked file (see StoreFile::saveRefused).
+    bool speichernVerweigert() const { return m_file.saveRefused(); }
 
     // With the load error: the backup's name in the data folder, when the load found one.
     const std::optional<QString>& sicherung() const { return m_file.sicherung(); }

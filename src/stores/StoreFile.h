@@ -124,6 +124,7 @@ public:
     // saveLater() marked as due.
     template<class Image> void save(Image snapshot)
     {
+        m_saveRefused = m_saveRefused || m_ladeFehler;
         if (m_ladeFehler || m_loading)
             return;
         m_held = nullptr;
@@ -137,6 +138,7 @@ public:
     // it goes.
     template<class Image> void saveLater(const Image& live)
     {
+        m_saveRefused = m_saveRefused || m_ladeFehler;
         if (m_ladeFehler || m_loading)
             return;
         m_held = [this, &live] { return job(live); };
@@ -158,6 +160,9 @@ public:
 
     // The load error: while set, nothing of this file is written.
     const std::optional<QString>& ladeFehler() const { return m_ladeFehler; }
+    // Whether a save was refused for the load error: the content holds
+    // something the file does not (a change, or what a sync took in).
+    bool saveRefused() const { return m_saveRefused; }
     // With the load error: the name of the backup in the data folder, the
     // state before the last write, when the load found one.
     const std::optional<QString>& sicherung() const { return m_sicherung; }
@@ -268,6 +273,7 @@ private:
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;
+    bool m_saveRefused = false;
     std::optional<QString> m_sicherung;
     std::optional<QString> m_beiseite;
     bool m_loading = false;

@@ -1019,8 +1019,9 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksFirst)
 }
 
 // A store whose file did not load keeps every change in memory only: the
-// last window closed asks, once there is a change. The drafts lock only
-// where their damaged file could not be set aside.
+// last window closed asks, once there is a change, and once a sync took a
+// project in. The drafts lock only where their damaged file could not be
+// set aside.
 TEST_F(MainWindowTest, ClosingWithChangesInALockedStoreAsksFirst)
 {
     Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
@@ -1030,6 +1031,12 @@ TEST_F(MainWindowTest, ClosingWithChangesInALockedStoreAsksFirst)
         QString daten;
     } faelle[] = {
         {"personen.json", [&] { personen->addTeam(QStringLiteral("Bau")); }, QStringLiteral("Mitarbeiter")},
+        {"projects.json", [&] {
+             Project p;
+             p.id = QStringLiteral("vom-server");
+             p.name = QStringLiteral("Vom Server");
+             projects->applyFromSync(p);
+         }, QStringLiteral("Projekte")},
         {"benutzer.json", [&] {
              Notiz n;
              n.id = QUuid::createUuid();
@@ -1043,10 +1050,13 @@ TEST_F(MainWindowTest, ClosingWithChangesInALockedStoreAsksFirst)
         window.reset();
         personen->flush();
         benutzer->flush();
+        projects->flush();
         ASSERT_TRUE(dateiSchreiben(dataDir() + u'/' + QString::fromLatin1(f.datei), "{kaputt"));
         oeffnen();
-        ASSERT_TRUE(QString::fromLatin1(f.datei) == QStringLiteral("personen.json") ? bool(personen->ladeFehler())
-                                                                                    : bool(benutzer->ladeFehler()));
+        const QString datei = QString::fromLatin1(f.datei);
+        ASSERT_TRUE(datei == QStringLiteral("personen.json") ? bool(personen->ladeFehler())
+                    : datei == QStringLiteral("projects.json") ? bool(projects->ladeFehler())
+                                                               : bool(benutzer->ladeFehler()));
         QApplication::setQuitOnLastWindowClosed(true);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -39,10 +39,11 @@ QString SpeicherStand::gesperrt(const QString& daten)
 QStringList SpeicherStand::ungesichert() const
 {
     QStringList out = speicherFehler();
-    // A store that failed to load keeps its changes in memory only.
+    // A store that failed to load keeps its changes, and what a sync took
+    // into it, in memory only.
     for (const Eintrag& e : {Eintrag{tr("Projekte"), &projekte}, Eintrag{tr("Transkripte"), &sitzungen},
                              Eintrag{tr("Mitarbeiter"), &personen}})
-        if (e.store->ladeFehler() && e.store->changeCounter() > 0)
+        if (e.store->ladeFehler() && (e.store->changeCounter() > 0 || e.store->speichernVerweigert()))
             out << gesperrt(e.daten);
     // Drafts typed while their file is locked are only here, unless the sync took them.
     if (benutzer.ladeFehler() && benutzer.syncDirty())
