@@ -75,6 +75,7 @@ bool FreiesTippen::taste(QKeyEvent* event)
         event->ignore(); // a dialog's default button still hears of it, as with Qt's field
         return true;
     case Qt::Key_Escape:
+        m_abgelehnt.clear();
         beenden();
         FeldHinweis::verbergen(m_feld);
         return true;
@@ -110,8 +111,33 @@ bool FreiesTippen::taste(QKeyEvent* event)
 
 void FreiesTippen::verlassen()
 {
-    if (m_aktiv && !uebernehmen())
+    if (m_aktiv && !uebernehmen()) {
+        m_abgelehnt = zeileVon(m_feld)->text().trimmed();
         beenden();
+    }
+}
+
+QString FreiesTippen::ungelesen() const
+{
+    if (m_aktiv && !lesen().wann)
+        return zeileVon(m_feld)->text().trimmed();
+    return m_aktiv ? QString() : m_abgelehnt;
+}
+
+void FreiesTippen::ungelesenZeigen()
+{
+    const QString getippt = ungelesen();
+    QLineEdit* zeile = zeileVon(m_feld);
+    if (getippt.isEmpty() || !zeile)
+        return;
+    m_abgelehnt.clear();
+    m_feld->setFocus(Qt::OtherFocusReason);
+    m_aktiv = true;
+    {
+        const QSignalBlocker still(zeile);
+        zeile->setText(getippt);
+    }
+    FeldHinweis::zeigen(m_feld, lesen().meldung);
 }
 
 void FreiesTippen::beenden()
@@ -129,6 +155,7 @@ bool FreiesTippen::uebernehmen()
         return false;
     }
     m_aktiv = false;
+    m_abgelehnt.clear();
     FeldHinweis::verbergen(m_feld);
     // Also the same value: the field then shows it in its own form again.
     m_feld->setDateTime(*g.wann);
