@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace kx::UngelesenerText {
 
@@ -11,9 +12,10 @@ namespace {
 // Holds back the events by which a button clicks.
 class Schutz : public QObject {
 public:
-    explicit Schutz(QAbstractButton* knopf)
+    Schutz(QAbstractButton* knopf, QWidget* bereich)
         : QObject(knopf)
         , m_knopf(knopf)
+        , m_bereich(bereich)
     {
         knopf->installEventFilter(this);
     }
@@ -21,7 +23,7 @@ public:
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override
     {
-        if (objekt != m_knopf || !klickt(event) || !aufhalten(m_knopf->window()))
+        if (objekt != m_knopf || !klickt(event) || !aufhalten(m_bereich ? m_bereich.data() : m_knopf->window()))
             return false;
         m_knopf->setDown(false);
         return true;
@@ -48,6 +50,7 @@ private:
     }
 
     QAbstractButton* m_knopf;
+    QPointer<QWidget> m_bereich;
 };
 
 } // namespace
@@ -66,9 +69,9 @@ bool aufhalten(QWidget* bereich)
     return false;
 }
 
-void schuetzen(QAbstractButton* knopf)
+void schuetzen(QAbstractButton* knopf, QWidget* bereich)
 {
-    new Schutz(knopf);
+    new Schutz(knopf, bereich);
 }
 
 } // namespace kx::UngelesenerText

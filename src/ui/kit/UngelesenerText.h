@@ -31,9 +31,9 @@ namespace UngelesenerText {
 bool aufhalten(QWidget* bereich);
 
 // The button's click (mouse, space, its shortcut) acts only while no field
-// of its window holds unread text; else that field is shown and the click
-// does nothing.
-void schuetzen(QAbstractButton* knopf);
+// in `bereich` (by default the button's window) holds unread text; else that
+// field is shown and the click does nothing.
+void schuetzen(QAbstractButton* knopf, QWidget* bereich = nullptr);
 
 } // namespace UngelesenerText
 
