@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+using namespace Qt::StringLiterals;
+
 namespace kx {
 
 namespace {
@@ -115,6 +117,14 @@ void FreiesTippen::verlassen()
         m_abgelehnt = zeileVon(m_feld)->text().trimmed();
         beenden();
     }
+}
+
+int FreiesTippen::mehrBreite() const
+{
+    const QString format = m_feld->displayFormat();
+    if (!format.contains(u"yy"_s) || format.contains(u"yyyy"_s))
+        return 0;
+    return m_feld->fontMetrics().horizontalAdvance(u"20"_s);
 }
 
 QString FreiesTippen::ungelesen() const
@@ -233,6 +243,16 @@ void DatumFeld::zeigen(const QDate& tag)
     });
 }
 
+QSize DatumFeld::sizeHint() const
+{
+    return QDateEdit::sizeHint() + QSize(m_tippen.mehrBreite(), 0);
+}
+
+QSize DatumFeld::minimumSizeHint() const
+{
+    return QDateEdit::minimumSizeHint() + QSize(m_tippen.mehrBreite(), 0);
+}
+
 QValidator::State DatumFeld::validate(QString& text, int& pos) const
 {
     // While typed, any text waits to be read whole.
@@ -274,6 +294,16 @@ void ZeitpunktFeld::zeigen(const QDateTime& wann)
 void ZeitpunktFeld::ausserhalbMelden(const QDateTime& von, const QDateTime& bis)
 {
     FeldHinweis::zeigen(this, m_tippen.ausserhalbText(text(), von, bis));
+}
+
+QSize ZeitpunktFeld::sizeHint() const
+{
+    return QDateTimeEdit::sizeHint() + QSize(m_tippen.mehrBreite(), 0);
+}
+
+QSize ZeitpunktFeld::minimumSizeHint() const
+{
+    return QDateTimeEdit::minimumSizeHint() + QSize(m_tippen.mehrBreite(), 0);
 }
 
 QValidator::State ZeitpunktFeld::validate(QString& text, int& pos) const

@@ -39,6 +39,10 @@ public:
     // The message for a value outside a range, in the field's display form.
     QString ausserhalbText(const QString& getippt, const QDateTime& von, const QDateTime& bis) const;
 
+    // The width a field showing a two-digit year needs more, so that a date
+    // typed with four ("21.01.2027") is seen whole while typed.
+    int mehrBreite() const;
+
     // As LesendesFeld.
     QString ungelesen() const;
     void ungelesenZeigen();
@@ -69,6 +73,8 @@ public:
     void zeigen(const QDate& tag);
 
     QValidator::State validate(QString& text, int& pos) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QString ungelesen() const override { return m_tippen.ungelesen(); }
     void ungelesenZeigen() override { m_tippen.ungelesenZeigen(); }
 
@@ -91,6 +97,8 @@ public:
     void ausserhalbMelden(const QDateTime& von, const QDateTime& bis);
 
     QValidator::State validate(QString& text, int& pos) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QString ungelesen() const override { return m_tippen.ungelesen(); }
     void ungelesenZeigen() override { m_tippen.ungelesenZeigen(); }
 
