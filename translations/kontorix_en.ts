@@ -4089,6 +4089,17 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::GanzzahlFeld</name>
+    <message>
+        <source>Leer gelassen — es bleibt bei %1</source>
+        <translation>Left empty — it stays at %1</translation>
+    </message>
+    <message>
+        <source>„%1“ liegt nicht zwischen %2 und %3</source>
+        <translation>“%1” is not between %2 and %3</translation>
+    </message>
+</context>
+<context>
     <name>kx::GateCheck</name>
     <message>
         <source>Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand</source>

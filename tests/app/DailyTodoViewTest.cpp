@@ -23,6 +23,7 @@
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/workspace/ProjektZeile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,6 +41,8 @@
 
 #include <functional>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace kx {
 namespace {
@@ -895,6 +898,62 @@ TEST_F(LoseAufgabeEditorTest, EffortThatIsNoNumberIsNamedAtTheField)
     EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2));
     EXPECT_EQ(feld->text(), QStringLiteral("2"));
     EXPECT_EQ(FeldHinweis::text(feld), QStringLiteral("„1.5“ ist hier keine Zahl — schreibe 1,5"));
+}
+
+// Typed text that does not read holds the sheet: "Fertig" clicked straight
+// from the field and the first Escape bring the field back with its text,
+// its message and the keyboard; the next Escape is the user's choice and
+// closes (a date field's own Escape first gives its text up and shows the
+// stored date). Nothing is stored from the text.
+TEST_F(LoseAufgabeEditorTest, TextThatDoesNotReadHoldsTheSheetUntilClosedTwice)
+{
+    struct Fall {
+        const char* feld;
+        QString getippt;
+        QString aufgegeben; // shown after the field's own Escape, when it has one
+    };
+    const Fall faelle[] = {{"aufwandFeld", u"1.5"_s, {}}, {"fristDatum", u"31.02.27"_s, u"21.01.27"_s}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.feld);
+        LoseAufgabe a = todo(u"Thema"_s, AufgabenKontext::intern, QDateTime(QDate(2027, 1, 21), QTime(9, 0)));
+        a.aufwandPT = 2;
+        LoseAufgabeEditor* e = oeffnen(a);
+        e->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        QPointer<LoseAufgabeEditor> offen(e);
+        auto* feld = teil<QWidget>(e, f.feld);
+        auto* zeile = qobject_cast<QLineEdit*>(feld) ? qobject_cast<QLineEdit*>(feld) : feld->findChild<QLineEdit*>();
+        feld->setFocus();
+        zeile->selectAll();
+        QTest::keyClicks(feld, f.getippt);
+        const auto gehalten = [&](const char* wie) {
+            SCOPED_TRACE(wie);
+            EXPECT_TRUE(e->isVisible()) << "the sheet stays open";
+            EXPECT_EQ(zeile->text(), f.getippt);
+            EXPECT_TRUE(FeldHinweis::text(feld).contains(f.getippt)) << FeldHinweis::text(feld).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), feld->focusProxy() ? feld->focusProxy() : feld);
+        };
+        QPushButton* fertig = nullptr;
+        for (QPushButton* k : e->findChildren<QPushButton*>())
+            if (k->text() == u"Fertig"_s)
+                fertig = k;
+        ASSERT_NE(fertig, nullptr);
+        fertig->setFocus(Qt::MouseFocusReason); // as the press of a click moves it
+        QTest::mouseClick(fertig, Qt::LeftButton);
+        gehalten("Fertig");
+        QTest::keyClick(e, Qt::Key_Escape);
+        gehalten("first Escape");
+        if (!f.aufgegeben.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(zeile->text(), f.aufgegeben);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(offen.isNull() || !offen->isVisible()) << "the next Escape closes";
+        EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2));
+        EXPECT_EQ(jetzt().faellig->toDateTime().date(), QDate(2027, 1, 21));
+    }
 }
 
 // What was typed and not yet confirmed is kept however the sheet closes, also

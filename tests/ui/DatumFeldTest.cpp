@@ -148,5 +148,24 @@ TEST_F(DatumFeldTest, TypingOverThePartsTheFieldSelects)
     EXPECT_EQ(FeldHinweis::text(f.feld), u"„99.99.99“ ist kein Datum — z. B. 29.07.26"_s);
 }
 
+
+// A date field showing a two-digit year is wide enough for the date typed
+// with four, in each language: its start is not scrolled away while typed.
+TEST_F(DatumFeldTest, ADateTypedWithAFourDigitYearIsSeenWhole)
+{
+    for (const bool englisch : {false, true}) {
+        SCOPED_TRACE(englisch);
+        std::optional<test::Englisch> sprache;
+        if (englisch)
+            sprache.emplace();
+        Fenster<DatumFeld> f;
+        const QString lang = englisch ? u"01/21/2027"_s : u"21.01.2027"_s;
+        auto* zeile = f.feld->findChild<QLineEdit*>();
+        const QMargins rand = zeile->textMargins();
+        const int platz = zeile->width() - rand.left() - rand.right() - 4; // the line's own frame and cursor
+        EXPECT_GE(platz, zeile->fontMetrics().horizontalAdvance(lang));
+    }
+}
+
 } // namespace
 } // namespace kx

@@ -1,9 +1,13 @@
+#include "ui/kit/DatumFeld.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/WizardChrome.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -159,4 +163,50 @@ TEST(WizardChrome, LongSubtitleEndsInAnEllipsisWithTheWholeTextAsToolTip)
     EXPECT_LE(zeile->geometry().right(), w.chrome.width());
     EXPECT_EQ(zeile->toolTip(), lang);
     EXPECT_EQ(w.chrome.kopfZeilen(), (QStringList{"Gate abschließen", lang}));
+}
+
+// A step whose date field holds typed text that does not read neither moves
+// on nor finishes, by click or Return: the field gets its text, message and
+// the keyboard back.
+TEST(WizardChrome, TypedTextThatDoesNotReadHoldsBothNextAndFinish)
+{
+    for (const bool letzter : {false, true}) {
+        SCOPED_TRACE(letzter);
+        int abschluesse = 0;
+        const QStringList schritte = letzter ? QStringList{"Datum"} : QStringList{"Datum", "Wirkung"};
+        WizardChrome c({.titel = QStringLiteral("Gate"), .untertitel = {}, .icon = QStringLiteral("signpost.right"),
+                        .schritte = schritte, .abschlussTitel = QStringLiteral("Abschließen")},
+                       [&] { return ++abschluesse > 0; });
+        auto* seite = new QWidget;
+        auto* feld = new DatumFeld(Uebernahme::ganz, seite);
+        (new QVBoxLayout(seite))->addWidget(feld);
+        feld->setDate(QDate(2027, 1, 21));
+        c.addSeite(seite);
+        if (!letzter)
+            c.addSeite(new QLabel(QStringLiteral("Wirkung")));
+        c.show();
+        c.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+        QPushButton* knopf = letzter ? c.abschlussKnopf() : c.weiterKnopf();
+        for (const bool perReturn : {false, true}) {
+            SCOPED_TRACE(perReturn);
+            feld->setFocus();
+            QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(feld, QStringLiteral("31.02.27"));
+            knopf->setFocus(Qt::TabFocusReason); // the press of a click, or Tab, leaves the field
+            ASSERT_FALSE(feld->hasFocus());
+            ASSERT_EQ(feld->findChild<QLineEdit*>()->text(), QStringLiteral("21.01.27")) << "left, it shows its date";
+            if (perReturn)
+                QTest::keyClick(&c, Qt::Key_Return);
+            else
+                QTest::mouseClick(knopf, Qt::LeftButton);
+            EXPECT_EQ(abschluesse, 0);
+            EXPECT_TRUE(c.isVisible());
+            EXPECT_EQ(marken(c).front(), M::aktuell);
+            EXPECT_EQ(feld->findChild<QLineEdit*>()->text(), QStringLiteral("31.02.27"));
+            EXPECT_FALSE(FeldHinweis::text(feld).isEmpty());
+            EXPECT_TRUE(feld->hasFocus());
+            EXPECT_EQ(feld->date(), QDate(2027, 1, 21));
+        }
+    }
 }

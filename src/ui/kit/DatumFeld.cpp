@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+using namespace Qt::StringLiterals;
+
 namespace kx {
 
 namespace {
@@ -75,6 +77,7 @@ bool FreiesTippen::taste(QKeyEvent* event)
         event->ignore(); // a dialog's default button still hears of it, as with Qt's field
         return true;
     case Qt::Key_Escape:
+        m_abgelehnt.clear();
         beenden();
         FeldHinweis::verbergen(m_feld);
         return true;
@@ -110,8 +113,41 @@ bool FreiesTippen::taste(QKeyEvent* event)
 
 void FreiesTippen::verlassen()
 {
-    if (m_aktiv && !uebernehmen())
+    if (m_aktiv && !uebernehmen()) {
+        m_abgelehnt = zeileVon(m_feld)->text().trimmed();
         beenden();
+    }
+}
+
+int FreiesTippen::mehrBreite() const
+{
+    const QString format = m_feld->displayFormat();
+    if (!format.contains(u"yy"_s) || format.contains(u"yyyy"_s))
+        return 0;
+    return m_feld->fontMetrics().horizontalAdvance(u"20"_s);
+}
+
+QString FreiesTippen::ungelesen() const
+{
+    if (m_aktiv && !lesen().wann)
+        return zeileVon(m_feld)->text().trimmed();
+    return m_aktiv ? QString() : m_abgelehnt;
+}
+
+void FreiesTippen::ungelesenZeigen()
+{
+    const QString getippt = ungelesen();
+    QLineEdit* zeile = zeileVon(m_feld);
+    if (getippt.isEmpty() || !zeile)
+        return;
+    m_abgelehnt.clear();
+    m_feld->setFocus(Qt::OtherFocusReason);
+    m_aktiv = true;
+    {
+        const QSignalBlocker still(zeile);
+        zeile->setText(getippt);
+    }
+    FeldHinweis::zeigen(m_feld, lesen().meldung);
 }
 
 void FreiesTippen::beenden()
@@ -129,6 +165,7 @@ bool FreiesTippen::uebernehmen()
         return false;
     }
     m_aktiv = false;
+    m_abgelehnt.clear();
     FeldHinweis::verbergen(m_feld);
     // Also the same value: the field then shows it in its own form again.
     m_feld->setDateTime(*g.wann);
@@ -206,6 +243,16 @@ void DatumFeld::zeigen(const QDate& tag)
     });
 }
 
+QSize DatumFeld::sizeHint() const
+{
+    return QDateEdit::sizeHint() + QSize(m_tippen.mehrBreite(), 0);
+}
+
+QSize DatumFeld::minimumSizeHint() const
+{
+    return QDateEdit::minimumSizeHint() + QSize(m_tippen.mehrBreite(), 0);
+}
+
 QValidator::State DatumFeld::validate(QString& text, int& pos) const
 {
     // While typed, any text waits to be read whole.
@@ -247,6 +294,16 @@ void ZeitpunktFeld::zeigen(const QDateTime& wann)
 void ZeitpunktFeld::ausserhalbMelden(const QDateTime& von, const QDateTime& bis)
 {
     FeldHinweis::zeigen(this, m_tippen.ausserhalbText(text(), von, bis));
+}
+
+QSize ZeitpunktFeld::sizeHint() const
+{
+    return QDateTimeEdit::sizeHint() + QSize(m_tippen.mehrBreite(), 0);
+}
+
+QSize ZeitpunktFeld::minimumSizeHint() const
+{
+    return QDateTimeEdit::minimumSizeHint() + QSize(m_tippen.mehrBreite(), 0);
 }
 
 QValidator::State ZeitpunktFeld::validate(QString& text, int& pos) const

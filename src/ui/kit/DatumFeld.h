@@ -3,6 +3,8 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 
+#include "ui/kit/UngelesenerText.h"
+
 #include <optional>
 
 namespace kx {
@@ -21,8 +23,10 @@ enum class Uebernahme {
 // replaces the whole text; a part selected further on is replaced alone. On
 // Return or when the field is left the text is taken, or refused at the
 // field with a message naming it: never another value, never a value held
-// into the range without a word. Escape shows the value again; the arrow
-// keys step the parts as before.
+// into the range without a word; refused when the field is left, the text
+// is kept for a sheet's accepting action to bring back (see
+// UngelesenerText). Escape gives the text up and shows the value again; the
+// arrow keys step the parts as before.
 class FreiesTippen {
 public:
     FreiesTippen(QDateTimeEdit* feld, Uebernahme uebernahme);
@@ -34,6 +38,14 @@ public:
 
     // The message for a value outside a range, in the field's display form.
     QString ausserhalbText(const QString& getippt, const QDateTime& von, const QDateTime& bis) const;
+
+    // The width a field showing a two-digit year needs more, so that a date
+    // typed with four ("21.01.2027") is seen whole while typed.
+    int mehrBreite() const;
+
+    // As LesendesFeld.
+    QString ungelesen() const;
+    void ungelesenZeigen();
 
 private:
     struct Gelesen {
@@ -48,11 +60,12 @@ private:
     QDateTimeEdit* m_feld;
     Uebernahme m_uebernahme;
     bool m_aktiv = false;
+    QString m_abgelehnt; // refused when the field was left
 };
 
 // The date field of every screen (see FreiesTippen). A refresh from a store
 // never sets it while the user is in it (see Eingabeschutz).
-class DatumFeld : public QDateEdit {
+class DatumFeld : public QDateEdit, public LesendesFeld {
 public:
     explicit DatumFeld(Uebernahme uebernahme, QWidget* parent = nullptr);
 
@@ -60,6 +73,10 @@ public:
     void zeigen(const QDate& tag);
 
     QValidator::State validate(QString& text, int& pos) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QString ungelesen() const override { return m_tippen.ungelesen(); }
+    void ungelesenZeigen() override { m_tippen.ungelesenZeigen(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -71,7 +88,7 @@ private:
 };
 
 // The same for a point in time (a date with its time, or a time alone by its display format).
-class ZeitpunktFeld : public QDateTimeEdit {
+class ZeitpunktFeld : public QDateTimeEdit, public LesendesFeld {
 public:
     explicit ZeitpunktFeld(Uebernahme uebernahme, QWidget* parent = nullptr);
 
@@ -80,6 +97,10 @@ public:
     void ausserhalbMelden(const QDateTime& von, const QDateTime& bis);
 
     QValidator::State validate(QString& text, int& pos) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QString ungelesen() const override { return m_tippen.ungelesen(); }
+    void ungelesenZeigen() override { m_tippen.ungelesenZeigen(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

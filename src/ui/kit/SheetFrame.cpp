@@ -3,11 +3,13 @@
 #include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/UngelesenerText.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -134,12 +136,15 @@ QPushButton* SheetFrame::addKnopf(const QString& text, bool rechts)
     auto* knopf = new QPushButton(Kit::woertlich(text));
     knopf->setAutoDefault(false);
     (rechts ? m_rechts : m_links)->addWidget(knopf);
+    if (rechts)
+        UngelesenerText::schuetzen(knopf);
     return knopf;
 }
 
 QPushButton* SheetFrame::addAbbrechen()
 {
     QPushButton* knopf = addKnopf(tr("Abbrechen"), false);
+    m_verwirft = true;
     connect(knopf, &QPushButton::clicked, this, &QDialog::reject);
     return knopf;
 }
@@ -171,7 +176,30 @@ QLabel* SheetFrame::ueberschrift(const QString& text, QWidget* parent)
 void SheetFrame::done(int ergebnis)
 {
     feldVerlassen();
+    if (festhalten(ergebnis))
+        return;
     QDialog::done(ergebnis);
+}
+
+bool SheetFrame::festhalten(int ergebnis)
+{
+    if (ergebnis == QDialog::Accepted)
+        return UngelesenerText::aufhalten(this);
+    if (m_verwirft || m_genannt)
+        return false;
+    m_genannt = UngelesenerText::aufhalten(this);
+    return m_genannt;
+}
+
+void SheetFrame::keyPressEvent(QKeyEvent* event)
+{
+    // Return would click the default button without its own events.
+    const bool eingabe = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (eingabe && UngelesenerText::aufhalten(this)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SheetFrame::feldVerlassen()

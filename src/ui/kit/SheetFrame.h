@@ -27,6 +27,12 @@ namespace kx {
 // runs while the sheet and its record are still there. A creating sheet (one
 // that makes something new) acts only on its primary button; closing it any
 // other way makes nothing.
+//
+// Typed text a field could not read (see UngelesenerText) holds the sheet:
+// its right-hand buttons, Return and accepting do nothing but show the
+// field with its text and message. Closing otherwise discards it on a sheet
+// with "Abbrechen"; a sheet that keeps its edits on closing shows the field
+// once and closes at the next try, so that it can always be closed.
 class SheetFrame : public QDialog {
     Q_OBJECT
 public:
@@ -43,7 +49,8 @@ public:
     void setUntertitel(const QString& text);
     // The layout of the body; the sheet puts its sections here.
     QVBoxLayout* inhalt() const { return m_inhalt; }
-    // A footer button; `rechts` puts it in the right-hand group, the last added rightmost.
+    // A footer button; `rechts` puts it in the right-hand group, the last
+    // added rightmost, where it acts only on fields that read.
     QPushButton* addKnopf(const QString& text, bool rechts = true);
     // A widget in the footer's left-hand group (a progress line, a note), after those added before.
     void addFussWidget(QWidget* widget, int dehnung = 0);
@@ -66,8 +73,11 @@ protected:
     // Takes the focus from the field being typed in, so that its save on
     // leaving runs; done() does it first, a sheet may before its own closing work.
     void feldVerlassen();
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool festhalten(int ergebnis);
+
     QWidget* m_kopfRahmen;
     QWidget* m_kopfLinie;
     QLabel* m_titel;
@@ -77,6 +87,8 @@ private:
     QHBoxLayout* m_kopf;
     QHBoxLayout* m_links;
     QHBoxLayout* m_rechts;
+    bool m_verwirft = false; // closing other than by accepting discards what is typed
+    bool m_genannt = false;  // a close was held once for unread text
 };
 
 } // namespace kx

@@ -1,4 +1,5 @@
 #include "ui/kit/WizardChrome.h"
+#include "ui/kit/UngelesenerText.h"
 
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
@@ -139,8 +140,9 @@ WizardChrome::WizardChrome(Felder felder, std::function<bool()> abschluss, QWidg
     // Escape rejects the dialog through QDialog itself, like "Abbrechen".
     connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_zurueck, &QPushButton::clicked, this, [this] { setIndex(m_index - 1); });
+    // Neither moves on past a field holding typed text that does not read.
     connect(m_weiter, &QPushButton::clicked, this, [this] {
-        if (m_weiterMoeglich)
+        if (m_weiterMoeglich && !UngelesenerText::aufhalten(this))
             setIndex(m_index + 1);
     });
     connect(m_abschluss, &QPushButton::clicked, this, &WizardChrome::abschliessen);
@@ -257,7 +259,7 @@ void WizardChrome::folgeIndex()
 
 void WizardChrome::abschliessen()
 {
-    if (!m_abschlussMoeglich)
+    if (!m_abschlussMoeglich || UngelesenerText::aufhalten(this))
         return;
     if (m_abschlussAktion && !m_abschlussAktion())
         return;

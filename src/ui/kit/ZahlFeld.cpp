@@ -40,15 +40,23 @@ ZahlText::Stellen ZahlFeld::stellen() const
     return m_nachkomma == 0 ? ZahlText::Stellen::ganz : ZahlText::Stellen::bruch;
 }
 
+bool ZahlFeld::liest() const
+{
+    return ZahlText::lesen(text(), locale(), stellen()).gueltig;
+}
+
 void ZahlFeld::festlegen()
 {
     const ZahlText::Eingabe e = ZahlText::lesen(text(), locale(), stellen());
     if (!e.gueltig) {
         FeldHinweis::zeigen(this, keineZahl(text(), locale(), m_nachkomma));
-        if (!hasFocus())
+        if (!hasFocus()) {
+            m_abgelehnt = text().trimmed();
             anzeigen();
+        }
         return;
     }
+    m_abgelehnt.clear();
     FeldHinweis::verbergen(this);
     // Left untouched, the field stores nothing: what it shows may be older than a refresh held back.
     if (Eingabeschutz::getippt(this) && e.wert != m_wert) {
@@ -64,7 +72,7 @@ void ZahlFeld::keyPressEvent(QKeyEvent* event)
     // Return on text that is no number is answered here and goes no further:
     // a sheet's default button would act on the old value.
     const bool eingabe = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (eingabe && !ZahlText::lesen(text(), locale(), stellen()).gueltig) {
+    if (eingabe && !liest()) {
         festlegen();
         event->accept();
         return;
@@ -76,8 +84,25 @@ void ZahlFeld::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // Refused on Return and left unchanged since: the stored value shows again.
-    if (!ZahlText::lesen(text(), locale(), stellen()).gueltig)
+    if (!liest()) {
+        m_abgelehnt = text().trimmed();
         anzeigen();
+    }
+}
+
+QString ZahlFeld::ungelesen() const
+{
+    return liest() ? m_abgelehnt : text().trimmed();
+}
+
+void ZahlFeld::ungelesenZeigen()
+{
+    const QString getippt = ungelesen();
+    m_abgelehnt.clear();
+    setFocus(Qt::OtherFocusReason);
+    if (text() != getippt)
+        setText(getippt);
+    FeldHinweis::zeigen(this, keineZahl(getippt, locale(), m_nachkomma));
 }
 
 QString ZahlFeld::keineZahl(const QString& text, const QLocale& locale, int nachkomma)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ZahlText.h"
+#include "ui/kit/UngelesenerText.h"
 
 #include <QLineEdit>
 
@@ -13,8 +14,10 @@ namespace kx {
 // ZahlText::kurz with at most `nachkomma` decimals): an empty field commits no value.
 // Text that is no number commits nothing and is named at the field, with the
 // number it may have meant ("1,5" in English: use 1.5); the field keeps the
-// text while the user is in it and shows the stored value again once left.
-class ZahlFeld : public QLineEdit {
+// text while the user is in it and shows the stored value again once left,
+// keeping the text for a sheet's accepting action to bring back (see
+// UngelesenerText).
+class ZahlFeld : public QLineEdit, public LesendesFeld {
     Q_OBJECT
 public:
     // nachkomma: the most fraction digits shown; 0 reads whole numbers only.
@@ -29,6 +32,9 @@ public:
     // What the field says of a text that is no number.
     static QString keineZahl(const QString& text, const QLocale& locale, int nachkomma);
 
+    QString ungelesen() const override;
+    void ungelesenZeigen() override;
+
 Q_SIGNALS:
     // The user committed a new value (none: the field was emptied).
     void festgelegt(const std::optional<double>& wert);
@@ -41,10 +47,12 @@ private:
     void festlegen();
     ZahlText::Stellen stellen() const;
     void anzeigen();
+    bool liest() const;
 
     int m_nachkomma;
     bool m_gruppiert = false;
     std::optional<double> m_wert;
+    QString m_abgelehnt; // refused when the field was left
 };
 
 } // namespace kx

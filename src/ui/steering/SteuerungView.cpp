@@ -3,6 +3,7 @@
 #include "planning/Feiertage.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/GanzzahlFeld.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
@@ -203,7 +204,7 @@ QWidget* SteuerungView::baueLeiste()
     m_region->setAccessibleName(tr("Feiertage"));
     connect(m_region, &QComboBox::activated, this, [this](int i) { setRegion(m_region->itemData(i).toString()); });
 
-    m_horizont = new QSpinBox(leiste);
+    m_horizont = new GanzzahlFeld(leiste);
     m_horizont->setObjectName(QStringLiteral("horizont"));
     m_horizont->setFont(callout);
     m_horizont->setRange(4, 16);

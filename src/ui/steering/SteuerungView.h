@@ -19,6 +19,8 @@ class QSpinBox;
 
 namespace kx {
 
+class GanzzahlFeld;
+
 class AgentenSektion;
 class AuslastungsMatrix;
 class EngpassSektion;
@@ -85,7 +87,7 @@ private:
     QLabel* m_leer;
     QWidget* m_leiste = nullptr;
     QComboBox* m_region = nullptr;
-    QSpinBox* m_horizont = nullptr;
+    GanzzahlFeld* m_horizont = nullptr;
     QPushButton* m_teams = nullptr;
     QWidget* m_auslastungSeite = nullptr;
     QWidget* m_reportingSeite = nullptr;

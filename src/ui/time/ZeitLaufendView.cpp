@@ -11,6 +11,7 @@
 #include "time/ZeitTracker.h"
 #include "time/Zeitbuchung.h"
 #include "ui/kit/DatumFeld.h"
+#include "ui/kit/UngelesenerText.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerzteZeile.h"
@@ -217,6 +218,7 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     m_punkt->setObjectName(QStringLiteral("punkt"));
     m_pause->setObjectName(QStringLiteral("pauseKnopf"));
     m_stopp->setObjectName(QStringLiteral("stoppKnopf"));
+    UngelesenerText::schuetzen(m_stopp, this);
     m_verwerfen->setObjectName(QStringLiteral("verwerfenKnopf"));
     m_pausenBadge->setObjectName(QStringLiteral("pausenBadge"));
     m_projekt->setObjectName(QStringLiteral("projektLabel"));

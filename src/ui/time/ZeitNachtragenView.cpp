@@ -7,6 +7,7 @@
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/GekuerzteZeile.h"
+#include "ui/kit/UngelesenerText.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SpeicherQuittung.h"
 #include "ui/time/ZeitSymbol.h"
@@ -105,6 +106,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     m_projektMenu->setObjectName(QStringLiteral("projektMenu"));
     m_aufgabeMenu->setObjectName(QStringLiteral("aufgabeMenu"));
     m_buchen->setObjectName(QStringLiteral("buchenKnopf"));
+    UngelesenerText::schuetzen(m_buchen, this);
     m_hinweis->setObjectName(QStringLiteral("eingangHinweis"));
     m_heuteBlock->setObjectName(QStringLiteral("heuteBlock"));
     m_entwurf = leererEntwurf();

@@ -142,13 +142,13 @@ QWidget* LoseAufgabeEditor::baueFormular()
     connect(m_frist, &QDateEdit::userDateChanged, this, &LoseAufgabeEditor::tagGewaehlt);
     fristReihe->addWidget(m_fristAn);
     fristReihe->addWidget(m_frist);
-    m_aufwand = new QLineEdit(m_formular);
+    // Only a finite number (or nothing) is stored; text that is no number is named at the field.
+    m_aufwand = new ZahlFeld(2, tr("z. B. 1"), m_formular);
     m_aufwand->setObjectName(QStringLiteral("aufwandFeld"));
     m_aufwand->setFixedWidth(90);
-    m_aufwand->setPlaceholderText(tr("z. B. 1"));
-    connect(m_aufwand, &QLineEdit::textEdited, this, &LoseAufgabeEditor::aufwandGetippt);
-    connect(m_aufwand, &QLineEdit::editingFinished, this, &LoseAufgabeEditor::aufwandUebernehmen);
-    m_aufwand->installEventFilter(this);
+    connect(m_aufwand, &QLineEdit::textChanged, this, &LoseAufgabeEditor::aufwandGetippt);
+    connect(m_aufwand, &ZahlFeld::festgelegt, this,
+            [this](const std::optional<double>& wert) { schreiben([&](LoseAufgabe& a) { a.aufwandPT = wert; }); });
     auto* reihe2 = new QHBoxLayout;
     reihe2->setSpacing(Kit::space::page);
     reihe2->addWidget(feld(tr("Frist"), frist), 0, Qt::AlignTop);
@@ -231,7 +231,7 @@ void LoseAufgabeEditor::zeigen()
     Eingabeschutz::zeige(m_fristAn, a->faellig.has_value());
     m_frist->setVisible(a->faellig.has_value());
     m_frist->zeigen((a->faellig ? a->faellig->toDateTime() : Clock::now().toLocalTime()).date());
-    Eingabeschutz::auffrischen(m_aufwand, [this, aufwand = a->aufwandPT] { aufwandZeigen(aufwand); });
+    m_aufwand->setWert(a->aufwandPT);
     m_beschreibung->folgen(a->notiz);
     verlaufZeigen(*a);
 }
@@ -248,16 +248,9 @@ void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
     });
 }
 
-void LoseAufgabeEditor::aufwandZeigen(const std::optional<double>& aufwandPT)
-{
-    m_aufwand->setText(aufwandPT ? ZahlText::kurz(*aufwandPT) : QString());
-    m_aufwand->setStyleSheet({});
-    m_aufwand->setToolTip({});
-}
-
 void LoseAufgabeEditor::aufwandGetippt(const QString& text)
 {
-    if (ZahlText::lesen(text).gueltig) {
+    if (ZahlText::lesen(text, m_aufwand->locale()).gueltig) {
         m_aufwand->setStyleSheet({});
         m_aufwand->setToolTip({});
         return;
@@ -265,25 +258,6 @@ void LoseAufgabeEditor::aufwandGetippt(const QString& text)
     m_aufwand->setStyleSheet(
         QStringLiteral("QLineEdit { border: 1px solid %1; }").arg(Kit::colour(Kit::Role::red, palette()).name()));
     m_aufwand->setToolTip(tr("Keine gültige Zahl — wird nicht gespeichert"));
-}
-
-void LoseAufgabeEditor::aufwandUebernehmen()
-{
-    // Only a finite number (or nothing) is stored; the field then shows what is stored.
-    // A field left untouched stores nothing: it may show a value a sync has replaced meanwhile.
-    // Text that is no number is named at the field, not dropped without a word;
-    // it stays to be corrected while the user is in the field.
-    const ZahlText::Eingabe eingabe = ZahlText::lesen(m_aufwand->text());
-    if (!eingabe.gueltig) {
-        FeldHinweis::zeigen(m_aufwand, ZahlFeld::keineZahl(m_aufwand->text(), m_aufwand->locale(), 2));
-        if (m_aufwand->hasFocus())
-            return;
-    }
-    if (eingabe.gueltig && Eingabeschutz::getippt(m_aufwand))
-        schreiben([&](LoseAufgabe& a) { a.aufwandPT = eingabe.wert; });
-    if (const LoseAufgabe* a = aufgabe())
-        aufwandZeigen(a->aufwandPT);
-    Eingabeschutz::gespeichert(m_aufwand);
 }
 
 void LoseAufgabeEditor::tagGewaehlt(const QDate& tag)
@@ -404,14 +378,6 @@ void LoseAufgabeEditor::loeschenFragen()
 
 bool LoseAufgabeEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    // Return on an effort that is no number names it and keeps the sheet open.
-    if (watched == m_aufwand && event->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(event)->key();
-        if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && !ZahlText::lesen(m_aufwand->text()).gueltig) {
-            aufwandUebernehmen();
-            return true;
-        }
-    }
     // Return adds the entry; Shift+Return makes a new line.
     if (watched == m_eintrag && event->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(event);

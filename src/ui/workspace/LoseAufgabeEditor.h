@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace kx {
 
+class ZahlFeld;
+
 class DatumFeld;
 class PersonStore;
 class ZeilenListe;
@@ -63,9 +65,7 @@ private:
     QWidget* machVerlaufZeile(const QString& schluessel);
     void verlaufZeileZeigen(QWidget* zeile, const QString& schluessel);
     void personenZeigen(const LoseAufgabe& a);
-    void aufwandZeigen(const std::optional<double>& aufwandPT);
     void aufwandGetippt(const QString& text);
-    void aufwandUebernehmen();
     void schreiben(const std::function<void(LoseAufgabe&)>& aenderung);
     void eintragKnopfPruefen();
 
@@ -78,7 +78,7 @@ private:
     QComboBox* m_verantwortlich = nullptr;
     QCheckBox* m_fristAn = nullptr;
     DatumFeld* m_frist = nullptr;
-    QLineEdit* m_aufwand = nullptr;
+    ZahlFeld* m_aufwand = nullptr;
     WachsFeld* m_beschreibung = nullptr;
     WachsFeld* m_eintrag = nullptr;
     QToolButton* m_eintragKnopf = nullptr;

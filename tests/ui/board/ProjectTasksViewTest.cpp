@@ -1,9 +1,11 @@
 #include "BoardFixture.h"
 
+#include "base/Clock.h"
 #include "base/ZahlText.h"
 #include "planning/Budget.h"
 #include "stores/PersonStore.h"
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "support/TextFang.h"
 #include "support/Zeichnungen.h"
 #include "ui/board/EintragDelegate.h"
@@ -13,11 +15,13 @@
 #include "ui/board/GruppenAbschnitt.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/ZeilenListe.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +33,8 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kx::test {
 namespace {
@@ -520,6 +526,56 @@ TEST_F(ProjectTasksViewTest, ANarrowGateCardGivesTheNameItsHeaderLine)
         }
         EXPECT_TRUE(loeschen->isVisible());
     }
+}
+
+// A gate's target date typed on the Board as a user does (Ctrl+A, the date
+// with its separators, Return), in each language: stored as meant, or named
+// at the field with the stored date kept.
+TEST_F(ProjectTasksViewTest, AGateDateTypedWithSeparatorsIsStoredAsMeant)
+{
+    struct Zeile {
+        const char* getippt;
+        QDate tag; // invalid: refused
+    };
+    const QDate vorher(2026, 11, 30);
+    const struct {
+        bool englisch;
+        std::vector<Zeile> zeilen;
+    } sprachen[] = {
+        {false,
+         {{"21.01.27", QDate(2027, 1, 21)},
+          {"05.01.27", QDate(2027, 1, 5)},
+          {"5.1.27", QDate(2027, 1, 5)},
+          {"21.01.2027", QDate(2027, 1, 21)},
+          {"210127", QDate(2027, 1, 21)},
+          {"31.02.27", {}}}},
+        {true, {{"01/21/27", QDate(2027, 1, 21)}, {"1/5/27", QDate(2027, 1, 5)}, {"13/01/27", {}}}},
+    };
+    Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    for (const auto& sprache : sprachen) {
+        std::optional<Englisch> englisch;
+        if (sprache.englisch)
+            englisch.emplace();
+        for (const Zeile& z : sprache.zeilen) {
+            SCOPED_TRACE(z.getippt);
+            ProjektGate g = gate(u"Abnahme"_s);
+            g.zieldatum = Date::fromDateTime(QDateTime(vorher, QTime(9, 0)));
+            aendern([&](Project& p) { p.gates = {g}; });
+            ProjectTasksView& b = board();
+            b.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+            auto* feld = kind<QDateEdit>(karte(g.id), "zieldatum");
+            feld->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(feld, QString::fromLatin1(z.getippt));
+            QTest::keyClick(feld, Qt::Key_Return);
+            const ProjektGate& gespeichert = projekt().gates.front();
+            ASSERT_TRUE(gespeichert.zieldatum.has_value());
+            EXPECT_EQ(gespeichert.zieldatum->toDateTime().date(), z.tag.isValid() ? z.tag : vorher);
+            EXPECT_EQ(FeldHinweis::text(feld).isEmpty(), z.tag.isValid()) << FeldHinweis::text(feld).toStdString();
+        }
+    }
+    Clock::reset();
 }
 
 TEST_F(ProjectTasksViewTest, NewEntryFromAGateCarriesTheGateAndOpens)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using Modus = kx::MeldenView::StartModus;
 using Typ = kx::Rueckmeldung::Typ;
@@ -90,20 +92,55 @@ protected:
     QPointer<MeldenView> blatt;
 };
 
-// Return on a remaining effort that is no number names it at the field and
-// sends nothing: the sheet stays open with the text to correct.
+// A remaining effort that is no number is named at the field and sends
+// nothing, whether Return is pressed in it or "Melden" clicked straight from
+// it or after leaving it: the sheet stays open with the text, its message and
+// the keyboard in the field. "Abbrechen" by Escape discards it.
 TEST_F(MeldenViewTest, ARemainingEffortThatIsNoNumberIsNamedAndNotSent)
 {
-    const Project p = projekt(Status::geplant);
-    oeffne(p, Modus::verzoegerung);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(blatt->window()));
-    blatt->restFeld()->setFocus();
-    tippen(blatt->restFeld(), u"2.5"_s);
-    QTest::keyClick(blatt->restFeld(), Qt::Key_Return);
-    EXPECT_FALSE(geschlossen()) << "the sheet stays open";
-    EXPECT_EQ(FeldHinweis::text(blatt->restFeld()), u"„2.5“ ist hier keine Zahl — schreibe 2,5"_s);
-    EXPECT_EQ(blatt->restFeld()->text(), u"2.5"_s);
-    EXPECT_EQ(gespeichert(p.id).rueckmeldungen.size(), p.rueckmeldungen.size());
+    struct Weg {
+        const char* name;
+        std::function<void(MeldenView*)> melden;
+    };
+    const Weg wege[] = {
+        {"Return", [](MeldenView* b) { QTest::keyClick(b->restFeld(), Qt::Key_Return); }},
+        {"click from the field",
+         [](MeldenView* b) {
+             b->primaerKnopf()->setFocus(Qt::MouseFocusReason); // as the press of a click moves it
+             QTest::mouseClick(b->primaerKnopf(), Qt::LeftButton);
+         }},
+        {"click after leaving the field",
+         [](MeldenView* b) {
+             b->textFeld()->setFocus(Qt::TabFocusReason);
+             EXPECT_EQ(b->restFeld()->text(), QString()) << "left, the field shows the stored value";
+             QTest::mouseClick(b->primaerKnopf(), Qt::LeftButton);
+         }},
+        {"space on the button",
+         [](MeldenView* b) {
+             b->primaerKnopf()->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(b->primaerKnopf(), Qt::Key_Space);
+         }},
+    };
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
+        const Project p = projekt(Status::geplant);
+        oeffne(p, Modus::verzoegerung);
+        blatt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(blatt->window()));
+        ASSERT_EQ(blatt->primaerKnopf()->text(), u"Melden"_s);
+        blatt->restFeld()->setFocus();
+        tippen(blatt->restFeld(), u"2.5"_s);
+        weg.melden(blatt);
+        EXPECT_FALSE(geschlossen()) << "the sheet stays open";
+        EXPECT_EQ(FeldHinweis::text(blatt->restFeld()), u"„2.5“ ist hier keine Zahl — schreibe 2,5"_s);
+        EXPECT_EQ(blatt->restFeld()->text(), u"2.5"_s);
+        EXPECT_TRUE(blatt->restFeld()->hasFocus());
+        EXPECT_EQ(gespeichert(p.id).rueckmeldungen.size(), p.rueckmeldungen.size());
+
+        QTest::keyClick(blatt->restFeld(), Qt::Key_Escape);
+        EXPECT_TRUE(warteBis([&] { return geschlossen(); })) << "cancelling discards the text";
+        EXPECT_EQ(gespeichert(p.id).rueckmeldungen.size(), p.rueckmeldungen.size());
+    }
 }
 
 TEST_F(MeldenViewTest, EachModeWritesItsEntryAndChangesTheTask)

@@ -2,6 +2,7 @@
 
 #include "support/Kind.h"
 #include "support/Warten.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/people/TeamVerwaltungView.h"
 #include "ui/steering/AgentenSektion.h"
 #include "ui/steering/AuslastungsMatrix.h"
@@ -300,6 +301,45 @@ TEST_F(SteuerungViewTest, HorizonStopsAtFourAndSixteenAndEveryGridFollows)
     EXPECT_EQ(teil<QSpinBox>(v, "horizont")->value(), 16);
     ASSERT_TRUE(warteBis([&] { return spalten() == std::pair(18, 18); }));
     EXPECT_EQ(v.rechner().stand().auslastung.wochenStart.size(), 16u);
+}
+
+// The horizon takes typed text as the other number fields: any key goes in,
+// and what does not read as a number from 4 to 16 is named at the field when
+// it is left; the horizon then stays, never changed without a word.
+TEST_F(SteuerungViewTest, ATypedHorizonIsReadOrNamedAtTheField)
+{
+    person(u"Anna"_s, 5);
+    projekt(u"Nordwerk"_s);
+    SteuerungView& v = zeige();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    auto* feld = teil<QSpinBox>(v, "horizont");
+    struct Fall {
+        QString getippt;
+        int wert;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {u"12"_s, 12, {}},
+        {u"zwölf"_s, 12, u"„zwölf“ ist keine Zahl"_s},
+        {u"20"_s, 12, u"„20“ liegt nicht zwischen 4 und 16"_s},
+        {u"8,"_s, 12, u"„8,“ ist keine Zahl"_s},
+        {QString(), 12, u"Leer gelassen — es bleibt bei 12"_s},
+        {u"5"_s, 5, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt.toStdString());
+        feld->setFocus(Qt::TabFocusReason);
+        feld->selectAll();
+        QTest::keyClick(feld, Qt::Key_Backspace);
+        for (const QChar c : f.getippt)
+            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        EXPECT_EQ(feld->cleanText(), f.getippt) << "every key goes in";
+        teil<QComboBox>(v, "regionWahl")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(feld->value(), f.wert);
+        EXPECT_EQ(v.rechner().wochen(), f.wert);
+        EXPECT_EQ(FeldHinweis::text(feld), f.meldung);
+    }
 }
 
 TEST_F(SteuerungViewTest, AHorizonSetBeforeShowingIsComputedOnceAndShownAtOnce)

@@ -609,6 +609,32 @@ TEST_F(LaufPanelTest, StopAcrossMidnightBooksTwoDaysWithTheOwnPerson)
         EXPECT_EQ(t.personId, ich.id);
 }
 
+// "Stopp" clicked straight from a start typed that is no time stops nothing:
+// the field gets its text, message and the keyboard back.
+TEST_F(LaufPanelTest, AStartThatIsNoTimeHoldsTheStop)
+{
+    anmelden();
+    aufgabe(web, QStringLiteral("Konzept"));
+    laufSeit("2026-07-29 09:00", "2026-07-29 09:30");
+    ZeitLaufendView v(umgebung());
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Q_EMIT kind<QComboBox>(v, "aufgabeWahl")->activated(1);
+    kind<QToolButton>(v, "korrekturKnopf")->click();
+    auto* feld = kind<QDateTimeEdit>(v, "startFeld");
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, QStringLiteral("2599"));
+    auto* stopp = kind<QPushButton>(v, "stoppKnopf");
+    stopp->setFocus(Qt::MouseFocusReason); // as the press of a click moves it
+    QTest::mouseClick(stopp, Qt::LeftButton);
+    EXPECT_TRUE(zeit->laeuft());
+    EXPECT_EQ(feld->findChild<QLineEdit*>()->text(), QStringLiteral("2599"));
+    EXPECT_EQ(FeldHinweis::text(feld), QStringLiteral("„2599“ ist keine Uhrzeit — z. B. 16:15"));
+    EXPECT_TRUE(feld->hasFocus());
+    EXPECT_EQ(zeit->lauf()->abschnitte.front().von, ortszeit("2026-07-29 09:00"));
+}
+
 TEST_F(LaufPanelTest, DiscardAsksFirst)
 {
     starteUm("2026-07-29 09:00");

@@ -410,6 +410,32 @@ TEST_F(NachtragenTest, ABookingDateTypedInItsWrittenFormsIsStoredAsMeant)
     }
 }
 
+// "Buchen" clicked straight from a booking date that is no date books
+// nothing: the field gets its text, message and the keyboard back.
+TEST_F(NachtragenTest, ADateThatIsNoDateHoldsTheBooking)
+{
+    anmelden();
+    ZeitNachtragenView v(umgebung(), true);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    kind<QMenu>(v, "projektMenu")->popup({0, 0});
+    kind<QMenu>(v, "projektMenu")->hide();
+    menuEintrag(*kind<QMenu>(v, "projektMenu"), QStringLiteral("Website"))->trigger();
+    stundenTippen(v, QStringLiteral("2"));
+    auto* feld = kind<QDateEdit>(kind<TaetigkeitZeile>(v, "entwurfsZeile"), "datumFeld");
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, QStringLiteral("31.02.27"));
+    auto* buchen = kind<QPushButton>(v, "buchenKnopf");
+    ASSERT_TRUE(buchen->isEnabled());
+    buchen->setFocus(Qt::MouseFocusReason); // as the press of a click moves it
+    QTest::mouseClick(buchen, Qt::LeftButton);
+    EXPECT_TRUE(gespeichert(web.id).zeitEingang.empty());
+    EXPECT_EQ(feld->findChild<QLineEdit*>()->text(), QStringLiteral("31.02.27"));
+    EXPECT_EQ(FeldHinweis::text(feld), QStringLiteral("„31.02.27“ ist kein Datum — z. B. 29.07.26"));
+    EXPECT_TRUE(feld->hasFocus());
+}
+
 // The hours of "Zeit nachtragen" typed key by key in each language: a number
 // in the language's form is taken and enables "Buchen"; the other language's
 // decimal separator is named at the field with the number meant, and neither
