@@ -3,8 +3,8 @@
 // holds the main thread. QJsonDocument reading and writing the same file in
 // the same run gives the yardstick for the ratios. Then one project of 2 000
 // tasks and 200 participants and one of 8 000 tasks in front of the same
-// store: a keystroke in the notes through aendern(), in a task's title
-// through aendernAufgabe(), the check each key passes, and a whole-record
+// store: a keystroke in the notes and in a task's title, each through
+// aendernTeil(), the check each key passes, and a whole-record
 // update(), beside a plain copy of the project in the same run.
 //
 //   store              everything
@@ -147,26 +147,33 @@ int grossMessen()
     const auto zeichen = [&] { return QChar(u'a' + (n++ % 26)); };
     struct Groesse {
         QString id;
-        double notizen = 0, notizenCpu = 0, titel = 0, titelCpu = 0;
-        double ganz = 0, ganzCpu = 0, aufgabe = 0, aufgabeCpu = 0;
+        double notizen = 0, notizenCpu = 0, notizenGanz = 0, notizenGanzCpu = 0, titel = 0, titelCpu = 0;
+        double ganz = 0, ganzCpu = 0, aufgabe = 0, aufgabeCpu = 0, kopf = 0, kopfCpu = 0;
     };
     Groesse g[2] = {{.id = gross.id}, {.id = gross4.id}};
     bool pruefungHaelt = true;
     for (Groesse& m : g) {
         const QUuid aufgabeId = store.project(m.id)->aufgaben[1000].id;
         m.notizen = messen([&] {
-            kx::bench::genommen(store.aendern(m.id, [&](Project& p) { p.notes += zeichen(); }), "store");
+            kx::bench::genommen(store.aendernTeil(m.id, ProjektTeil::Kopf{}, [&](Kopfdaten& k) { k.notes += zeichen(); }), "store");
         }, &m.notizenCpu);
+        // The same key through the change path of the whole project, checked whole as before.
+        m.notizenGanz = messen([&] {
+            kx::bench::genommen(store.aendern(m.id, [&](Project& p) { p.notes += zeichen(); }), "store");
+        }, &m.notizenGanzCpu);
         m.titel = messen([&] {
-            kx::bench::genommen(store.aendernAufgabe(m.id, aufgabeId, [&](ProjektAufgabe& a) { a.titel += zeichen(); }), "store");
+            kx::bench::genommen(store.aendernTeil(m.id, ProjektTeil::Aufgabe{aufgabeId}, [&](ProjektAufgabe& a) { a.titel += zeichen(); }), "store");
         }, &m.titelCpu);
-        // The check alone, as the store makes it for these two keys: the
-        // notes may be any part of the project, the title only its task.
+        // The check alone: whole, as every change had it before, and as the
+        // store makes it for these two keys, the project's own fields for
+        // the notes and the one task for the title.
         Project geaendert = *store.project(m.id);
         geaendert.aufgabeMitId(aufgabeId)->titel += QLatin1Char('x');
+        geaendert.notes += QLatin1Char('x');
         const auto haelt = [&](const std::optional<QString>& fehler) { pruefungHaelt = !fehler && pruefungHaelt; };
         m.ganz = messen([&] { haelt(schreibFehler(geaendert)); }, &m.ganzCpu);
-        m.aufgabe = messen([&] { haelt(schreibFehler(*geaendert.aufgabeMitId(aufgabeId))); }, &m.aufgabeCpu);
+        m.aufgabe = messen([&] { haelt(ProjektTeil::Aufgabe{aufgabeId}.schreibFehler(geaendert)); }, &m.aufgabeCpu);
+        m.kopf = messen([&] { haelt(ProjektTeil::Kopf{}.schreibFehler(geaendert)); }, &m.kopfCpu);
     }
     double kopieCpu = 0, updateCpu = 0;
     const double kopie = messen([&] { Project p = *store.project(gross.id); p.notes += QLatin1Char('x'); }, &kopieCpu);
@@ -197,9 +204,11 @@ int grossMessen()
     for (const Groesse& m : g) {
         std::printf("%zu Aufgaben:\n", store.project(m.id)->aufgaben.size());
         zeile("Tastendruck in den Notizen:", m.notizen, m.notizenCpu, 2, " (Ziel <= 16)");
+        zeile("derselbe über aendern(), ganz geprüft:", m.notizenGanz, m.notizenGanzCpu, 2, " (vorher)");
         zeile("Tastendruck im Titel einer Aufgabe:", m.titel, m.titelCpu, 2, " (Ziel <= 16)");
         zeile("Prüfung einer Änderung am Projekt (ganz):", m.ganz, m.ganzCpu, 3, " (vorher je Taste)");
         zeile("Prüfung einer Änderung an einer Aufgabe:", m.aufgabe, m.aufgabeCpu, 4, " (Ziel <= 0.05)");
+        zeile("Prüfung einer Änderung der Notizen (Kopf):", m.kopf, m.kopfCpu, 4, " (Ziel <= 0.05)");
     }
     const auto wachstum = [&](const char* was, double Groesse::*feld, const char* ziel) {
         std::printf("  %-44s %5s×%s\n", was, bench::zahl(g[1].*feld / g[0].*feld, 2).constData(), ziel);
@@ -207,6 +216,7 @@ int grossMessen()
     std::printf("Wachstum bei 4× Aufgaben:\n");
     wachstum("Prüfung einer Änderung am Projekt (ganz):", &Groesse::ganz, "");
     wachstum("Prüfung einer Änderung an einer Aufgabe:", &Groesse::aufgabe, " (Ziel <= 1.5)");
+    wachstum("Prüfung einer Änderung der Notizen (Kopf):", &Groesse::kopf, " (Ziel <= 1.5)");
     wachstum("Tastendruck in den Notizen:", &Groesse::notizen, "");
     wachstum("Tastendruck im Titel einer Aufgabe:", &Groesse::titel, "");
     std::printf("Prüfung einer Aufgabe gegen die ganze (1×): %s\n", bench::zahl(g[0].aufgabe / g[0].ganz, 4).constData());

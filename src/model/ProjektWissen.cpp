@@ -24,34 +24,34 @@ void eintragEntfernen(Project& projekt, const QUuid& id)
     std::erase_if(projekt.wissen, [&](const WissensEintrag& e) { return e.id == id; });
 }
 
-void notizenSetzen(Project& projekt, const QString& text)
+void notizenSetzen(Kopfdaten& kopf, const QString& text)
 {
-    projekt.notes = text;
+    kopf.notes = text;
 }
 
-void nameSetzen(Project& projekt, const QString& name)
+void nameSetzen(Kopfdaten& kopf, const QString& name)
 {
-    projekt.name = name;
+    kopf.name = name;
 }
 
-void kuerzelSetzen(Project& projekt, const QString& kuerzel)
+void kuerzelSetzen(Kopfdaten& kopf, const QString& kuerzel)
 {
-    projekt.kuerzel = kuerzel;
+    kopf.kuerzel = kuerzel;
 }
 
-bool systemwissenSetzen(Project& projekt, const QString& text)
+bool systemwissenSetzen(Kopfdaten& kopf, const QString& text)
 {
-    if (projekt.systemwissen == text)
+    if (kopf.systemwissen == text)
         return false;
-    projekt.systemwissen = text;
+    kopf.systemwissen = text;
     return true;
 }
 
-bool governanceSetzen(Project& projekt, const QString& text)
+bool governanceSetzen(Kopfdaten& kopf, const QString& text)
 {
-    if (projekt.governance == text)
+    if (kopf.governance == text)
         return false;
-    projekt.governance = text;
+    kopf.governance = text;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Project.h"
+#include "model/ProjektTeil.h"
 
 #include <QString>
 #include <QUuid>
@@ -16,13 +17,14 @@ void eintragAnfuegen(Project& projekt, const WissensEintrag& eintrag);
 bool eintragFeldSetzen(Project& projekt, const QUuid& id, QString WissensEintrag::*feld, const QString& text);
 void eintragEntfernen(Project& projekt, const QUuid& id);
 
-void notizenSetzen(Project& projekt, const QString& text);
-void nameSetzen(Project& projekt, const QString& name);
-void kuerzelSetzen(Project& projekt, const QString& kuerzel);
+// The project's own texts, which a key changes through the project's head alone.
+void notizenSetzen(Kopfdaten& kopf, const QString& text);
+void nameSetzen(Kopfdaten& kopf, const QString& name);
+void kuerzelSetzen(Kopfdaten& kopf, const QString& kuerzel);
 
 // The system knowledge and the governance text; false when they hold that text already.
-bool systemwissenSetzen(Project& projekt, const QString& text);
-bool governanceSetzen(Project& projekt, const QString& text);
+bool systemwissenSetzen(Kopfdaten& kopf, const QString& text);
+bool governanceSetzen(Kopfdaten& kopf, const QString& text);
 
 } // namespace ProjektWissen
 

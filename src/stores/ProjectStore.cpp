@@ -132,19 +132,6 @@ void ProjectStore::setBusy(const QString& projectId, bool busy)
     Q_EMIT busyChanged();
 }
 
-bool ProjectStore::aendernAufgabeGeprueft(const QString& id, const QUuid& aufgabeId,
-                                          const std::function<bool(ProjektAufgabe&)>& aenderung)
-{
-    const QUuid gesucht = aufgabeId;
-    return aendernGeprueft(
-        id,
-        [&](Project& p) {
-            ProjektAufgabe* a = p.aufgabeMitId(gesucht);
-            return a && aenderung(*a);
-        },
-        {.nurAufgabe = gesucht});
-}
-
 bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<bool(Project&)>& aenderung,
                                    Reichweite reichweite)
 {
@@ -217,16 +204,14 @@ bool ProjectStore::vorbereiten(std::size_t index, const QString& id, Project& ge
 std::optional<QString> ProjectStore::schreibFehlerDerAenderung(std::size_t index, const Project& geaendert,
                                                                Reichweite reichweite) const
 {
-    // A change of one task leaves the rest as stored, and renumbering sets
-    // whole numbers only, which are always written: the task is all there is
-    // to read. Not so for a project that came in another way (loaded,
-    // synced) and was never read here: that is read whole once. Comparing
-    // each task with its stored copy to find the changed ones cost three
-    // times what reading them all does.
-    if (reichweite.nurAufgabe && m_geprueft.lock() == m_projects.shared(index)) {
-        const ProjektAufgabe* a = geaendert.aufgabeMitId(*reichweite.nurAufgabe);
-        return a ? schreibFehler(*a) : std::nullopt;
-    }
+    // A change of one part leaves the rest as stored, and renumbering sets
+    // whole numbers and the short code only, which are always written: the
+    // part is all there is to read. Not so for a project that came in
+    // another way (loaded, synced) and was never read here: that is read
+    // whole once. Comparing each task with its stored copy to find the
+    // changed ones cost three times what reading them all does.
+    if (reichweite.nurTeil && m_geprueft.lock() == m_projects.shared(index))
+        return reichweite.nurTeil(geaendert);
     return schreibFehler(geaendert);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Project.h"
+#include "model/ProjektTeil.h"
 #include "stores/RecordList.h"
 #include "stores/Store.h"
 
@@ -14,6 +15,10 @@ class SessionStore;
 // "typename", not "class": lupdate reads "class T" as a class of its own and loses the namespace.
 template <typename T>
 class Ruecklauf;
+
+// What a change through ProjectStore::aendernTeil gets of the project.
+template<class Teil>
+using TeilVon = std::remove_reference_t<decltype(*std::declval<const Teil&>().in(std::declval<Project&>()))>;
 
 // The one owner of all projects and of projects.json. Every editor changes a
 // project the same way: take a copy, change it, hand it to update(), which
@@ -48,11 +53,24 @@ public:
     {
         return aendernGeprueft(id, aenderungVon<Project>(std::forward<F>(aenderung)));
     }
-    // The same for a change of one task alone, which is all the check then
-    // reads (a key in a task's field). False as well when the task is gone.
-    template<class F> [[nodiscard]] bool aendernAufgabe(const QString& id, const QUuid& aufgabeId, F&& aenderung)
+    // The same for a change that can reach one part of the project alone
+    // (ProjektTeil: a task, the project's own fields), which is all the
+    // check then reads: a key in a task's field, the notes, the name. The
+    // change gets that part only, so it cannot touch the rest. False as
+    // well when the part is gone.
+    template<class Teil, class F>
+        requires std::invocable<F&, TeilVon<Teil>&>
+    [[nodiscard]] bool aendernTeil(const QString& id, const Teil& teil, F&& aenderung)
     {
-        return aendernAufgabeGeprueft(id, aufgabeId, aenderungVon<ProjektAufgabe>(std::forward<F>(aenderung)));
+        const std::function<bool(TeilVon<Teil>&)> f = aenderungVon<TeilVon<Teil>>(std::forward<F>(aenderung));
+        const Teil gesucht = teil; // the caller's may live in the record that is replaced
+        return aendernGeprueft(
+            id,
+            [&](Project& p) {
+                auto ziel = gesucht.in(p);
+                return ziel && f(*ziel);
+            },
+            {.nurTeil = [&](const Project& p) { return gesucht.schreibFehler(p); }});
     }
     // One change of two projects, saved in one write, so a record moved
     // between them is never in both or in neither on disk. False, and
@@ -88,14 +106,13 @@ protected:
     std::function<Uebernahme()> leser() override;
 
 private:
-    // Which part of a project a change may have touched: all of it, or one task alone.
+    // Which part of a project a change may have touched: all of it, or the
+    // one part whose check is given.
     struct Reichweite {
-        std::optional<QUuid> nurAufgabe;
+        std::function<std::optional<QString>(const Project&)> nurTeil;
     };
     [[nodiscard]] bool aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung,
                                        Reichweite reichweite = {});
-    [[nodiscard]] bool aendernAufgabeGeprueft(const QString& id, const QUuid& aufgabeId,
-                                              const std::function<bool(ProjektAufgabe&)>& aenderung);
     // A copy of the last changed project, made on a worker after the change:
     // the next change of that project starts from it instead of copying a
     // large record between two paints. Taken only while it was copied from

@@ -387,11 +387,20 @@ TEST_F(AendernTest, ANonFiniteNumberDeepInsideAProjectIsRefused)
     }
 }
 
-// A key in a task's field checks that task alone, not the whole project: the
-// change can reach no other part of it. It still refuses what the writer
-// refuses, in whichever task, and reads the whole project once where the
-// stored state came in unchecked, since one bad number anywhere fails the file.
-TEST_F(AendernTest, AChangeOfOneTaskChecksThatTaskAndStillRefusesWhatCouldNotBeWritten)
+// A change of one part gets that part alone: one that would reach the
+// project through it does not compile.
+template<class Teil, class F>
+concept AenderbarDurch = requires(ProjectStore& s, const QString& id, Teil teil, F f) { s.aendernTeil(id, teil, f); };
+static_assert(AenderbarDurch<ProjektTeil::Kopf, void (*)(Kopfdaten&)>);
+static_assert(AenderbarDurch<ProjektTeil::Aufgabe, void (*)(ProjektAufgabe&)>);
+static_assert(!AenderbarDurch<ProjektTeil::Kopf, void (*)(Project&)>);
+static_assert(!AenderbarDurch<ProjektTeil::Aufgabe, void (*)(Project&)>);
+
+// A key in a task's field, or in one of the project's own fields, checks that
+// part alone, not the whole project. It still refuses what the writer
+// refuses, in whichever task or field, and reads the whole project once where
+// the stored state came in unchecked, since one bad number anywhere fails the file.
+TEST_F(AendernTest, AChangeOfOnePartChecksThatPartAndStillRefusesWhatCouldNotBeWritten)
 {
     ProjectStore store;
     const QString id = store.create(QStringLiteral("Neubau")).id;
@@ -405,21 +414,30 @@ TEST_F(AendernTest, AChangeOfOneTaskChecksThatTaskAndStillRefusesWhatCouldNotBeW
         }
     }));
     Beobachtung beob(store);
-    ASSERT_TRUE(store.aendernAufgabe(id, a, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik"); }));
+    ASSERT_TRUE(store.aendernTeil(id, ProjektTeil::Aufgabe{a}, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik"); }));
     EXPECT_EQ(store.project(id)->aufgabeMitId(a)->titel, "Statik");
     EXPECT_EQ(beob.gezaehlt.count(), 1);
-    EXPECT_FALSE(store.aendernAufgabe(id, QUuid::createUuid(), [](ProjektAufgabe& t) { t.titel = QStringLiteral("weg"); }));
+    EXPECT_FALSE(store.aendernTeil(id, ProjektTeil::Aufgabe{QUuid::createUuid()}, [](ProjektAufgabe& t) { t.titel = QStringLiteral("weg"); }));
     EXPECT_FALSE(store.abgelehnt());
 
     const Project vorher = *store.project(id);
     const double nan = qQNaN(), inf = qInf();
     const std::vector<std::pair<const char*, std::function<bool()>>> faelle = {
         {"the task changed last",
-         [&] { return store.aendernAufgabe(id, a, [&](ProjektAufgabe& t) { t.aufwandPT = nan; }); }},
+         [&] { return store.aendernTeil(id, ProjektTeil::Aufgabe{a}, [&](ProjektAufgabe& t) { t.aufwandPT = nan; }); }},
         {"another task than the one changed last",
-         [&] { return store.aendernAufgabe(id, b, [&](ProjektAufgabe& t) { t.taetigkeiten[0].stunden = inf; }); }},
+         [&] { return store.aendernTeil(id, ProjektTeil::Aufgabe{b}, [&](ProjektAufgabe& t) { t.taetigkeiten[0].stunden = inf; }); }},
         {"an unchanged task, through the whole project",
          [&] { return store.aendern(id, [&](Project& p) { p.aufgabeMitId(b)->faellig = Date{-inf}; }); }},
+        {"the project's budget", [&] { return store.aendernTeil(id, ProjektTeil::Kopf{}, [&](Kopfdaten& k) { k.budgetPT = inf; }); }},
+        {"the project's day rate",
+         [&] { return store.aendernTeil(id, ProjektTeil::Kopf{}, [&](Kopfdaten& k) { k.standardTagessatz = nan; }); }},
+        {"the project's hours per day",
+         [&] { return store.aendernTeil(id, ProjektTeil::Kopf{}, [&](Kopfdaten& k) { k.stundenProTag = -inf; }); }},
+        {"the project's days per story point",
+         [&] { return store.aendernTeil(id, ProjektTeil::Kopf{}, [&](Kopfdaten& k) { k.ptProStoryPoint = nan; }); }},
+        {"the project's escalation threshold",
+         [&] { return store.aendernTeil(id, ProjektTeil::Kopf{}, [&](Kopfdaten& k) { k.eskalationsSchwelle = inf; }); }},
     };
     for (const auto& [fall, aendern] : faelle) {
         SCOPED_TRACE(fall);
@@ -434,13 +452,17 @@ TEST_F(AendernTest, AChangeOfOneTaskChecksThatTaskAndStillRefusesWhatCouldNotBeW
     Project eingang = vorher;
     eingang.aufgabeMitId(b)->restaufwandPT = nan;
     store.applyFromSync(eingang);
-    EXPECT_FALSE(store.aendernAufgabe(id, a, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik Nord"); }));
+    EXPECT_FALSE(store.aendernTeil(id, ProjektTeil::Aufgabe{a}, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik Nord"); }));
     EXPECT_EQ(store.project(id)->aufgabeMitId(a)->titel, "Statik");
     EXPECT_TRUE(store.abgelehnt());
+    store.applyFromSync(eingang);
+    EXPECT_FALSE(store.aendernTeil(id, ProjektTeil::Kopf{}, [](Kopfdaten& k) { k.notes = QStringLiteral("Notiz"); }));
+    EXPECT_TRUE(store.project(id)->notes.isEmpty());
 
-    // Mended, the task's change is taken and written.
+    // Mended, the changes of the task and of the notes are taken and written.
     ASSERT_TRUE(store.aendern(id, [&](Project& p) { p.aufgabeMitId(b)->restaufwandPT = 2.0; }));
-    ASSERT_TRUE(store.aendernAufgabe(id, a, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik Nord"); }));
+    ASSERT_TRUE(store.aendernTeil(id, ProjektTeil::Aufgabe{a}, [](ProjektAufgabe& t) { t.titel = QStringLiteral("Statik Nord"); }));
+    ASSERT_TRUE(store.aendernTeil(id, ProjektTeil::Kopf{}, [](Kopfdaten& k) { k.notes = QStringLiteral("Notiz"); }));
     EXPECT_FALSE(store.abgelehnt());
     store.flush();
     EXPECT_FALSE(store.speicherFehler());
@@ -448,6 +470,7 @@ TEST_F(AendernTest, AChangeOfOneTaskChecksThatTaskAndStillRefusesWhatCouldNotBeW
     ASSERT_NE(gelesen.project(id), nullptr);
     EXPECT_EQ(gelesen.project(id)->aufgabeMitId(a)->titel, "Statik Nord");
     EXPECT_EQ(gelesen.project(id)->aufgabeMitId(b)->restaufwandPT, 2.0);
+    EXPECT_EQ(gelesen.project(id)->notes, "Notiz");
 }
 
 TEST_F(AendernTest, PeopleAndMeetingsRefuseAChangeThatCouldNotBeWritten)

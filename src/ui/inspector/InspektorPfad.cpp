@@ -25,7 +25,7 @@ void InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderun
 
 bool InspektorPfad::aufgabeGeprueft(const std::function<void(ProjektAufgabe&)>& aenderung) const
 {
-    return m_store->aendernAufgabe(m_projectId, m_aufgabeId, aenderung);
+    return m_store->aendernTeil(m_projectId, ProjektTeil::Aufgabe{m_aufgabeId}, aenderung);
 }
 
 const Project* InspektorPfad::liveProjekt() const

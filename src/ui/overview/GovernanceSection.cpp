@@ -125,7 +125,7 @@ void GovernanceSection::vorlageGewaehlt()
 
 void GovernanceSection::schreiben(const QString& text)
 {
-    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektWissen::governanceSetzen(p, text); }))
+    if (!m_u.projects.aendernTeil(m_u.projectId, ProjektTeil::Kopf{}, [&](Kopfdaten& k) { return ProjektWissen::governanceSetzen(k, text); }))
         NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 

@@ -85,7 +85,7 @@ void SystemwissenSection::folgen()
 
 void SystemwissenSection::schreiben(const QString& text)
 {
-    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektWissen::systemwissenSetzen(p, text); }))
+    if (!m_u.projects.aendernTeil(m_u.projectId, ProjektTeil::Kopf{}, [&](Kopfdaten& k) { return ProjektWissen::systemwissenSetzen(k, text); }))
         NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
 }
 

@@ -122,7 +122,7 @@ void ProjektKopf::saveName()
 {
     const QString name = eingegebenerName();
     // Written on every Return, also unchanged: the project is marked for the sync again.
-    if (!m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::nameSetzen(p, name); }))
+    if (!m_screen.umgebung().projects.aendernTeil(m_screen.projectId(), ProjektTeil::Kopf{}, [&](Kopfdaten& k) { ProjektWissen::nameSetzen(k, name); }))
         NichtUebernommen::melden(this, m_screen.umgebung().projects, m_screen.projectId());
     else
         Eingabeschutz::gespeichert(m_name);
@@ -170,7 +170,7 @@ void ProjektKopf::kuerzelGetippt(const QString& text)
 {
     const QString code = Project::kuerzelAusEingabe(text);
     // An emptied code gets the name's suggestion from the renumbering of the write-back.
-    if (!m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::kuerzelSetzen(p, code); }))
+    if (!m_screen.umgebung().projects.aendernTeil(m_screen.projectId(), ProjektTeil::Kopf{}, [&](Kopfdaten& k) { ProjektWissen::kuerzelSetzen(k, code); }))
         NichtUebernommen::melden(this, m_screen.umgebung().projects, m_screen.projectId());
     // The field shows what is stored, also when the project is gone.
     TextAbgleich::zeige(m_kuerzel, m_screen.current().kuerzel);

@@ -56,7 +56,7 @@ void ProjektNotizen::geaendert()
     const QString text = m_editor->toPlainText();
     if (text == m_screen.current().notes)
         return; // the echo of a text taken over from the store
-    if (!m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::notizenSetzen(p, text); }))
+    if (!m_screen.umgebung().projects.aendernTeil(m_screen.projectId(), ProjektTeil::Kopf{}, [&](Kopfdaten& k) { ProjektWissen::notizenSetzen(k, text); }))
         NichtUebernommen::melden(this, m_screen.umgebung().projects, m_screen.projectId());
 }
 

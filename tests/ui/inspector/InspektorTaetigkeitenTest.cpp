@@ -285,7 +285,7 @@ TEST_F(InspektorTaetigkeitenTest, AKeyInTheTitleLeavesTheRowsOfUntouchedEntriesA
     EXPECT_EQ(buchungenAusgelegt.anzahl, 0);
     EXPECT_EQ(punkteAusgelegt.anzahl, 0);
 
-    ASSERT_TRUE(projects->aendernAufgabe(projekt.id, a.id, [&](ProjektAufgabe& t) {
+    ASSERT_TRUE(projects->aendernTeil(projekt.id, ProjektTeil::Aufgabe{a.id}, [&](ProjektAufgabe& t) {
         t.taetigkeiten[1].stunden = 6;
         t.checkliste[0].text = u"Abnahme Statik"_s;
     }));
