@@ -83,7 +83,8 @@ TEST(SymbolIcon, TheUpdateSymbolIsAnArrowDownInARing)
 
 // Without a desktop theme the symbols are asked of Adwaita before hicolor,
 // so hicolor's large index is not read at the start; every symbol, at a
-// small and a large size, shows the picture it showed with hicolor asked first.
+// small and a large size, shows the picture it showed with hicolor asked first
+// (and Adwaita's SVG files, parsed once by the kit, what Qt's engine draws).
 TEST(SymbolIcon, AdwaitaAskedFirstShowsWhatHicolorFirstShowed)
 {
     symbolPixmap(QStringLiteral("gearshape"), 16, Qt::black);
@@ -94,7 +95,8 @@ TEST(SymbolIcon, AdwaitaAskedFirstShowsWhatHicolorFirstShowed)
         std::vector<QImage> alle;
         for (const QString& symbol : knownSymbols())
             for (int seite : {16, 32})
-                alle.push_back(symbolPixmap(symbol, seite, Qt::black).toImage());
+                for (qreal dpr : {1.0, 2.0})
+                    alle.push_back(symbolPixmap(symbol, seite, Qt::black, dpr).toImage());
         return alle;
     };
     const std::vector<QImage> adwaitaZuerst = bilder();
@@ -105,7 +107,7 @@ TEST(SymbolIcon, AdwaitaAskedFirstShowsWhatHicolorFirstShowed)
     QPixmapCache::clear();
     ASSERT_EQ(adwaitaZuerst.size(), hicolorZuerst.size());
     for (std::size_t i = 0; i < adwaitaZuerst.size(); ++i) {
-        SCOPED_TRACE(knownSymbols().at(qsizetype(i / 2)).toStdString());
+        SCOPED_TRACE(knownSymbols().at(qsizetype(i / 4)).toStdString());
         EXPECT_EQ(adwaitaZuerst[i], hicolorZuerst[i]);
     }
 }

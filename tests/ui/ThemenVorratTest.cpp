@@ -113,3 +113,25 @@ TEST(ThemenVorrat, ALinkOrAFifoInPlaceOfItsFilesIsNotReadAndKnowsNothingMissing)
         EXPECT_TRUE(lauf.get()) << fall.datei << " " << fall.fifo;
     }
 }
+
+// A name whose only picture in the theme is one SVG file is drawn from that
+// file; a name with pictures of several sizes or formats, or a theme whose
+// cache Qt would not trust, is left to Qt's lookup, which picks by size.
+TEST(ThemenVorrat, NamesTheSvgFileOnlyWhenItIsTheNamesOnePicture)
+{
+    if (!QFile::exists(systemCache))
+        GTEST_SKIP() << "no Adwaita icon cache on this system";
+    ProbeThema probe;
+    ASSERT_TRUE(probe.anlegen(true));
+    const ThemenVorrat vorrat(QStringLiteral("Probe"), {probe.ordner.path()}, {});
+    EXPECT_EQ(vorrat.svgDatei(QStringLiteral("edit-find-symbolic")),
+              probe.thema() + QStringLiteral("/scalable/actions/edit-find-symbolic.svg"));
+    EXPECT_EQ(vorrat.svgDatei(QStringLiteral("folder")), QString()); // PNGs of many sizes
+    EXPECT_EQ(vorrat.svgDatei(QStringLiteral("help-contents-symbolic")), QString()); // two SVG folders
+    EXPECT_EQ(vorrat.svgDatei(QStringLiteral("gibt-es-nirgends-symbolic")), QString());
+
+    ProbeThema ohneCache;
+    ASSERT_TRUE(ohneCache.anlegen(false));
+    EXPECT_EQ(ThemenVorrat(QStringLiteral("Probe"), {ohneCache.ordner.path()}, {}).svgDatei(QStringLiteral("edit-find-symbolic")),
+              QString());
+}

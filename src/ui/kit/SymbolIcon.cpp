@@ -2,6 +2,9 @@
 
 #include "ui/kit/ThemenVorrat.h"
 
+#include "base/SafePath.h"
+#include "base/Zusatzmodul.h"
+
 #include <QHash>
 #include <QPixmapCache>
 
@@ -421,7 +424,32 @@ const ThemenVorrat* prepareThemeLookup()
     return vorrat && QIcon::themeName() == QStringLiteral("Adwaita") ? vorrat.get() : nullptr;
 }
 
-QIcon themeIcon(const QString& symbol)
+// An SVG file larger than this is no icon.
+constexpr qint64 svgHoechstens = 4 * 1024 * 1024;
+
+// The theme's picture of a name as one parsed SVG, when the theme has just
+// that file of it; null otherwise (Qt's lookup then decides).
+QIcon svgAusThema(const ThemenVorrat* vorrat, const QString& name)
+{
+    const QString datei = vorrat ? vorrat->svgDatei(name) : QString();
+    if (datei.isEmpty())
+        return {};
+    // Several symbols share a theme name ("mic", "mic.fill"): one parse for all.
+    static auto* gelesen = new QHash<QString, QIcon>;
+    if (const auto it = gelesen->constFind(datei); it != gelesen->cend())
+        return *it;
+    // Qt's SVG library waits, as Qt's own SVG engine does, until a symbol is painted.
+    using Engine = QIconEngine* (*)(const QByteArray*);
+    const auto machen = reinterpret_cast<Engine>(Zusatzmodul::funktion(QStringLiteral("kontorix-svg.so"), "kx_svg_bild", nullptr));
+    QIcon icon;
+    if (const auto inhalt = SafePath::readRegularFile(datei, nullptr, svgHoechstens); inhalt && machen)
+        if (QIconEngine* engine = machen(&*inhalt))
+            icon = QIcon(engine);
+    gelesen->insert(datei, icon);
+    return icon;
+}
+
+QIcon themeIconSuchen(const QString& symbol)
 {
     const ThemenVorrat* vorrat = prepareThemeLookup();
     const auto it = themeNames().find(symbol);
@@ -430,6 +458,8 @@ QIcon themeIcon(const QString& symbol)
     for (const QString& name : it->second) {
         if (vorrat && !vorrat->vielleicht(name))
             continue;
+        if (QIcon svg = svgAusThema(vorrat, name); !svg.isNull())
+            return svg;
         const QIcon icon = QIcon::fromTheme(name);
         if (!icon.isNull() && !icon.availableSizes().isEmpty())
             return icon;
@@ -437,6 +467,25 @@ QIcon themeIcon(const QString& symbol)
             return icon;
     }
     return {};
+}
+
+// Each symbol's theme icon is looked up once: the painted symbols and the
+// icons share it.
+QIcon themeIcon(const QString& symbol)
+{
+    // Never freed: icons must not be destroyed after the application object.
+    static auto* gefunden = new QHash<QString, QIcon>;
+    prepareThemeLookup();
+    // A theme set since (by a test) is asked as it stands.
+    static QString fuerThema;
+    if (fuerThema != QIcon::themeName()) {
+        gefunden->clear();
+        fuerThema = QIcon::themeName();
+    }
+    auto it = gefunden->find(symbol);
+    if (it == gefunden->end())
+        it = gefunden->insert(symbol, themeIconSuchen(symbol));
+    return *it;
 }
 
 // The stand-in: a rounded square with the symbol's first letter.

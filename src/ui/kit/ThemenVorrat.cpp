@@ -12,6 +12,9 @@ namespace kx {
 
 namespace {
 
+// GTK's flag of a picture that is an SVG file.
+constexpr quint16 svgEndung = 0x2;
+
 // Read as plain files: no link followed, a FIFO or device not opened. An icon
 // cache or theme index larger than this is no real one.
 constexpr qint64 hoechstensGross = 16 * 1024 * 1024;
@@ -31,7 +34,9 @@ std::optional<QByteArray> themenDatei(const QString& pfad)
 // older than the theme folder or any folder it lists.
 class IconCacheDatei {
 public:
-    explicit IconCacheDatei(const QString& ordner)
+    IconCacheDatei(const QString& ordner, const QString& thema)
+        : m_ordner(ordner)
+        , m_thema(thema)
     {
         const QString pfad = ordner + QStringLiteral("/icon-theme.cache");
         const QDateTime stand = QFileInfo(pfad).lastModified();
@@ -56,30 +61,59 @@ public:
     }
 
     bool gueltig() const { return m_gueltig; }
+    const QString& ordner() const { return m_ordner; }
+    const QString& thema() const { return m_thema; }
 
-    bool enthaelt(const QByteArray& name) const
+    bool enthaelt(const QByteArray& name) const { return eintrag(name) != 0xffffffff; }
+
+    // The folders (relative to the theme folder) holding a picture of the
+    // name, each with GTK's suffix flags.
+    std::vector<std::pair<QString, quint16>> bilder(const QByteArray& name) const
+    {
+        std::vector<std::pair<QString, quint16>> gefunden;
+        const quint32 gesucht = eintrag(name);
+        if (gesucht == 0xffffffff)
+            return gefunden;
+        const quint32 ordnerListe = lesen32(8);
+        const quint32 ordnerAnzahl = lesen32(ordnerListe);
+        const quint32 liste = lesen32(gesucht + 8);
+        const quint32 anzahl = lesen32(liste);
+        for (quint32 i = 0; i < anzahl && endetInDatei(liste + 8 + 8 * i); ++i) {
+            const quint16 ordner = lesen16(liste + 4 + 8 * i);
+            if (ordner >= ordnerAnzahl)
+                return {};
+            const quint32 ordnerName = lesen32(ordnerListe + 4 + 4 * ordner);
+            if (!endetInDatei(ordnerName))
+                return {};
+            gefunden.emplace_back(QString::fromUtf8(text(ordnerName)), lesen16(liste + 6 + 8 * i));
+        }
+        return gefunden;
+    }
+
+private:
+    // The hash entry of the name, or all bits set.
+    quint32 eintrag(const QByteArray& name) const
     {
         if (!m_gueltig || name.isEmpty())
-            return false;
+            return 0xffffffff;
         const quint32 tabelle = lesen32(4);
         const quint32 faecher = lesen32(tabelle);
         if (faecher == 0)
-            return false;
+            return 0xffffffff;
         // GTK's hash over signed chars.
         quint32 h = quint32(qint32(static_cast<signed char>(name[0])));
         for (qsizetype i = 1; i < name.size(); ++i)
             h = (h << 5) - h + quint32(qint32(static_cast<signed char>(name[i])));
         // A chain ends with all bits set; a broken file must not loop.
-        for (quint32 eintrag = lesen32(tabelle + 4 + 4 * (h % faecher)), schritte = 0;
-             eintrag != 0xffffffff && endetInDatei(eintrag + 12) && schritte < 100000; eintrag = lesen32(eintrag), ++schritte) {
-            const quint32 eintragName = lesen32(eintrag + 4);
+        for (quint32 stelle = lesen32(tabelle + 4 + 4 * (h % faecher)), schritte = 0;
+             stelle != 0xffffffff && endetInDatei(stelle + 12) && schritte < 100000; stelle = lesen32(stelle), ++schritte) {
+            const quint32 eintragName = lesen32(stelle + 4);
             if (endetInDatei(eintragName) && name == text(eintragName))
-                return true;
+                return stelle;
         }
-        return false;
+        return 0xffffffff;
     }
 
-private:
     bool endetInDatei(quint32 stelle) const { return qint64(stelle) + 4 <= m_groesse; }
     quint16 lesen16(quint32 stelle) const { return endetInDatei(stelle) ? qFromBigEndian<quint16>(m_daten + stelle) : 0; }
     quint32 lesen32(quint32 stelle) const { return endetInDatei(stelle) ? qFromBigEndian<quint32>(m_daten + stelle) : 0xffffffff; }
@@ -90,6 +124,8 @@ private:
         return std::memchr(anfang, 0, std::size_t(m_groesse - stelle)) ? anfang : "";
     }
 
+    QString m_ordner;
+    QString m_thema;
     QByteArray m_inhalt;
     const uchar* m_daten = nullptr;
     qint64 m_groesse = 0;
@@ -143,7 +179,7 @@ void ThemenVorrat::aufnehmen(const QString& thema, const QStringList& suchpfade,
         const QString ordner = pfad + u'/' + thema;
         if (!QFileInfo(ordner).isDir())
             continue;
-        auto cache = std::make_unique<IconCacheDatei>(ordner);
+        auto cache = std::make_unique<IconCacheDatei>(ordner, thema);
         m_vollstaendig = m_vollstaendig && cache->gueltig();
         m_caches.push_back(std::move(cache));
         if (eltern.isEmpty() && QFileInfo::exists(ordner + QStringLiteral("/index.theme"))) {
@@ -170,6 +206,28 @@ bool ThemenVorrat::vielleicht(const QString& name) const
             if (QFileInfo::exists(pfad + u'/' + name + QLatin1String(endung)))
                 return true;
     return false;
+}
+
+QString ThemenVorrat::svgDatei(const QString& name) const
+{
+    if (!m_vollstaendig)
+        return {};
+    const QByteArray utf8 = name.toUtf8();
+    // The first theme of the chain that has the name decides, over all its folders.
+    QString thema;
+    QString datei;
+    int bilder = 0;
+    for (const auto& cache : m_caches) {
+        if (!thema.isEmpty() && cache->thema() != thema)
+            break;
+        for (const auto& [ordner, endungen] : cache->bilder(utf8)) {
+            thema = cache->thema();
+            ++bilder;
+            if (endungen == svgEndung)
+                datei = cache->ordner() + u'/' + ordner + u'/' + name + QStringLiteral(".svg");
+        }
+    }
+    return bilder == 1 ? datei : QString();
 }
 
 } // namespace kx

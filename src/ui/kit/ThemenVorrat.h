@@ -24,6 +24,11 @@ public:
     // False only when no theme folder and no fallback folder has the name.
     bool vielleicht(const QString& name) const;
 
+    // The one picture the theme has of the name when it is an SVG file alone
+    // (any size is drawn from it, as Qt would); empty when there are several,
+    // other formats, or the caches are not all trusted.
+    QString svgDatei(const QString& name) const;
+
 private:
     void aufnehmen(const QString& thema, const QStringList& suchpfade, QStringList& besucht);
 
