@@ -9,6 +9,7 @@
 #include <exception>
 #include <new>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace kx {
@@ -81,6 +82,34 @@ void unbehandelt()
     std::abort();
 }
 
+struct sigaction vorherigesQuit {};
+
+// PulseAudio's client library (the audio module, also the device list on a
+// pool thread) allocates through an allocator of its own that ends the
+// process where memory runs out: it raises SIGQUIT at itself and, should
+// that return, calls _exit(1). Raised by the process itself, it is that
+// shortage; sent from outside, it does what it did before.
+void quitErhalten(int signal, siginfo_t* info, void*)
+{
+    if (info->si_code == SI_TKILL && info->si_pid == ::getpid())
+        beenden();
+    if (vorherigesQuit.sa_handler == SIG_IGN)
+        return;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    ::sigaction(signal, &standard, nullptr);
+    ::raise(signal);
+}
+
+void bibliothekenEndeAbfangen()
+{
+    struct sigaction aktion {};
+    aktion.sa_sigaction = quitErhalten;
+    aktion.sa_flags = SA_SIGINFO | SA_RESTART;
+    ::sigemptyset(&aktion.sa_mask);
+    ::sigaction(SIGQUIT, &aktion, &vorherigesQuit);
+}
+
 } // namespace
 
 void Speichermangel::einrichten()
@@ -88,6 +117,7 @@ void Speichermangel::einrichten()
     meldungHalten(meldung());
     std::set_new_handler(neuFehlt);
     vorherigesEnde = std::set_terminate(unbehandelt);
+    bibliothekenEndeAbfangen();
 }
 
 void Speichermangel::meldungUebersetzen()

@@ -344,6 +344,8 @@ TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage
         {"zukunft", Speichermangel::status, true},
         // Before any frame is left: no step on the way out writes half-made state.
         {"irgendwo", Speichermangel::status, true},
+        // A library whose allocator ends the process itself (SIGQUIT, then exit 1).
+        {"pulse", Speichermangel::status, true},
         {"erwartet", 0, false},
         // A helper of a parallel run fails as its caller would: for a load, a load error.
         {"helfer", 0, false},

@@ -10,7 +10,8 @@
 // catches everything ("irgendwo"), where a failure is expected ("erwartet"),
 // on a helper of a parallel run where the caller expects it ("helfer"), or in
 // one of Qt's containers inside a background job whose result is then taken:
-// a Qt Concurrent job ("concurrent") or one of the program's pools ("zukunft").
+// a Qt Concurrent job ("concurrent") or one of the program's pools ("zukunft"),
+// or through PulseAudio's own allocator ("pulse"), which ends the process itself.
 #include "base/Fadenpool.h"
 #include "base/ParallelFor.h"
 #include "base/Paths.h"
@@ -33,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 namespace {
@@ -103,9 +105,21 @@ int riesigAnfordern(const char* weg)
         imHelferAnfordern();
         return 0;
     }
+    // Loaded before the limit, as the program loads it long before memory runs out.
+    using PulseAllokator = void* (*)(std::size_t);
+    PulseAllokator pulseAllokator = nullptr;
+    if (std::strcmp(weg, "pulse") == 0) {
+        void* pulse = ::dlopen("libpulse.so.0", RTLD_NOW);
+        pulseAllokator = pulse ? reinterpret_cast<PulseAllokator>(::dlsym(pulse, "pa_xmalloc")) : nullptr;
+        if (!pulseAllokator)
+            return 4;
+    }
     if (!begrenzen("adressraum", 64))
         return 3;
-    if (std::strcmp(weg, "neu") == 0)
+    if (pulseAllokator)
+        // Within the library's own bound of a block (96 MB), beyond the limit.
+        gehalten = static_cast<char*>(pulseAllokator(std::size_t(80) << 20));
+    else if (std::strcmp(weg, "neu") == 0)
         gehalten = new char[riesig];
     else if (std::strcmp(weg, "qt") == 0)
         std::printf("%lld\n", qlonglong(QByteArray(riesig, 'x').size()));
