@@ -1,3 +1,4 @@
+#include "base/Fadenpool.h"
 #include "base/ParallelFor.h"
 #include "TestOrte.h"
 
@@ -16,28 +17,29 @@
 namespace kx {
 namespace {
 
-// Occupies every thread of the global pool until let go.
+// Occupies every thread of the pool parallel runs use until let go.
 class BelegterPool {
 public:
     BelegterPool()
     {
-        for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
-            QThreadPool::globalInstance()->start([this] {
+        for (int i = 0; i < m_threads; ++i)
+            Fadenpool::allgemein().starten([this] {
                 m_begonnen.release();
                 m_los.acquire();
             });
-        m_begonnen.acquire(QThreadPool::globalInstance()->maxThreadCount());
+        m_begonnen.acquire(m_threads);
     }
     ~BelegterPool() { loslassen(); }
     void loslassen()
     {
         if (!m_losgelassen)
-            m_los.release(QThreadPool::globalInstance()->maxThreadCount());
+            m_los.release(m_threads);
         m_losgelassen = true;
-        QThreadPool::globalInstance()->waitForDone();
+        Fadenpool::allgemein().warten();
     }
 
 private:
+    const int m_threads = Fadenpool::allgemein().hoechstens();
     QSemaphore m_begonnen;
     QSemaphore m_los;
     bool m_losgelassen = false;
