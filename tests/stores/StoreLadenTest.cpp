@@ -297,9 +297,9 @@ TEST_F(StoreLadenTest, ALoadWithoutEnoughMemoryLocksTheStoreAndSaysSo)
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
-        // The file is mapped, so only the records meet this limit; the
-        // sanitizer's allocator ends the process when its own mapping fails.
-        if (!test::glibcsAllokator && f.fall == std::string_view("Daten für die Datei, nicht für die Datensätze"))
+        // The sanitizer's allocator ends the process when its own mapping
+        // fails, which a limit on the data meets before the load does.
+        if (!test::glibcsAllokator && std::string_view(f.art) == "daten")
             continue;
         QProcess kind;
         kind.setProcessEnvironment(processEnvironment());

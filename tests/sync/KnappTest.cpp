@@ -37,6 +37,8 @@ Kind knapp(const QString& art)
 // is made, and once threads can be had again the pool uses them.
 TEST(KnappTest, WorkWhoseThreadTheSystemRefusesRunsOnTheCallerAndNothingWaitsForIt)
 {
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "a sanitizer makes threads through a definition of its own, where no refusal is counted";
     const Kind k = knapp(QStringLiteral("faden"));
     ASSERT_TRUE(k.beendet) << k.aus.toStdString();
     EXPECT_EQ(k.status, 0) << k.fehler.toStdString();
