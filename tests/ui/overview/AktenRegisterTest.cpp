@@ -167,6 +167,11 @@ TEST_F(AktenRegisterTest, TreeShowsCodesSubtreeBadgesIndentationAndNewestDocumen
         for (auto [name, stunden] : {std::pair{u"alt.docx"_s, 0}, std::pair{u"neu.docx"_s, 5}}) {
             ProjektDokument d = aktenDokument(name, DokumentArt::protokoll, t0.addSecs(stunden * 3600), QByteArray(500, 'x'));
             d.ordnerId = protokolle;
+            if (stunden == 0) {
+                // A reference of 5 MB and 1.5 KB: whole kilobytes, cut, never megabytes.
+                d.dateiBase64.reset();
+                d.groesse = 5 * 1024 * 1024 + 1536;
+            }
             p.dokumente.push_back(d);
         }
     });
@@ -186,6 +191,7 @@ TEST_F(AktenRegisterTest, TreeShowsCodesSubtreeBadgesIndentationAndNewestDocumen
     EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"neu.docx"_s, u"alt.docx"_s}));
     EXPECT_EQ(sichtbar(u"ordnerLeer"_s), QStringList{u"leer — Dateien hierher ziehen"_s}) << "the open, empty folder Tief";
     EXPECT_TRUE(sichtbar(u"dokumentUnterzeile"_s).first().startsWith(u"0 KB · "_s)) << "500 bytes in whole kilobytes";
+    EXPECT_TRUE(sichtbar(u"dokumentUnterzeile"_s).last().startsWith(u"5121 KB · "_s)) << sichtbar(u"dokumentUnterzeile"_s).last().toStdString();
 
     // Depth 2: the row is indented by 36, its lines by 74.
     QWidget* tief = zeileVon(u"Tief"_s);
