@@ -3,9 +3,9 @@
 // holds the main thread. QJsonDocument reading and writing the same file in
 // the same run gives the yardstick for the ratios. Then one project of 2 000
 // tasks and 200 participants and one of 8 000 tasks in front of the same
-// store: a keystroke in the notes and in a task's title, each through
-// aendernTeil(), the check each key passes, and a whole-record
-// update(), beside a plain copy of the project in the same run.
+// store: a keystroke in the notes, in a task's title, in a risk, a gate and
+// a RACI cell, each through aendernTeil(), the check each key passes, and a
+// whole-record update(), beside a plain copy of the project in the same run.
 //
 //   store              everything
 //   store --gross      only the projects of 2 000 and 8 000 tasks: keys, and
@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ranges>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -90,7 +91,19 @@ Project grossesProjekt(bench::ProjectGenerator& generator, int index)
     return gross;
 }
 
-// The large project grown to four times its tasks, each a copy with an id of its own.
+// The list grown to `n` entries, each a copy with an id of its own.
+template<class T> void auffuellen(std::vector<T>& liste, std::size_t n)
+{
+    const std::size_t einfach = liste.size();
+    for (std::size_t i = 0; liste.size() < n; ++i) {
+        T e = liste[i % einfach];
+        e.id = QUuid::createUuid();
+        liste.push_back(std::move(e));
+    }
+}
+
+// The large project grown to four times its tasks, risks, gates and RACI
+// rows, each a copy with an id of its own.
 Project vierfach(const Project& gross)
 {
     Project p = gross;
@@ -103,6 +116,14 @@ Project vierfach(const Project& gross)
         a.nummer = 0;
         p.aufgaben.push_back(std::move(a));
     }
+    auffuellen(p.risiken, 4 * gross.risiken.size());
+    auffuellen(p.gates, 4 * gross.gates.size());
+    auffuellen(p.raci, 4 * gross.raci.size());
+    // The copies are numbered anew, as the store would.
+    for (ProjektRisiko& r : p.risiken | std::views::drop(gross.risiken.size()))
+        r.nummer = 0;
+    for (ProjektGate& gate : p.gates | std::views::drop(gross.gates.size()))
+        gate.nummer = 0;
     p.nummerierungAbgleichen();
     return p;
 }
@@ -149,6 +170,10 @@ int grossMessen()
         QString id;
         double notizen = 0, notizenCpu = 0, notizenGanz = 0, notizenGanzCpu = 0, titel = 0, titelCpu = 0;
         double ganz = 0, ganzCpu = 0, aufgabe = 0, aufgabeCpu = 0, kopf = 0, kopfCpu = 0;
+        // A key in the last risk, gate and RACI row, and the check of each alone.
+        double risiko = 0, risikoCpu = 0, gate = 0, gateCpu = 0, raci = 0, raciCpu = 0;
+        double risikoPruefung = 0, risikoPruefungCpu = 0, gatePruefung = 0, gatePruefungCpu = 0;
+        double raciPruefung = 0, raciPruefungCpu = 0;
     };
     Groesse g[2] = {{.id = gross.id}, {.id = gross4.id}};
     bool pruefungHaelt = true;
@@ -164,16 +189,34 @@ int grossMessen()
         m.titel = messen([&] {
             kx::bench::genommen(store.aendernTeil(m.id, ProjektTeil::Aufgabe{aufgabeId}, [&](ProjektAufgabe& a) { a.titel += zeichen(); }), "store");
         }, &m.titelCpu);
+        const ProjektTeil::Risiko risiko{store.project(m.id)->risiken.back().id};
+        const ProjektTeil::Gate gate{store.project(m.id)->gates.back().id};
+        const ProjektTeil::RaciZeile raci{store.project(m.id)->raci.back().id};
+        m.risiko = messen([&] {
+            kx::bench::genommen(store.aendernTeil(m.id, risiko, [&](ProjektRisiko& r) { r.titel += zeichen(); }), "store");
+        }, &m.risikoCpu);
+        m.gate = messen([&] {
+            kx::bench::genommen(store.aendernTeil(m.id, gate, [&](ProjektGate& g) { g.name += zeichen(); }), "store");
+        }, &m.gateCpu);
+        m.raci = messen([&] {
+            kx::bench::genommen(store.aendernTeil(m.id, raci, [&](RACIEintrag& r) { r.responsible += zeichen(); }), "store");
+        }, &m.raciCpu);
         // The check alone: whole, as every change had it before, and as the
         // store makes it for these two keys, the project's own fields for
         // the notes and the one task for the title.
         Project geaendert = *store.project(m.id);
         geaendert.aufgabeMitId(aufgabeId)->titel += QLatin1Char('x');
         geaendert.notes += QLatin1Char('x');
+        risiko.in(geaendert)->titel += QLatin1Char('x');
+        gate.in(geaendert)->name += QLatin1Char('x');
+        raci.in(geaendert)->responsible += QLatin1Char('x');
         const auto haelt = [&](const std::optional<QString>& fehler) { pruefungHaelt = !fehler && pruefungHaelt; };
         m.ganz = messen([&] { haelt(schreibFehler(geaendert)); }, &m.ganzCpu);
         m.aufgabe = messen([&] { haelt(ProjektTeil::Aufgabe{aufgabeId}.schreibFehler(geaendert)); }, &m.aufgabeCpu);
         m.kopf = messen([&] { haelt(ProjektTeil::Kopf{}.schreibFehler(geaendert)); }, &m.kopfCpu);
+        m.risikoPruefung = messen([&] { haelt(risiko.schreibFehler(geaendert)); }, &m.risikoPruefungCpu);
+        m.gatePruefung = messen([&] { haelt(gate.schreibFehler(geaendert)); }, &m.gatePruefungCpu);
+        m.raciPruefung = messen([&] { haelt(raci.schreibFehler(geaendert)); }, &m.raciPruefungCpu);
     }
     double kopieCpu = 0, updateCpu = 0;
     const double kopie = messen([&] { Project p = *store.project(gross.id); p.notes += QLatin1Char('x'); }, &kopieCpu);
@@ -202,13 +245,21 @@ int grossMessen()
     zeile("Kopie des Projekts (Basis):", kopie, kopieCpu, 2, "");
     zeile("update() des ganzen Projekts:", update, updateCpu, 2, " (Ziel <= 16)");
     for (const Groesse& m : g) {
-        std::printf("%zu Aufgaben:\n", store.project(m.id)->aufgaben.size());
+        const Project& p = *store.project(m.id);
+        std::printf("%zu Aufgaben, %zu Risiken, %zu Gates, %zu RACI-Zeilen:\n", p.aufgaben.size(), p.risiken.size(),
+                    p.gates.size(), p.raci.size());
         zeile("Tastendruck in den Notizen:", m.notizen, m.notizenCpu, 2, " (Ziel <= 16)");
         zeile("derselbe über aendern(), ganz geprüft:", m.notizenGanz, m.notizenGanzCpu, 2, " (vorher)");
         zeile("Tastendruck im Titel einer Aufgabe:", m.titel, m.titelCpu, 2, " (Ziel <= 16)");
         zeile("Prüfung einer Änderung am Projekt (ganz):", m.ganz, m.ganzCpu, 3, " (vorher je Taste)");
         zeile("Prüfung einer Änderung an einer Aufgabe:", m.aufgabe, m.aufgabeCpu, 4, " (Ziel <= 0.05)");
         zeile("Prüfung einer Änderung der Notizen (Kopf):", m.kopf, m.kopfCpu, 4, " (Ziel <= 0.05)");
+        zeile("Tastendruck in einem Risiko:", m.risiko, m.risikoCpu, 2, " (Ziel <= 16)");
+        zeile("Tastendruck in einem Gate:", m.gate, m.gateCpu, 2, " (Ziel <= 16)");
+        zeile("Tastendruck in einer RACI-Zelle:", m.raci, m.raciCpu, 2, " (Ziel <= 16)");
+        zeile("Prüfung einer Änderung an einem Risiko:", m.risikoPruefung, m.risikoPruefungCpu, 4, " (Ziel <= 0.05)");
+        zeile("Prüfung einer Änderung an einem Gate:", m.gatePruefung, m.gatePruefungCpu, 4, " (Ziel <= 0.05)");
+        zeile("Prüfung einer Änderung an einer RACI-Zeile:", m.raciPruefung, m.raciPruefungCpu, 4, " (Ziel <= 0.05)");
     }
     const auto wachstum = [&](const char* was, double Groesse::*feld, const char* ziel) {
         std::printf("  %-44s %5s×%s\n", was, bench::zahl(g[1].*feld / g[0].*feld, 2).constData(), ziel);
@@ -217,8 +268,14 @@ int grossMessen()
     wachstum("Prüfung einer Änderung am Projekt (ganz):", &Groesse::ganz, "");
     wachstum("Prüfung einer Änderung an einer Aufgabe:", &Groesse::aufgabe, " (Ziel <= 1.5)");
     wachstum("Prüfung einer Änderung der Notizen (Kopf):", &Groesse::kopf, " (Ziel <= 1.5)");
+    wachstum("Prüfung einer Änderung an einem Risiko:", &Groesse::risikoPruefung, " (Ziel <= 1.5)");
+    wachstum("Prüfung einer Änderung an einem Gate:", &Groesse::gatePruefung, " (Ziel <= 1.5)");
+    wachstum("Prüfung einer Änderung an einer RACI-Zeile:", &Groesse::raciPruefung, " (Ziel <= 1.5)");
     wachstum("Tastendruck in den Notizen:", &Groesse::notizen, "");
     wachstum("Tastendruck im Titel einer Aufgabe:", &Groesse::titel, "");
+    wachstum("Tastendruck in einem Risiko:", &Groesse::risiko, "");
+    wachstum("Tastendruck in einem Gate:", &Groesse::gate, "");
+    wachstum("Tastendruck in einer RACI-Zelle:", &Groesse::raci, "");
     std::printf("Prüfung einer Aufgabe gegen die ganze (1×): %s\n", bench::zahl(g[0].aufgabe / g[0].ganz, 4).constData());
     return 0;
 }

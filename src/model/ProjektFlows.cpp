@@ -41,13 +41,4 @@ bool entfernen(Project& projekt, const QUuid& flowId)
     return std::erase_if(projekt.flows, [&](const Flow& f) { return f.id == flowId; }) > 0;
 }
 
-bool regelAendern(Project& projekt, const QUuid& flowId, const std::function<void(Flow&)>& aenderung)
-{
-    const auto it = std::ranges::find(projekt.flows, flowId, &Flow::id);
-    if (it == projekt.flows.end())
-        return false;
-    aenderung(*it);
-    return true;
-}
-
 } // namespace kx::ProjektFlows

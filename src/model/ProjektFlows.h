@@ -21,8 +21,6 @@ bool hinzufuegen(Project& projekt, Flow flow);
 bool aktivSetzen(Project& projekt, const QUuid& flowId, bool aktiv);
 // Removes a rule; its history entries stay.
 bool entfernen(Project& projekt, const QUuid& flowId);
-// Applies an edit to a rule; false when it is gone.
-[[nodiscard]] bool regelAendern(Project& projekt, const QUuid& flowId, const std::function<void(Flow&)>& aenderung);
 
 } // namespace ProjektFlows
 } // namespace kx

@@ -16,11 +16,6 @@ namespace ProjektPlanung {
 // A status set by hand on a row or card: no comment, source "manuell".
 void statusSetzen(Project& projekt, const QUuid& aufgabeId, ProjektAufgabe::Status status);
 
-// Applies an edit to the first gate, risk or sprint with the id; false when
-// there is none.
-[[nodiscard]] bool gateAendern(Project& projekt, const QUuid& gateId, const std::function<void(ProjektGate&)>& aenderung);
-[[nodiscard]] bool risikoAendern(Project& projekt, const QUuid& risikoId, const std::function<void(ProjektRisiko&)>& aenderung);
-[[nodiscard]] bool sprintAendern(Project& projekt, const QUuid& sprintId, const std::function<void(Sprint&)>& aenderung);
 
 // Removes every risk with the id (copied data may hold it twice).
 void risikoEntfernen(Project& projekt, const QUuid& risikoId);

@@ -178,15 +178,11 @@ void beteiligtenEntfernen(Project& projekt, const QUuid& id)
             r.ownerId.reset();
 }
 
-void firmaUmbenennen(Project& projekt, const QUuid& firmaId, const QString& name)
+void firmaUmbenennen(Firmendaten& firma, const QString& name)
 {
-    const auto firma = std::find_if(projekt.firmen.begin(), projekt.firmen.end(),
-                                    [&](const ProjektFirma& f) { return f.id == firmaId; });
-    if (firma != projekt.firmen.end())
-        firma->name = name;
-    for (auto& b : projekt.beteiligte)
-        if (b.firmaId == firmaId)
-            b.organisation = name;
+    firma.firma.name = name;
+    for (Beteiligter* b : firma.leute)
+        b->organisation = name;
 }
 
 void firmaEntfernen(Project& projekt, const QUuid& firmaId)
@@ -264,12 +260,11 @@ void externAnlegen(Project& projekt, const QUuid& beteiligterId)
     projekt.beteiligte.push_back(std::move(b));
 }
 
-bool beteiligterSetzen(Project& projekt, const QUuid& beteiligterId, QString Beteiligter::*feld, const QString& text)
+bool beteiligterSetzen(Beteiligter& beteiligter, QString Beteiligter::*feld, const QString& text)
 {
-    Beteiligter* b = beteiligterMit(projekt, beteiligterId);
-    if (!b || (*b).*feld == text)
+    if (beteiligter.*feld == text)
         return false;
-    (*b).*feld = text;
+    beteiligter.*feld = text;
     return true;
 }
 
@@ -288,12 +283,11 @@ bool aliasEntfernen(Project& projekt, const QUuid& korrekturId)
 }
 
 
-bool raciZelleSetzen(Project& projekt, const QUuid& zeile, QString RACIEintrag::*feld, const QString& text)
+bool raciZelleSetzen(RACIEintrag& zeile, QString RACIEintrag::*feld, const QString& text)
 {
-    const auto r = std::ranges::find(projekt.raci, zeile, &RACIEintrag::id);
-    if (r == projekt.raci.end() || (*r).*feld == text)
+    if (zeile.*feld == text)
         return false;
-    (*r).*feld = text;
+    zeile.*feld = text;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Project.h"
+#include "model/ProjektTeil.h"
 
 #include <QCollator>
 #include <QStringList>
@@ -63,7 +64,7 @@ QString kurzName(const QString& name);
 void beteiligtenEntfernen(Project& projekt, const QUuid& id);
 
 // Renames a firm and gives its participants the name as organisation.
-void firmaUmbenennen(Project& projekt, const QUuid& firmaId, const QString& name);
+void firmaUmbenennen(Firmendaten& firma, const QString& name);
 // Removes a firm; its participants keep their organisation text.
 void firmaEntfernen(Project& projekt, const QUuid& firmaId);
 // Puts a participant into a firm (its name becomes the organisation), or
@@ -81,9 +82,8 @@ bool poolPersonAufnehmen(Project& projekt, const Person& person, const QUuid& be
 // Adds an external participant without name under that id.
 void externAnlegen(Project& projekt, const QUuid& beteiligterId);
 // Writes one text field of a participant (name, function, contact, notes);
-// false when the participant is gone or the field holds that text already,
-// so a participant removed meanwhile is not brought back.
-bool beteiligterSetzen(Project& projekt, const QUuid& beteiligterId, QString Beteiligter::*feld, const QString& text);
+// false when the field holds that text already.
+bool beteiligterSetzen(Beteiligter& beteiligter, QString Beteiligter::*feld, const QString& text);
 // Links a participant to a pool person; false when the participant is gone.
 bool poolVerknuepfen(Project& projekt, const QUuid& beteiligterId, const QUuid& personId);
 // Removes a misheard spelling; false when it is gone.
@@ -91,8 +91,8 @@ bool aliasEntfernen(Project& projekt, const QUuid& korrekturId);
 
 
 // RACI rows, found by id: false when the row is gone.
-// Writes one cell; false also when it holds that text already.
-bool raciZelleSetzen(Project& projekt, const QUuid& zeile, QString RACIEintrag::*feld, const QString& text);
+// Writes one cell; false when it holds that text already.
+bool raciZelleSetzen(RACIEintrag& zeile, QString RACIEintrag::*feld, const QString& text);
 // Adds a name to a cell, after ", " when the cell names someone already.
 bool raciNameAnhaengen(Project& projekt, const QUuid& zeile, QString RACIEintrag::*feld, const QString& name);
 bool raciZeileEntfernen(Project& projekt, const QUuid& zeile);

@@ -54,6 +54,38 @@ std::optional<QString> Kopf::schreibFehler(const Project& p) const
     return kx::schreibFehler(Kopfdaten::von(const_cast<Project&>(p)));
 }
 
+std::optional<Firmendaten> Firma::in(Project& p) const
+{
+    const auto f = std::ranges::find(p.firmen, id, &ProjektFirma::id);
+    if (f == p.firmen.end())
+        return std::nullopt;
+    Firmendaten daten{.firma = *f, .leute = {}};
+    for (kx::Beteiligter& b : p.beteiligte)
+        if (b.firmaId == id)
+            daten.leute.push_back(&b);
+    return daten;
+}
+
+const ProjektFirma* Firma::in(const Project& p) const
+{
+    const auto f = std::ranges::find(p.firmen, id, &ProjektFirma::id);
+    return f == p.firmen.end() ? nullptr : &*f;
+}
+
+std::optional<QString> Firma::schreibFehler(const Project& p) const
+{
+    const ProjektFirma* f = in(p);
+    if (!f)
+        return std::nullopt;
+    if (auto fehler = kx::schreibFehler(*f))
+        return fehler;
+    for (const kx::Beteiligter& b : p.beteiligte)
+        if (b.firmaId == id)
+            if (auto fehler = kx::schreibFehler(b))
+                return fehler;
+    return std::nullopt;
+}
+
 } // namespace ProjektTeil
 
 } // namespace kx

@@ -9,16 +9,6 @@ void eintragAnfuegen(Project& projekt, const WissensEintrag& eintrag)
     projekt.wissen.push_back(eintrag);
 }
 
-bool eintragFeldSetzen(Project& projekt, const QUuid& id, QString WissensEintrag::*feld, const QString& text)
-{
-    for (WissensEintrag& e : projekt.wissen)
-        if (e.id == id) {
-            e.*feld = text;
-            return true;
-        }
-    return false;
-}
-
 void eintragEntfernen(Project& projekt, const QUuid& id)
 {
     std::erase_if(projekt.wissen, [&](const WissensEintrag& e) { return e.id == id; });

@@ -13,8 +13,6 @@ namespace kx {
 namespace ProjektWissen {
 
 void eintragAnfuegen(Project& projekt, const WissensEintrag& eintrag);
-// Sets one text field of an entry; false when the entry is gone, so nothing is saved.
-bool eintragFeldSetzen(Project& projekt, const QUuid& id, QString WissensEintrag::*feld, const QString& text);
 void eintragEntfernen(Project& projekt, const QUuid& id);
 
 // The project's own texts, which a key changes through the project's head alone.

@@ -35,13 +35,4 @@ void toJson(JsonWriter& w, const Taetigkeit& t)
     o.writeIfPresent("abrechnungsartId", t.abrechnungsartId);
 }
 
-bool taetigkeitErsetzen(std::vector<Taetigkeit>& liste, const QUuid& id, const Taetigkeit& neu)
-{
-    const auto it = std::ranges::find(liste, id, &Taetigkeit::id);
-    if (it == liste.end())
-        return false;
-    *it = neu;
-    return true;
-}
-
 } // namespace kx

@@ -25,7 +25,4 @@ struct Taetigkeit {
 bool fromJson(const JsonValue& v, Taetigkeit& t);
 void toJson(JsonWriter& w, const Taetigkeit& t);
 
-// Puts the entry in place of the one with the id; false when it is gone.
-bool taetigkeitErsetzen(std::vector<Taetigkeit>& liste, const QUuid& id, const Taetigkeit& neu);
-
 } // namespace kx

@@ -1,4 +1,5 @@
 #include "model/ProjektPlanung.h"
+#include "model/ProjektTeil.h"
 
 #include <gtest/gtest.h>
 
@@ -30,28 +31,19 @@ TEST(ProjektPlanung, HandStatusIsRecordedAsManualWithoutComment)
     EXPECT_TRUE(p.rueckmeldungen[0].text.isEmpty());
 }
 
-// Copied data may hold an id twice: the edit reaches the first one only;
-// a record that is gone is left alone and reported.
-TEST(ProjektPlanung, EditsReachTheFirstRecordWithTheIdAndNothingWhenItIsGone)
+// Copied data may hold an id twice: a part names the first entry only;
+// an entry that is gone is none.
+TEST(ProjektPlanung, APartNamesTheFirstEntryWithTheIdAndNoneWhenItIsGone)
 {
     const QUuid id = QUuid::createUuid();
     Project p;
     p.gates = {mitId<ProjektGate>(QUuid::createUuid(), u"A"_s), mitId<ProjektGate>(id, u"B"_s), mitId<ProjektGate>(id, u"C"_s)};
     p.sprints = {mitId<Sprint>(id, u"S1"_s), mitId<Sprint>(id, u"S2"_s)};
 
-    EXPECT_TRUE(ProjektPlanung::gateAendern(p, id, [](ProjektGate& g) { g.name = u"neu"_s; }));
-    EXPECT_EQ(p.gates[0].name, u"A"_s);
-    EXPECT_EQ(p.gates[1].name, u"neu"_s);
-    EXPECT_EQ(p.gates[2].name, u"C"_s);
-
-    EXPECT_TRUE(ProjektPlanung::sprintAendern(p, id, [](Sprint& s) { s.name = u"neu"_s; }));
-    EXPECT_EQ(p.sprints[0].name, u"neu"_s);
-    EXPECT_EQ(p.sprints[1].name, u"S2"_s);
-
-    bool gerufen = false;
-    EXPECT_FALSE(ProjektPlanung::risikoAendern(p, id, [&](ProjektRisiko&) { gerufen = true; }));
-    EXPECT_FALSE(ProjektPlanung::gateAendern(p, QUuid::createUuid(), [&](ProjektGate&) { gerufen = true; }));
-    EXPECT_FALSE(gerufen);
+    EXPECT_EQ(ProjektTeil::Gate{id}.in(p), &p.gates[1]);
+    EXPECT_EQ(ProjektTeil::Sprint{id}.in(p), &p.sprints[0]);
+    EXPECT_EQ(ProjektTeil::Risiko{id}.in(p), nullptr);
+    EXPECT_EQ(ProjektTeil::Gate{QUuid::createUuid()}.in(std::as_const(p)), nullptr);
 }
 
 TEST(ProjektPlanung, RemovingARiskRemovesEveryCopyAndKeepsTheOthers)

@@ -235,10 +235,15 @@ TEST(ProjektTeam, FirmEditsKeepTheOrganisationInStep)
                       {.id = b, .name = u"Nordwerk"_s, .rolle = ProjektFirma::Rolle::intern, .notizen = {}}};
     projekt.beteiligte = {teamBeteiligter(u"P"_s, a), teamBeteiligter(u"Q"_s, a), teamBeteiligter(u"R"_s)};
 
-    ProjektTeam::firmaUmbenennen(projekt, a, QString());
+    const auto umbenennen = [&](const QString& name) {
+        auto firma = ProjektTeil::Firma{a}.in(projekt);
+        ASSERT_TRUE(firma);
+        ProjektTeam::firmaUmbenennen(*firma, name);
+    };
+    umbenennen(QString());
     EXPECT_EQ(projekt.firmen[0].name, QString());
     EXPECT_EQ(projekt.beteiligte[0].organisation, QString());
-    ProjektTeam::firmaUmbenennen(projekt, a, u"Neu & Co"_s);
+    umbenennen(u"Neu & Co"_s);
     EXPECT_EQ(projekt.beteiligte[1].organisation, u"Neu & Co"_s);
     EXPECT_EQ(projekt.beteiligte[2].organisation, QString());
 
@@ -299,10 +304,10 @@ TEST(ProjektTeam, EditsOfAGoneParticipantFirmOrSpellingChangeNothing)
     projekt.korrekturen = {{.id = QUuid::createUuid(), .falsch = u"Pe"_s, .richtig = u"P"_s, .personId = da}};
     const QUuid alias = projekt.korrekturen[0].id;
 
-    EXPECT_TRUE(ProjektTeam::beteiligterSetzen(projekt, da, &Beteiligter::funktion, u"Statik"_s));
+    EXPECT_TRUE(ProjektTeam::beteiligterSetzen(projekt.beteiligte[0], &Beteiligter::funktion, u"Statik"_s));
     EXPECT_EQ(projekt.beteiligte[0].funktion, u"Statik"_s);
-    EXPECT_FALSE(ProjektTeam::beteiligterSetzen(projekt, da, &Beteiligter::funktion, u"Statik"_s));
-    EXPECT_TRUE(ProjektTeam::beteiligterSetzen(projekt, da, &Beteiligter::notizen, u"vormittags"_s));
+    EXPECT_FALSE(ProjektTeam::beteiligterSetzen(projekt.beteiligte[0], &Beteiligter::funktion, u"Statik"_s));
+    EXPECT_TRUE(ProjektTeam::beteiligterSetzen(projekt.beteiligte[0], &Beteiligter::notizen, u"vormittags"_s));
     EXPECT_EQ(projekt.beteiligte[0].notizen, u"vormittags"_s);
 
     const Person person{.id = QUuid::createUuid(), .name = u"P"_s};
@@ -318,7 +323,6 @@ TEST(ProjektTeam, EditsOfAGoneParticipantFirmOrSpellingChangeNothing)
     EXPECT_TRUE(projekt.korrekturen.empty());
 
     const Project vorher = projekt;
-    EXPECT_FALSE(ProjektTeam::beteiligterSetzen(projekt, weg, &Beteiligter::name, u"Neu"_s));
     EXPECT_FALSE(ProjektTeam::poolVerknuepfen(projekt, weg, person.id));
     EXPECT_FALSE(ProjektTeam::firmaRolleSetzen(projekt, weg, ProjektFirma::Rolle::sonstige));
     EXPECT_FALSE(ProjektTeam::aliasEntfernen(projekt, alias));
@@ -339,8 +343,7 @@ TEST(ProjektTeam, RaciEditsAndKeptApartPairsChangeNothingWhenGoneOrHeldAlready)
     const Project vorher = projekt;
 
     const std::pair<const char*, std::function<bool(Project&)>> faelle[] = {
-        {"same text", [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, zeile, &RACIEintrag::responsible, u"Ina"_s); }},
-        {"cell of a gone row", [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, weg, &RACIEintrag::responsible, u"Tom"_s); }},
+        {"same text", [&](Project& p) { return ProjektTeam::raciZelleSetzen(p.raci[0], &RACIEintrag::responsible, u"Ina"_s); }},
         {"name into a gone row", [&](Project& p) { return ProjektTeam::raciNameAnhaengen(p, weg, &RACIEintrag::consulted, u"Tom"_s); }},
         {"gone row removed", [&](Project& p) { return ProjektTeam::raciZeileEntfernen(p, weg); }},
         {"pair kept apart twice", [&](Project& p) { return ProjektTeam::keinDuplikatMerken(p, u"a|b"_s); }},

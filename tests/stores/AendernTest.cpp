@@ -1,5 +1,6 @@
 #include "base/Fadenpool.h"
 #include "base/Nebenbei.h"
+#include "model/ProjektTeam.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -471,6 +472,133 @@ TEST_F(AendernTest, AChangeOfOnePartChecksThatPartAndStillRefusesWhatCouldNotBeW
     EXPECT_EQ(gelesen.project(id)->aufgabeMitId(a)->titel, "Statik Nord");
     EXPECT_EQ(gelesen.project(id)->aufgabeMitId(b)->restaufwandPT, 2.0);
     EXPECT_EQ(gelesen.project(id)->notes, "Notiz");
+}
+
+static_assert(AenderbarDurch<ProjektTeil::Risiko, void (*)(ProjektRisiko&)>);
+static_assert(AenderbarDurch<ProjektTeil::Firma, void (*)(Firmendaten&)>);
+static_assert(!AenderbarDurch<ProjektTeil::Gate, void (*)(Project&)>);
+static_assert(!AenderbarDurch<ProjektTeil::RaciZeile, void (*)(ProjektRisiko&)>);
+
+// A key in one entry of a list (a risk, a gate, a RACI row, a participant, a
+// firm, a rule, a sprint, a knowledge entry, an unassigned booking) checks
+// that entry alone and is saved; it is refused with what the writer would
+// refuse, and a bad number synced into another entry is still found.
+TEST_F(AendernTest, AChangeOfOneListEntryChecksThatEntryAndStillRefusesWhatCouldNotBeWritten)
+{
+    ProjectStore store;
+    const QString id = store.create(QStringLiteral("Neubau")).id;
+    const QUuid risiko = QUuid::createUuid(), gate = QUuid::createUuid(), raci = QUuid::createUuid(),
+                person = QUuid::createUuid(), firma = QUuid::createUuid(), regel = QUuid::createUuid(),
+                sprint = QUuid::createUuid(), wissen = QUuid::createUuid(), eingang = QUuid::createUuid();
+    ASSERT_TRUE(store.aendern(id, [&](Project& p) {
+        p.risiken.push_back({.id = risiko});
+        p.gates.push_back({.id = gate});
+        p.raci.push_back({.id = raci});
+        p.firmen.push_back({.id = firma});
+        p.beteiligte.push_back({.id = person, .firmaId = firma});
+        p.flows.push_back({.id = regel});
+        p.sprints.push_back({.id = sprint});
+        p.wissen.push_back({.id = wissen});
+        p.zeitEingang.push_back({.id = eingang});
+    }));
+
+    const Project vorher = *store.project(id);
+    const double nan = qQNaN(), inf = qInf();
+    const std::vector<std::pair<const char*, std::function<bool()>>> abgelehnt = {
+        {"a gate's budget", [&] { return store.aendernTeil(id, ProjektTeil::Gate{gate}, [&](ProjektGate& g) { g.budgetPT = nan; }); }},
+        {"a gate's date", [&] { return store.aendernTeil(id, ProjektTeil::Gate{gate}, [&](ProjektGate& g) { g.zieldatum = Date{inf}; }); }},
+        {"a rule's threshold", [&] { return store.aendernTeil(id, ProjektTeil::Regel{regel}, [&](Flow& f) { f.schwelle = -inf; }); }},
+        {"a sprint's start", [&] { return store.aendernTeil(id, ProjektTeil::Sprint{sprint}, [&](Sprint& s) { s.start = Date{nan}; }); }},
+        {"a booking's hours", [&] { return store.aendernTeil(id, ProjektTeil::Eingang{eingang}, [&](Taetigkeit& t) { t.stunden = inf; }); }},
+    };
+    for (const auto& [fall, aendern] : abgelehnt) {
+        SCOPED_TRACE(fall);
+        EXPECT_FALSE(aendern());
+        EXPECT_TRUE(*store.project(id) == vorher);
+        EXPECT_TRUE(store.abgelehnt());
+    }
+
+    Beobachtung beob(store);
+    const auto text = QStringLiteral("Statik & Co");
+    const std::vector<std::pair<const char*, std::function<bool()>>> genommen = {
+        {"a risk", [&] { return store.aendernTeil(id, ProjektTeil::Risiko{risiko}, [&](ProjektRisiko& r) { r.titel = text; }); }},
+        {"a gate", [&] { return store.aendernTeil(id, ProjektTeil::Gate{gate}, [&](ProjektGate& g) { g.budgetPT = 2.5; }); }},
+        {"a RACI row", [&] { return store.aendernTeil(id, ProjektTeil::RaciZeile{raci}, [&](RACIEintrag& r) { r.responsible = text; }); }},
+        {"a participant", [&] { return store.aendernTeil(id, ProjektTeil::Beteiligter{person}, [&](Beteiligter& b) { b.funktion = text; }); }},
+        {"a firm", [&] { return store.aendernTeil(id, ProjektTeil::Firma{firma}, [&](Firmendaten& f) { ProjektTeam::firmaUmbenennen(f, text); }); }},
+        {"a rule", [&] { return store.aendernTeil(id, ProjektTeil::Regel{regel}, [&](Flow& f) { f.schwelle = 3.0; }); }},
+        {"a sprint", [&] { return store.aendernTeil(id, ProjektTeil::Sprint{sprint}, [&](Sprint& s) { s.ziel = text; }); }},
+        {"a knowledge entry", [&] { return store.aendernTeil(id, ProjektTeil::Wissen{wissen}, [&](WissensEintrag& w) { w.name = text; }); }},
+        {"a booking", [&] { return store.aendernTeil(id, ProjektTeil::Eingang{eingang}, [&](Taetigkeit& t) { t.stunden = 1.5; }); }},
+    };
+    for (const auto& [fall, aendern] : genommen) {
+        SCOPED_TRACE(fall);
+        EXPECT_TRUE(aendern());
+        EXPECT_FALSE(store.abgelehnt());
+    }
+    EXPECT_EQ(beob.gezaehlt.count(), qsizetype(genommen.size()));
+
+    // Taken from the file again, every change is there.
+    store.flush();
+    EXPECT_FALSE(store.speicherFehler());
+    ProjectStore gelesen;
+    const Project* p = gelesen.project(id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->risiken[0].titel, text);
+    EXPECT_EQ(p->gates[0].budgetPT, 2.5);
+    EXPECT_EQ(p->raci[0].responsible, text);
+    EXPECT_EQ(p->beteiligte[0].funktion, text);
+    EXPECT_EQ(p->beteiligte[0].organisation, text);
+    EXPECT_EQ(p->firmen[0].name, text);
+    EXPECT_EQ(p->flows[0].schwelle, 3.0);
+    EXPECT_EQ(p->sprints[0].ziel, text);
+    EXPECT_EQ(p->wissen[0].name, text);
+    EXPECT_EQ(p->zeitEingang[0].stunden, 1.5);
+
+    // A bad number synced into the gate: a good key in the risk finds it, as
+    // the writer would, and so does one in the gate itself.
+    Project eingegangen = *store.project(id);
+    eingegangen.gates[0].budgetPT = inf;
+    store.applyFromSync(eingegangen);
+    EXPECT_FALSE(store.aendernTeil(id, ProjektTeil::Risiko{risiko}, [](ProjektRisiko& r) { r.gegenmassnahme = QStringLiteral("Prüfen"); }));
+    EXPECT_TRUE(store.abgelehnt());
+    EXPECT_TRUE(store.project(id)->risiken[0].gegenmassnahme.isEmpty());
+    store.applyFromSync(eingegangen);
+    EXPECT_FALSE(store.aendernTeil(id, ProjektTeil::RaciZeile{raci}, [](RACIEintrag& r) { r.informed = QStringLiteral("Ina"); }));
+    EXPECT_TRUE(store.project(id)->raci[0].informed.isEmpty());
+}
+
+// An entry a sync removed while its card was still open takes no change,
+// and neither does the entry that now stands where it stood: the change
+// answers false, saves nothing and refuses nothing.
+TEST_F(AendernTest, AChangeOfAnEntryGoneMeanwhileReachesNoOtherEntry)
+{
+    ProjectStore store;
+    const QString id = store.create(QStringLiteral("Neubau")).id;
+    const QUuid weg = QUuid::createUuid(), bleibt = QUuid::createUuid();
+    ASSERT_TRUE(store.aendern(id, [&](Project& p) {
+        p.risiken = {{.id = weg, .titel = QStringLiteral("A")}, {.id = bleibt, .titel = QStringLiteral("B")}};
+        p.raci = {{.id = weg, .aufgabe = QStringLiteral("A")}, {.id = bleibt, .aufgabe = QStringLiteral("B")}};
+        p.beteiligte = {{.id = weg, .name = QStringLiteral("A")}, {.id = bleibt, .name = QStringLiteral("B")}};
+    }));
+    Project eingegangen = *store.project(id);
+    eingegangen.risiken.erase(eingegangen.risiken.begin());
+    eingegangen.raci.erase(eingegangen.raci.begin());
+    eingegangen.beteiligte.erase(eingegangen.beteiligte.begin());
+    store.applyFromSync(eingegangen);
+    store.flush();
+    Beobachtung beob(store);
+    const qint64 geschrieben = beob.geschrieben();
+
+    bool gerufen = false;
+    EXPECT_FALSE(store.aendernTeil(id, ProjektTeil::Risiko{weg}, [&](ProjektRisiko& r) { gerufen = true; r.titel = QStringLiteral("X"); }));
+    EXPECT_FALSE(store.aendernTeil(id, ProjektTeil::RaciZeile{weg}, [&](RACIEintrag& r) { gerufen = true; r.aufgabe = QStringLiteral("X"); }));
+    EXPECT_FALSE(store.aendernTeil(id, ProjektTeil::Beteiligter{weg}, [&](Beteiligter& b) { gerufen = true; b.name = QStringLiteral("X"); }));
+    EXPECT_FALSE(gerufen);
+    EXPECT_FALSE(store.abgelehnt());
+    EXPECT_TRUE(*store.project(id) == eingegangen);
+    EXPECT_EQ(beob.geschrieben(), geschrieben);
+    EXPECT_EQ(beob.gezaehlt.count(), 0);
 }
 
 TEST_F(AendernTest, PeopleAndMeetingsRefuseAChangeThatCouldNotBeWritten)

@@ -78,5 +78,39 @@ TEST_F(NichtUebernommenTest, TellsAChangeToARecordGoneOrRefusedAndNothingElse)
     }
 }
 
+// A change of one entry of a list (a risk, a row) whose entry a sync took is
+// told, though the project is still there; one that changes nothing in an
+// entry still there is not.
+TEST_F(NichtUebernommenTest, TellsAChangeToAnEntryGoneFromAProjectStillThere)
+{
+    ProjectStore projects;
+    const QString id = projects.create(u"Nord"_s).id;
+    const QUuid weg = QUuid::createUuid(), da = QUuid::createUuid();
+    ASSERT_TRUE(projects.aendern(id, [&](Project& p) { p.risiken = {{.id = weg}, {.id = da}}; }));
+    Project eingegangen = *projects.project(id);
+    eingegangen.risiken.erase(eingegangen.risiken.begin());
+    projects.applyFromSync(eingegangen);
+
+    QWidget ansicht;
+    auto* feld = new QLineEdit(&ansicht);
+    (new QVBoxLayout(&ansicht))->addWidget(feld);
+    ansicht.show();
+    QApplication::setActiveWindow(&ansicht);
+    feld->setFocus();
+    QToolTip::hideText();
+    QApplication::processEvents();
+
+    const ProjektTeil::Risiko bleibt{da};
+    ASSERT_FALSE(projects.aendernTeil(id, bleibt, [](ProjektRisiko&) { return false; }));
+    EXPECT_FALSE(NichtUebernommen::meldenTeil(&ansicht, projects, id, bleibt));
+    EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+
+    const ProjektTeil::Risiko gegangen{weg};
+    ASSERT_FALSE(projects.aendernTeil(id, gegangen, [](ProjektRisiko& r) { r.titel = u"getippt"_s; }));
+    EXPECT_TRUE(NichtUebernommen::meldenTeil(&ansicht, projects, id, gegangen));
+    EXPECT_EQ(QToolTip::text(), u"Nicht gespeichert — der Eintrag wurde inzwischen entfernt."_s);
+    projects.flush();
+}
+
 } // namespace
 } // namespace kx::test

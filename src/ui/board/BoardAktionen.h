@@ -16,6 +16,8 @@ struct BoardAktionen {
     std::function<const Project*()> projekt;
     // Applies a change to the stored project (nothing when it is gone).
     std::function<void(const std::function<void(Project&)>&)> aendern;
+    // Applies a change to that gate alone (nothing when it is gone).
+    std::function<void(const QUuid& gateId, const std::function<void(ProjektGate&)>&)> gate;
     std::function<bool(const QString& key, bool standard)> offen;
     std::function<void(const QString& key, bool standard)> umschalten;
     std::function<void(const QUuid&)> oeffnen;

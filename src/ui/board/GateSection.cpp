@@ -1,7 +1,6 @@
 #include "ui/board/GateSection.h"
 
 #include "base/Clock.h"
-#include "model/ProjektPlanung.h"
 #include "planning/Board.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
@@ -272,9 +271,7 @@ QWidget* GateSection::baueHinzufuegen()
 
 void GateSection::setzen(const std::function<void(ProjektGate&)>& aenderung)
 {
-    const QUuid id = m_gateId;
-    // A gate gone meanwhile takes nothing; its card goes as the board follows the store.
-    m_aktionen.aendern([&](Project& p) { (void)ProjektPlanung::gateAendern(p, id, aenderung); });
+    m_aktionen.gate(m_gateId, aenderung);
 }
 
 void GateSection::folgen(const Project& projekt, const std::vector<Person>& personen, const Board::Eintraege& eintraege)

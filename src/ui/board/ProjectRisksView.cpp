@@ -78,7 +78,13 @@ RisikoSection* ProjectRisksView::karte(const QString& schluessel)
         if (!m_projects.aendern(m_projectId, [&](Project& projekt) { f(projekt); }))
             NichtUebernommen::melden(this, m_projects, m_projectId);
     };
-    auto* karte = new RisikoSection(QUuid::fromString(schluessel), aendern);
+    const ProjektTeil::Risiko teil{QUuid::fromString(schluessel)};
+    // A risk gone meanwhile takes nothing, and the user is told while the card is still there.
+    const auto risiko = [this, teil](const std::function<void(ProjektRisiko&)>& f) {
+        if (!m_projects.aendernTeil(m_projectId, teil, f))
+            NichtUebernommen::meldenTeil(this, m_projects, m_projectId, teil);
+    };
+    auto* karte = new RisikoSection(teil.id, aendern, risiko);
     karteFolgen(karte, schluessel);
     return karte;
 }

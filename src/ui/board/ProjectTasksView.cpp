@@ -33,6 +33,7 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     setObjectName(QStringLiteral("board"));
     m_aktionen = {.projekt = [this] { return m_projekt.get(); },
                   .aendern = [this](const std::function<void(Project&)>& f) { aendern(f); },
+                  .gate = [this](const QUuid& id, const std::function<void(ProjektGate&)>& f) { gateAendern(id, f); },
                   .offen = [this](const QString& key, bool standard) { return m_offen.value(key, standard); },
                   .umschalten =
                       [this](const QString& key, bool standard) {
@@ -125,6 +126,14 @@ void ProjectTasksView::aendern(const std::function<void(Project&)>& aenderung)
     // The stored state is what the screen shows already, but for the field
     // still held for the user: it says why its value was not taken.
     NichtUebernommen::melden(this, m_projects, m_projectId);
+}
+
+void ProjectTasksView::gateAendern(const QUuid& gateId, const std::function<void(ProjektGate&)>& aenderung)
+{
+    // A gate gone meanwhile takes nothing, and the user is told while its card is still there.
+    const ProjektTeil::Gate teil{gateId};
+    if (!m_projects.aendernTeil(m_projectId, teil, aenderung))
+        NichtUebernommen::meldenTeil(this, m_projects, m_projectId, teil);
 }
 
 void ProjectTasksView::hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId)

@@ -50,6 +50,7 @@ private:
     void gateKarteFolgen(GateSection* karte);
     void hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId);
     void aendern(const std::function<void(Project&)>& aenderung);
+    void gateAendern(const QUuid& gateId, const std::function<void(ProjektGate&)>& aenderung);
     QWidget* baueFortschritt();
 
     ProjectStore& m_projects;

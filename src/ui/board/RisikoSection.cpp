@@ -50,10 +50,11 @@ QString quelleText(const QString& gespeichert)
 
 } // namespace
 
-RisikoSection::RisikoSection(const QUuid& risikoId, Aendern aendern, QWidget* parent)
+RisikoSection::RisikoSection(const QUuid& risikoId, Aendern aendern, AendernRisiko risiko, QWidget* parent)
     : QWidget(parent)
     , m_id(risikoId)
     , m_aendern(std::move(aendern))
+    , m_risiko(std::move(risiko))
 {
     setObjectName(QStringLiteral("risikoKarte"));
     auto* stapel = new QVBoxLayout(this);
@@ -168,9 +169,7 @@ QButtonGroup* RisikoSection::stufen(const QString& kurz, const QString& name, QL
 
 void RisikoSection::setzen(const std::function<void(ProjektRisiko&)>& aenderung)
 {
-    const QUuid id = m_id;
-    // A risk gone meanwhile takes nothing; its card goes as the list follows the store.
-    m_aendern([&](Project& p) { (void)ProjektPlanung::risikoAendern(p, id, aenderung); });
+    m_risiko(aenderung);
 }
 
 void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)

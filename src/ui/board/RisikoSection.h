@@ -20,14 +20,16 @@ class PersonDropdown;
 class ScoreBadge;
 
 // The card of one risk: score badge, number, title, delete; probability and
-// impact pickers, status menu, owner, source; countermeasure. Every edit
-// goes through `aendern` at once; the card only refreshes its widgets.
+// impact pickers, status menu, owner, source; countermeasure. Every edit of
+// the risk goes through `risiko` at once, which reaches that risk alone;
+// removing it through `aendern`. The card only refreshes its widgets.
 class RisikoSection : public QWidget {
     Q_OBJECT
 public:
     using Aendern = std::function<void(const std::function<void(Project&)>&)>;
+    using AendernRisiko = std::function<void(const std::function<void(ProjektRisiko&)>&)>;
 
-    RisikoSection(const QUuid& risikoId, Aendern aendern, QWidget* parent = nullptr);
+    RisikoSection(const QUuid& risikoId, Aendern aendern, AendernRisiko risiko, QWidget* parent = nullptr);
 
     const QUuid& risikoId() const { return m_id; }
     void folgen(const Project& projekt, const ProjektRisiko& risiko);
@@ -47,6 +49,7 @@ private:
 
     QUuid m_id;
     Aendern m_aendern;
+    AendernRisiko m_risiko;
     ScoreBadge* m_badge;
     QLabel* m_nummer;
     QLineEdit* m_titel;

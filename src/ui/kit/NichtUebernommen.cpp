@@ -40,6 +40,16 @@ bool melden(QWidget* ansicht, const ProjectStore& store, const QString& projectI
     return zeigen(ansicht, store, store.project(projectId) != nullptr);
 }
 
+bool melden(QWidget* ansicht, const ProjectStore& store, const QString& projectId, bool teilDa)
+{
+    return zeigen(ansicht, store, teilDa && store.project(projectId) != nullptr);
+}
+
+const Project* projekt(const ProjectStore& store, const QString& projectId)
+{
+    return store.project(projectId);
+}
+
 bool melden(QWidget* ansicht, const PersonStore& store, const QUuid& personId)
 {
     return zeigen(ansicht, store, store.person(personId) != nullptr);

@@ -8,14 +8,15 @@ class QWidget;
 namespace kx {
 
 class PersonStore;
+struct Project;
 class ProjectStore;
 class SessionStore;
 class Store;
 
 // What a screen says when a store did not take the user's change because its
 // record is gone meanwhile or the change could not have been saved. A change
-// declined while the record is still there (nothing to change, or a part of
-// it gone that the screen drops as it follows the store) is not told.
+// declined while the record is still there (nothing to change) is not told;
+// one of a part of a project that is gone is, through meldenTeil().
 namespace NichtUebernommen {
 
 // The store's reason when it refused the change, else that the record is gone.
@@ -27,6 +28,19 @@ QString text(const Store& store);
 bool melden(QWidget* ansicht, const ProjectStore& store, const QString& projectId);
 bool melden(QWidget* ansicht, const PersonStore& store, const QUuid& personId);
 bool melden(QWidget* ansicht, const SessionStore& store, const QString& sessionId);
+
+// The same for a change of one part of a project (ProjektTeil): tells as
+// well when the project is there but the part is gone, as when a sync took
+// the risk or row the user is typing into.
+bool melden(QWidget* ansicht, const ProjectStore& store, const QString& projectId, bool teilDa);
+// The project as stored now, none when it is gone.
+const Project* projekt(const ProjectStore& store, const QString& projectId);
+template<class Teil>
+bool meldenTeil(QWidget* ansicht, const ProjectStore& store, const QString& projectId, const Teil& teil)
+{
+    const Project* p = projekt(store, projectId);
+    return melden(ansicht, store, projectId, p && teil.in(*p));
+}
 
 } // namespace NichtUebernommen
 } // namespace kx

@@ -269,8 +269,9 @@ void RaciSection::personMenueFuellen()
 
 void RaciSection::zelleSchreiben(const QUuid& zeile, QString RACIEintrag::*feld, const QString& text)
 {
-    if (!m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, zeile, feld, text); }))
-        NichtUebernommen::melden(this, m_u.projects, m_u.projectId);
+    const ProjektTeil::RaciZeile teil{zeile};
+    if (!m_u.projects.aendernTeil(m_u.projectId, teil, [&](RACIEintrag& r) { return ProjektTeam::raciZelleSetzen(r, feld, text); }))
+        NichtUebernommen::meldenTeil(this, m_u.projects, m_u.projectId, teil);
 }
 
 void RaciSection::nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, const QString& name)

@@ -172,8 +172,9 @@ void WissensbasisSection::hinzufuegen(WissensEintrag::Art art)
 
 void WissensbasisSection::bearbeiten(const QUuid& id, QString WissensEintrag::*feld, const QString& text)
 {
-    if (!m_projects.aendern(m_projectId, [&](Project& p) { return ProjektWissen::eintragFeldSetzen(p, id, feld, text); }))
-        NichtUebernommen::melden(this, m_projects, m_projectId);
+    const ProjektTeil::Wissen teil{id};
+    if (!m_projects.aendernTeil(m_projectId, teil, [&](WissensEintrag& e) { e.*feld = text; }))
+        NichtUebernommen::meldenTeil(this, m_projects, m_projectId, teil);
 }
 
 void WissensbasisSection::loeschen(const QUuid& id)

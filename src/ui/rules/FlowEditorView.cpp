@@ -2,7 +2,6 @@
 
 #include "ai/KI.h"
 #include "base/UserDefaults.h"
-#include "model/ProjektFlows.h"
 #include "model/TextMatch.h"
 #include "rules/Flows.h"
 #include "stores/ProjectStore.h"
@@ -185,11 +184,12 @@ const Flow* FlowEditorView::flow() const
     return it == p->flows.end() ? nullptr : &*it;
 }
 
-// A write to a rule or project that is gone changes nothing and says nothing.
+// A write to a rule or project that is gone changes nothing and says so.
 void FlowEditorView::schreiben(const std::function<void(Flow&)>& aenderung)
 {
-    if (!m_projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::regelAendern(p, m_flowId, aenderung); }))
-        NichtUebernommen::melden(this, m_projects, m_projectId);
+    const ProjektTeil::Regel teil{m_flowId};
+    if (!m_projects.aendernTeil(m_projectId, teil, aenderung))
+        NichtUebernommen::meldenTeil(this, m_projects, m_projectId, teil);
 }
 
 void FlowEditorView::folgen()

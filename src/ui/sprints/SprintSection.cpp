@@ -36,8 +36,10 @@ SprintSection::SprintSection(ProjectStore& projects, QString projectId, std::fun
         .projekt = [this] { return m_projekt.get(); },
         .setSprint =
             [this](const QUuid& id, const std::function<void(Sprint&)>& f) {
-                // A sprint gone meanwhile takes nothing; its card goes as the screen follows the store.
-                aendern([&](Project& p) { (void)ProjektPlanung::sprintAendern(p, id, f); });
+                // A sprint gone meanwhile takes nothing, and the user is told while its card is still there.
+                const ProjektTeil::Sprint teil{id};
+                if (!m_projects.aendernTeil(m_projectId, teil, f))
+                    NichtUebernommen::meldenTeil(this, m_projects, m_projectId, teil);
             },
         .loeschen = [this](const QUuid& id) { aendern([&](Project& p) { SprintPlanung::loescheSprint(p, id); }); },
         .zeilen = {.oeffnen = [this](const QUuid& id) { m_onOpenTask(id); },

@@ -86,8 +86,9 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
     // Typed or shown from the store: the field fits the name either way.
     connect(m_name, &QLineEdit::textChanged, this, &FirmaSection::nameBreite);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!m_z.aendern([&](Project& p) { ProjektTeam::firmaUmbenennen(p, m_id, t); }))
-            NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
+        const ProjektTeil::Firma teil{m_id};
+        if (!m_z.aendernTeil(teil, [&](Firmendaten& f) { ProjektTeam::firmaUmbenennen(f, t); }))
+            NichtUebernommen::meldenTeil(this, m_z.projects, m_z.projectId, teil);
     });
 
     m_rolle = new Kapsel(flaeche);

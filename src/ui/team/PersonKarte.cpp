@@ -258,8 +258,9 @@ void PersonKarte::kontaktSchreiben(bool email, const QString& text)
 
 void PersonKarte::setzen(QString Beteiligter::*feld, const QString& text)
 {
-    if (!m_z.aendern([&](Project& p) { return ProjektTeam::beteiligterSetzen(p, m_id, feld, text); }))
-        NichtUebernommen::melden(this, m_z.projects, m_z.projectId);
+    const ProjektTeil::Beteiligter teil{m_id};
+    if (!m_z.aendernTeil(teil, [&](Beteiligter& b) { return ProjektTeam::beteiligterSetzen(b, feld, text); }))
+        NichtUebernommen::meldenTeil(this, m_z.projects, m_z.projectId, teil);
 }
 
 void PersonKarte::aufnehmen()

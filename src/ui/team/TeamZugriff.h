@@ -29,6 +29,12 @@ struct TeamZugriff {
     {
         return projects.aendern(projectId, std::forward<F>(aenderung));
     }
+    // The same for a change that reaches one part of the project alone (a
+    // participant, a firm); false as well when that part is gone.
+    template<class Teil, class F> [[nodiscard]] bool aendernTeil(const Teil& teil, F&& aenderung) const
+    {
+        return projects.aendernTeil(projectId, teil, std::forward<F>(aenderung));
+    }
 };
 
 } // namespace kx

@@ -208,8 +208,13 @@ Taetigkeit ZeitEingangView::lies(const QUuid& id) const
 
 void ZeitEingangView::schreibe(const QUuid& id, const Taetigkeit& neu)
 {
-    if (!m_q.projekte.aendern(m_projectId, [&](Project& p) { return taetigkeitErsetzen(p.zeitEingang, id, neu); }))
-        NichtUebernommen::melden(this, m_q.projekte, m_projectId);
+    const ProjektTeil::Eingang teil{id};
+    const auto ersetzen = [&](Taetigkeit& t) {
+        t = neu;
+        t.id = id;
+    };
+    if (!m_q.projekte.aendernTeil(m_projectId, teil, ersetzen))
+        NichtUebernommen::meldenTeil(this, m_q.projekte, m_projectId, teil);
 }
 
 void ZeitEingangView::verwerfen(const QUuid& id)
