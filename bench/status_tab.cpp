@@ -254,6 +254,8 @@ int main(int argc, char* argv[])
 
     std::vector<Messung> kalt;
     einmal([&] { return statusTab(u); }, kalt);
+    rahmen.resize(1600, 1000);
+    QApplication::processEvents();
     const Messung warm = bauenUndMalen([&] { return statusTab(u); });
     const Messung warmOhneNamen = bauenUndMalen([&] { return statusTab(ohneNamen); });
     std::vector<std::pair<QSize, Messung>> breiten;
