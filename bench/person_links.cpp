@@ -75,7 +75,7 @@ int main()
     });
     const double jeText = bench::medianMs(1, [&] {
         for (const QString& t : texte.mid(0, 200))
-            PersonLinker::attributed(t, kandidaten);
+            PersonLinker::Muster(kandidaten).verweise(t);
     }) * 10.0;
 
     std::printf("person_links: %lld texts, %zu candidates, %zu links, %zu indexOf hits\n", qlonglong(texte.size()),

@@ -1,12 +1,20 @@
 // The Status tab of a project with 2 000 tasks, 30 gates, a pool of 200
 // persons and 300 analysed meetings: the roll-up, the analysis and the
-// decision log built and painted, beside the bare criticality and escalation
-// computations on the same data in the same run; and one keystroke in a cell
-// of a RACI matrix of 300 rows until it is saved and painted.
+// decision log built, laid out and painted, beside the bare criticality and
+// escalation computations on the same data in the same run; and one
+// keystroke in a cell of a RACI matrix of 300 rows until it is saved and
+// painted. The analysis (status, summary, 24 work packages) and every
+// decision name participants, as linked texts; the same tab with texts that
+// name nobody is measured beside it.
 //
-//   status_tab [runs]
-//   status_tab --zeigen PREFIX   saves the tab at 1600x1000 and 1024x700, top
-//                                and scrolled to the decision log, as PREFIX-*.png
+// The first build of the process is timed on its own (cold: no text shaped,
+// no pattern compiled yet), then the tab again at 1600x1000, 1024x700 and
+// 760x520 (warm). Beside each: how often the linked texts laid out their
+// text for a height, and how many name patterns were compiled.
+//
+//   status_tab [runs] [BREITExHOEHE]   the size of the cold build, 1600x1000 unless given
+//   status_tab --zeigen PREFIX         saves the tab at 1600x1000 and 1024x700, top
+//                                      and scrolled to the decision log, as PREFIX-*.png
 #include "base/Clock.h"
 #include "base/Ortszeit.h"
 #include "planning/Arbeitspool.h"
@@ -18,14 +26,18 @@
 #include "support/Nachgefuehrt.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
+#include "model/PersonLinker.h"
 #include "sync/SyncEngine.h"
 #include "ui/overview/EntscheidungsLog.h"
 #include "ui/overview/ProjektRollup.h"
 #include "ui/overview/ProjektStatusView.h"
 #include "ui/overview/RaciKarte.h"
 #include "ui/overview/RaciSection.h"
+#include "ui/people/PersonQuickView.h"
+#include "ui/people/VerlinkterText.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -35,8 +47,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -61,9 +73,16 @@ void statusPool(PersonStore& personen)
     personen.setPersonen(pool);
 }
 
-QString statusProjekt(ProjectStore& projects, SessionStore& sessions, const PersonStore& personen)
+// A text of the analysis naming two participants, or nobody.
+QString genannt(bool mitNamen, int i, const QString& rest)
 {
-    Project p = projects.create(QStringLiteral("Werk Nord"));
+    return mitNamen ? QStringLiteral("Person %1 und Person %2 ").arg(i % 40).arg((i + 7) % 40) + rest
+                    : QStringLiteral("Das Team ") + rest;
+}
+
+QString statusProjekt(ProjectStore& projects, SessionStore& sessions, const PersonStore& personen, bool mitNamen)
+{
+    Project p = projects.create(mitNamen ? QStringLiteral("Werk Nord") : QStringLiteral("Werk Süd"));
     p.planungAktiv = true;
     for (int i = 0; i < 40; ++i)
         p.beteiligte.push_back({.id = QUuid::createUuid(), .name = QStringLiteral("Person %1").arg(i),
@@ -85,21 +104,24 @@ QString statusProjekt(ProjectStore& projects, SessionStore& sessions, const Pers
         p.aufgaben.push_back(std::move(a));
     }
     p.zeitEingang = {Taetigkeit{.stunden = 2.5}};
-    p.analysis = ProjectAnalysis{.status = QStringLiteral("Person 1 und Person 2 halten den Termin."),
-                                 .summary = QStringLiteral("Die Schnittstellen sind zur Hälfte abgenommen."),
-                                 .struktur = {QStringLiteral("AP 1"), QStringLiteral("AP 2")}};
+    const QString lang = QStringLiteral("halten den Termin der Abnahme, solange die Schnittstellen zum Altsystem bis zum "
+                                        "Ende des Monats geprüft und die offenen Punkte aus dem Lenkungskreis geklärt sind. ");
+    p.analysis = ProjectAnalysis{.status = genannt(mitNamen, 1, lang + genannt(mitNamen, 3, lang)),
+                                 .summary = genannt(mitNamen, 5, lang + lang + genannt(mitNamen, 9, lang))};
+    for (int i = 0; i < 24; ++i)
+        p.analysis->struktur.push_back(QStringLiteral("AP %1: ").arg(i + 1) + genannt(mitNamen, i, QStringLiteral("liefern die Schnittstelle")));
     for (int i = 0; i < 300; ++i)
         p.raci.push_back({.id = QUuid::createUuid(), .aufgabe = QStringLiteral("Deliverable %1").arg(i),
                           .responsible = QStringLiteral("Person %1").arg(i % 40), .accountable = QStringLiteral("Person 3, Person 4")});
     projects.update(p);
     for (int i = 0; i < 300; ++i) {
         Session s;
-        s.id = QStringLiteral("m%1").arg(i);
+        s.id = QStringLiteral("%1-m%2").arg(p.id).arg(i);
         s.title = QStringLiteral("Jour fixe %1").arg(i);
         s.createdAt = Date::fromDateTime(jetzt.addDays(-i));
         s.projectId = p.id;
         s.analysis.emplace();
-        s.analysis->entscheidungen = {QStringLiteral("Person %1 übernimmt die Abnahme.").arg(i % 40), QStringLiteral("Termin bleibt.")};
+        s.analysis->entscheidungen = {genannt(mitNamen, i, QStringLiteral("übernehmen die Abnahme.")), QStringLiteral("Termin bleibt.")};
         sessions.add(s);
     }
     return p.id;
@@ -135,6 +157,26 @@ int zeigen(const UebersichtUmgebung& u, const QString& praefix)
     return 0;
 }
 
+// The size of the cold build: "BREITExHOEHE".
+QSize groesseLesen(const char* text)
+{
+    const QList<QByteArray> teile = QByteArray(text).split('x');
+    bool ok1 = false, ok2 = false;
+    const QSize g = teile.size() == 2 ? QSize(teile[0].toInt(&ok1), teile[1].toInt(&ok2)) : QSize();
+    if (!ok1 || !ok2 || g.width() < 200 || g.height() < 200) {
+        std::fprintf(stderr, "status_tab: Größe »%s« ist nicht BREITExHOEHE\n", text);
+        std::exit(2);
+    }
+    return g;
+}
+
+struct Messung {
+    double wand = 0;
+    double cpu = 0;
+    double layouts = 0; // text layouts for a height per linked text, per build
+    double muster = 0; // name patterns compiled per build
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -144,6 +186,7 @@ int main(int argc, char* argv[])
     bench::privateUmgebung(tmp.path());
     const bool zeigeModus = argc == 3 && qstrcmp(argv[1], "--zeigen") == 0;
     const int laeufe = argc > 1 && !zeigeModus ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : bench::kurzOder(15, 1);
+    const QSize kaltGroesse = argc > 2 && !zeigeModus ? groesseLesen(argv[2]) : QSize(1600, 1000);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     ProjectStore projects;
@@ -151,32 +194,81 @@ int main(int argc, char* argv[])
     PersonStore personen;
     SyncEngine sync;
     statusPool(personen);
-    const QString id = statusProjekt(projects, sessions, personen);
+    const QString id = statusProjekt(projects, sessions, personen, true);
+    const QString ohneNamenId = statusProjekt(projects, sessions, personen, false);
     const UebersichtUmgebung u{.projects = projects, .personen = personen, .sessions = sessions, .sync = sync, .projectId = id};
+    UebersichtUmgebung ohneNamen = u;
+    ohneNamen.projectId = ohneNamenId;
     if (zeigeModus)
         return zeigen(u, QString::fromLocal8Bit(argv[2]));
 
     QScrollArea rahmen;
     rahmen.setWidgetResizable(true);
-    rahmen.resize(1600, 1000);
+    rahmen.resize(kaltGroesse);
     rahmen.show();
-    // Wall time and the UI thread's processor time of one build and paint.
-    std::vector<double> cpu;
-    const auto bauenUndMalen = [&](const std::function<QWidget*()>& bauen) {
-        cpu.clear();
-        const double wand = bench::medianMs(laeufe, [&] {
-            const double vorher = bench::threadCpuMs();
-            rahmen.setWidget(bauen());
-            rahmen.repaint();
-            cpu.push_back(bench::threadCpuMs() - vorher);
-        }, [&] { delete rahmen.takeWidget(); });
-        std::ranges::sort(cpu);
-        return std::pair{wand, cpu[cpu.size() / 2]};
+    QApplication::processEvents();
+    int nichtGefolgt = 0;
+    // One build until laid out and painted, as a user waits for it: the
+    // layout requests and deferred steps it posts run before the paint.
+    const auto einmal = [&](const std::function<QWidget*()>& bauen, std::vector<Messung>& mess) {
+        const qint64 layoutsVorher = VerlinkterText::textLayouts();
+        const qint64 musterVorher = PersonLinker::kompilierungen();
+        QElapsedTimer uhr;
+        uhr.start();
+        const double vorher = bench::threadCpuMs();
+        rahmen.setWidget(bauen());
+        QApplication::processEvents();
+        rahmen.repaint();
+        const double cpu = bench::threadCpuMs() - vorher;
+        const double wand = double(uhr.nsecsElapsed()) / 1e6;
+        if (!bench::nachgefuehrt(rahmen))
+            ++nichtGefolgt;
+        const auto texte = rahmen.widget()->findChildren<VerlinkterText*>().size();
+        mess.push_back({wand, cpu, texte > 0 ? double(VerlinkterText::textLayouts() - layoutsVorher) / double(texte) : 0,
+                        double(PersonLinker::kompilierungen() - musterVorher)});
+        delete rahmen.takeWidget();
     };
-    const auto [zeigen, zeigenCpu] = bauenUndMalen([&] { return statusTab(u); });
-    const auto [rollup, rollupCpu] = bauenUndMalen([&] { return new ProjektRollup(u); });
-    const auto [auswertung, auswertungCpu] = bauenUndMalen([&] { return new ProjektStatusView(u); });
-    const auto [log, logCpu] = bauenUndMalen([&] { return new EntscheidungsLog(u); });
+    const auto median = [](std::vector<Messung> mess) {
+        Messung m;
+        const auto mitte = [&](auto feld) {
+            std::ranges::sort(mess, {}, feld);
+            return mess[mess.size() / 2].*feld;
+        };
+        m.wand = mitte(&Messung::wand);
+        m.cpu = mitte(&Messung::cpu);
+        m.layouts = mitte(&Messung::layouts);
+        m.muster = mitte(&Messung::muster);
+        return m;
+    };
+    const auto bauenUndMalen = [&](const std::function<QWidget*()>& bauen) {
+        std::vector<Messung> mess;
+        for (int i = 0; i < laeufe; ++i)
+            einmal(bauen, mess);
+        return median(std::move(mess));
+    };
+    const auto zeile = [](const char* was, const Messung& m, const char* ziel) {
+        std::printf("%s: %s ms%s, UI-Prozessorzeit %s ms; Textlayouts je verlinktem Text %s, Namensmuster kompiliert %s\n", was,
+                    bench::zahl(m.wand, 1).constData(), ziel, bench::zahl(m.cpu, 1).constData(), bench::zahl(m.layouts, 1).constData(),
+                    bench::zahl(m.muster, 0).constData());
+    };
+
+    std::vector<Messung> kalt;
+    einmal([&] { return statusTab(u); }, kalt);
+    rahmen.resize(1600, 1000);
+    QApplication::processEvents();
+    const Messung warm = bauenUndMalen([&] { return statusTab(u); });
+    const Messung warmOhneNamen = bauenUndMalen([&] { return statusTab(ohneNamen); });
+    std::vector<std::pair<QSize, Messung>> breiten;
+    for (const QSize g : {QSize(1024, 700), QSize(760, 520)}) {
+        rahmen.resize(g);
+        QApplication::processEvents();
+        breiten.emplace_back(g, bauenUndMalen([&] { return statusTab(u); }));
+    }
+    rahmen.resize(1600, 1000);
+    QApplication::processEvents();
+    const Messung rollup = bauenUndMalen([&] { return new ProjektRollup(u); });
+    const Messung auswertung = bauenUndMalen([&] { return new ProjektStatusView(u); });
+    const Messung log = bauenUndMalen([&] { return new EntscheidungsLog(u); });
 
     const Project& p = *projects.project(id);
     const Date heute = Date::now();
@@ -199,7 +291,7 @@ int main(int argc, char* argv[])
     QLineEdit* zelle = karten.back()->zelle(2);
     zelle->setFocus();
     const qint64 zaehlerVorher = projects.changeCounter();
-    int nichtGefolgt = 0;
+    int tasteNichtGefolgt = 0;
     // The key, its save, the section following its project in the next turn, the paint.
     const double taste = bench::medianMs(laeufe, [&] {
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -207,22 +299,28 @@ int main(int argc, char* argv[])
         QCoreApplication::sendPostedEvents();
         rahmen.repaint();
         if (!bench::nachgefuehrt(rahmen))
-            ++nichtGefolgt;
+            ++tasteNichtGefolgt;
     });
-    if (projects.changeCounter() != zaehlerVorher + laeufe || nichtGefolgt > 0) {
-        std::fprintf(stderr, "status_tab: %lld von %d Tastendrücken gespeichert, %d nicht nachgeführt, die Messung misst nichts\n",
-                     static_cast<long long>(projects.changeCounter() - zaehlerVorher), laeufe, nichtGefolgt);
+    if (projects.changeCounter() != zaehlerVorher + laeufe || tasteNichtGefolgt > 0 || nichtGefolgt > 0) {
+        std::fprintf(stderr, "status_tab: %lld von %d Tastendrücken gespeichert, %d nicht nachgeführt, %d Aufbauten nicht nachgeführt, die Messung misst nichts\n",
+                     static_cast<long long>(projects.changeCounter() - zaehlerVorher), laeufe, tasteNichtGefolgt, nichtGefolgt);
         return 1;
     }
 
-    std::printf("Status-Tab bauen und malen: %s ms (Ziel ≤ 100), UI-Prozessorzeit %s ms\n", bench::zahl(zeigen, 1).constData(),
-                bench::zahl(zeigenCpu, 1).constData());
+    std::printf("Plattform %s, Schriften: %s\n", qPrintable(QGuiApplication::platformName()), qPrintable(QApplication::font().family()));
+    const QByteArray kaltName = QStringLiteral("Status-Tab kalt (erster Aufbau), %1x%2").arg(kaltGroesse.width()).arg(kaltGroesse.height()).toUtf8();
+    zeile(kaltName.constData(), kalt.front(), " (Ziel ≤ 50)");
+    zeile("Status-Tab warm, 1600x1000", warm, " (Ziel ≤ 50)");
+    for (const auto& [g, m] : breiten) {
+        const QByteArray name = QStringLiteral("Status-Tab warm, %1x%2").arg(g.width()).arg(g.height()).toUtf8();
+        zeile(name.constData(), m, " (Ziel ≤ 50)");
+    }
+    zeile("Status-Tab warm, Texte ohne Namen, 1600x1000", warmOhneNamen, "");
     std::printf("  davon nackt kritikalitaet + eskalationen: %s ms (Verhältnis %s)\n", bench::zahl(rechnen, 1).constData(),
-                bench::zahl(rechnen > 0 ? zeigen / rechnen : 0, 1).constData());
-    for (const auto& [name, wand, prozessor] : {std::tuple{"Rollup", rollup, rollupCpu}, std::tuple{"Auswertung", auswertung, auswertungCpu},
-                                                std::tuple{"Entscheidungs-Log", log, logCpu}})
-        std::printf("  %s allein: %s ms, UI-Prozessorzeit %s ms\n", name, bench::zahl(wand, 1).constData(),
-                    bench::zahl(prozessor, 1).constData());
+                bench::zahl(rechnen > 0 ? warm.wand / rechnen : 0, 1).constData());
+    for (const auto& [name, m] : {std::pair{"  Rollup allein", rollup}, std::pair{"  Auswertung allein", auswertung},
+                                  std::pair{"  Entscheidungs-Log allein", log}})
+        zeile(name, m, "");
     std::printf("Ein Tastendruck in einer Zelle von 300 RACI-Zeilen: %s ms (Ziel ≤ 16)\n", bench::zahl(taste, 2).constData());
     return 0;
 }

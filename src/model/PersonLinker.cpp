@@ -3,6 +3,7 @@
 #include "base/Graphemes.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -116,8 +117,49 @@ std::vector<Kandidat> kandidaten(const std::vector<Beteiligter>& beteiligte, con
     return liste;
 }
 
+namespace {
+
+std::atomic<qint64> kompiliert{0};
+
+} // namespace
+
+qint64 kompilierungen()
+{
+    return kompiliert.load();
+}
+
+std::shared_ptr<const Muster> Muster::geteilt(std::vector<Kandidat> kandidaten)
+{
+    // A few lists: the screens open at one time link with those of one or two projects.
+    static constexpr std::size_t behalten = 4;
+    static QMutex sperre;
+    static std::vector<std::shared_ptr<const Muster>> zuletzt; // most recent first
+    const QMutexLocker halten(&sperre);
+    const auto gleich = std::ranges::find_if(zuletzt, [&](const auto& m) { return m->kandidaten() == kandidaten; });
+    std::shared_ptr<const Muster> muster;
+    if (gleich != zuletzt.end()) {
+        muster = *gleich;
+        zuletzt.erase(gleich);
+    } else {
+        muster = std::make_shared<const Muster>(std::move(kandidaten));
+        if (zuletzt.size() == behalten)
+            zuletzt.pop_back();
+    }
+    zuletzt.insert(zuletzt.begin(), muster);
+    return muster;
+}
+
+const QRegularExpression* Muster::muster(std::size_t i) const
+{
+    // The first use compiles; the pattern keeps it for every later text.
+    if (!m_kompiliert[i].exchange(true))
+        ++kompiliert;
+    return m_muster[i].isValid() ? &m_muster[i] : nullptr;
+}
+
 Muster::Muster(std::vector<Kandidat> kandidaten)
     : m_kandidaten(std::move(kandidaten))
+    , m_kompiliert(std::make_unique<std::atomic<bool>[]>(m_kandidaten.size()))
 {
     m_muster.reserve(m_kandidaten.size());
     m_anfang.reserve(m_kandidaten.size());
@@ -226,14 +268,15 @@ std::vector<Verweis> Muster::verweise(const QString& text) const
         // The pattern decides at each place where the folded variant stands;
         // like a global match, the next try starts behind the last match.
         for (std::size_t i = 0; i < m_muster.size(); ++i) {
-            if ((*orte)[i].empty() || !m_muster[i].isValid())
+            const QRegularExpression* muster = (*orte)[i].empty() ? nullptr : this->muster(i);
+            if (!muster)
                 continue;
             qsizetype weiter = 0;
             for (const qsizetype ort : (*orte)[i]) {
                 if (ort < weiter)
                     continue;
                 const QRegularExpressionMatch m
-                    = m_muster[i].match(text, ort, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                    = muster->match(text, ort, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
                 if (m.hasMatch())
                     weiter = nehmen(i, m);
             }
@@ -243,9 +286,10 @@ std::vector<Verweis> Muster::verweise(const QString& text) const
     }
     const std::vector<bool> suchen = moeglich(text);
     for (std::size_t i = 0; i < m_muster.size(); ++i) {
-        if (!suchen[i] || !m_muster[i].isValid())
+        const QRegularExpression* muster = suchen[i] ? this->muster(i) : nullptr;
+        if (!muster)
             continue;
-        auto treffer = m_muster[i].globalMatch(text);
+        auto treffer = muster->globalMatch(text);
         while (treffer.hasNext())
             nehmen(i, treffer.next());
     }
@@ -259,7 +303,7 @@ std::optional<Kandidat> Muster::erster(const QString& text) const
         return std::nullopt;
     const std::vector<bool> suchen = moeglich(text);
     for (std::size_t i = 0; i < m_muster.size(); ++i)
-        if (suchen[i] && m_muster[i].isValid() && m_muster[i].match(text).hasMatch())
+        if (const QRegularExpression* muster = suchen[i] ? this->muster(i) : nullptr; muster && muster->match(text).hasMatch())
             return m_kandidaten[i];
     return std::nullopt;
 }
@@ -268,18 +312,14 @@ std::vector<Verweis> attributed(const QString& text, const std::vector<Kandidat>
 {
     if (text.isEmpty() || kandidaten.empty())
         return {};
-    return Muster(kandidaten).verweise(text);
+    return Muster::geteilt(kandidaten)->verweise(text);
 }
 
 std::optional<Kandidat> erwaehnt(const QString& text, const std::vector<Kandidat>& kandidaten)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || kandidaten.empty())
         return std::nullopt;
-    // One pattern at a time: the search stops at the first mention.
-    for (const Kandidat& k : kandidaten)
-        if (const QRegularExpression m = wortMuster(k); m.isValid() && m.match(text).hasMatch())
-            return k;
-    return std::nullopt;
+    return Muster::geteilt(kandidaten)->erster(text);
 }
 
 } // namespace kx::PersonLinker

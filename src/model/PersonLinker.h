@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,6 +47,11 @@ public:
     Muster() = default;
     explicit Muster(std::vector<Kandidat> kandidaten);
 
+    // The patterns of this candidate list as compiled before, while one of
+    // the last few lists asked for: a screen opened again, or a text linked
+    // on its own, compiles nothing anew. Safe from any thread.
+    static std::shared_ptr<const Muster> geteilt(std::vector<Kandidat> kandidaten);
+
     const std::vector<Kandidat>& kandidaten() const { return m_kandidaten; }
     // The candidate of a link number; none for a number outside the list.
     std::optional<Kandidat> kandidat(qint64 nummer) const;
@@ -62,13 +69,21 @@ private:
     // in text order; none for a text with surrogates, where that is inexact.
     std::optional<std::vector<std::vector<qsizetype>>> stellen(const QString& text) const;
 
+    // The candidate's pattern compiled, or null when it is invalid.
+    const QRegularExpression* muster(std::size_t i) const;
+
     std::vector<Kandidat> m_kandidaten;
     std::vector<QRegularExpression> m_muster; // one per candidate; an invalid one is skipped
+    std::unique_ptr<std::atomic<bool>[]> m_kompiliert; // per candidate: compiled already
     std::vector<std::optional<quint64>> m_anfang; // folded first three units
     std::vector<std::u16string> m_gefaltet; // the variant folded unit by unit; empty with a surrogate
 };
 
-// The mentions of a text, with the patterns built for this one call.
+// Name patterns compiled in this process so far: each is compiled once
+// per candidate list, at its first use.
+qint64 kompilierungen();
+
+// The mentions of a text, with the shared patterns of the list.
 std::vector<Verweis> attributed(const QString& text, const std::vector<Kandidat>& kandidaten);
 
 // The first candidate of the list mentioned in the text as a whole word

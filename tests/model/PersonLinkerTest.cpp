@@ -221,5 +221,58 @@ TEST(PersonLinkerTest, SharedPatternsFindWhatAPlainCaseInsensitiveSearchFinds)
     }
 }
 
+TEST(PersonLinkerTest, OneCandidateListIsCompiledOnceAndLinksTheSamePersonsAsAFreshCompilation)
+{
+    // Umlauts and ß, first names that begin longer names, and names full of pattern characters.
+    const std::vector<Kandidat> liste = PersonLinker::kandidaten(
+        {beteiligter(u"Jürgen Weiß"_s), beteiligter(u"Jana Berg"_s), beteiligter(u"Jan Berger"_s), beteiligter(u"Müller (QS)"_s),
+         beteiligter(u"A.B. Meier"_s), beteiligter(u"Ö+Ä Team"_s), beteiligter(u"[Tim] $Koch^"_s)},
+        {poolPerson(u"Özlem Şahin"_s)});
+    const std::vector<std::pair<QString, QStringList>> faelle{
+        {u"jürgen weiß und JANA BERG"_s, {u"jürgen weiß→Jürgen Weiß"_s, u"JANA BERG→Jana Berg"_s}},
+        {u"Jan Berger trifft Jana und Jan"_s, {u"Jan Berger→Jan Berger"_s, u"Jana→Jana"_s, u"Jan→Jan"_s}},
+        {u"Jürgens Weißbier, Janas Bergfest"_s, {}},
+        {u"Müller (QS) fragt Müller QS"_s, {u"Müller (QS)→Müller (QS)"_s, u"Müller→Müller"_s}},
+        {u"AxB. Meier, A.B. Meier"_s, {u"A.B. Meier→A.B. Meier"_s}},
+        {u"Ö+Ä Team und ö+ä, ÖÄ Team"_s, {u"Ö+Ä Team→Ö+Ä Team"_s, u"ö+ä→Ö+Ä"_s}},
+        {u"an [tim] $koch^, [Tim]. und [Tim]x"_s, {u"[tim] $koch^→[Tim] $Koch^"_s, u"[Tim]→[Tim]"_s}},
+        {u"ÖZLEM ŞAHIN schreibt"_s, {u"ÖZLEM ŞAHIN→Özlem Şahin"_s}},
+    };
+    const auto links = [&](const PersonLinker::Muster& muster, const QString& text) {
+        QStringList out;
+        for (const PersonLinker::Verweis& v : muster.verweise(text))
+            out << text.mid(v.start, v.laenge) + u"→"_s + liste[std::size_t(v.nummer)].variante;
+        return out;
+    };
+    const qint64 anfang = PersonLinker::kompilierungen();
+    const std::shared_ptr<const PersonLinker::Muster> geteilt = PersonLinker::Muster::geteilt(liste);
+    for (const auto& [text, erwartet] : faelle) {
+        EXPECT_EQ(links(*geteilt, text), erwartet) << text.toStdString();
+        EXPECT_EQ(links(PersonLinker::Muster(liste), text), erwartet) << "fresh: " << text.toStdString();
+    }
+    const qint64 ersteRunde = PersonLinker::kompilierungen() - anfang;
+    EXPECT_GT(ersteRunde, 0);
+
+    // Every later text, screen, hint or first mention of the same list compiles nothing.
+    const qint64 danach = PersonLinker::kompilierungen();
+    for (const auto& [text, erwartet] : faelle) {
+        EXPECT_EQ(PersonLinker::Muster::geteilt(liste).get(), geteilt.get());
+        EXPECT_EQ(PersonLinker::attributed(text, liste), geteilt->verweise(text));
+        EXPECT_EQ(PersonLinker::erwaehnt(text, liste).has_value(), !erwartet.isEmpty()) << text.toStdString();
+    }
+    EXPECT_EQ(PersonLinker::kompilierungen(), danach);
+
+    // Another list is compiled for itself, once.
+    std::vector<Kandidat> andere = liste;
+    andere.pop_back();
+    const auto zweite = PersonLinker::Muster::geteilt(andere);
+    EXPECT_NE(zweite.get(), geteilt.get());
+    for (int runde = 0; runde < 2; ++runde)
+        for (const auto& [text, erwartet] : faelle)
+            zweite->verweise(text);
+    EXPECT_LE(PersonLinker::kompilierungen() - danach, ersteRunde);
+    EXPECT_LE(PersonLinker::kompilierungen() - danach, qint64(andere.size()));
+}
+
 } // namespace
 } // namespace kx

@@ -28,19 +28,8 @@ void PersonLinkKontext::veraltet()
 
 std::shared_ptr<const PersonLinker::Muster> PersonLinkKontext::muster() const
 {
-    if (m_muster)
-        return m_muster;
-    // Compiling the patterns is the costly part: the frames of one screen
-    // each keep a context of the same people, so a live compilation of the
-    // same candidates is shared instead of compiled again.
-    static std::weak_ptr<const PersonLinker::Muster> zuletzt;
-    std::vector<PersonLinker::Kandidat> kandidaten = PersonLinker::kandidaten(m_beteiligte, m_personen.personen());
-    if (auto frueher = zuletzt.lock(); frueher && frueher->kandidaten() == kandidaten) {
-        m_muster = std::move(frueher);
-    } else {
-        m_muster = std::make_shared<const PersonLinker::Muster>(std::move(kandidaten));
-        zuletzt = m_muster;
-    }
+    if (!m_muster)
+        m_muster = PersonLinker::Muster::geteilt(PersonLinker::kandidaten(m_beteiligte, m_personen.personen()));
     return m_muster;
 }
 

@@ -6,11 +6,16 @@
 #include "ui/people/PersonQuickView.h"
 
 #include <QDesktopServices>
+#include <QResizeEvent>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace kx {
 
 namespace {
+
+qint64 s_textLayouts = 0;
 
 // Escaped text with its line breaks kept.
 QString sichtbar(const QString& text)
@@ -47,7 +52,68 @@ void VerlinkterText::verlinken()
 {
     m_muster = m_kontext.muster();
     m_verweise = m_muster->verweise(m_text);
-    QLabel::setText(html(m_text, m_verweise, Kit::colour(Kit::Role::accent, palette())));
+    // A project change sets the same text again: the label keeps its layout.
+    const QString neu = html(m_text, m_verweise, Kit::colour(Kit::Role::accent, palette()));
+    if (neu == QLabel::text())
+        return;
+    hoehenVergessen();
+    QLabel::setText(neu);
+}
+
+int VerlinkterText::heightForWidth(int breite) const
+{
+    const auto bekannt = std::find_if(m_hoehen.begin(), m_hoehen.begin() + qsizetype(m_hoehenAnzahl),
+                                      [&](const auto& h) { return h.first == breite; });
+    if (bekannt != m_hoehen.begin() + qsizetype(m_hoehenAnzahl))
+        return bekannt->second;
+    return hoeheLegen(breite);
+}
+
+int VerlinkterText::hoeheLegen(int breite) const
+{
+    // The label lays the whole text out again for each question, and the
+    // nested layouts of a screen ask the same few widths again and again.
+    ++s_textLayouts;
+    const int hoehe = QLabel::heightForWidth(breite);
+    std::move_backward(m_hoehen.begin(), m_hoehen.end() - 1, m_hoehen.end());
+    m_hoehen.front() = {breite, hoehe};
+    m_hoehenAnzahl = std::min(m_hoehenAnzahl + 1, m_hoehen.size());
+    return hoehe;
+}
+
+void VerlinkterText::resizeEvent(QResizeEvent* e)
+{
+    QLabel::resizeEvent(e);
+    // A question to the label lays its text out at the new size first. With
+    // the heights known that question may not come, and the paint would lay
+    // it out, asking from within for a second paint.
+    if (isVisible())
+        hoeheLegen(width());
+}
+
+bool VerlinkterText::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::LayoutDirectionChange:
+        hoehenVergessen();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(e);
+}
+
+void VerlinkterText::hoehenVergessen()
+{
+    m_hoehenAnzahl = 0;
+}
+
+qint64 VerlinkterText::textLayouts()
+{
+    return s_textLayouts;
 }
 
 QString VerlinkterText::html(const QString& text, const std::vector<PersonLinker::Verweis>& verweise, const QColor& farbe)

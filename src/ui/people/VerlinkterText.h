@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 namespace kx {
 
@@ -22,6 +24,10 @@ public:
     explicit VerlinkterText(PersonLinkKontext& kontext, QWidget* parent = nullptr);
 
     void setText(const QString& text);
+    // Laid out once per width: the layout asks the same width many times a pass.
+    int heightForWidth(int breite) const override;
+    // Layouts of the text for a height, in this process so far.
+    static qint64 textLayouts();
     const QString& text() const { return m_text; }
     const std::vector<PersonLinker::Verweis>& verweise() const { return m_verweise; }
 
@@ -37,14 +43,23 @@ public:
     // The card opened by the last person link, while it is open.
     PersonQuickView* karte() const { return m_karte; }
 
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void verlinken();
+    void hoehenVergessen();
+    int hoeheLegen(int breite) const;
 
     PersonLinkKontext& m_kontext;
     QString m_text;
     std::shared_ptr<const PersonLinker::Muster> m_muster;
     std::vector<PersonLinker::Verweis> m_verweise;
     QPointer<PersonQuickView> m_karte;
+    // Heights of the current text for the last few widths asked, newest first.
+    mutable std::array<std::pair<int, int>, 6> m_hoehen{};
+    mutable std::size_t m_hoehenAnzahl = 0;
 };
 
 } // namespace kx

@@ -318,6 +318,28 @@ TEST_F(StatusUndTeamTest, StatusTabShowsItsBlocksInOrderAndLeavesEmptyOnesOut)
     EXPECT_FALSE(s.tabInhalt()->findChild<EntscheidungsLog*>()->isVisibleTo(s.tabInhalt())) << "no decisions, no card";
 }
 
+TEST_F(StatusUndTeamTest, AChangeElsewhereInTheProjectLaysOutNoLinkedTextAgain)
+{
+    const Beteiligter eva{.id = QUuid::createUuid(), .name = u"Eva Berg"_s};
+    const QString id = projekt([&](Project& p) {
+        p.planungAktiv = false;
+        p.beteiligte = {eva};
+        p.analysis = ProjectAnalysis{.status = u"Eva Berg hält den Termin, solange die Schnittstellen geprüft sind."_s,
+                                     .summary = u"Eva Berg und das Team liefern."_s, .struktur = {u"AP 1: Eva Berg"_s}};
+    });
+    ProjectDetail& s = oeffnen(*projects->project(id));
+    s.setTab(ProjectTab::status);
+    s.show();
+    QCoreApplication::processEvents();
+    const qint64 layouts = VerlinkterText::textLayouts();
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.raci.push_back({.id = QUuid::createUuid(), .aufgabe = u"Abnahme"_s}); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(VerlinkterText::textLayouts(), layouts);
+    EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.analysis->status += u" Neu."_s; }));
+    QCoreApplication::processEvents();
+    EXPECT_GT(VerlinkterText::textLayouts(), layouts) << "the changed text is laid out for its new height";
+}
+
 TEST_F(StatusUndTeamTest, DecisionLogNewestFirstEqualDatesInMeetingOrder)
 {
     const QString id = projekt([](Project&) {});

@@ -10,8 +10,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTextDocument>
+
+#include <set>
 
 namespace kx::test {
 namespace {
@@ -219,6 +224,84 @@ TEST_F(PersonLinksTest, ContextsOfTheSamePeopleShareOneCompilationOthersKeepThei
     personen->update(olaf);
     EXPECT_EQ(zweiter.muster(), kontext->muster());
     EXPECT_EQ(kontext->muster()->verweise(u"Olaf Kühn"_s).size(), 1u) << "a pool change compiles anew";
+}
+
+// A linked text that notes every width its layout asks a height for.
+class GefragterText : public VerlinkterText {
+public:
+    using VerlinkterText::VerlinkterText;
+    int heightForWidth(int breite) const override
+    {
+        gefragt.push_back(breite);
+        return VerlinkterText::heightForWidth(breite);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        groessen += isVisible() ? 1 : 0;
+        VerlinkterText::resizeEvent(e);
+    }
+    mutable std::vector<int> gefragt;
+    int groessen = 0; // sizes taken while shown: each is laid out for the paint
+};
+
+TEST_F(PersonLinksTest, ALinkedTextIsLaidOutOncePerWidthAndFollowsItsTextFontAndMargins)
+{
+    // Texts in cards in a column in a scroll area, as a screen stacks them.
+    QScrollArea rahmen;
+    rahmen.setWidgetResizable(true);
+    auto* seite = new QWidget;
+    auto* spalte = new QVBoxLayout(seite);
+    std::vector<GefragterText*> texte;
+    for (int karte = 0; karte < 3; ++karte) {
+        auto* rahmenKarte = new QFrame;
+        auto* innen = new QVBoxLayout(rahmenKarte);
+        for (int i = 0; i < 3; ++i) {
+            auto* t = new GefragterText(*kontext);
+            t->setText(u"Eva Lindner und Timo Roth halten den Termin, solange die Schnittstellen geprüft sind. "_s.repeated(3 + i));
+            innen->addWidget(t);
+            texte.push_back(t);
+        }
+        spalte->addWidget(rahmenKarte);
+    }
+    const qint64 vorher = VerlinkterText::textLayouts();
+    rahmen.setWidget(seite);
+    rahmen.resize(900, 400);
+    rahmen.show();
+    QApplication::processEvents();
+    rahmen.resize(500, 400);
+    QApplication::processEvents();
+    std::size_t fragen = 0, breiten = 0, groessen = 0;
+    for (GefragterText* t : texte) {
+        fragen += t->gefragt.size();
+        breiten += std::set(t->gefragt.begin(), t->gefragt.end()).size();
+        groessen += std::size_t(t->groessen);
+    }
+    EXPECT_GT(fragen, breiten + groessen) << "the layout asks some width twice, or this measures nothing";
+    EXPECT_LE(VerlinkterText::textLayouts() - vorher, qint64(breiten + groessen))
+        << fragen << " questions, " << breiten << " widths, " << groessen << " sizes";
+
+    // Each change of what the height depends on answers as a new text would.
+    GefragterText& t = *texte.front();
+    const auto wieNeu = [&](const char* was) {
+        VerlinkterText neu(*kontext);
+        neu.setFont(t.font());
+        neu.setContentsMargins(t.contentsMargins());
+        neu.setText(t.text());
+        EXPECT_EQ(t.heightForWidth(300), neu.heightForWidth(300)) << was;
+    };
+    EXPECT_GT(t.heightForWidth(300), 0);
+    t.setText(t.text().repeated(2));
+    wieNeu("a longer text");
+    QFont gross = t.font();
+    gross.setPointSizeF(gross.pointSizeF() * 2);
+    t.setFont(gross);
+    wieNeu("a larger font");
+    t.setContentsMargins(0, 40, 0, 40);
+    wieNeu("wider margins");
+    const qint64 gleich = VerlinkterText::textLayouts();
+    t.setText(t.text());
+    EXPECT_EQ(t.heightForWidth(300), t.heightForWidth(300));
+    EXPECT_EQ(VerlinkterText::textLayouts(), gleich) << "the same text again keeps its layout";
 }
 
 } // namespace
