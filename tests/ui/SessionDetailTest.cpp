@@ -980,6 +980,36 @@ TEST_F(SessionDetailTest, AFailedReanalysisKeepsTheAnalysisInView)
     EXPECT_EQ(test::kind<StepTile>(flowCard(s), "analyzeTile")->state(), State::done);
 }
 
+// A meeting an older version stored as failed beside its analysis opens
+// with the analysis in view, read from the file as that version wrote it.
+TEST_F(SessionDetailTest, AMeetingStoredAsFailedByAnOlderVersionShowsItsAnalysis)
+{
+    sessions->add(analysiert());
+    sessions->flush();
+    sessions.reset();
+    QFile datei(Paths::stateFile());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    QByteArray bytes = datei.readAll();
+    datei.close();
+    ASSERT_EQ(bytes.count(R"("status":"analyzed")"), 1);
+    bytes.replace(R"("status":"analyzed")", R"("status":"error")");
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(datei.write(bytes), bytes.size());
+    datei.close();
+
+    sessions = std::make_unique<SessionStore>();
+    ASSERT_NE(sessions->session(meetingId), nullptr);
+    seite = std::make_unique<SessionDetail>(*sessions->session(meetingId), *sessions, *projects, *personen, *controller);
+    seite->resize(900, 1400);
+    seite->show();
+    verarbeiten();
+    EXPECT_FALSE(editor(*seite)->isHidden());
+    EXPECT_FALSE(aktionsZeile(*seite)->isHidden());
+    EXPECT_EQ(badge(*seite)->status(), SessionStatus::analyzed);
+    EXPECT_EQ(test::kind<StepTile>(flowCard(*seite), "analyzeTile")->state(), State::done);
+    EXPECT_EQ(test::kind<StepTile>(flowCard(*seite), "transcriptTile")->state(), State::done);
+}
+
 // ---- AI analysis run ----
 
 TEST_F(SessionDetailTest, AnalysisRunShowsProgressStoresResultAndTakesTitle)
