@@ -10955,6 +10955,10 @@ Quit anyway?</translation>
         <source>„%1“ ist keine Zahl</source>
         <translation>“%1” is not a number</translation>
     </message>
+    <message>
+        <source>„%1“ liegt nicht zwischen %2 und %3</source>
+        <translation>“%1” is not between %2 and %3</translation>
+    </message>
 </context>
 <context>
     <name>kx::ZahlText</name>

@@ -30,6 +30,15 @@ SessionStatus Session::statusNachFehlschlag() const
     return segments.empty() ? SessionStatus::error : SessionStatus::transcribed;
 }
 
+SessionStatus Session::statusGelesen() const
+{
+    if (status != SessionStatus::error)
+        return status;
+    if (analysis)
+        return SessionStatus::analyzed;
+    return segments.empty() ? SessionStatus::error : SessionStatus::transcribed;
+}
+
 QString Session::standardTitel(const QString& id)
 {
     return QString::fromUtf8(standardMuster).arg(id);
@@ -58,6 +67,7 @@ bool fromJson(const JsonValue& v, Session& out)
     r.read("protokoll", out.protokoll);
     r.read("serverVersion", out.serverVersion);
     r.read("syncDirty", out.syncDirty);
+    out.status = out.statusGelesen();
     return true;
 }
 

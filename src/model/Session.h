@@ -53,6 +53,10 @@ struct Session {
     // analysis keeps the status that shows them, here and on every peer;
     // the failure is told beside it.
     SessionStatus statusNachFehlschlag() const;
+    // The status a meeting is read with. Older versions stored "error" after
+    // any failed run, beside a transcript or analysis that then stayed
+    // hidden; such a meeting reads as what its data carries.
+    SessionStatus statusGelesen() const;
 
     // The title a new recording gets. It is stored German whatever the
     // interface language: peers, older versions and the check above rely on it.

@@ -123,6 +123,39 @@ TEST_F(SessionStoreTest, DefaultTitleGivesWayToTheAnalysisTitle)
     EXPECT_EQ(store.sessions()[2].title, "Aufnahme 20260101-100000"); // another session's id: no default title
 }
 
+// Older versions stored "error" after any failed run, even beside a
+// transcript or an analysis; such a meeting reads as what it holds, and the
+// file stays as it was until the meeting itself changes.
+TEST_F(SessionStoreTest, AMeetingStoredAsFailedBesideItsDataReadsAsWhatItHolds)
+{
+    const QByteArray segment = R"("segments":[{"start":0,"end":2,"text":"Guten Tag"}])";
+    const QByteArray analyse = R"("analysis":{"titel":"Jour fixe","summary":"Besprochen."})";
+    const auto fehler = [](const char* id, const QByteArray& mehr) {
+        return QByteArray(R"({"id":")") + id + R"(","title":"Besprechung","createdAt":10,"status":"error","duration":60)"
+            + (mehr.isEmpty() ? "" : "," + mehr) + "}";
+    };
+    const QByteArray bytes = file({fehler("20260101-100000", segment + "," + analyse),
+                                   fehler("20260102-100000", segment),
+                                   fehler("20260103-100000", analyse),
+                                   fehler("20260104-100000", {})});
+    givenFile(bytes);
+    SessionStore store;
+    store.flush();
+    const auto status = [&](const char* id) { return store.session(id)->status; };
+    EXPECT_EQ(status("20260101-100000"), SessionStatus::analyzed);
+    EXPECT_EQ(status("20260102-100000"), SessionStatus::transcribed);
+    EXPECT_EQ(status("20260103-100000"), SessionStatus::analyzed);
+    EXPECT_EQ(status("20260104-100000"), SessionStatus::error) << "nothing came of it";
+    EXPECT_FALSE(store.session("20260101-100000")->syncDirty);
+    EXPECT_EQ(test::fileBytes(sessionsPath()), bytes);
+
+    // A duplicate entry of the older form ranks by what it holds.
+    givenFile(file({entry("20260101-100000", "transcribed", 10, "erster"), fehler("20260101-100000", analyse)}));
+    SessionStore zweiter;
+    ASSERT_EQ(zweiter.sessions().size(), 1u);
+    EXPECT_EQ(zweiter.sessions()[0].status, SessionStatus::analyzed);
+}
+
 TEST_F(SessionStoreTest, AddUpdateAndSyncTakeOverMarkAndCountAsTheirPathSays)
 {
     SessionStore store;

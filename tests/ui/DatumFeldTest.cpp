@@ -5,6 +5,7 @@
 #include "ui/kit/FeldHinweis.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -148,6 +149,33 @@ TEST_F(DatumFeldTest, TypingOverThePartsTheFieldSelects)
     EXPECT_EQ(FeldHinweis::text(f.feld), u"„99.99.99“ ist kein Datum — z. B. 29.07.26"_s);
 }
 
+
+// A field's message stays under the field when the window's layout moves it.
+TEST_F(DatumFeldTest, ItsMessageFollowsTheFieldWhenTheWindowChangesSize)
+{
+    QWidget fenster;
+    auto* reihe = new QHBoxLayout(&fenster);
+    reihe->addStretch(1);
+    auto* feld = new DatumFeld(Uebernahme::ganz, &fenster);
+    reihe->addWidget(feld);
+    fenster.resize(700, 200);
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    tippen(feld, u"99.99.99"_s);
+    auto* blase = fenster.findChild<QLabel*>(u"feldHinweis"_s);
+    ASSERT_NE(blase, nullptr);
+    const auto unterDemFeld = [&] {
+        const QPoint ecke = feld->mapTo(&fenster, QPoint(0, feld->height()));
+        return blase->pos() == QPoint(std::min(ecke.x(), fenster.width() - blase->width() - 4), ecke.y() + 2);
+    };
+    EXPECT_TRUE(unterDemFeld());
+    const QPoint vorher = feld->pos();
+    fenster.resize(1100, 260);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feld->pos() != vorher; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(unterDemFeld()) << blase->pos().x() << "," << blase->pos().y();
+}
 
 // A date field showing a two-digit year is wide enough for the date typed
 // with four, in each language: its start is not scrolled away while typed.

@@ -25,6 +25,7 @@
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/TranscriptView.h"
 #include "ui/meeting/FlowCard.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
 #include "ui/meeting/NameFixView.h"
 #include "ui/meeting/SessionDetail.h"
 #include "MeetingFixture.h"
@@ -980,6 +981,36 @@ TEST_F(SessionDetailTest, AFailedReanalysisKeepsTheAnalysisInView)
     EXPECT_EQ(test::kind<StepTile>(flowCard(s), "analyzeTile")->state(), State::done);
 }
 
+// A meeting an older version stored as failed beside its analysis opens
+// with the analysis in view, read from the file as that version wrote it.
+TEST_F(SessionDetailTest, AMeetingStoredAsFailedByAnOlderVersionShowsItsAnalysis)
+{
+    sessions->add(analysiert());
+    sessions->flush();
+    sessions.reset();
+    QFile datei(Paths::stateFile());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    QByteArray bytes = datei.readAll();
+    datei.close();
+    ASSERT_EQ(bytes.count(R"("status":"analyzed")"), 1);
+    bytes.replace(R"("status":"analyzed")", R"("status":"error")");
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(datei.write(bytes), bytes.size());
+    datei.close();
+
+    sessions = std::make_unique<SessionStore>();
+    ASSERT_NE(sessions->session(meetingId), nullptr);
+    seite = std::make_unique<SessionDetail>(*sessions->session(meetingId), *sessions, *projects, *personen, *controller);
+    seite->resize(900, 1400);
+    seite->show();
+    verarbeiten();
+    EXPECT_FALSE(editor(*seite)->isHidden());
+    EXPECT_FALSE(aktionsZeile(*seite)->isHidden());
+    EXPECT_EQ(badge(*seite)->status(), SessionStatus::analyzed);
+    EXPECT_EQ(test::kind<StepTile>(flowCard(*seite), "analyzeTile")->state(), State::done);
+    EXPECT_EQ(test::kind<StepTile>(flowCard(*seite), "transcriptTile")->state(), State::done);
+}
+
 // ---- AI analysis run ----
 
 TEST_F(SessionDetailTest, AnalysisRunShowsProgressStoresResultAndTakesTitle)
@@ -1288,6 +1319,45 @@ TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
     EXPECT_EQ(g.analysis->todos[1].aufgabe, QString());
     EXPECT_FALSE(g.analysis->todos[1].done);
     EXPECT_EQ(test::kind<WachsFeld>(e->todoRows()[1], "textFeld")->placeholderText(), u"Aufgabe"_s);
+}
+
+// An item's deadline typed and not read holds what carries the item on
+// with its deadline as stored: the row's button and "Als freie Aufgaben".
+TEST_F(SessionDetailTest, ATypedDeadlineThatDoesNotReadHoldsTakingTheItemsOn)
+{
+    Session m = analysiert();
+    m.analysis->todos[0].fristDatum = Date::fromDateTime(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    m.projectId = projects->create(u"Nordbau"_s).id;
+    SessionDetail& s = oeffne(m);
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    auto* feld = test::kind<QDateEdit>(editor(s)->todoRows()[0], "datum");
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, u"31.02.26"_s);
+
+    const std::vector<std::pair<const char*, std::function<QAbstractButton*()>>> knoepfe{
+        {"uebernehmen", [&] { return test::kind<QToolButton>(editor(s)->todoRows()[0], "uebernehmen"); }},
+        {"Als freie Aufgaben", [&] { return freieKnopf(s); }},
+        {"Ins Projekt übernehmen", [&] { return uebernahmeKnopf(s); }},
+    };
+    for (const auto& [name, knopf] : knoepfe) {
+        SCOPED_TRACE(name);
+        QTest::mouseClick(knopf(), Qt::LeftButton);
+        verarbeiten();
+        EXPECT_TRUE(personen->loseAufgaben().empty());
+        EXPECT_EQ(s.findChild<MeetingUebernahmeView*>(), nullptr);
+        EXPECT_TRUE(feld->hasFocus());
+        EXPECT_EQ(feld->findChild<QLineEdit*>()->text(), u"31.02.26"_s);
+    }
+
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, u"21.03.26"_s);
+    QTest::mouseClick(test::kind<QToolButton>(editor(s)->todoRows()[0], "uebernehmen"), Qt::LeftButton);
+    verarbeiten();
+    ASSERT_EQ(personen->loseAufgaben().size(), 1u);
+    ASSERT_TRUE(personen->loseAufgaben()[0].faellig);
+    EXPECT_EQ(personen->loseAufgaben()[0].faellig->toDateTime().date(), QDate(2026, 3, 21));
 }
 
 // An action item's date reads as dates do in the interface language.

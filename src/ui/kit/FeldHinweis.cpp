@@ -31,6 +31,7 @@ public:
         setContentsMargins(Kit::margins(Kit::space::small + 2, Kit::space::small));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         feld->installEventFilter(this);
+        parentWidget()->installEventFilter(this);
         QTimer::singleShot(dauerMs, this, &QObject::deleteLater);
         platzieren();
         raise();
@@ -44,6 +45,14 @@ protected:
     {
         if (objekt == m_feld && (event->type() == QEvent::KeyPress || event->type() == QEvent::Hide))
             deleteLater();
+        // The window's layout moves the field once the window has its new size: placed again after it.
+        const bool verschoben = objekt == m_feld ? event->type() == QEvent::Move || event->type() == QEvent::Resize
+                                                 : objekt == parentWidget() && event->type() == QEvent::Resize;
+        if (verschoben)
+            QTimer::singleShot(0, this, [this] {
+                if (m_feld)
+                    platzieren();
+            });
         return QLabel::eventFilter(objekt, event);
     }
 

@@ -28,6 +28,11 @@ void ZahlFeld::setGruppiert(bool gruppiert)
     Eingabeschutz::auffrischen(this, [this] { anzeigen(); });
 }
 
+void ZahlFeld::setBereich(double von, double bis)
+{
+    m_bereich = {von, bis};
+}
+
 void ZahlFeld::anzeigen()
 {
     const QString soll = m_wert ? ZahlText::kurz(*m_wert, m_nachkomma, locale(), m_gruppiert) : QString();
@@ -42,14 +47,24 @@ ZahlText::Stellen ZahlFeld::stellen() const
 
 bool ZahlFeld::liest() const
 {
-    return ZahlText::lesen(text(), locale(), stellen()).gueltig;
+    const ZahlText::Eingabe e = ZahlText::lesen(text(), locale(), stellen());
+    return e.gueltig && (!e.wert || !m_bereich || (*e.wert >= m_bereich->first && *e.wert <= m_bereich->second));
+}
+
+QString ZahlFeld::meldung(const QString& getippt) const
+{
+    if (m_bereich && ZahlText::lesen(getippt, locale(), stellen()).gueltig)
+        return tr("„%1“ liegt nicht zwischen %2 und %3")
+            .arg(getippt.trimmed(), ZahlText::kurz(m_bereich->first, m_nachkomma, locale()),
+                 ZahlText::kurz(m_bereich->second, m_nachkomma, locale()));
+    return keineZahl(getippt, locale(), m_nachkomma);
 }
 
 void ZahlFeld::festlegen()
 {
     const ZahlText::Eingabe e = ZahlText::lesen(text(), locale(), stellen());
-    if (!e.gueltig) {
-        FeldHinweis::zeigen(this, keineZahl(text(), locale(), m_nachkomma));
+    if (!liest()) {
+        FeldHinweis::zeigen(this, meldung(text()));
         if (!hasFocus()) {
             m_abgelehnt = text().trimmed();
             anzeigen();
@@ -102,7 +117,7 @@ void ZahlFeld::ungelesenZeigen()
     setFocus(Qt::OtherFocusReason);
     if (text() != getippt)
         setText(getippt);
-    FeldHinweis::zeigen(this, keineZahl(getippt, locale(), m_nachkomma));
+    FeldHinweis::zeigen(this, meldung(getippt));
 }
 
 QString ZahlFeld::keineZahl(const QString& text, const QLocale& locale, int nachkomma)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <optional>
+#include <utility>
 
 namespace kx {
 
@@ -28,6 +29,8 @@ public:
     const std::optional<double>& wert() const { return m_wert; }
     // Shows the locale's digit grouping (1.500,5); reading accepts it either way.
     void setGruppiert(bool gruppiert);
+    // Takes only numbers from `von` to `bis`; one outside is named at the field like text that is no number.
+    void setBereich(double von, double bis);
 
     // What the field says of a text that is no number.
     static QString keineZahl(const QString& text, const QLocale& locale, int nachkomma);
@@ -48,9 +51,11 @@ private:
     ZahlText::Stellen stellen() const;
     void anzeigen();
     bool liest() const;
+    QString meldung(const QString& getippt) const;
 
     int m_nachkomma;
     bool m_gruppiert = false;
+    std::optional<std::pair<double, double>> m_bereich;
     std::optional<double> m_wert;
     QString m_abgelehnt; // refused when the field was left
 };

@@ -19,6 +19,7 @@
 #include "ui/kit/Nachzug.h"
 #include "ui/kit/StatusBadge.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/UngelesenerText.h"
 #include "ui/meeting/AnalysisEditor.h"
 #include "ui/meeting/AudioPlayerView.h"
 #include "ui/meeting/MeetingAktionen.h"
@@ -265,6 +266,10 @@ void SessionDetail::verbinden()
     connect(m_editor, &AnalysisEditor::freieAufgaben, m_aktionen, &MeetingAktionen::freieAusMeeting);
     connect(m_uebernahmeKnopf, &QPushButton::clicked, m_aktionen, &MeetingAktionen::uebernahmeOeffnen);
     connect(m_freieKnopf, &QPushButton::clicked, m_aktionen, &MeetingAktionen::offeneAlsFreie);
+    // Both carry the action items on with their deadlines as stored: a date
+    // typed at an item that does not read is shown first.
+    UngelesenerText::schuetzen(m_uebernahmeKnopf, m_editor);
+    UngelesenerText::schuetzen(m_freieKnopf, m_editor);
 }
 
 QString SessionDetail::dauerText(double sekunden)

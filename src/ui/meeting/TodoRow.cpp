@@ -7,6 +7,7 @@
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/UmbruchText.h"
+#include "ui/kit/UngelesenerText.h"
 #include "ui/meeting/SessionHandle.h"
 #include "ui/meeting/WachsFeld.h"
 #include "ui/people/PersonHinweisButton.h"
@@ -122,7 +123,9 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
         const QDateTime bisher = m_todo.fristDatum ? m_todo.fristDatum->toDateTime() : QDateTime(tag, QTime(0, 0));
         setFrist(Date::fromDateTime(QDateTime(tag, bisher.time())));
     });
-    connect(m_uebernehmen, &QToolButton::clicked, this, [this] { Q_EMIT freieAufgabe(m_todo); });
+    connect(m_uebernehmen, &QToolButton::clicked, this, [this] { Q_EMIT freieAufgabe(gespeichert()); });
+    // The item goes on with its deadline as stored: a typed one that does not read is shown first.
+    UngelesenerText::schuetzen(m_uebernehmen, this);
 }
 
 QString TodoRow::unterzeile(const Todo& todo)
@@ -178,6 +181,15 @@ bool TodoRow::imGespeicherten(const std::function<void(Analysis&)>& change)
     // A refusal or a meeting gone is told at the row.
     m_handle.writeAnalysis(this, change);
     return true;
+}
+
+Todo TodoRow::gespeichert() const
+{
+    const Session s = m_handle.current();
+    if (s.analysis)
+        if (const auto it = std::ranges::find(s.analysis->todos, m_todo.id, &Todo::id); it != s.analysis->todos.end())
+            return *it;
+    return m_todo;
 }
 
 bool TodoRow::aendern(const std::function<void(Todo&)>& change)

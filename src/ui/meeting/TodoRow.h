@@ -50,6 +50,8 @@ private:
     bool imGespeicherten(const std::function<void(Analysis&)>& change);
     bool aendern(const std::function<void(Todo&)>& change);
     void setFrist(std::optional<Date> datum);
+    // The item as stored now: a change just typed may not have come back to the row yet.
+    Todo gespeichert() const;
     void unterzeileZeigen();
 
     Todo m_todo;

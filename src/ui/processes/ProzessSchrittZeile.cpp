@@ -3,14 +3,16 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kx {
 
@@ -38,7 +40,7 @@ ProzessSchrittZeile::ProzessSchrittZeile(const QUuid& schrittId, QWidget* parent
     , m_hinweis(schrittFeld(tr("Hinweis / DoD"), this))
     , m_rolle(schrittFeld(tr("Rolle"), this))
     , m_optional(new QCheckBox(tr("optional"), this))
-    , m_frist(schrittFeld(tr("Frist"), this))
+    , m_frist(new ZahlFeld(0, tr("Frist"), this))
     , m_entfernen(new QToolButton(this))
 {
     auto* zeile = new QHBoxLayout(this);
@@ -58,6 +60,9 @@ ProzessSchrittZeile::ProzessSchrittZeile(const QUuid& schrittId, QWidget* parent
     m_rolle->setFixedWidth(120);
     felder->addWidget(m_rolle);
     felder->addWidget(m_optional);
+    m_frist->setAccessibleName(tr("Frist"));
+    // A century of days either way: any start plus the days stays a date.
+    m_frist->setBereich(-36500, 36500);
     m_frist->setFixedWidth(42);
     felder->addWidget(m_frist);
     auto* einheit = new QLabel(tr("Tg"), this);
@@ -81,8 +86,9 @@ ProzessSchrittZeile::ProzessSchrittZeile(const QUuid& schrittId, QWidget* parent
             [this](const QString& t) { Q_EMIT geaendert([t](ProzessSchritt& s) { s.rolle = t; }); });
     connect(m_optional, &QCheckBox::clicked, this,
             [this](bool an) { Q_EMIT geaendert([an](ProzessSchritt& s) { s.optional = an; }); });
-    connect(m_frist, &QLineEdit::textEdited, this, [this](const QString& t) {
-        Q_EMIT geaendert([tage = fristAusText(t)](ProzessSchritt& s) { s.fristTage = tage; });
+    connect(m_frist, &ZahlFeld::festgelegt, this, [this](const std::optional<double>& wert) {
+        const std::optional<qint64> tage = wert ? std::optional(qint64(std::llround(*wert))) : std::nullopt;
+        Q_EMIT geaendert([tage](ProzessSchritt& s) { s.fristTage = tage; });
     });
     connect(m_entfernen, &QToolButton::clicked, this, &ProzessSchrittZeile::entfernenGewuenscht);
 }
@@ -93,17 +99,7 @@ void ProzessSchrittZeile::zeigen(const ProzessSchritt& schritt)
     setzeText(m_hinweis, schritt.hinweis);
     setzeText(m_rolle, schritt.rolle);
     m_optional->setChecked(schritt.optional);
-    setzeText(m_frist, schritt.fristTage ? QString::number(*schritt.fristTage) : QString());
-}
-
-std::optional<qint64> ProzessSchrittZeile::fristAusText(const QString& text)
-{
-    static const QRegularExpression ganzeZahl(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    if (!ganzeZahl.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 tage = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(tage) : std::nullopt;
+    m_frist->setWert(schritt.fristTage ? std::optional(double(*schritt.fristTage)) : std::nullopt);
 }
 
 } // namespace kx

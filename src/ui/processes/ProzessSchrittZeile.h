@@ -11,10 +11,15 @@ class QLineEdit;
 class QToolButton;
 
 namespace kx {
+class ZahlFeld;
+}
+
+namespace kx {
 
 // One step of a template in the library: title, hint, role, optional and
-// deadline days. Each edit hands the changed step on at once; a field the
-// user is typing in is never reset by a later redraw.
+// deadline days. Each edit of a text hands the changed step on at once, the
+// days once read whole (Return or leaving the field); a field the user is
+// typing in is never reset by a later redraw.
 class ProzessSchrittZeile : public RundeFlaeche {
     Q_OBJECT
 public:
@@ -23,15 +28,11 @@ public:
     const QUuid& schrittId() const { return m_id; }
     void zeigen(const ProzessSchritt& schritt);
 
-    // The deadline days a text stands for: the whole text a decimal integer
-    // with an optional sign, in the 64-bit range; anything else is none.
-    static std::optional<qint64> fristAusText(const QString& text);
-
     QLineEdit* titel() const { return m_titel; }
     QLineEdit* hinweis() const { return m_hinweis; }
     QLineEdit* rolle() const { return m_rolle; }
     QCheckBox* optional() const { return m_optional; }
-    QLineEdit* frist() const { return m_frist; }
+    ZahlFeld* frist() const { return m_frist; }
     QToolButton* entfernen() const { return m_entfernen; }
 
 Q_SIGNALS:
@@ -45,7 +46,7 @@ private:
     QLineEdit* m_hinweis;
     QLineEdit* m_rolle;
     QCheckBox* m_optional;
-    QLineEdit* m_frist;
+    ZahlFeld* m_frist;
     QToolButton* m_entfernen;
 };
 

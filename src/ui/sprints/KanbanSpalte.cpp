@@ -1,16 +1,16 @@
 #include "ui/sprints/KanbanSpalte.h"
 
-#include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/sprints/KanbanFluss.h"
 #include "ui/sprints/KarteDelegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace kx {
 
@@ -22,7 +22,7 @@ KanbanSpalte::KanbanSpalte(ProjektAufgabe::Status status, AufgabenListe::Aktione
     , m_anzahl(new QLabel)
     , m_limit(new QLabel)
     , m_dreieck(new QLabel)
-    , m_wip(new QLineEdit)
+    , m_wip(new ZahlFeld(0, QStringLiteral("—")))
     , m_liste(new AufgabenListe(new KarteDelegate, std::move(aktionen)))
     , m_leer(new QLabel(QStringLiteral("—")))
 {
@@ -50,9 +50,12 @@ KanbanSpalte::KanbanSpalte(ProjektAufgabe::Status status, AufgabenListe::Aktione
     wipName->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(wipName, Kit::Role::secondary);
     m_wip->setFixedWidth(40);
-    m_wip->setPlaceholderText(QStringLiteral("—"));
     m_wip->setAccessibleName(tr("WIP-Limit %1").arg(kurzLabel(status)));
-    connect(m_wip, &QLineEdit::editingFinished, this, &KanbanSpalte::wipUebernehmen);
+    // 0 or an emptied field removes the limit.
+    m_wip->setBereich(0, 9999);
+    connect(m_wip, &ZahlFeld::festgelegt, this, [this](const std::optional<double>& wert) {
+        m_setzen(m_status, wert ? std::optional(qint64(std::llround(*wert))) : std::nullopt);
+    });
     wip->addWidget(wipName);
     wip->addWidget(m_wip);
     wip->addStretch(1);
@@ -63,31 +66,6 @@ KanbanSpalte::KanbanSpalte(ProjektAufgabe::Status status, AufgabenListe::Aktione
     Kit::setTextRole(m_leer, Kit::Role::tertiary);
     stapel->addWidget(m_leer);
     stapel->addStretch(1);
-}
-
-QString KanbanSpalte::gespeicherterText() const
-{
-    return m_gespeichert ? QLocale().toString(*m_gespeichert) : QString();
-}
-
-// Return or leaving the field commits; text that is no whole number is not stored.
-void KanbanSpalte::wipUebernehmen()
-{
-    if (!m_wip->isModified())
-        return;
-    m_wip->setModified(false);
-    const QString text = m_wip->text().trimmed();
-    if (text.isEmpty()) {
-        m_setzen(m_status, std::nullopt);
-        return;
-    }
-    bool ok = false;
-    const qint64 wert = QLocale().toLongLong(text, &ok);
-    if (!ok) {
-        m_wip->setText(gespeicherterText());
-        return;
-    }
-    m_setzen(m_status, wert);
 }
 
 void KanbanSpalte::folgen(const Project& p)
@@ -103,7 +81,7 @@ void KanbanSpalte::folgen(const Project& p)
     m_dreieck->setVisible(m_ueber);
     m_gespeichert = KanbanFluss::gespeichert(p, m_status);
     // Typed and not yet stored waits for the user to leave: leaving stores it first.
-    Eingabeschutz::zeige(m_wip, gespeicherterText());
+    m_wip->setWert(m_gespeichert ? std::optional(double(*m_gespeichert)) : std::nullopt);
     m_leer->setVisible(karten.empty());
     m_liste->setzen(std::move(karten));
     update();

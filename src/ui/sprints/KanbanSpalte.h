@@ -9,9 +9,10 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 
 namespace kx {
+
+class ZahlFeld;
 
 // One column of the Kanban board: short label, card count and limit, the
 // WIP field, the cards. Tinted orange while over its limit.
@@ -34,15 +35,13 @@ public:
     bool ueber() const { return m_ueber; }
     bool zeigtDreieck() const;
     bool zeigtLeer() const;
-    QLineEdit* wipFeld() const { return m_wip; }
+    ZahlFeld* wipFeld() const { return m_wip; }
     AufgabenListe* liste() const { return m_liste; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void wipUebernehmen();
-    QString gespeicherterText() const;
 
     ProjektAufgabe::Status m_status;
     std::function<void(ProjektAufgabe::Status, std::optional<qint64>)> m_setzen;
@@ -52,7 +51,7 @@ private:
     QLabel* m_anzahl;
     QLabel* m_limit;
     QLabel* m_dreieck;
-    QLineEdit* m_wip;
+    ZahlFeld* m_wip;
     AufgabenListe* m_liste;
     QLabel* m_leer;
 };

@@ -9,6 +9,7 @@
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/UngelesenerText.h"
 #include "ui/time/TaetigkeitZeile.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/time/ZeitSymbol.h"
@@ -244,6 +245,9 @@ QWidget* ZeitEingangView::machZeile(const QString& schluessel)
     const QUuid id = eingangId(schluessel);
     auto* zeile = new TaetigkeitZeile({[this, id] { return lies(id); }, [this, id](const Taetigkeit& t) { schreibe(id, t); }},
                                       {}, [this, id] { verwerfen(id); }, {}, zubehoer(schluessel));
+    // Assigning moves the entry as stored: hours or a date typed in the row
+    // that do not read are shown first, not lost with the row.
+    UngelesenerText::schuetzen(zuordnenChip(zeile), zeile);
     auffrischen(zeile, schluessel);
     return zeile;
 }

@@ -1,6 +1,10 @@
 #include "ProzessFixture.h"
 
+#include "support/Fotoalbum.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
+#include "ui/kit/FeldHinweis.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/processes/ProzessSchrittZeile.h"
 #include "ui/processes/ProzessvorlageKarte.h"
 #include "ui/processes/ProzessvorlagenView.h"
@@ -17,6 +21,8 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 namespace kx::test {
 namespace {
@@ -229,33 +235,63 @@ TEST_F(ProzessvorlagenViewTest, StepsAreAddedEditedAndRemovedAtOnce)
     EXPECT_EQ(teil<QLabel>(k, "vorlageAnzahl")->text(), u"0 Schritte"_s);
 }
 
-TEST_F(ProzessvorlagenViewTest, TheDeadlineFieldTakesOnlyAWholeSignedNumber)
+// The deadline days are read whole on Return, as every number field reads:
+// spaces around a number count for nothing, text that is no whole number in
+// a century either way is named at the field and leaves the stored days.
+TEST_F(ProzessvorlagenViewTest, TheDeadlineFieldTakesAWholeSignedNumberOrNamesTheText)
 {
     personen->setProzessvorlagen({vorlage(u"Audit"_s, ProzessKategorie::sonstiges, {schritt(u"Prüfen"_s, 7)})});
     ProzessvorlagenView& v = view();
     karten(v)[0]->setAufgeklappt(true);
-    QLineEdit* frist = zeilenVon<ProzessSchrittZeile>(karten(v)[0], "schritte")[0]->frist();
+    ZahlFeld* frist = zeilenVon<ProzessSchrittZeile>(karten(v)[0], "schritte")[0]->frist();
     EXPECT_EQ(frist->text(), u"7"_s);
     fokus(frist);
-    const std::pair<QString, std::optional<qint64>> faelle[] = {
-        {u"5"_s, 5},
-        {u"+5"_s, 5},
-        {u"-2"_s, -2},
-        {u"0"_s, 0},
-        {u" 5"_s, std::nullopt},
-        {u"5 "_s, std::nullopt},
-        {u"5a"_s, std::nullopt},
-        {u""_s, std::nullopt},
-        {u"9223372036854775807"_s, std::numeric_limits<qint64>::max()},
-        {u"9223372036854775808"_s, std::nullopt},
-        {u"٥"_s, std::nullopt}, // an Arabic-Indic digit
+    struct Fall {
+        QString getippt;
+        std::optional<qint64> gespeichert;
+        QString hinweis;
     };
-    for (const auto& [text, erwartet] : faelle) {
+    const Fall faelle[] = {
+        {u"5"_s, 5, {}},
+        {u"+6"_s, 6, {}},
+        {u"-2"_s, -2, {}},
+        {u"0"_s, 0, {}},
+        {u" 5"_s, 5, {}},
+        {u"8 "_s, 8, {}},
+        {u"5a"_s, 8, u"„5a“ ist keine Zahl"_s},
+        {u"1,5"_s, 8, u"„1,5“ ist keine Zahl"_s},
+        {u"nan"_s, 8, u"„nan“ ist keine Zahl"_s},
+        {u"1e9"_s, 8, u"„1e9“ ist keine Zahl"_s},
+        {u"36501"_s, 8, u"„36501“ liegt nicht zwischen -36500 und 36500"_s},
+        {u"9223372036854775807"_s, 8, u"„9223372036854775807“ liegt nicht zwischen -36500 und 36500"_s},
+        {u"-36500"_s, -36500, {}},
+        {u""_s, std::nullopt, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt.toStdString());
         QTest::keyClick(frist, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(frist, Qt::Key_Backspace);
-        tippen(frist, text);
-        EXPECT_EQ(frist->text(), text);
-        EXPECT_EQ(poolAufPlatte().prozessvorlagen[0].schritte[0].fristTage, erwartet) << text.toStdString();
+        tippen(frist, f.getippt);
+        QTest::keyClick(frist, Qt::Key_Return);
+        EXPECT_EQ(poolAufPlatte().prozessvorlagen[0].schritte[0].fristTage, f.gespeichert);
+        EXPECT_EQ(FeldHinweis::text(frist), f.hinweis);
+        EXPECT_EQ(frist->text(), f.hinweis.isEmpty() ? f.getippt.trimmed().remove(u'+') : f.getippt);
+    }
+
+    if (auto album = test::Fotoalbum::ausUmgebung(u"prozessvorlage-frist"_s)) {
+        for (const bool englisch : {false, true}) {
+            std::optional<test::Englisch> sprache;
+            if (englisch)
+                sprache.emplace();
+            ProzessvorlagenView& w = view();
+            karten(w)[0]->setAufgeklappt(true);
+            ZahlFeld* feld = zeilenVon<ProzessSchrittZeile>(karten(w)[0], "schritte")[0]->frist();
+            fokus(feld);
+            QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+            tippen(feld, englisch ? u"1,5"_s : u"36501"_s);
+            QTest::keyClick(feld, Qt::Key_Return);
+            album->inGroessen(w, englisch ? u"en"_s : u"de"_s);
+        }
     }
 }
 

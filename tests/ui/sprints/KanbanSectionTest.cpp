@@ -1,7 +1,11 @@
 #include "../board/BoardFixture.h"
 
 #include "base/Clock.h"
+#include "support/Fotoalbum.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
+#include "ui/kit/FeldHinweis.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/sprints/AufgabenListe.h"
 #include "ui/sprints/SprintAufgabenModell.h"
 #include "ui/sprints/KachelReihe.h"
@@ -9,6 +13,7 @@
 #include "ui/sprints/KanbanSpalte.h"
 #include "ui/sprints/KarteDelegate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,6 +61,8 @@ protected:
     void wipTippen(Status status, const QString& text)
     {
         QLineEdit* feld = view->spalte(status)->wipFeld();
+        QApplication::setActiveWindow(feld->window()); // typed in as a user does: the field has the keyboard
+        feld->setFocus();
         feld->selectAll();
         QTest::keyClicks(feld, text);
         if (text.isEmpty())
@@ -142,14 +149,35 @@ TEST_F(KanbanSectionTest, TheWipFieldWritesAndRemovesTheKey)
     EXPECT_TRUE(aufPlatte().value(QStringLiteral("syncDirty")).toBool());
     ASSERT_TRUE(warteBis([&] { return view->spalte(Status::inBearbeitung)->limitText() == QStringLiteral("/ 5"); }));
 
-    // Not a whole number, or beyond the integer range: nothing is stored, the field shows the stored value.
-    for (const QString& falsch : {QStringLiteral("abc"), QStringLiteral("2,5"), QStringLiteral("99999999999999999999")}) {
+    // Not a whole number from 0 to 9999: nothing is stored, and the text stays with its message at the field.
+    const std::pair<QString, QString> falsche[] = {
+        {QStringLiteral("abc"), QStringLiteral("„abc“ ist keine Zahl")},
+        {QStringLiteral("2,5"), QStringLiteral("„2,5“ ist keine Zahl")},
+        {QStringLiteral("nan"), QStringLiteral("„nan“ ist keine Zahl")},
+        {QStringLiteral("-2"), QStringLiteral("„-2“ liegt nicht zwischen 0 und 9999")},
+        {QStringLiteral("99999999999999999999"), QStringLiteral("„99999999999999999999“ ist keine Zahl")},
+    };
+    for (const auto& [falsch, hinweis] : falsche) {
         SCOPED_TRACE(falsch.toStdString());
         wipTippen(Status::inBearbeitung, falsch);
-        EXPECT_EQ(view->spalte(Status::inBearbeitung)->wipFeld()->text(), QStringLiteral("5"));
+        EXPECT_EQ(view->spalte(Status::inBearbeitung)->wipFeld()->text(), falsch);
+        EXPECT_EQ(FeldHinweis::text(view->spalte(Status::inBearbeitung)->wipFeld()), hinweis);
         EXPECT_EQ(projekt().wipLimits.at(QStringLiteral("inArbeit")), 5);
     }
-    for (const QString& weg : {QStringLiteral("0"), QStringLiteral("-2"), QString()}) {
+    if (auto album = test::Fotoalbum::ausUmgebung(QStringLiteral("kanban-wip"))) {
+        album->inGroessen(*view, QStringLiteral("de"));
+        {
+            const test::Englisch englisch;
+            board();
+            wipTippen(Status::inBearbeitung, QStringLiteral("2,5"));
+            album->inGroessen(*view, QStringLiteral("en"));
+        }
+        board();
+    }
+    wipTippen(Status::inBearbeitung, QStringLiteral(" 6 "));
+    EXPECT_EQ(projekt().wipLimits.at(QStringLiteral("inArbeit")), 6);
+    EXPECT_EQ(FeldHinweis::text(view->spalte(Status::inBearbeitung)->wipFeld()), QString());
+    for (const QString& weg : {QStringLiteral("0"), QString()}) {
         SCOPED_TRACE(weg.toStdString());
         wipTippen(Status::inBearbeitung, QStringLiteral("4"));
         ASSERT_EQ(wipAufPlatte(), (QJsonObject{{QStringLiteral("inArbeit"), 4}}));

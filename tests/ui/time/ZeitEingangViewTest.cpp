@@ -2,6 +2,7 @@
 #include "support/Kind.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/EmptyState.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/time/TaetigkeitZeile.h"
 #include "ui/time/ZeitAnsichtFixture.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QPlainTextEdit>
@@ -190,6 +192,46 @@ TEST_F(EingangTest, AssigningMovesTheEntryWithEveryFieldAndEachActionCountsOnce)
     EXPECT_TRUE(aufPlatte(web.id).zeitEingang.empty());
     EXPECT_FALSE(teil<EmptyState>(v, "platzhalter")->isHidden()) << "the last entry gone";
     EXPECT_TRUE(v.zeilen().empty());
+}
+
+// Assigning moves the entry as stored; hours typed in its row that do not
+// read hold the chip, by mouse or key, until they are corrected.
+TEST_F(EingangTest, AssigningWaitsForTypedHoursThatDoNotRead)
+{
+    aufgabe(web, QStringLiteral("Konzept"));
+    imEingang(web.id, notiert(1, "2026-07-28 10:00", QStringLiteral("Entwurf")));
+    QPointer<ZeitEingangView> v = ZeitEingangView::oeffnen(nullptr, quellen(), web.id);
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    ASSERT_EQ(v->zeilen().size(), 1u);
+    QLineEdit* feld = v->zeilen()[0]->stundenFeld();
+    AktionsChip* chip = ZeitEingangView::zuordnenChip(v->zeilen()[0]);
+    QMenu* menu = ZeitEingangView::zuordnenMenu(v->zeilen()[0]);
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClicks(feld, QStringLiteral("1.5"));
+
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(feld->hasFocus());
+    EXPECT_EQ(feld->text(), "1.5");
+    EXPECT_EQ(FeldHinweis::text(feld), QStringLiteral("„1.5“ ist hier keine Zahl — schreibe 1,5"));
+    chip->setFocus();
+    QTest::keyClick(chip, Qt::Key_Space);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(feld->hasFocus());
+    EXPECT_EQ(aufPlatte(web.id).zeitEingang.at(0).stunden, 1.0);
+
+    feld->selectAll();
+    QTest::keyClicks(feld, QStringLiteral("1,5"));
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_TRUE(menu->isVisible());
+    menu->actions().front()->trigger();
+    const Project platte = aufPlatte(web.id);
+    EXPECT_TRUE(platte.zeitEingang.empty());
+    ASSERT_EQ(platte.aufgaben.front().taetigkeiten.size(), 1u);
+    EXPECT_EQ(platte.aufgaben.front().taetigkeiten[0].stunden, 1.5);
+    v->close();
 }
 
 // Hours typed into a row and not yet confirmed are kept however the inbox
