@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QStyleOption>
 
 #include <algorithm>
@@ -100,7 +101,8 @@ void KitStil::polish(QWidget* widget)
         widget->installEventFilter(this);
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        raumGeben(label);
+        if (!ungemessen(label))
+            raumGeben(label);
         // A font set later (a row turned bold, a caption made smaller) needs its own room.
         label->removeEventFilter(this);
         label->installEventFilter(this);
@@ -116,8 +118,8 @@ bool KitStil::eventFilter(QObject* objekt, QEvent* event)
         if (auto* w = qobject_cast<QWidget*>(objekt))
             if (QAbstractItemView* liste = aufklappListe(w))
                 listeVerbreitern(w, liste);
-    if (event->type() == QEvent::FontChange)
-        if (auto* label = qobject_cast<QLabel*>(objekt))
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::Show)
+        if (auto* label = qobject_cast<QLabel*>(objekt); label && !ungemessen(label))
             raumGeben(label);
     return QProxyStyle::eventFilter(objekt, event);
 }
@@ -240,6 +242,17 @@ QIcon KitStil::standardIcon(StandardPixmap icon, const QStyleOption* option, con
     default:
         return QProxyStyle::standardIcon(icon, option, widget);
     }
+}
+
+bool KitStil::ungemessen(const QLabel* label)
+{
+    // Hidden on purpose: no layout measures it but a stack, which measures
+    // its hidden pages, or one told to keep its room.
+    if (!label->testAttribute(Qt::WA_WState_ExplicitShowHide) || !label->isHidden()
+        || label->sizePolicy().retainSizeWhenHidden())
+        return false;
+    const QWidget* eltern = label->parentWidget();
+    return !eltern || !qobject_cast<const QStackedLayout*>(eltern->layout());
 }
 
 void KitStil::raumGeben(QLabel* label)
