@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QStackedWidget>
@@ -291,7 +292,8 @@ TEST(ZahlText, FixedFiguresFollowTheInterfaceLanguageNotLcNumeric)
 
 // A label hidden where its layout does not measure it gets its room when it
 // is shown, as a shown one gets it at once; hidden in a stack, which
-// measures its hidden pages, or keeping its room, it gets it at once.
+// measures its hidden pages, keeping its room, or placed by hand, it gets
+// it at once.
 TEST(KitFonts, AHiddenLabelGetsTheRoomOfItsCapitalsWhenShown)
 {
     KitStil stil;
@@ -315,8 +317,12 @@ TEST(KitFonts, AHiddenLabelGetsTheRoomOfItsCapitalsWhenShown)
         return l;
     };
     QLabel* versteckt = label(&fenster, false);
-    spalte->addWidget(versteckt);
+    auto* zeile = new QHBoxLayout;
+    spalte->addLayout(zeile);
+    zeile->addWidget(versteckt);
     versteckt->hide();
+    QLabel* vonHand = label(&fenster, false);
+    vonHand->hide();
     QLabel* gehalten = label(&fenster, true);
     spalte->addWidget(gehalten);
     gehalten->hide();
@@ -326,6 +332,7 @@ TEST(KitFonts, AHiddenLabelGetsTheRoomOfItsCapitalsWhenShown)
     fenster.ensurePolished();
     EXPECT_EQ(gehalten->contentsMargins().top(), raum) << "its layout measures it hidden";
     EXPECT_EQ(seite->contentsMargins().top(), raum) << "the stack measures its hidden pages";
+    EXPECT_EQ(vonHand->contentsMargins().top(), raum) << "placed by hand, it may be sized while hidden";
     EXPECT_EQ(versteckt->contentsMargins().top(), 0) << "its font waits until it is shown";
 
     fenster.show();

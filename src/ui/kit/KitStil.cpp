@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -244,15 +245,36 @@ QIcon KitStil::standardIcon(StandardPixmap icon, const QStyleOption* option, con
     }
 }
 
+namespace {
+
+// The layout, `layout` or one nested in it, that holds `widget` itself.
+const QLayout* halter(const QLayout& layout, const QWidget& widget)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* eintrag = layout.itemAt(i);
+        if (eintrag->widget() == &widget)
+            return &layout;
+        if (const QLayout* innen = eintrag->layout())
+            if (const QLayout* gefunden = halter(*innen, widget))
+                return gefunden;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool KitStil::ungemessen(const QLabel* label)
 {
-    // Hidden on purpose: no layout measures it but a stack, which measures
-    // its hidden pages, or one told to keep its room.
+    // Hidden on purpose in a layout that sizes it again when it is shown
+    // and leaves it out meanwhile: not a stack, which measures its hidden
+    // pages, nor one told to keep its room. A label placed by hand may be
+    // sized while hidden, so it gets its room at once.
     if (!label->testAttribute(Qt::WA_WState_ExplicitShowHide) || !label->isHidden()
         || label->sizePolicy().retainSizeWhenHidden())
         return false;
     const QWidget* eltern = label->parentWidget();
-    return !eltern || !qobject_cast<const QStackedLayout*>(eltern->layout());
+    const QLayout* layout = eltern && eltern->layout() ? halter(*eltern->layout(), *label) : nullptr;
+    return layout && !qobject_cast<const QStackedLayout*>(layout);
 }
 
 void KitStil::raumGeben(QLabel* label)
