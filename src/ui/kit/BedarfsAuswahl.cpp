@@ -18,8 +18,9 @@ void BedarfsAuswahl::zeigen(const Eintrag& eintrag)
 {
     const bool gleich = eintrag.text == m_gezeigt.text && eintrag.wert == m_gezeigt.wert;
     m_gezeigt = eintrag;
-    const bool inBenutzung = hasFocus() || (view() && view()->isVisible());
-    if (m_gefuellt && inBenutzung) {
+    // Only a filled box can be open (opening fills it): asking an unfilled
+    // one for its list would make the popup it has not needed yet.
+    if (m_gefuellt && (hasFocus() || view()->isVisible())) {
         const QSignalBlocker still(this);
         const int index = eintrag.wert.isNull() ? 0 : findData(eintrag.wert);
         if (index >= 0 && itemText(index) == eintrag.text) {
