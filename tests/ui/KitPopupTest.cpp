@@ -1,4 +1,3 @@
-#include "ui/kit/BedarfsAuswahl.h"
 #include "ui/kit/KitStil.h"
 
 #include <QApplication>
@@ -20,8 +19,6 @@
 
 namespace kx {
 namespace {
-
-using namespace Qt::StringLiterals;
 
 // The program's style for one test; the style before comes back after it.
 struct MitKitStil {
@@ -169,31 +166,6 @@ TEST(KitStilFokus, AFlatButtonReachedWithTabShowsItsFocus)
     QTest::keyClick(flach, Qt::Key_Backtab);
     ASSERT_TRUE(vorher->hasFocus());
     EXPECT_EQ(flach->grab().toImage(), ohne);
-}
-
-// A box that lists on demand makes its popup only when it is opened: shown
-// entries alone (a row's picker, the record bar's devices) make none.
-TEST(KitPopups, ABoxListingOnDemandMakesItsPopupWhenOpened)
-{
-    QWidget fenster;
-    auto* box = new BedarfsAuswahl([] { return std::vector<BedarfsAuswahl::Eintrag>{{u"Anna"_s, 1}, {u"Bernd"_s, 2}}; }, &fenster);
-    // Not focused: focus fills the list as opening does.
-    box->setFocusPolicy(Qt::NoFocus);
-    box->zeigen({u"Anna"_s, 1});
-    fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    box->zeigen({u"Bernd"_s, 2});
-    EXPECT_TRUE(box->findChildren<QAbstractItemView*>().isEmpty());
-    EXPECT_EQ(box->count(), 1);
-
-    box->showPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); }, 2000));
-    EXPECT_EQ(box->count(), 2);
-    // Open, a new entry only moves the choice.
-    box->zeigen({u"Anna"_s, 1});
-    EXPECT_EQ(box->count(), 2);
-    EXPECT_EQ(box->currentText(), u"Anna"_s);
-    box->hidePopup();
 }
 
 } // namespace

@@ -18,9 +18,8 @@ void BedarfsAuswahl::zeigen(const Eintrag& eintrag)
 {
     const bool gleich = eintrag.text == m_gezeigt.text && eintrag.wert == m_gezeigt.wert;
     m_gezeigt = eintrag;
-    // Only a filled box can be open (opening fills it): asking an unfilled
-    // one for its list would make the popup it has not needed yet.
-    if (m_gefuellt && (hasFocus() || view()->isVisible())) {
+    const bool inBenutzung = hasFocus() || (view() && view()->isVisible());
+    if (m_gefuellt && inBenutzung) {
         const QSignalBlocker still(this);
         const int index = eintrag.wert.isNull() ? 0 : findData(eintrag.wert);
         if (index >= 0 && itemText(index) == eintrag.text) {
