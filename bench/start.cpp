@@ -7,7 +7,9 @@
 // window costs any program more (each fresh page of its picture is a page
 // fault); its 400x300 run is printed beside it. Each start gets a fresh data
 // and settings folder. Prints the medians, the median of the pairwise ratios
-// against the bound 1.5, and the shared libraries mapped at the first paint.
+// against the bound of its platform (1.4 offscreen, 1.15 under X, where both
+// programs also wait for the display server), and the shared libraries
+// mapped at the first paint.
 //
 //   start [RUNDEN] [PROGRAMM]   rounds of one start each (default 11); another
 //                               build of the program to time instead of this one
@@ -29,7 +31,8 @@ namespace {
 
 using namespace kx;
 
-constexpr double grenze = 1.5;
+constexpr double grenzeOffscreen = 1.4;
+constexpr double grenzeX = 1.15;
 
 qint64 monotonNs()
 {
@@ -153,7 +156,9 @@ int main(int argc, char* argv[])
         letzterMinimal = std::move(b);
     }
     const double v = median(verhaeltnis);
-    std::printf("Plattform: %s, %d Runden\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(), runden);
+    const QByteArray plattform = qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArrayLiteral("xcb") : qgetenv("QT_QPA_PLATFORM");
+    const double grenze = plattform == "offscreen" ? grenzeOffscreen : grenzeX;
+    std::printf("Plattform: %s, %d Runden\n", plattform.constData(), runden);
     std::printf("Fenster: %s (Minimalprogramm gleich groß)\n", qPrintable(groesse.join(u'x')));
     std::printf("bis zum ersten Bild:   Kontorix %s ms, Minimalprogramm %s ms\n", bench::zahl(median(bild), 1).constData(),
                 bench::zahl(median(bildMinimal), 1).constData());
@@ -164,8 +169,9 @@ int main(int argc, char* argv[])
                 bench::zahl(median(prozessor), 1).constData(), bench::zahl(median(prozessorMinimal), 1).constData());
     std::printf("ganzer Prozess:        Kontorix %s ms, Minimalprogramm %s ms\n", bench::zahl(median(ganz), 1).constData(),
                 bench::zahl(median(ganzMinimal), 1).constData());
-    std::printf("Verhältnis (Median der Paare): %s, Grenze %s: %s\n", bench::zahl(v, 2).constData(),
-                bench::zahl(grenze, 1).constData(), v <= grenze ? "eingehalten" : "überschritten");
+    std::printf("Verhältnis (Median der Paare): %s, Grenze %s (offscreen %s, unter X %s): %s\n", bench::zahl(v, 2).constData(),
+                bench::zahl(grenze, 2).constData(), bench::zahl(grenzeOffscreen, 2).constData(),
+                bench::zahl(grenzeX, 2).constData(), v <= grenze ? "eingehalten" : "überschritten");
     std::printf("Spannweite der Verhältnisse: %s bis %s\n",
                 bench::zahl(*std::ranges::min_element(verhaeltnis), 2).constData(),
                 bench::zahl(*std::ranges::max_element(verhaeltnis), 2).constData());

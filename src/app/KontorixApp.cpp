@@ -4,6 +4,7 @@
 #include "app/AppStart.h"
 #include "app/Dateimanager.h"
 #include "app/HilfeView.h"
+#include "app/NachDemErstenBild.h"
 #include "app/PaletteView.h"
 #include "app/SearchView.h"
 #include "app/TrayIcon.h"
@@ -26,7 +27,9 @@
 #include "ui/settings/SettingsView.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QSessionManager>
+#include <QSystemTrayIcon>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +146,13 @@ MainWindow& KontorixApp::openMainWindow()
     return window;
 }
 
+MainWindow& KontorixApp::erstesFensterOeffnen()
+{
+    MainWindow& fenster = openMainWindow();
+    NachDemErstenBild::ausfuehren(fenster, [this] { nachDemErstenBild(); });
+    return fenster;
+}
+
 AppStart& KontorixApp::start()
 {
     return lazily(m_start, AppStart::Stores{projects(), personen(), store(), benutzer(), sync()});
@@ -250,6 +260,15 @@ void KontorixApp::startTray()
         m_tray = std::make_unique<TrayIcon>(*this);
 }
 
+void KontorixApp::nachDemErstenBild()
+{
+    // The tray keeps the program running while no window is open.
+    QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+    startTray();
+    // Connecting to the system bus waits for its answer.
+    zeit().beobachteSchlaf(QDBusConnection::systemBus());
+}
+
 void KontorixApp::openMenuBarWindow()
 {
     startTray();
@@ -312,10 +331,8 @@ void KontorixApp::aufnahmeBeenden()
 
 ZeitTracker& KontorixApp::zeit()
 {
-    if (!m_zeit) {
+    if (!m_zeit)
         m_zeit = std::make_unique<ZeitTracker>(projects());
-        m_zeit->beobachteSchlaf(QDBusConnection::systemBus());
-    }
     return *m_zeit;
 }
 

@@ -53,6 +53,11 @@ public:
     // shown window starts the app-wide work (sync watch, start-up repair,
     // first sync); further windows start nothing again.
     MainWindow& openMainWindow();
+    // The program's first window; once it is painted, what it need not wait
+    // for: asking for the tray (which waits for the display server or the
+    // desktop's bus) and the tray itself, and the system bus's sleep notice
+    // for the timer. Until then the last window closed ends the program.
+    MainWindow& erstesFensterOeffnen();
     // The app-wide work, made with the first window.
     AppStart& start();
 
@@ -62,7 +67,7 @@ public:
     PersonStore& personen();
     BenutzerStore& benutzer();
     // The one timer of working time; made with the application, so that a
-    // run left from the last session is restored and sleep is watched.
+    // run left from the last session is restored.
     ZeitTracker& zeit();
     SyncEngine& sync();
     RecordingController& controller();
@@ -102,6 +107,7 @@ Q_SIGNALS:
     void geladen();
 
 private:
+    void nachDemErstenBild();
     void ladenNebeneinander();
     void aufnahmeBeenden();
     void sitzungBeobachten();

@@ -21,7 +21,6 @@
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
 
 #include <cstdio>
 
@@ -57,8 +56,6 @@ int main(int argc, char* argv[])
     {
         kx::KitStil::einrichten();
         kx::StartMessung::einrichten(app);
-        // The tray keeps the program running while no window is open.
-        QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
         kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
         kx::Speichermangel::meldungUebersetzen();
         // From here a logout or kill ends the program in order; one that comes
@@ -74,7 +71,7 @@ int main(int argc, char* argv[])
         kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
         // An old key in the secret store moves into the key file, answered through
         // the event loop; after the first picture, since asking loads the secret store's library.
-        kx::NachDemErstenBild::ausfuehren(kontorix.openMainWindow(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
+        kx::NachDemErstenBild::ausfuehren(kontorix.erstesFensterOeffnen(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
         QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
         QObject::connect(&signalende, &kx::Signalende::beendenGewuenscht, &kontorix, &kx::KontorixApp::beendenAufSignal);
         // A logout that takes the display away first ends the program in order too.
@@ -83,7 +80,6 @@ int main(int argc, char* argv[])
             einzelstart.freigeben();
             return 0;
         });
-        kontorix.startTray();
         kx::GehalteneAenderung::einrichten(kontorix);
         status = QApplication::exec();
     }

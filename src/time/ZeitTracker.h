@@ -68,6 +68,7 @@ public:
 
     // Pauses a running run when logind on this bus announces sleep.
     void beobachteSchlaf(const QDBusConnection& bus);
+    bool beobachtetSchlaf() const { return m_schlaf != nullptr; }
     // Whether the system currently waits for us before it sleeps.
     bool haeltSchlafsperre() const;
 

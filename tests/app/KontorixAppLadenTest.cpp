@@ -4,16 +4,19 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "time/ZeitTracker.h"
 #include "ui/main/BannerStapel.h"
 #include "ui/main/MainWindow.h"
 
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -117,6 +120,36 @@ TEST_F(KontorixAppLadenTest, ADamagedFileAmongThemReportsAsBeforeWhileTheOthersL
     ASSERT_TRUE(app.projects().aendern(projekt.id, [](Project& p) { p.name = QStringLiteral("Brücke Süd"); }));
     app.projects().flush();
     EXPECT_EQ(ProjectStore().project(projekt.id)->name, QStringLiteral("Brücke Süd"));
+}
+
+// The tray and the sleep notice wait for the desktop's answers: the first
+// window is painted before they are asked for, and they still come after it.
+TEST_F(KontorixAppLadenTest, TheTrayAndTheSleepNoticeFollowTheFirstPicture)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    KontorixApp app(UserDefaults::shared(), Store::Laden::spaeter);
+    MainWindow& fenster = app.erstesFensterOeffnen();
+    bool gemalt = false;
+    struct Maler : QObject {
+        bool* gemalt;
+        explicit Maler(bool* g) : gemalt(g) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *gemalt = *gemalt || e->type() == QEvent::Paint;
+            return false;
+        }
+    } maler(&gemalt);
+    fenster.installEventFilter(&maler);
+    EXPECT_EQ(app.tray(), nullptr);
+    EXPECT_FALSE(app.zeit().beobachtetSchlaf());
+
+    ASSERT_TRUE(warteBis([&] { return app.tray() != nullptr; }, 10000));
+    EXPECT_TRUE(gemalt);
+    EXPECT_TRUE(app.zeit().beobachtetSchlaf());
+    // Without a tray (offscreen has none) the last window closed ends the program.
+    EXPECT_EQ(QApplication::quitOnLastWindowClosed(), !QSystemTrayIcon::isSystemTrayAvailable());
+    fenster.removeEventFilter(&maler);
+    ASSERT_TRUE(warteBis([&] { return !app.laedt(); }, 10000));
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
+#include <QStackedWidget>
 #include <QLocale>
 #include <QPalette>
 #include <QPixmapCache>
@@ -285,6 +288,59 @@ TEST(ZahlText, FixedFiguresFollowTheInterfaceLanguageNotLcNumeric)
     }
     std::setlocale(LC_NUMERIC, cVorher.c_str());
     QLocale::setDefault(vorher);
+}
+
+// A label hidden where its layout does not measure it gets its room when it
+// is shown, as a shown one gets it at once; hidden in a stack, which
+// measures its hidden pages, keeping its room, or placed by hand, it gets
+// it at once.
+TEST(KitFonts, AHiddenLabelGetsTheRoomOfItsCapitalsWhenShown)
+{
+    KitStil stil;
+    QFont schrift = QApplication::font();
+    for (int pixel = 8; pixel < 40 && KitStil::ueberstand(schrift) == 0; ++pixel)
+        schrift.setPixelSize(pixel);
+    const int raum = KitStil::ueberstand(schrift);
+    ASSERT_GT(raum, 0);
+    QWidget fenster;
+    fenster.setStyle(&stil);
+    auto* spalte = new QVBoxLayout(&fenster);
+    auto* seiten = new QStackedWidget;
+    spalte->addWidget(seiten);
+    const auto label = [&](QWidget* eltern, bool raumHalten) {
+        auto* l = new QLabel(u"Übersicht"_s, eltern);
+        l->setFont(schrift);
+        l->setStyle(&stil);
+        QSizePolicy politik = l->sizePolicy();
+        politik.setRetainSizeWhenHidden(raumHalten);
+        l->setSizePolicy(politik);
+        return l;
+    };
+    QLabel* versteckt = label(&fenster, false);
+    auto* zeile = new QHBoxLayout;
+    spalte->addLayout(zeile);
+    zeile->addWidget(versteckt);
+    versteckt->hide();
+    QLabel* vonHand = label(&fenster, false);
+    vonHand->hide();
+    QLabel* gehalten = label(&fenster, true);
+    spalte->addWidget(gehalten);
+    gehalten->hide();
+    QLabel* seite = label(nullptr, false);
+    seiten->addWidget(new QWidget);
+    seiten->addWidget(seite);
+    fenster.ensurePolished();
+    EXPECT_EQ(gehalten->contentsMargins().top(), raum) << "its layout measures it hidden";
+    EXPECT_EQ(seite->contentsMargins().top(), raum) << "the stack measures its hidden pages";
+    EXPECT_EQ(vonHand->contentsMargins().top(), raum) << "placed by hand, it may be sized while hidden";
+    EXPECT_EQ(versteckt->contentsMargins().top(), 0) << "its font waits until it is shown";
+
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    versteckt->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(versteckt->contentsMargins().top(), raum);
+    EXPECT_GE(versteckt->height(), versteckt->sizeHint().height());
 }
 
 // A label sized to its own hint must still show the dots of a capital

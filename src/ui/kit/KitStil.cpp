@@ -9,10 +9,12 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QStyleOption>
 
 #include <algorithm>
@@ -100,7 +102,8 @@ void KitStil::polish(QWidget* widget)
         widget->installEventFilter(this);
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        raumGeben(label);
+        if (!ungemessen(label))
+            raumGeben(label);
         // A font set later (a row turned bold, a caption made smaller) needs its own room.
         label->removeEventFilter(this);
         label->installEventFilter(this);
@@ -116,8 +119,8 @@ bool KitStil::eventFilter(QObject* objekt, QEvent* event)
         if (auto* w = qobject_cast<QWidget*>(objekt))
             if (QAbstractItemView* liste = aufklappListe(w))
                 listeVerbreitern(w, liste);
-    if (event->type() == QEvent::FontChange)
-        if (auto* label = qobject_cast<QLabel*>(objekt))
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::Show)
+        if (auto* label = qobject_cast<QLabel*>(objekt); label && !ungemessen(label))
             raumGeben(label);
     return QProxyStyle::eventFilter(objekt, event);
 }
@@ -240,6 +243,38 @@ QIcon KitStil::standardIcon(StandardPixmap icon, const QStyleOption* option, con
     default:
         return QProxyStyle::standardIcon(icon, option, widget);
     }
+}
+
+namespace {
+
+// The layout, `layout` or one nested in it, that holds `widget` itself.
+const QLayout* halter(const QLayout& layout, const QWidget& widget)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* eintrag = layout.itemAt(i);
+        if (eintrag->widget() == &widget)
+            return &layout;
+        if (const QLayout* innen = eintrag->layout())
+            if (const QLayout* gefunden = halter(*innen, widget))
+                return gefunden;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool KitStil::ungemessen(const QLabel* label)
+{
+    // Hidden on purpose in a layout that sizes it again when it is shown
+    // and leaves it out meanwhile: not a stack, which measures its hidden
+    // pages, nor one told to keep its room. A label placed by hand may be
+    // sized while hidden, so it gets its room at once.
+    if (!label->testAttribute(Qt::WA_WState_ExplicitShowHide) || !label->isHidden()
+        || label->sizePolicy().retainSizeWhenHidden())
+        return false;
+    const QWidget* eltern = label->parentWidget();
+    const QLayout* layout = eltern && eltern->layout() ? halter(*eltern->layout(), *label) : nullptr;
+    return layout && !qobject_cast<const QStackedLayout*>(layout);
 }
 
 void KitStil::raumGeben(QLabel* label)

@@ -40,6 +40,9 @@ public:
     static QPoint unterOderUeber(const QRect& feld, const QSize& groesse, const QRect& bild);
 
 private:
+    // A label hidden where no layout measures it gets its room when shown:
+    // a font only such labels use is not loaded before it is needed.
+    static bool ungemessen(const QLabel* label);
     static void raumGeben(QLabel* label);
     static void kalenderPlatzieren(QWidget* kalender);
 
