@@ -21,6 +21,18 @@ using namespace Qt::StringLiterals;
 
 class NichtUebernommenTest : public IsolatedTest {};
 
+// A shown window whose line edit has the keyboard, as the message's anchor.
+void zeigenMitFokus(QWidget& ansicht)
+{
+    auto* feld = new QLineEdit(&ansicht);
+    (new QVBoxLayout(&ansicht))->addWidget(feld);
+    ansicht.show();
+    QApplication::setActiveWindow(&ansicht);
+    feld->setFocus();
+    QToolTip::hideText();
+    QApplication::processEvents();
+}
+
 // Only a change that went nowhere is told: the record is gone or the store
 // refused it. A change declined while the record is there (nothing to
 // change) is not a failure.
@@ -55,13 +67,7 @@ TEST_F(NichtUebernommenTest, TellsAChangeToARecordGoneOrRefusedAndNothingElse)
         SessionStore sessions;
         const QString id = projects.create(u"Nord"_s).id;
         QWidget ansicht;
-        auto* feld = new QLineEdit(&ansicht);
-        (new QVBoxLayout(&ansicht))->addWidget(feld);
-        ansicht.show();
-        QApplication::setActiveWindow(&ansicht);
-        feld->setFocus();
-        QToolTip::hideText();
-        QApplication::processEvents();
+        zeigenMitFokus(ansicht);
 
         fall.vorher(projects, sessions, id);
         ASSERT_FALSE(projects.aendern(id, fall.aenderung));
@@ -92,13 +98,7 @@ TEST_F(NichtUebernommenTest, TellsAChangeToAnEntryGoneFromAProjectStillThere)
     projects.applyFromSync(eingegangen);
 
     QWidget ansicht;
-    auto* feld = new QLineEdit(&ansicht);
-    (new QVBoxLayout(&ansicht))->addWidget(feld);
-    ansicht.show();
-    QApplication::setActiveWindow(&ansicht);
-    feld->setFocus();
-    QToolTip::hideText();
-    QApplication::processEvents();
+    zeigenMitFokus(ansicht);
 
     const ProjektTeil::Risiko bleibt{da};
     ASSERT_FALSE(projects.aendernTeil(id, bleibt, [](ProjektRisiko&) { return false; }));
