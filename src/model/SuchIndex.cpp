@@ -69,23 +69,28 @@ QByteArray SuchIndex::woerter(QByteArrayView text)
     return out;
 }
 
-SuchIndex SuchIndex::aufbauen(const std::vector<Eintrag>& eintraege)
+SuchIndex SuchIndex::aufbauen(const Eintraege& alle)
 {
     QElapsedTimer uhr;
     uhr.start();
+    std::vector<const Eintrag*> eintraege;
+    eintraege.reserve(std::size_t(alle.size()));
+    for (const auto& e : alle)
+        if (e->latin1)
+            eintraege.push_back(e.get());
     SuchIndex out;
     out.m_records.reserve(eintraege.size());
     out.m_slots.reserve(qsizetype(eintraege.size()));
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
-        out.m_records.push_back(eintraege[i].record);
-        out.m_slots.insert(eintraege[i].record->id, quint32(i));
+        out.m_records.push_back(eintraege[i]->record);
+        out.m_slots.insert(eintraege[i]->record->id, quint32(i));
     }
     for (std::size_t t = 0; t < teile; ++t) {
         Woerterbuch& w = out.m_teile[t];
         std::unordered_map<std::string_view, quint32> nummer;
         std::vector<std::vector<quint32>> posten;
         for (std::size_t slot = 0; slot < eintraege.size(); ++slot) {
-            const QByteArray& woerter = eintraege[slot].woerter[t];
+            const QByteArray& woerter = eintraege[slot]->woerter[t];
             for (qsizetype i = 0; i < woerter.size();) {
                 const auto laenge = qsizetype(std::strlen(woerter.constData() + i));
                 const auto [it, neu] = nummer.try_emplace(std::string_view(woerter.constData() + i, std::size_t(laenge)),

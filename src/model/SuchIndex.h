@@ -28,19 +28,21 @@ class SuchIndex {
 public:
     enum Teil { titel, rest, teile };
 
-    // A meeting's distinct words of one text part, each ended by a zero, as
-    // woerter() makes them.
+    // A meeting's distinct words of each text part, each ended by a zero, as
+    // woerter() makes them. Texts beyond Latin-1 are left out.
     struct Eintrag {
         std::shared_ptr<const Session> record;
         std::array<QByteArray, teile> woerter;
+        bool latin1 = true;
     };
+    using Eintraege = QHash<QString, std::shared_ptr<const Eintrag>>;
 
     // The distinct words of a lower-cased Latin-1 text, each ended by a zero.
     static QByteArray woerter(QByteArrayView text);
     // Whether the unit ends a word.
     static constexpr bool trennt(char c) { return c == 0 || c == ' ' || (c >= '\t' && c <= '\r'); }
 
-    static SuchIndex aufbauen(const std::vector<Eintrag>& eintraege);
+    static SuchIndex aufbauen(const Eintraege& eintraege);
 
     // The meeting's slot when the index was made from that very record.
     std::optional<quint32> slot(const QString& id, const std::shared_ptr<const Session>& record) const;

@@ -62,6 +62,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     connect(&m_sessions, &Store::recordsChanged, this, [this](const QStringList& ids) {
         for (const QString& id : ids) {
             m_suchtexte.remove(id); // let go of the old record at once
+            m_woerter.remove(id);
             m_zeilentexte.remove(id);
             platzieren(id);
         }
@@ -71,6 +72,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
         m_storeIndexAlt = true;
         for (const QString& id : ids) {
             m_suchtexte.remove(id);
+            m_woerter.remove(id);
             m_zeilentexte.remove(id);
             platzieren(id);
         }
@@ -90,6 +92,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     connect(&m_sessions, &Store::geladen, this, [this] {
         m_storeIndexAlt = true;
         m_suchtexte.clear();
+        m_woerter.clear();
         m_zeilentexte.clear();
         m_index.reset(); // of records gone
         m_indexAlt = true;
@@ -118,8 +121,6 @@ void MeetingsModell::vorbereitenVormerken(const QStringList& ids)
 {
     for (const QString& id : ids)
         m_vorzubereiten.insert(id);
-    // Even when a key has made their texts meanwhile, the index has not.
-    m_indexAlt = true;
     m_vorbereitenAnstoss.start();
 }
 
@@ -127,15 +128,16 @@ void MeetingsModell::vorbereiten()
 {
     // A running job looks again when it ends; meetings not yet read are
     // started again when they are. A search text needs the meeting only, so
-    // the texts are made while the projects are still being read.
+    // the texts are made while the projects are still being read. Texts a
+    // key made itself are made here again, for their words.
     if (m_bereitetVor || m_sessions.laedt())
         return;
     std::vector<SessionPtr> records;
     const auto aufnehmen = [&](SessionPtr s) {
         if (!s)
             return;
-        const auto it = m_suchtexte.constFind(s->id);
-        if (it == m_suchtexte.constEnd() || (*it)->record != s)
+        const auto it = m_woerter.constFind(s->id);
+        if (it == m_woerter.constEnd() || (*it)->record != s)
             records.push_back(std::move(s));
     };
     if (m_alleVorzubereiten) {
@@ -176,17 +178,6 @@ void MeetingsModell::vorbereiten()
 void MeetingsModell::indexMachen()
 {
     m_indexAlt = false;
-    std::vector<SuchIndex::Eintrag> eintraege;
-    const auto& liste = m_sessions.sessions();
-    eintraege.reserve(liste.size());
-    for (std::size_t i = 0; i < liste.size(); ++i) {
-        SessionPtr s = liste.shared(i);
-        const auto it = m_suchtexte.constFind(s->id);
-        if (it == m_suchtexte.constEnd() || (*it)->record != s || !(*it)->text.einheiten().latin1)
-            continue;
-        const SidebarOrdnung::Suchtext& text = (*it)->text;
-        eintraege.push_back({std::move(s), {text.woerter(SuchIndex::titel), text.woerter(SuchIndex::rest)}});
-    }
     m_bereitetVor = true;
     using IndexPtr = std::shared_ptr<const SuchIndex>;
     auto* beobachter = new QFutureWatcher<IndexPtr>(this);
@@ -201,7 +192,7 @@ void MeetingsModell::indexMachen()
         }
         vorbereiten();
     });
-    beobachter->setFuture(Fadenpool::allgemein().zukunft([eintraege = std::move(eintraege), aufgegeben = m_aufgegeben] {
+    beobachter->setFuture(Fadenpool::allgemein().zukunft([eintraege = m_woerter, aufgegeben = m_aufgegeben] {
         if (aufgegeben->load(std::memory_order_relaxed))
             return IndexPtr();
         return std::make_shared<const SuchIndex>(SuchIndex::aufbauen(eintraege));
@@ -220,6 +211,9 @@ void MeetingsModell::vorbereitetUebernehmen(std::vector<TextPtr> texte)
         if (m_sessions.geteilt(v->record->id) != v->record)
             continue;
         const QString id = v->record->id;
+        const SidebarOrdnung::Suchtext& text = v->text;
+        m_woerter.insert(id, std::make_shared<const SuchIndex::Eintrag>(SuchIndex::Eintrag{
+                                 v->record, {text.woerter(SuchIndex::titel), text.woerter(SuchIndex::rest)}, text.einheiten().latin1}));
         m_suchtexte.insert(id, std::move(v));
         m_indexAlt = true;
     }

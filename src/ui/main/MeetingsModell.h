@@ -157,6 +157,9 @@ private:
     // Set when the list goes: its running job makes no more texts nobody reads.
     std::shared_ptr<std::atomic<bool>> m_aufgegeben = std::make_shared<std::atomic<bool>>(false);
     int m_suchtexteBeimSuchen = 0;
+    // The words of the texts made in the background, by meeting, for the
+    // next index: never changed once made, so a job reads a copy of the hash.
+    SuchIndex::Eintraege m_woerter;
     std::shared_ptr<const SuchIndex> m_index;
     bool m_indexAlt = true; // texts came that the index does not hold
     int m_zeilenOhneIndex = 0;
