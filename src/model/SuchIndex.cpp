@@ -102,6 +102,12 @@ SuchIndex SuchIndex::aufbauen(const Eintraege& alle)
                     w.woerter.append('\0');
                 }
                 posten[it->second].push_back(quint32(slot));
+                for (qsizetype k = i; k < i + laenge; ++k) {
+                    std::vector<quint64>& bits = out.m_einheiten[quint8(woerter[k])];
+                    if (bits.empty())
+                        bits.resize((eintraege.size() + 63) / 64);
+                    bits[slot >> 6] |= quint64(1) << (slot & 63u);
+                }
                 i += laenge + 1;
             }
         }
@@ -171,6 +177,11 @@ SuchIndex::Treffer SuchIndex::suchen(const QString& anfrage) const
             von = i + 1;
         }
     if (stuecke.size() == 1) {
+        if (bytes.size() == 1) {
+            if (const std::vector<quint64>& einheit = m_einheiten[quint8(bytes[0])]; !einheit.empty())
+                out.bits = einheit;
+            return out;
+        }
         if (!stuecke.front().isEmpty())
             for (const Woerterbuch& w : m_teile)
                 markieren(w, stuecke.front(), false, false, out.bits);
@@ -200,6 +211,8 @@ std::size_t SuchIndex::bytes() const
         + std::size_t(m_slots.capacity()) * (sizeof(QString) + sizeof(quint32) + sizeof(void*));
     for (const auto& [id, slot] : m_slots.asKeyValueRange())
         n += std::size_t(id.capacity()) * sizeof(QChar);
+    for (const std::vector<quint64>& bits : m_einheiten)
+        n += bits.capacity() * sizeof(quint64);
     for (const Woerterbuch& w : m_teile)
         n += std::size_t(w.woerter.capacity()) + (w.anfang.capacity() + w.postenAb.capacity() + w.posten.capacity()) * sizeof(quint32);
     return n;

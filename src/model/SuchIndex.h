@@ -77,6 +77,9 @@ private:
     std::vector<std::weak_ptr<const Session>> m_records;
     QHash<QString, quint32> m_slots;
     std::array<Woerterbuch, teile> m_teile;
+    // By unit, the slots of the meetings with a word that holds it: a key of
+    // one unit, held by nearly every word, reads one of these.
+    std::array<std::vector<quint64>, 256> m_einheiten;
     double m_aufbauMs = 0;
 };
 

@@ -324,7 +324,7 @@ TEST_F(SidebarModelleTest, MeetingsSearchIndexFindsWhatTheScanFinds)
     const char* tasten[] = {"ß", "straße", "strasse", "STRASSE", "ü", "übergabe", "ÜBERGABE PRÜFEN", "łódź", "ǆ", "termin",
                             "budget", "udgetpl", "budget plan", "get pl", "plan offen", "t p", "budget 1", "treffen 17",
                             "ffen 17", "n 1", "17 budget", "1 straße", "strasse\tgesperrt", "strasse gesperrt",
-                            "eins\nzeile", "ende", "e", "xyz"};
+                            "eins\nzeile", "ende", "e", "7", "xyz"};
     const auto vergleichen = [&](const char* wann) {
         for (const char* taste : tasten) {
             modell.setSuche(QString::fromUtf8(taste));
@@ -372,9 +372,8 @@ TEST_F(SidebarModelleTest, MeetingsSearchReadsOnlyTheTextsTheIndexCannotAnswer)
     QSignalSpy bereit(&modell, &MeetingsModell::suchtexteVorbereitet);
     const auto fertig = [&] { return !modell.bereitetVor() || bereit.wait(10000); };
     ASSERT_TRUE(fertig());
-    // From the second key: a single unit is answered by the units kept by row.
     const auto tippen = [&](const QString& text) {
-        for (qsizetype n = 2; n <= text.size(); ++n) {
+        for (qsizetype n = 1; n <= text.size(); ++n) {
             modell.setSuche(text.left(n));
             EXPECT_EQ(modell.zeilenOhneIndex(), 0) << text.left(n).toStdString();
         }

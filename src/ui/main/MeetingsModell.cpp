@@ -278,11 +278,9 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     // in memory from the row's units here, and a key over every row is
     // mostly waiting for memory.
     std::vector<char> gefragt(kandidaten.size());
-    // The index answers the rows it was made for, or leaves those to be
-    // read. A single unit is answered by the units kept by row: nearly every
-    // word holds it, and the slots of all of them are more to read.
+    // The index answers the rows it was made for, or leaves those to be read.
     std::optional<SuchIndex::Treffer> treffer;
-    if (m_index && m_anfrage.size() > 1)
+    if (m_index)
         treffer = m_index->suchen(m_anfrage);
     m_zeilenOhneIndex = 0;
     for (std::size_t i = 0; i < kandidaten.size(); ++i) {
