@@ -134,8 +134,8 @@ std::optional<quint32> SuchIndex::slot(const QString& id, const std::shared_ptr<
     return *it;
 }
 
-void SuchIndex::markieren(const Woerterbuch& w, QByteArrayView stueck, bool amAnfang, bool amEnde,
-                          std::vector<quint64>& bits) const
+bool SuchIndex::markieren(const Woerterbuch& w, QByteArrayView stueck, bool amAnfang, bool amEnde,
+                          std::vector<quint64>& bits, std::size_t& budget) const
 {
     const char* daten = w.woerter.constData();
     const auto groesse = std::size_t(w.woerter.size());
@@ -143,10 +143,14 @@ void SuchIndex::markieren(const Woerterbuch& w, QByteArrayView stueck, bool amAn
     while (ab < groesse) {
         const void* treffer = memmem(daten + ab, groesse - ab, stueck.data(), std::size_t(stueck.size()));
         if (!treffer)
-            return;
+            return true;
         const auto stelle = std::size_t(static_cast<const char*>(treffer) - daten);
         const auto wort = std::size_t(std::upper_bound(w.anfang.begin(), w.anfang.end(), quint32(stelle)) - w.anfang.begin()) - 1;
         const std::size_t ende = wort + 1 < w.anfang.size() ? w.anfang[wort + 1] - 1 : groesse - 1; // its zero
+        const std::size_t kosten = 1 + (w.postenAb[wort + 1] - w.postenAb[wort]);
+        if (kosten > budget)
+            return false;
+        budget -= kosten;
         const bool passt = (!amAnfang || stelle == w.anfang[wort]) && (!amEnde || stelle + std::size_t(stueck.size()) == ende);
         if (!passt) {
             // A hit later in the word may still end where the word does.
@@ -157,9 +161,10 @@ void SuchIndex::markieren(const Woerterbuch& w, QByteArrayView stueck, bool amAn
             bits[w.posten[p] >> 6] |= quint64(1) << (w.posten[p] & 63u);
         ab = ende + 1;
     }
+    return true;
 }
 
-SuchIndex::Treffer SuchIndex::suchen(const QString& anfrage) const
+std::optional<SuchIndex::Treffer> SuchIndex::suchen(const QString& anfrage) const
 {
     const std::size_t woerter = (m_records.size() + 63) / 64;
     Treffer out{std::vector<quint64>(woerter), true};
@@ -176,6 +181,8 @@ SuchIndex::Treffer SuchIndex::suchen(const QString& anfrage) const
             stuecke.push_back(QByteArrayView(bytes).sliced(von, i - von));
             von = i + 1;
         }
+    // A few slots a meeting: about what a key reads of each row's own units.
+    std::size_t budget = 8 * m_records.size() + 1024;
     if (stuecke.size() == 1) {
         if (bytes.size() == 1) {
             if (const std::vector<quint64>& einheit = m_einheiten[quint8(bytes[0])]; !einheit.empty())
@@ -184,7 +191,8 @@ SuchIndex::Treffer SuchIndex::suchen(const QString& anfrage) const
         }
         if (!stuecke.front().isEmpty())
             for (const Woerterbuch& w : m_teile)
-                markieren(w, stuecke.front(), false, false, out.bits);
+                if (!markieren(w, stuecke.front(), false, false, out.bits, budget))
+                    return std::nullopt;
         return out;
     }
     out.genau = false;
@@ -195,7 +203,8 @@ SuchIndex::Treffer SuchIndex::suchen(const QString& anfrage) const
             if (stuecke[i].isEmpty())
                 continue;
             std::vector<quint64> teil(woerter);
-            markieren(w, stuecke[i], i > 0, i + 1 < stuecke.size(), teil);
+            if (!markieren(w, stuecke[i], i > 0, i + 1 < stuecke.size(), teil, budget))
+                return std::nullopt;
             for (std::size_t k = 0; k < woerter; ++k)
                 alle[k] &= teil[k];
         }

@@ -49,12 +49,15 @@ public:
 
     // The meetings a lower-cased key may match, by slot. genau: exactly those
     // match; else each of them must still be read, and the others do not match.
+    // None when the key is in so many words that their meetings are more to
+    // read than a few bits of each meeting's own: the meetings' kept units
+    // and pairs answer it then.
     struct Treffer {
         std::vector<quint64> bits;
         bool genau = false;
         bool hat(quint32 slot) const { return bits[slot >> 6] >> (slot & 63u) & 1u; }
     };
-    Treffer suchen(const QString& anfrage) const;
+    std::optional<Treffer> suchen(const QString& anfrage) const;
 
     std::size_t meetings() const { return m_records.size(); }
     std::size_t bytes() const;
@@ -70,9 +73,10 @@ private:
         std::vector<quint32> posten;
     };
     // ORs the slots of every word holding stueck into bits: only hits at a
-    // word's start (amAnfang) or at its end (amEnde) where asked.
-    void markieren(const Woerterbuch& w, QByteArrayView stueck, bool amAnfang, bool amEnde,
-                   std::vector<quint64>& bits) const;
+    // word's start (amAnfang) or at its end (amEnde) where asked. Each word
+    // and slot read is taken from budget; false when it runs out.
+    bool markieren(const Woerterbuch& w, QByteArrayView stueck, bool amAnfang, bool amEnde,
+                   std::vector<quint64>& bits, std::size_t& budget) const;
 
     std::vector<std::weak_ptr<const Session>> m_records;
     QHash<QString, quint32> m_slots;

@@ -365,7 +365,7 @@ TEST_F(SidebarModelleTest, MeetingsSearchReadsOnlyTheTextsTheIndexCannotAnswer)
     for (int i = 0; i < 300; ++i) {
         Session s = meeting(QStringLiteral("20260301-1%1").arg(i, 5, 10, QLatin1Char('0')), 1000 + i, QStringLiteral("Treffen %1").arg(i));
         for (int k = 0; k < 20; ++k)
-            s.segments.push_back(Segment{double(k), double(k + 1), QStringLiteral("Budget Zeitplan Abnahme Termin %1").arg(k)});
+            s.segments.push_back(Segment{double(k), double(k + 1), QStringLiteral("Budget Zeitplan Abnahme Termin %1 Posten%1").arg(k)});
         sessions->add(s);
     }
     MeetingsModell modell(*sessions, *projects);
@@ -383,6 +383,13 @@ TEST_F(SidebarModelleTest, MeetingsSearchReadsOnlyTheTextsTheIndexCannotAnswer)
     tippen(QStringLiteral("budget"));
     tippen(QStringLiteral("eitpla"));
     tippen(QStringLiteral("nirgends"));
+
+    // A key in more words than a few a meeting: their meetings are more to
+    // read than each row's own units and texts.
+    modell.setSuche(QStringLiteral("posten"));
+    EXPECT_EQ(modell.zeilenOhneIndex(), 300);
+    EXPECT_EQ(gezeigt(modell), neuBerechnet(QStringLiteral("posten"), QStringLiteral("dateDesc")));
+    modell.setSuche(QString());
 
     // "Treffen 17" and "Treffen 170" to "179": the title's words, whole and at their start.
     modell.setSuche(QStringLiteral("treffen 17"));

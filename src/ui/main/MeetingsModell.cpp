@@ -279,9 +279,7 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     // mostly waiting for memory.
     std::vector<char> gefragt(kandidaten.size());
     // The index answers the rows it was made for, or leaves those to be read.
-    std::optional<SuchIndex::Treffer> treffer;
-    if (m_index)
-        treffer = m_index->suchen(m_anfrage);
+    const std::optional<SuchIndex::Treffer> treffer = m_index ? m_index->suchen(m_anfrage) : std::nullopt;
     m_zeilenOhneIndex = 0;
     for (std::size_t i = 0; i < kandidaten.size(); ++i) {
         Abschnitt& a = *kandidaten[i].abschnitt;
