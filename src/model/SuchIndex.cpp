@@ -90,20 +90,20 @@ SuchIndex SuchIndex::aufbauen(const Eintraege& alle)
         std::unordered_map<std::string_view, quint32> nummer;
         std::vector<std::vector<quint32>> posten;
         for (std::size_t slot = 0; slot < eintraege.size(); ++slot) {
-            const QByteArray& woerter = eintraege[slot]->woerter[t];
-            for (qsizetype i = 0; i < woerter.size();) {
-                const auto laenge = qsizetype(std::strlen(woerter.constData() + i));
-                const auto [it, neu] = nummer.try_emplace(std::string_view(woerter.constData() + i, std::size_t(laenge)),
+            const QByteArray& liste = eintraege[slot]->woerter[t];
+            for (qsizetype i = 0; i < liste.size();) {
+                const auto laenge = qsizetype(std::strlen(liste.constData() + i));
+                const auto [it, neu] = nummer.try_emplace(std::string_view(liste.constData() + i, std::size_t(laenge)),
                                                           quint32(posten.size()));
                 if (neu) {
                     posten.emplace_back();
                     w.anfang.push_back(quint32(w.woerter.size()));
-                    w.woerter.append(woerter.constData() + i, laenge);
+                    w.woerter.append(liste.constData() + i, laenge);
                     w.woerter.append('\0');
                 }
                 posten[it->second].push_back(quint32(slot));
                 for (qsizetype k = i; k < i + laenge; ++k) {
-                    std::vector<quint64>& bits = out.m_einheiten[quint8(woerter[k])];
+                    std::vector<quint64>& bits = out.m_einheiten[quint8(liste[k])];
                     if (bits.empty())
                         bits.resize((eintraege.size() + 63) / 64);
                     bits[slot >> 6] |= quint64(1) << (slot & 63u);
@@ -166,8 +166,8 @@ bool SuchIndex::markieren(const Woerterbuch& w, QByteArrayView stueck, bool amAn
 
 std::optional<SuchIndex::Treffer> SuchIndex::suchen(const QString& anfrage) const
 {
-    const std::size_t woerter = (m_records.size() + 63) / 64;
-    Treffer out{std::vector<quint64>(woerter), true};
+    const std::size_t breite = (m_records.size() + 63) / 64;
+    Treffer out{std::vector<quint64>(breite), true};
     // Texts in Latin-1 hold no unit beyond it.
     QByteArray bytes(anfrage.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < anfrage.size(); ++i) {
@@ -198,17 +198,17 @@ std::optional<SuchIndex::Treffer> SuchIndex::suchen(const QString& anfrage) cons
     out.genau = false;
     // A hit lies in one text: every piece in the title, or every piece in the others.
     for (const Woerterbuch& w : m_teile) {
-        std::vector<quint64> alle(woerter, ~quint64(0));
+        std::vector<quint64> alle(breite, ~quint64(0));
         for (std::size_t i = 0; i < stuecke.size(); ++i) {
             if (stuecke[i].isEmpty())
                 continue;
-            std::vector<quint64> teil(woerter);
+            std::vector<quint64> teil(breite);
             if (!markieren(w, stuecke[i], i > 0, i + 1 < stuecke.size(), teil, budget))
                 return std::nullopt;
-            for (std::size_t k = 0; k < woerter; ++k)
+            for (std::size_t k = 0; k < breite; ++k)
                 alle[k] &= teil[k];
         }
-        for (std::size_t k = 0; k < woerter; ++k)
+        for (std::size_t k = 0; k < breite; ++k)
             out.bits[k] |= alle[k];
     }
     return out;
