@@ -184,13 +184,7 @@ void MeetingsModell::indexMachen()
     connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter] {
         beobachter->deleteLater();
         m_bereitetVor = false;
-        IndexPtr index;
-        try {
-            index = beobachter->future().takeResult();
-        } catch (const std::bad_alloc&) {
-            // Without it a key reads the rows' own texts, as before it came.
-        }
-        if (index) {
+        if (IndexPtr index = beobachter->future().takeResult()) {
             m_index = std::move(index);
             if (m_ungefiltert)
                 for (Abschnitt& a : *m_ungefiltert)
