@@ -8,8 +8,9 @@
 // with the growth of the whole key, and of its matching, from the smallest to
 // the largest list. The baseline of each size, in the same run:
 // the list filled once over the loaded meetings. The first key is reported
-// apart: it comes after the search texts were made in the background (how
-// long that took, and the memory then, is reported too).
+// apart: it comes after the search texts and their word index were made in
+// the background (how long that took, and the memory then, is reported too,
+// with the index's own making time and bytes).
 //
 // Every counted word starts from caches emptied the same way at every size:
 // a buffer a few times the last-level cache is read through on the cores
@@ -26,6 +27,7 @@
 #include "base/ParallelFor.h"
 #include "model/Project.h"
 #include "model/Session.h"
+#include "model/SuchIndex.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/BenchUmgebung.h"
@@ -132,6 +134,8 @@ struct Ergebnis {
     double fuellen = 0;
     double vorbereiten = 0;
     double speicher = 0;
+    double indexMs = 0;
+    double indexMb = 0;
     double erstesZeichen = 0;
     double erstesZeichenUi = 0;
     int erstesZeichenTexte = 0;
@@ -197,6 +201,10 @@ std::optional<Ergebnis> messen(int anzahl, CachesLeeren& cachesLeeren)
         }
     }
     e.vorbereiten = double(vorbereitet.nsecsElapsed()) / 1e6;
+    if (const SuchIndex* index = modell->suchIndex()) {
+        e.indexMs = index->aufbauMs();
+        e.indexMb = double(index->bytes()) / double(1 << 20);
+    }
     // The buffer that empties the caches is written whole, so resident whole.
     e.speicher = bench::residentMemoryMb() - cachesLeeren.mb();
     if (modell->anzahlZeilen() != anzahl) {
@@ -334,9 +342,11 @@ int main(int argc, char* argv[])
                 " Caches geleert (%s MB gelesen), bei jeder Größe gleich:\n",
                 kalteRunden, bench::zahl(cachesLeeren.mb(), 0).constData());
     for (const Ergebnis& e : ergebnisse)
-        std::printf("  %5zu Besprechungen: Liste füllen (Basis) %s ms; Suchtexte im Hintergrund fertig nach %s ms, Speicher danach %s MB (ohne den Puffer);"
+        std::printf("  %5zu Besprechungen: Liste füllen (Basis) %s ms; Suchtexte und Wortindex im Hintergrund fertig nach %s ms"
+                    " (Index gebaut in %s ms, %s MB), Speicher danach %s MB (ohne den Puffer);"
                     " erstes Zeichen %s ms (UI-Thread %s ms, %d Suchtexte im UI-Thread gemacht); Suche leeren %s ms\n",
                     e.meetings, bench::zahl(e.fuellen, 2).constData(), bench::zahl(e.vorbereiten, 1).constData(),
+                    bench::zahl(e.indexMs, 1).constData(), bench::zahl(e.indexMb, 2).constData(),
                     bench::zahl(e.speicher, 1).constData(), bench::zahl(e.erstesZeichen, 2).constData(),
                     bench::zahl(e.erstesZeichenUi, 2).constData(), e.erstesZeichenTexte, bench::zahl(median(e.leeren), 2).constData());
     using P = Ergebnis::Phasen;

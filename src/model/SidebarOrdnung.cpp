@@ -443,6 +443,9 @@ Suchtext suchtext(const Session& session)
     if (out.m_einheiten.latin1) {
         out.m_block8 = out.m_block.toLatin1();
         out.m_block = QString();
+        const QByteArrayView block(out.m_block8);
+        out.m_woerter[SuchIndex::titel] = SuchIndex::woerter(block.first(titelEnde));
+        out.m_woerter[SuchIndex::rest] = SuchIndex::woerter(block.sliced(titelEnde));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "model/Person.h"
 #include "model/Project.h"
 #include "model/Session.h"
+#include "model/SuchIndex.h"
 #include "model/Team.h"
 
 #include <QCollator>
@@ -195,6 +196,9 @@ public:
     std::size_t segmente() const { return m_enden.size() < 2 ? 0 : m_enden.size() - 2; }
     QString segment(std::size_t i) const { return stueck(i + 2); }
     const SuchEinheiten& einheiten() const { return m_einheiten; }
+    // The distinct words of the title or of the other texts, for the
+    // SuchIndex; empty for texts beyond Latin-1, which it leaves out.
+    const QByteArray& woerter(SuchIndex::Teil teil) const { return m_woerter[teil]; }
 
 private:
     friend Suchtext suchtext(const Session& session);
@@ -210,6 +214,7 @@ private:
     // In Latin-1 lower case and case folding agree: a lower-cased hit there
     // needs no folding search to confirm it.
     SuchEinheiten m_einheiten;
+    std::array<QByteArray, SuchIndex::teile> m_woerter;
 };
 Suchtext suchtext(const Session& session);
 // The answer of passt(session, anfrage), with the session's Suchtext at hand.

@@ -287,6 +287,130 @@ TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeInTheBackgroundSoAKeyFindsT
     }
 }
 
+// Once the words of the texts are indexed, a key finds what the plain scan
+// finds: case, umlauts and ß, texts beyond Latin-1, a key across a word's
+// parts, across the border of two segments or of the title and a
+// transcript, blanks, tabs and line ends in the key; and so after a meeting
+// is edited or deleted, before and after the index is made again.
+TEST_F(SidebarModelleTest, MeetingsSearchIndexFindsWhatTheScanFinds)
+{
+    struct Texte {
+        const char* titel;
+        const char* notiz;
+        std::vector<const char*> segmente;
+    };
+    const std::vector<Texte> texte{
+        {"Budget 1", "", {"Straße und Brücke", "Kostenplan"}},
+        {"Treffen 17", "ÜBERGABE prüfen", {"budget", "plan offen"}},
+        {"Abnahme", "", {"STRASSE\tgesperrt", "Zeile eins\nzeile zwei"}},
+        {"Łódź Termin", "", {"Budgetplan mit Ǆ"}},
+        {"treffen 170", "", {"Übergabe am Ende"}},
+        {"Planung", "budget plan", {"ende"}},
+    };
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        Session s = meeting(QStringLiteral("2026030%1-100000").arg(i), 1000 + double(i), QString::fromUtf8(texte[i].titel));
+        s.notes = QString::fromUtf8(texte[i].notiz);
+        for (const char* t : texte[i].segmente)
+            s.segments.push_back(Segment{0, 1, QString::fromUtf8(t)});
+        sessions->add(s);
+    }
+    MeetingsModell modell(*sessions, *projects);
+    QSignalSpy bereit(&modell, &MeetingsModell::suchtexteVorbereitet);
+    const auto fertig = [&] { return !modell.bereitetVor() || bereit.wait(10000); };
+    ASSERT_TRUE(fertig());
+    ASSERT_NE(modell.suchIndex(), nullptr);
+    ASSERT_EQ(modell.suchIndex()->meetings(), texte.size() - 1) << "the meeting beyond Latin-1 is read, not indexed";
+
+    const char* tasten[] = {"ß", "straße", "strasse", "STRASSE", "ü", "übergabe", "ÜBERGABE PRÜFEN", "łódź", "ǆ", "termin",
+                            "budget", "udgetpl", "budget plan", "get pl", "plan offen", "t p", "budget 1", "treffen 17",
+                            "ffen 17", "n 1", "17 budget", "1 straße", "strasse\tgesperrt", "strasse gesperrt",
+                            "eins\nzeile", "ende", "e", "7", "xyz"};
+    const auto vergleichen = [&](const char* wann) {
+        for (const char* taste : tasten) {
+            modell.setSuche(QString::fromUtf8(taste));
+            EXPECT_EQ(gezeigt(modell), neuBerechnet(QString::fromUtf8(taste), QStringLiteral("dateDesc"))) << wann << ": " << taste;
+            modell.setSuche(QString());
+        }
+        // Typed key by key, each key narrowing the last.
+        for (const char* wort : {"treffen 170", "budget plan", "übergabe am"}) {
+            const QString ganz = QString::fromUtf8(wort);
+            for (qsizetype n = 1; n <= ganz.size(); ++n) {
+                modell.setSuche(ganz.left(n));
+                EXPECT_EQ(gezeigt(modell), neuBerechnet(ganz.left(n), QStringLiteral("dateDesc"))) << wann << ": " << wort << " " << n;
+            }
+            modell.setSuche(QString());
+        }
+    };
+    vergleichen("indexed");
+
+    Session geaendert = *sessions->session(QStringLiteral("20260301-100000"));
+    geaendert.title = QStringLiteral("Kickoff");
+    geaendert.segments[0].text = QStringLiteral("Straße gesperrt");
+    sessions->update(geaendert);
+    Session titel = *sessions->session(QStringLiteral("20260305-100000"));
+    titel.title = QStringLiteral("Budget 17");
+    sessions->update(titel);
+    sessions->remove(*sessions->session(QStringLiteral("20260302-100000")));
+    vergleichen("edited, the index not yet made again");
+    ASSERT_TRUE(fertig());
+    vergleichen("edited and indexed again");
+}
+
+// A key is answered from the index of the words without reading the texts
+// of the meetings it was made for; a key with a blank reads only those
+// whose title, or whose other texts, hold all its pieces; an edited meeting
+// is read until the index holds its new texts.
+TEST_F(SidebarModelleTest, MeetingsSearchReadsOnlyTheTextsTheIndexCannotAnswer)
+{
+    for (int i = 0; i < 300; ++i) {
+        Session s = meeting(QStringLiteral("20260301-1%1").arg(i, 5, 10, QLatin1Char('0')), 1000 + i, QStringLiteral("Treffen %1").arg(i));
+        for (int k = 0; k < 20; ++k)
+            s.segments.push_back(Segment{double(k), double(k + 1), QStringLiteral("Budget Zeitplan Abnahme Termin %1 Posten%1").arg(k)});
+        sessions->add(s);
+    }
+    MeetingsModell modell(*sessions, *projects);
+    QSignalSpy bereit(&modell, &MeetingsModell::suchtexteVorbereitet);
+    const auto fertig = [&] { return !modell.bereitetVor() || bereit.wait(10000); };
+    ASSERT_TRUE(fertig());
+    const auto tippen = [&](const QString& text) {
+        for (qsizetype n = 1; n <= text.size(); ++n) {
+            modell.setSuche(text.left(n));
+            EXPECT_EQ(modell.zeilenOhneIndex(), 0) << text.left(n).toStdString();
+        }
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(text, QStringLiteral("dateDesc")));
+        modell.setSuche(QString());
+    };
+    tippen(QStringLiteral("budget"));
+    tippen(QStringLiteral("eitpla"));
+    tippen(QStringLiteral("nirgends"));
+
+    // A key in more words than a few a meeting: their meetings are more to
+    // read than each row's own units and texts.
+    modell.setSuche(QStringLiteral("posten"));
+    EXPECT_EQ(modell.zeilenOhneIndex(), 300);
+    EXPECT_EQ(gezeigt(modell), neuBerechnet(QStringLiteral("posten"), QStringLiteral("dateDesc")));
+    modell.setSuche(QString());
+
+    // "Treffen 17" and "Treffen 170" to "179": the title's words, whole and at their start.
+    modell.setSuche(QStringLiteral("treffen 17"));
+    EXPECT_EQ(modell.anzahlZeilen(), 11);
+    EXPECT_LE(modell.zeilenOhneIndex(), 11);
+    // Each piece is in every transcript, but never both in one segment: read, and not found.
+    modell.setSuche(QStringLiteral("termin 1 budget"));
+    EXPECT_EQ(modell.anzahlZeilen(), 0);
+    modell.setSuche(QString());
+
+    Session s = *sessions->session(QStringLiteral("20260301-100007"));
+    s.segments[3].text = QStringLiteral("Nachtrag");
+    sessions->update(s);
+    modell.setSuche(QStringLiteral("nachtrag"));
+    EXPECT_EQ(modell.anzahlZeilen(), 1);
+    EXPECT_EQ(modell.zeilenOhneIndex(), 1) << "only the edited meeting is read";
+    modell.setSuche(QString());
+    ASSERT_TRUE(fertig());
+    tippen(QStringLiteral("nachtrag"));
+}
+
 // Keeps every thread of the program's general pool busy until it goes, so
 // that a job started meanwhile waits for it.
 class PoolBelegt {

@@ -62,6 +62,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     connect(&m_sessions, &Store::recordsChanged, this, [this](const QStringList& ids) {
         for (const QString& id : ids) {
             m_suchtexte.remove(id); // let go of the old record at once
+            m_woerter.remove(id);
             m_zeilentexte.remove(id);
             platzieren(id);
         }
@@ -71,6 +72,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
         m_storeIndexAlt = true;
         for (const QString& id : ids) {
             m_suchtexte.remove(id);
+            m_woerter.remove(id);
             m_zeilentexte.remove(id);
             platzieren(id);
         }
@@ -90,7 +92,10 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     connect(&m_sessions, &Store::geladen, this, [this] {
         m_storeIndexAlt = true;
         m_suchtexte.clear();
+        m_woerter.clear();
         m_zeilentexte.clear();
+        m_index.reset(); // of records gone
+        m_indexAlt = true;
         m_alleVorzubereiten = true;
         m_vorbereitenAnstoss.start();
         neuAufbauen();
@@ -123,15 +128,16 @@ void MeetingsModell::vorbereiten()
 {
     // A running job looks again when it ends; meetings not yet read are
     // started again when they are. A search text needs the meeting only, so
-    // the texts are made while the projects are still being read.
+    // the texts are made while the projects are still being read. Texts a
+    // key made itself are made here again, for their words.
     if (m_bereitetVor || m_sessions.laedt())
         return;
     std::vector<SessionPtr> records;
     const auto aufnehmen = [&](SessionPtr s) {
         if (!s)
             return;
-        const auto it = m_suchtexte.constFind(s->id);
-        if (it == m_suchtexte.constEnd() || (*it)->record != s)
+        const auto it = m_woerter.constFind(s->id);
+        if (it == m_woerter.constEnd() || (*it)->record != s)
             records.push_back(std::move(s));
     };
     if (m_alleVorzubereiten) {
@@ -145,7 +151,10 @@ void MeetingsModell::vorbereiten()
     m_alleVorzubereiten = false;
     m_vorzubereiten.clear();
     if (records.empty()) {
-        Q_EMIT suchtexteVorbereitet();
+        if (m_indexAlt)
+            indexMachen();
+        else
+            Q_EMIT suchtexteVorbereitet();
         return;
     }
     m_bereitetVor = true;
@@ -166,6 +175,30 @@ void MeetingsModell::vorbereiten()
     }));
 }
 
+void MeetingsModell::indexMachen()
+{
+    m_indexAlt = false;
+    m_bereitetVor = true;
+    using IndexPtr = std::shared_ptr<const SuchIndex>;
+    auto* beobachter = new QFutureWatcher<IndexPtr>(this);
+    connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter] {
+        beobachter->deleteLater();
+        m_bereitetVor = false;
+        if (IndexPtr index = beobachter->future().takeResult()) {
+            m_index = std::move(index);
+            if (m_ungefiltert)
+                for (Abschnitt& a : *m_ungefiltert)
+                    indexPlatzieren(a);
+        }
+        vorbereiten();
+    });
+    beobachter->setFuture(Fadenpool::allgemein().zukunft([eintraege = m_woerter, aufgegeben = m_aufgegeben] {
+        if (aufgegeben->load(std::memory_order_relaxed))
+            return IndexPtr();
+        return std::make_shared<const SuchIndex>(SuchIndex::aufbauen(eintraege));
+    }));
+}
+
 MeetingsModell::~MeetingsModell()
 {
     m_aufgegeben->store(true, std::memory_order_relaxed);
@@ -178,7 +211,11 @@ void MeetingsModell::vorbereitetUebernehmen(std::vector<TextPtr> texte)
         if (m_sessions.geteilt(v->record->id) != v->record)
             continue;
         const QString id = v->record->id;
+        const SidebarOrdnung::Suchtext& text = v->text;
+        m_woerter.insert(id, std::make_shared<const SuchIndex::Eintrag>(SuchIndex::Eintrag{
+                                 v->record, {text.woerter(SuchIndex::titel), text.woerter(SuchIndex::rest)}, text.einheiten().latin1}));
         m_suchtexte.insert(id, std::move(v));
+        m_indexAlt = true;
     }
     // A list sorted before the texts came takes them now, not on a key. A
     // change of the stores drops that list, so this is mostly the load's.
@@ -241,9 +278,21 @@ std::vector<char> MeetingsModell::passende(const std::vector<Kandidat>& kandidat
     // in memory from the row's units here, and a key over every row is
     // mostly waiting for memory.
     std::vector<char> gefragt(kandidaten.size());
+    // The index answers the rows it was made for, or leaves those to be read.
+    const std::optional<SuchIndex::Treffer> treffer = m_index ? m_index->suchen(m_anfrage) : std::nullopt;
+    m_zeilenOhneIndex = 0;
     for (std::size_t i = 0; i < kandidaten.size(); ++i) {
         Abschnitt& a = *kandidaten[i].abschnitt;
         const std::size_t r = kandidaten[i].zeile;
+        if (treffer && a.indexStellen[r] >= 0) {
+            const bool drin = treffer->hat(quint32(a.indexStellen[r]));
+            if (treffer->genau || !drin) {
+                ja[i] = drin;
+                a.funde[r] = {};
+                continue;
+            }
+        }
+        ++m_zeilenOhneIndex;
         // A hit is kept only where the row's texts are its record's: the
         // kept hits alone answer most keys that lengthen the last one.
         if (const auto antwort = schritt(&a).ausFundstelle(a.funde[r])) {
@@ -323,6 +372,16 @@ void MeetingsModell::einheitenSetzen(Abschnitt& a, std::size_t r, const SidebarO
     a.einheitenDa[r] = 1;
 }
 
+void MeetingsModell::indexPlatzieren(Abschnitt& a) const
+{
+    a.indexStellen.assign(a.sessions.size(), -1);
+    if (!m_index)
+        return;
+    for (std::size_t r = 0; r < a.sessions.size(); ++r)
+        if (const auto slot = m_index->slot(a.ids[qsizetype(r)], a.sessions[r]))
+            a.indexStellen[r] = qint32(*slot);
+}
+
 // The texts made so far, so that the first key finds their units at hand.
 void MeetingsModell::textePlatzieren(Abschnitt& a) const
 {
@@ -364,6 +423,7 @@ std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
         a.einheitenDa.resize(g.sessions.size());
         a.funde.resize(g.sessions.size());
         textePlatzieren(a);
+        indexPlatzieren(a);
         abschnitte.push_back(std::move(a));
     }
     return m_ungefiltert.emplace(std::move(abschnitte));

@@ -38,11 +38,17 @@ public:
     // Search texts a search had to make itself, on the UI thread, because
     // they were not made in the background yet.
     int suchtexteBeimSuchen() const { return m_suchtexteBeimSuchen; }
-    // Search texts are being made, or about to be: suchtexteVorbereitet() follows.
+    // Search texts or their index are being made, or about to be: suchtexteVorbereitet() follows.
     bool bereitetVor() const { return m_bereitetVor || m_vorbereitenAnstoss.isActive(); }
+    // The index of the words of the search texts, once made; none before.
+    const SuchIndex* suchIndex() const { return m_index.get(); }
+    // Rows of the last key that the index did not answer, so that their
+    // texts or units were looked at.
+    int zeilenOhneIndex() const { return m_zeilenOhneIndex; }
 
 Q_SIGNALS:
-    // The background has made every search text the stores asked for so far.
+    // The background has made every search text the stores asked for so far,
+    // and the index of them.
     void suchtexteVorbereitet();
 
 protected:
@@ -86,6 +92,8 @@ private:
         // that narrows looks at those without asking the list for each id.
         std::vector<char> gezeigt;
         bool gezeigtBekannt = false;
+        // By row, its slot in the index when that was made from the row's record, else -1.
+        std::vector<qint32> indexStellen;
     };
     struct Kandidat {
         Abschnitt* abschnitt;
@@ -100,6 +108,7 @@ private:
     // stores or the order: a search only narrows its sections.
     std::vector<Abschnitt>& ungefiltert();
     void textePlatzieren(Abschnitt& a) const;
+    void indexPlatzieren(Abschnitt& a) const;
     static void einheitenSetzen(Abschnitt& a, std::size_t r, const SidebarOrdnung::SuchEinheiten& einheiten);
     // Whether each meeting of the candidates passes the search; the rows of
     // the sections that are no candidates are those an earlier key hid.
@@ -116,6 +125,8 @@ private:
     void vorbereitenVormerken(const QStringList& ids);
     void vorbereiten();
     void vorbereitetUebernehmen(std::vector<TextPtr> texte);
+    // The index of every text made so far, made on the pool.
+    void indexMachen();
     void platzieren(const QString& id);
     void projektGeaendert(const QStringList& ids);
     void projektMengeGeaendert(const QString& projectId);
@@ -146,6 +157,12 @@ private:
     // Set when the list goes: its running job makes no more texts nobody reads.
     std::shared_ptr<std::atomic<bool>> m_aufgegeben = std::make_shared<std::atomic<bool>>(false);
     int m_suchtexteBeimSuchen = 0;
+    // The words of the texts made in the background, by meeting, for the
+    // next index: never changed once made, so a job reads a copy of the hash.
+    SuchIndex::Eintraege m_woerter;
+    std::shared_ptr<const SuchIndex> m_index;
+    bool m_indexAlt = true; // texts came that the index does not hold
+    int m_zeilenOhneIndex = 0;
     std::optional<std::vector<Abschnitt>> m_ungefiltert;
     // A row's caption texts, made once from its record and the day: the
     // date through ICU was most of a row's paint, asked on every repaint.
