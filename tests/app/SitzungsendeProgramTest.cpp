@@ -96,6 +96,27 @@ qint64 leseStelle(qint64 pid, const QString& pfad)
     return -1;
 }
 
+// Stops the process and waits until it is stopped; false if it is gone or never stops.
+bool anhalten(qint64 pid)
+{
+    if (::kill(pid_t(pid), SIGSTOP) != 0)
+        return false;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 30000) {
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray zeile = stat.readAll();
+        // The state follows the name in brackets, which may itself hold brackets.
+        const qsizetype ende = zeile.lastIndexOf(')');
+        if (ende >= 0 && zeile.mid(ende + 2, 1) == "T")
+            return true;
+        QThread::usleep(100);
+    }
+    return false;
+}
+
 class Sitzungsende : public test::IsolatedTest {
 protected:
     QByteArray projekte() const
@@ -362,9 +383,13 @@ TEST_F(Sitzungsende, ASignalDuringTheCopyOfADamagedFileEndsItSoonAndLeavesNoPart
         uhr.start();
         while (dabei() < stueck && !programm.waitForFinished(0) && uhr.elapsed() < 120000)
             QThread::usleep(200);
+        // Held still while counted and signalled: a test descheduled between
+        // its count and its signal would charge the program's reads before it.
+        ASSERT_TRUE(anhalten(pid));
         const EinAus beimSignal = einAus(pid);
         const qint64 soWeit = dabei();
         ::kill(pid_t(pid), SIGTERM);
+        ::kill(pid_t(pid), SIGCONT);
         ASSERT_GE(soWeit, stueck) << "the copy was over, or never began";
         // Counted until the process is gone: the last count comes close to its end.
         EinAus amEnde = beimSignal;
