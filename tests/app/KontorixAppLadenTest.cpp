@@ -10,6 +10,7 @@
 
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/Zeichnungen.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -129,26 +130,15 @@ TEST_F(KontorixAppLadenTest, TheTrayAndTheSleepNoticeFollowTheFirstPicture)
     QApplication::setQuitOnLastWindowClosed(false);
     KontorixApp app(UserDefaults::shared(), Store::Laden::spaeter);
     MainWindow& fenster = app.erstesFensterOeffnen();
-    bool gemalt = false;
-    struct Maler : QObject {
-        bool* gemalt;
-        explicit Maler(bool* g) : gemalt(g) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            *gemalt = *gemalt || e->type() == QEvent::Paint;
-            return false;
-        }
-    } maler(&gemalt);
-    fenster.installEventFilter(&maler);
+    const Zeichnungen bilder(&fenster);
     EXPECT_EQ(app.tray(), nullptr);
     EXPECT_FALSE(app.zeit().beobachtetSchlaf());
 
     ASSERT_TRUE(warteBis([&] { return app.tray() != nullptr; }, 10000));
-    EXPECT_TRUE(gemalt);
+    EXPECT_GT(bilder.anzahl(), 0);
     EXPECT_TRUE(app.zeit().beobachtetSchlaf());
     // Without a tray (offscreen has none) the last window closed ends the program.
     EXPECT_EQ(QApplication::quitOnLastWindowClosed(), !QSystemTrayIcon::isSystemTrayAvailable());
-    fenster.removeEventFilter(&maler);
     ASSERT_TRUE(warteBis([&] { return !app.laedt(); }, 10000));
 }
 

@@ -1,6 +1,7 @@
 #include "app/NachDemErstenBild.h"
 
 #include "support/TestEnvironment.h"
+#include "support/Zeichnungen.h"
 
 #include <QPointer>
 #include <QTest>
@@ -22,19 +23,9 @@ TEST_F(NachDemErstenBildTest, RunsOnceAfterTheFirstPictureAndNotForAWindowGone)
     auto fenster = std::make_unique<QWidget>();
     fenster->resize(200, 100);
     int gelaufen = 0;
-    bool gemalt = false;
-    struct Maler : QObject {
-        bool* gemalt;
-        explicit Maler(bool* g) : gemalt(g) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            *gemalt = *gemalt || e->type() == QEvent::Paint;
-            return false;
-        }
-    } maler(&gemalt);
-    fenster->installEventFilter(&maler);
+    const test::Zeichnungen bilder(fenster.get());
     NachDemErstenBild::ausfuehren(*fenster, [&] {
-        EXPECT_TRUE(gemalt) << "ran before the window was painted";
+        EXPECT_GT(bilder.anzahl(), 0) << "ran before the window was painted";
         ++gelaufen;
     });
     QCoreApplication::processEvents();
