@@ -325,7 +325,8 @@ void ProjektRollup::folgen()
             fertig += a.status == ProjektAufgabeStatus::abgenommen;
         }
     const bool nurPruefen = !p->darfStrukturAendern();
-    const auto kritik = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), Date::now());
+    const Date heute = Date::now();
+    const auto kritik = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), heute);
     std::vector<QUuid> ids;
     ids.reserve(kritik.size());
     for (const auto& k : kritik)
@@ -342,7 +343,8 @@ void ProjektRollup::folgen()
     for (const Taetigkeit& t : p->zeitEingang)
         stunden += t.stunden;
     zeitFolgen(stunden);
-    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now(), Arbeitspool::Ausgabe::bildschirm);
+    const QStringList saetze = Arbeitspool::eskalationen(*p, kritik, m_u.personen.personen(), m_u.personen.skills(), heute,
+                                                         Arbeitspool::Ausgabe::bildschirm);
     m_eskalationen->setZeilen({saetze.begin(), saetze.end()});
 }
 
