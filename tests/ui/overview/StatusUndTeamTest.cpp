@@ -3,6 +3,7 @@
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
+#include "ui/kit/UmbruchText.h"
 #include "ui/overview/EntscheidungsListe.h"
 #include "ui/overview/EntscheidungsLog.h"
 #include "ui/overview/GovernanceSection.h"
@@ -189,7 +190,7 @@ TEST_F(StatusUndTeamTest, RollupIsNotRecomputedForAnotherProjectsChange)
     EXPECT_EQ(rollup.findChild<QLabel*>(u"abnahmeText"_s)->text(), u"1/1 abgenommen"_s);
 }
 
-TEST_F(StatusUndTeamTest, TheRollupReadsEachTaskOnceForTheLightsAndEscalationsOfAllGates)
+TEST_F(StatusUndTeamTest, TheRollupReadsEachTaskOnceAndItsWrappedTextsKeepTheirHeights)
 {
     constexpr int gates = 12;
     constexpr int aufgaben = 240;
@@ -210,6 +211,15 @@ TEST_F(StatusUndTeamTest, TheRollupReadsEachTaskOnceForTheLightsAndEscalationsOf
     rollup.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Arbeitspool::aufgabenGelesen() - vorher, aufgaben) << "one follow, one read of each task for every gate's light";
+    // The escalation sentences and the card's note wrap; the tab's layouts ask each for its height many times.
+    int umbrochen = 0;
+    for (const QLabel* l : rollup.findChildren<QLabel*>()) {
+        if (!l->wordWrap())
+            continue;
+        ++umbrochen;
+        EXPECT_TRUE(qobject_cast<const UmbruchText*>(l)) << l->text().toStdString();
+    }
+    EXPECT_GT(umbrochen, gates / 2);
     // Each gate counts its own open tasks and those of the gates before it (the last in the list comes first).
     const auto k = Arbeitspool::kritikalitaet(*projects->project(id), personen->personen(), Date::now());
     ASSERT_EQ(k.size(), std::size_t(gates));
