@@ -15,7 +15,13 @@
 //   status_tab [runs] [BREITExHOEHE]   the size of the cold build, 1600x1000 unless given
 //   status_tab --zeigen PREFIX         saves the tab at 1600x1000 and 1024x700, top
 //                                      and scrolled to the decision log, as PREFIX-*.png
+//   status_tab --fenster [runs]        the tab opened in the real main window, as a user
+//                                      opens it: the window painted, the project shown on
+//                                      its overview, then its first switch to Status (what
+//                                      the start already loaded is warm) and the switches after
+#include "app/KontorixApp.h"
 #include "base/Clock.h"
+#include "base/UserDefaults.h"
 #include "base/Ortszeit.h"
 #include "planning/Arbeitspool.h"
 #include "planning/SkillEngpass.h"
@@ -35,6 +41,8 @@
 #include "ui/overview/RaciSection.h"
 #include "ui/people/PersonQuickView.h"
 #include "ui/people/VerlinkterText.h"
+#include "ui/main/MainWindow.h"
+#include "ui/project/ProjectDetail.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -177,6 +185,110 @@ struct Messung {
     double muster = 0; // name patterns compiled per build
 };
 
+// Paint events that reached `wurzel` or a widget below it.
+class Malzaehler : public QObject {
+public:
+    explicit Malzaehler(const QWidget& wurzel) : m_wurzel(wurzel) {}
+    int anzahl = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType()
+            && (o == &m_wurzel || m_wurzel.isAncestorOf(static_cast<QWidget*>(o))))
+            ++anzahl;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    const QWidget& m_wurzel;
+};
+
+// Turns of the event loop until `fertig` holds; false after five seconds.
+bool warteBis(const std::function<bool()>& fertig)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!fertig()) {
+        if (uhr.elapsed() > 5000)
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+// The Status tab opened in the main window: the window shown and painted,
+// the project on its overview, then the switch to Status until painted.
+int imHauptfenster(int laeufe)
+{
+    KontorixApp kontorix(UserDefaults::shared());
+    statusPool(kontorix.personen());
+    const QString id = statusProjekt(kontorix.projects(), kontorix.store(), kontorix.personen(), true);
+    MainWindow& fenster = kontorix.openMainWindow();
+    fenster.resize(1600, 1000);
+    fenster.show();
+    Malzaehler fensterGemalt(fenster);
+    qApp->installEventFilter(&fensterGemalt);
+    if (!warteBis([&] { return fensterGemalt.anzahl > 0 && !kontorix.laedt(); })) {
+        std::fprintf(stderr, "status_tab: das Hauptfenster wurde nicht gezeichnet\n");
+        return 1;
+    }
+    fenster.showArea(SidebarMode::projects);
+    fenster.selectProject(id);
+    warteBis([&] { return fenster.projectDetail() && fenster.projectDetail()->isVisible(); });
+    ProjectDetail* detail = fenster.projectDetail();
+    if (!detail) {
+        std::fprintf(stderr, "status_tab: kein Projektbildschirm\n");
+        return 1;
+    }
+    Malzaehler gemalt(*detail);
+    qApp->installEventFilter(&gemalt);
+    // Switches to a tab until it is painted, as the user waits for it.
+    int nichtGefolgt = 0;
+    const auto wechseln = [&](ProjectTab tab) {
+        gemalt.anzahl = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        const double vorher = bench::threadCpuMs();
+        detail->setTab(tab);
+        QApplication::processEvents();
+        if (gemalt.anzahl == 0)
+            detail->repaint();
+        const Messung m{double(uhr.nsecsElapsed()) / 1e6, bench::threadCpuMs() - vorher};
+        if (!bench::nachgefuehrt(*detail))
+            ++nichtGefolgt;
+        return m;
+    };
+    wechseln(ProjectTab::uebersicht);
+    if (!warteBis([&] { return detail->isVisible() && gemalt.anzahl > 0; })) {
+        std::fprintf(stderr, "status_tab: der Projektbildschirm wurde nicht gezeichnet\n");
+        return 1;
+    }
+    const qint64 layoutsVorher = VerlinkterText::textLayouts();
+    Messung erstes = wechseln(ProjectTab::status);
+    erstes.layouts = double(detail->findChildren<VerlinkterText*>().size());
+    const qint64 layoutsErstes = VerlinkterText::textLayouts() - layoutsVorher;
+    std::vector<Messung> danach;
+    for (int i = 0; i < laeufe; ++i) {
+        wechseln(ProjectTab::uebersicht);
+        danach.push_back(wechseln(ProjectTab::status));
+    }
+    if (nichtGefolgt > 0) {
+        std::fprintf(stderr, "status_tab: %d Wechsel nicht nachgeführt, die Messung misst nichts\n", nichtGefolgt);
+        return 1;
+    }
+    std::ranges::sort(danach, {}, &Messung::wand);
+    const Messung& mitte = danach[danach.size() / 2];
+    std::printf("Plattform %s, Schriften: %s\n", qPrintable(QGuiApplication::platformName()), qPrintable(QApplication::font().family()));
+    std::printf("Status-Tab im Hauptfenster, erstes Öffnen nach dem Start, 1600x1000: %s ms (Ziel ≤ 50), UI-Prozessorzeit %s ms; "
+                "%s verlinkte Texte, %lld Textlayouts\n",
+                bench::zahl(erstes.wand, 1).constData(), bench::zahl(erstes.cpu, 1).constData(), bench::zahl(erstes.layouts, 0).constData(),
+                static_cast<long long>(layoutsErstes));
+    std::printf("Status-Tab im Hauptfenster, wieder geöffnet (Median von %d): %s ms (Ziel ≤ 50), UI-Prozessorzeit %s ms\n", laeufe,
+                bench::zahl(mitte.wand, 1).constData(), bench::zahl(mitte.cpu, 1).constData());
+    return 0;
+}
+
+
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -185,6 +297,13 @@ int main(int argc, char* argv[])
     QTemporaryDir tmp;
     bench::privateUmgebung(tmp.path());
     const bool zeigeModus = argc == 3 && qstrcmp(argv[1], "--zeigen") == 0;
+    const bool fensterModus = argc > 1 && qstrcmp(argv[1], "--fenster") == 0;
+    if (fensterModus) {
+        const int laeufe = argc > 2 ? bench::anzahlLesen(argv[2], "Anzahl der Läufe") : bench::kurzOder(15, 1);
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("kontorix"));
+        return imHauptfenster(laeufe);
+    }
     const int laeufe = argc > 1 && !zeigeModus ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : bench::kurzOder(15, 1);
     const QSize kaltGroesse = argc > 2 && !zeigeModus ? groesseLesen(argv[2]) : QSize(1600, 1000);
     QApplication app(argc, argv);

@@ -4,22 +4,25 @@
 #include "planning/Kalendertag.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace kx::Arbeitspool {
 
 namespace {
 
-// Open tasks and milestones belonging to one of the given gates.
-bool zaehltFuerGates(const ProjektAufgabe& a, const QSet<QUuid>& gateIds)
+// Reports and the AI compute it off the UI thread too.
+std::atomic<qint64> aufgabenGelesenZaehler = 0;
+
+// Open tasks and milestones count for their gate.
+bool zaehltFuerGates(const ProjektAufgabe& a)
 {
     if (a.status == ProjektAufgabe::Status::abgenommen)
         return false;
-    if (a.art != ProjektAufgabe::Art::task && a.art != ProjektAufgabe::Art::milestone)
-        return false;
-    return a.gateId && gateIds.contains(*a.gateId);
+    return a.art == ProjektAufgabe::Art::task || a.art == ProjektAufgabe::Art::milestone;
 }
 
 Ampel ampelFuer(const GateKritikalitaet& k, const QDate& heute)
@@ -106,19 +109,34 @@ std::vector<GateKritikalitaet> kritikalitaet(const Project& projekt, const std::
     const double kapazitaet = kapazitaetProAT(projekt, personen);
     const QDate heuteTag = Kalendertag::von(heute);
 
+    // A gate counts the open items of itself and of every gate before it:
+    // each item is read once into its own gate's sums, which then add up in gate order.
+    QHash<QUuid, GateKritikalitaet> jeGate;
+    jeGate.reserve(qsizetype(gates.size()));
+    for (const ProjektGate& gate : gates)
+        jeGate.insert(gate.id, {});
+    for (const ProjektAufgabe& a : projekt.aufgaben) {
+        aufgabenGelesenZaehler.fetch_add(1, std::memory_order_relaxed);
+        if (!zaehltFuerGates(a) || !a.gateId)
+            continue;
+        const auto it = jeGate.find(*a.gateId);
+        if (it == jeGate.end())
+            continue;
+        const std::optional<double> rest = Aufwand::restaufwandPT(a, projekt);
+        ++it->gesamt;
+        it->gepflegt += rest.has_value();
+        it->restPT += rest.value_or(1.0);
+    }
+
     std::vector<GateKritikalitaet> ergebnis;
-    QSet<QUuid> bisherigeGates;
+    ergebnis.reserve(gates.size());
+    GateKritikalitaet bisher;
     for (const ProjektGate& gate : gates) {
-        bisherigeGates.insert(gate.id);
-        GateKritikalitaet k{.gate = gate};
-        for (const ProjektAufgabe& a : projekt.aufgaben) {
-            if (!zaehltFuerGates(a, bisherigeGates))
-                continue;
-            const std::optional<double> rest = Aufwand::restaufwandPT(a, projekt);
-            ++k.gesamt;
-            k.gepflegt += rest.has_value();
-            k.restPT += rest.value_or(1.0);
-        }
+        const GateKritikalitaet& eigen = jeGate[gate.id];
+        bisher.gesamt += eigen.gesamt;
+        bisher.gepflegt += eigen.gepflegt;
+        bisher.restPT += eigen.restPT;
+        GateKritikalitaet k{.gate = gate, .restPT = bisher.restPT, .gepflegt = bisher.gepflegt, .gesamt = bisher.gesamt};
         if (gate.zieldatum) {
             k.pufferAT = arbeitstage(heute, *gate.zieldatum);
             if (k.restPT > 0)
@@ -128,6 +146,11 @@ std::vector<GateKritikalitaet> kritikalitaet(const Project& projekt, const std::
         ergebnis.push_back(std::move(k));
     }
     return ergebnis;
+}
+
+qint64 aufgabenGelesen()
+{
+    return aufgabenGelesenZaehler.load(std::memory_order_relaxed);
 }
 
 std::optional<Ampel> projektAmpel(const Project& projekt, const std::vector<Person>& personen, const Date& heute)

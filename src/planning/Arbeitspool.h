@@ -50,6 +50,9 @@ double kapazitaetProAT(const Project& projekt, const std::vector<Person>& person
 // One record per gate, in gate order.
 std::vector<GateKritikalitaet> kritikalitaet(const Project& projekt, const std::vector<Person>& personen, const Date& heute);
 
+// Task records `kritikalitaet` has read in this process, over all threads.
+qint64 aufgabenGelesen();
+
 // The worst gate light; none when planning is off or the project has no gates.
 std::optional<Ampel> projektAmpel(const Project& projekt, const std::vector<Person>& personen, const Date& heute);
 

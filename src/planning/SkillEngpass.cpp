@@ -119,8 +119,14 @@ QString zahl(Ausgabe ausgabe, double wert, int stellen)
 QStringList eskalationen(const Project& projekt, const std::vector<Person>& personen,
                          const std::vector<Skill>& skills, const Date& heute, Ausgabe ausgabe)
 {
+    return eskalationen(projekt, kritikalitaet(projekt, personen, heute), personen, skills, heute, ausgabe);
+}
+
+QStringList eskalationen(const Project& projekt, const std::vector<GateKritikalitaet>& kritik, const std::vector<Person>& personen,
+                         const std::vector<Skill>& skills, const Date& heute, Ausgabe ausgabe)
+{
     QStringList saetze;
-    for (const GateKritikalitaet& k : kritikalitaet(projekt, personen, heute)) {
+    for (const GateKritikalitaet& k : kritik) {
         if (k.gate.freigegeben)
             continue;
         if (k.ampel == Ampel::rot) {

@@ -39,6 +39,9 @@ enum class Ausgabe { bericht, bildschirm };
 // project's threshold, in gate order, then required skills nobody has.
 QStringList eskalationen(const Project& projekt, const std::vector<Person>& personen,
                          const std::vector<Skill>& skills, const Date& heute, Ausgabe ausgabe = Ausgabe::bericht);
+// The same from the gates' criticality the caller has already computed for this day.
+QStringList eskalationen(const Project& projekt, const std::vector<GateKritikalitaet>& kritik, const std::vector<Person>& personen,
+                         const std::vector<Skill>& skills, const Date& heute, Ausgabe ausgabe);
 
 // How many open tasks of all projects state skill requirements at all.
 struct SkillAbdeckung {

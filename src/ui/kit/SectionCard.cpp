@@ -1,5 +1,7 @@
 #include "ui/kit/SectionCard.h"
 
+#include "ui/kit/UmbruchText.h"
+
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
@@ -37,7 +39,7 @@ SectionCard::SectionCard(const QString& titel, const QString& icon, std::optiona
     stack->addLayout(kopf);
 
     if (untertitel) {
-        m_untertitel = new QLabel(*untertitel, this);
+        m_untertitel = new UmbruchText(*untertitel, this);
         m_untertitel->setFont(Kit::font(Kit::Text::caption, font()));
         m_untertitel->setWordWrap(true);
         m_untertitel->setTextFormat(Qt::PlainText);

@@ -18,11 +18,14 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kx {
 
@@ -30,9 +33,36 @@ using namespace UebersichtKit;
 
 namespace {
 
+// A thin bar of the accepted items, drawn flat: the style's bar outlines
+// and shades each of thirty bars at every paint, most of a gate row's paint.
+class FlacherBalken : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Filled rectangles only, the corner pixels left out for a rounded
+        // look: a rounded outline costs an antialiased stroke per bar.
+        QPainter painter(this);
+        const auto flaeche = [&](const QRect& r, const QColor& rand, const QColor& innen) {
+            painter.fillRect(r.adjusted(1, 0, -1, 0), rand);
+            painter.fillRect(r.adjusted(0, 1, 0, -1), rand);
+            painter.fillRect(r.adjusted(1, 1, -1, -1), innen);
+        };
+        flaeche(rect(), palette().color(QPalette::Window).darker(140), palette().color(QPalette::Base));
+        const qint64 spanne = qint64(maximum()) - minimum();
+        if (spanne <= 0 || value() <= minimum())
+            return;
+        const double anteil = std::min(1.0, double(qint64(value()) - minimum()) / double(spanne));
+        const QColor farbe = palette().color(QPalette::Highlight);
+        flaeche(QRect(rect().topLeft(), QSize(std::max(3, int(std::lround(width() * anteil))), height())), farbe.darker(140), farbe);
+    }
+};
+
 QProgressBar* rollupGateBalken(int fertig, int gesamt)
 {
-    auto* balken = new QProgressBar;
+    auto* balken = new FlacherBalken;
     balken->setRange(0, std::max(1, gesamt));
     balken->setValue(fertig);
     balken->setTextVisible(false);
@@ -79,9 +109,20 @@ protected:
 private:
     static constexpr int rand = 3;
     int vorText() const { return rand + iconSize().width() + Kit::space::small; }
+    // Kept per width: the tab's nested layouts ask the same few widths many times.
     int textHoehe(int breite) const
     {
-        return fontMetrics().boundingRect(QRect(0, 0, std::max(1, breite), 0), Qt::TextWordWrap, text()).height();
+        breite = std::max(1, breite);
+        if (m_gemessen.first != text() || m_gemessen.second != font() || m_hoehen.size() > 16) {
+            m_gemessen = {text(), font()};
+            m_hoehen.clear();
+        }
+        const auto it = m_hoehen.constFind(breite);
+        if (it != m_hoehen.constEnd())
+            return *it;
+        const int hoehe = fontMetrics().boundingRect(QRect(0, 0, breite, 0), Qt::TextWordWrap, text()).height();
+        m_hoehen.insert(breite, hoehe);
+        return hoehe;
     }
     QSize groesse(int textBreite) const
     {
@@ -89,6 +130,9 @@ private:
         const int b = vorText() + textBreite + rand + 1;
         return {b, heightForWidth(b)};
     }
+
+    mutable std::pair<QString, QFont> m_gemessen;
+    mutable QHash<int, int> m_hoehen;
 };
 
 bool rollupZaehlt(const ProjektAufgabe& a)
@@ -325,7 +369,8 @@ void ProjektRollup::folgen()
             fertig += a.status == ProjektAufgabeStatus::abgenommen;
         }
     const bool nurPruefen = !p->darfStrukturAendern();
-    const auto kritik = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), Date::now());
+    const Date heute = Date::now();
+    const auto kritik = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), heute);
     std::vector<QUuid> ids;
     ids.reserve(kritik.size());
     for (const auto& k : kritik)
@@ -342,7 +387,8 @@ void ProjektRollup::folgen()
     for (const Taetigkeit& t : p->zeitEingang)
         stunden += t.stunden;
     zeitFolgen(stunden);
-    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now(), Arbeitspool::Ausgabe::bildschirm);
+    const QStringList saetze = Arbeitspool::eskalationen(*p, kritik, m_u.personen.personen(), m_u.personen.skills(), heute,
+                                                         Arbeitspool::Ausgabe::bildschirm);
     m_eskalationen->setZeilen({saetze.begin(), saetze.end()});
 }
 

@@ -157,8 +157,8 @@ void ProjektUebersicht::folgen()
     std::vector<Arbeitspool::PoolEintrag> pool;
     if (planung) {
         const Date heute = Date::now();
-        saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), heute, Arbeitspool::Ausgabe::bildschirm);
         gates = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), heute);
+        saetze = Arbeitspool::eskalationen(*p, gates, m_u.personen.personen(), m_u.personen.skills(), heute, Arbeitspool::Ausgabe::bildschirm);
         pool = Arbeitspool::pool(*p, m_u.personen.personen(), m_u.personen.skills(), heute);
     }
     zeigen(m_planungAus, p && !p->planungAktiv);

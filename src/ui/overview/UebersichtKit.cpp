@@ -1,6 +1,7 @@
 #include "ui/overview/UebersichtKit.h"
 
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/UmbruchText.h"
 #include "ui/kit/VersalKopf.h"
 
 #include <QApplication>
@@ -57,7 +58,8 @@ QLabel* kopf(const QString& inhalt)
 
 QLabel* text(const QString& inhalt, Kit::Text style, Kit::Role farbe, bool umbrechen)
 {
-    auto* l = new QLabel(inhalt);
+    // A wrapped text keeps its heights: the nested layouts of a tab ask each one again and again.
+    QLabel* l = umbrechen ? new UmbruchText(inhalt) : new QLabel(inhalt);
     l->setTextFormat(Qt::PlainText);
     l->setFont(Kit::font(style));
     l->setWordWrap(umbrechen);

@@ -236,8 +236,8 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     const Date heute = Date::now();
     const auto& personen = m_personen.personen();
     const auto& skills = m_personen.skills();
-    const QStringList saetze = Arbeitspool::eskalationen(p, personen, skills, heute, Arbeitspool::Ausgabe::bildschirm);
     const auto gates = Arbeitspool::kritikalitaet(p, personen, heute);
+    const QStringList saetze = Arbeitspool::eskalationen(p, gates, personen, skills, heute, Arbeitspool::Ausgabe::bildschirm);
     const auto engpaesse = Arbeitspool::engpaesse(p, personen, skills, heute);
     const auto pool = Arbeitspool::pool(p, personen, skills, heute);
     // The one project itself: a list of it would copy every task.

@@ -1,6 +1,9 @@
+#include "base/Clock.h"
+#include "planning/Arbeitspool.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
+#include "ui/kit/UmbruchText.h"
 #include "ui/overview/EntscheidungsListe.h"
 #include "ui/overview/EntscheidungsLog.h"
 #include "ui/overview/GovernanceSection.h"
@@ -185,6 +188,46 @@ TEST_F(StatusUndTeamTest, RollupIsNotRecomputedForAnotherProjectsChange)
     EXPECT_TRUE(projects->aendern(id, [](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::abgenommen)}; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rollup.findChild<QLabel*>(u"abnahmeText"_s)->text(), u"1/1 abgenommen"_s);
+}
+
+TEST_F(StatusUndTeamTest, TheRollupReadsEachTaskOnceAndItsWrappedTextsKeepTheirHeights)
+{
+    constexpr int gates = 12;
+    constexpr int aufgaben = 240;
+    const QString id = projekt([](Project& p) {
+        p.planungAktiv = true;
+        for (int g = 0; g < gates; ++g)
+            p.gates.push_back({.id = QUuid::createUuid(), .name = u"G%1"_s.arg(g + 1),
+                               .zieldatum = Date::fromDateTime(Clock::now().addDays(3 * (g + 1))), .reihenfolge = gates - g});
+        for (int i = 0; i < aufgaben; ++i) {
+            ProjektAufgabe a = aufgabe(u"a%1"_s.arg(i));
+            a.gateId = p.gates[std::size_t(i % gates)].id;
+            a.restaufwandPT = (i / gates) % 2 ? 1.0 : 3.0;
+            p.aufgaben.push_back(a);
+        }
+    });
+    const qint64 vorher = Arbeitspool::aufgabenGelesen();
+    ProjektRollup rollup(umgebung(id));
+    rollup.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Arbeitspool::aufgabenGelesen() - vorher, aufgaben) << "one follow, one read of each task for every gate's light";
+    // The escalation sentences and the card's note wrap; the tab's layouts ask each for its height many times.
+    int umbrochen = 0;
+    for (const QLabel* l : rollup.findChildren<QLabel*>()) {
+        if (!l->wordWrap())
+            continue;
+        ++umbrochen;
+        EXPECT_TRUE(qobject_cast<const UmbruchText*>(l)) << l->text().toStdString();
+    }
+    EXPECT_GT(umbrochen, gates / 2);
+    // Each gate counts its own open tasks and those of the gates before it (the last in the list comes first).
+    const auto k = Arbeitspool::kritikalitaet(*projects->project(id), personen->personen(), Date::now());
+    ASSERT_EQ(k.size(), std::size_t(gates));
+    for (int g = 0; g < gates; ++g) {
+        EXPECT_EQ(k[std::size_t(g)].gate.name, u"G%1"_s.arg(gates - g));
+        EXPECT_EQ(k[std::size_t(g)].gesamt, (g + 1) * aufgaben / gates);
+        EXPECT_DOUBLE_EQ(k[std::size_t(g)].restPT, 2.0 * (g + 1) * aufgaben / gates);
+    }
 }
 
 TEST_F(StatusUndTeamTest, AChangeOfOneGateRebuildsNoOtherRowOfTheRollup)
