@@ -17,13 +17,17 @@ bool istAusloeser(const QKeyEvent* event)
 
 void fokusRing(QPainter& painter, const QWidget* widget, double radius)
 {
-    if (!widget->hasFocus())
-        return;
+    if (widget->hasFocus())
+        fokusRing(painter, QRectF(widget->rect()), widget->palette(), radius);
+}
+
+void fokusRing(QPainter& painter, const QRectF& flaeche, const QPalette& palette, double radius)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Kit::colour(Kit::Role::accent, widget->palette()), 2));
-    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(1, 1, -1, -1), radius, radius);
+    painter.setPen(QPen(Kit::colour(Kit::Role::accent, palette), 2));
+    painter.drawRoundedRect(flaeche.adjusted(1, 1, -1, -1), radius, radius);
     painter.restore();
 }
 

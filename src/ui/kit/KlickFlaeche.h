@@ -2,6 +2,8 @@
 
 class QKeyEvent;
 class QPainter;
+class QPalette;
+class QRectF;
 class QWidget;
 
 namespace kx::KlickFlaeche {
@@ -13,5 +15,7 @@ namespace kx::KlickFlaeche {
 bool istAusloeser(const QKeyEvent* event);
 // The accent ring inside the widget's rounded shape while it has the keyboard.
 void fokusRing(QPainter& painter, const QWidget* widget, double radius);
+// The same ring inside one rounded area, e.g. the current row of a list.
+void fokusRing(QPainter& painter, const QRectF& flaeche, const QPalette& palette, double radius);
 
 } // namespace kx::KlickFlaeche
