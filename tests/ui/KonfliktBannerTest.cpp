@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QTimeZone>
 #include <QFile>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,30 @@ TEST_F(KonfliktBannerTest, CountsOneOrManyConflictsInGermanAndEnglish)
     ASSERT_EQ(b->engine->konflikte().size(), 2u);
     EXPECT_EQ(lesen(), (QStringList{u"2 Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen."_s,
                                     u"2 sync conflicts — your version was saved. Click to resolve."_s}));
+}
+
+// The conflict card opens the conflicts on a click and, reached with Tab, on
+// Space or Return.
+TEST_F(KonfliktBannerTest, TheConflictCardOpensOnClickSpaceAndReturn)
+{
+    BannerStapel banner(SpeicherStand{*b->projekte, *b->sessions, *b->personen, *b->entwuerfe}, *b->engine,
+                        UserDefaults::shared());
+    projektKonflikt();
+    banner.resize(600, 200);
+    banner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
+    QWidget* karte = nullptr;
+    for (QWidget* w : banner.findChildren<QWidget*>(u"banner"_s))
+        if (w->isVisible() && w->cursor().shape() == Qt::PointingHandCursor)
+            karte = w;
+    ASSERT_TRUE(karte);
+    EXPECT_TRUE(karte->focusPolicy() & Qt::TabFocus);
+    QSignalSpy geoeffnet(&banner, &BannerStapel::konflikteOeffnen);
+    QTest::mouseClick(karte, Qt::LeftButton, {}, QPoint(4, 4));
+    karte->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(karte, Qt::Key_Space);
+    QTest::keyClick(karte, Qt::Key_Return);
+    EXPECT_EQ(geoeffnet.count(), 3);
 }
 
 // A conflict whose local state cannot be backed up is named in the main

@@ -53,11 +53,11 @@ TEST_F(ZahlEingabenTest, EveryFieldThatStoresANumberRefusesTextThatIsNoFiniteNum
         EXPECT_EQ(eintrag.stunden, 1.5);
         EXPECT_EQ(buchung.stundenFeld()->text(), u"1,5"_s);
 
-        // Typed past the field's validator (an input method, a paste of
-        // another program): the reading still refuses it.
+        // The suggestion keeps its stored effort and names the text when it is taken.
         vorschlag.restFeld()->setText(text);
         Q_EMIT vorschlag.restFeld()->textEdited(text);
-        EXPECT_EQ(vorschlag.entwurf().rest, std::nullopt);
+        EXPECT_EQ(vorschlag.entwurf().rest, 4.0);
+        EXPECT_TRUE(vorschlag.restUnlesbarMelden());
     }
 
     // The same fields still take a number in the locale, and the largest one.

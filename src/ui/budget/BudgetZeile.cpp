@@ -1,8 +1,10 @@
 #include "ui/budget/BudgetZeile.h"
 
 #include "ui/budget/Balken.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,6 +42,7 @@ void BudgetZeile::setInhalt(Inhalt inhalt)
 void BudgetZeile::setKlickbar(bool klickbar)
 {
     m_klickbar = klickbar;
+    setFocusPolicy(klickbar ? Qt::TabFocus : Qt::NoFocus);
     if (klickbar)
         setCursor(Qt::PointingHandCursor);
     else
@@ -90,6 +93,8 @@ void BudgetZeile::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::rowFill));
     p.drawRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
+    if (m_klickbar)
+        KlickFlaeche::fokusRing(p, this, Kit::radius::row);
 
     const int h = zeilenHoehe();
     int x = zeileRand;
@@ -127,6 +132,15 @@ void BudgetZeile::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void BudgetZeile::keyPressEvent(QKeyEvent* event)
+{
+    if (m_klickbar && KlickFlaeche::istAusloeser(event)) {
+        Q_EMIT geklickt();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace kx

@@ -1,8 +1,10 @@
 #include "ui/budget/UrteilListe.h"
 
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QAbstractListModel>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -76,6 +78,8 @@ public:
         p->setBrush(Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::rowFill));
         const QRect flaeche = option.rect.adjusted(0, 0, 0, -urteilAbstand);
         p->drawRoundedRect(QRectF(flaeche), Kit::radius::row, Kit::radius::row);
+        if (option.state & QStyle::State_HasFocus)
+            KlickFlaeche::fokusRing(*p, QRectF(flaeche), pal, Kit::radius::row);
         const QRect r = flaeche.adjusted(urteilRand, 0, -urteilRand, 0);
         const QFont basis = m_liste.font();
         const QFont klein = Kit::font(Kit::Text::caption, basis);
@@ -153,10 +157,22 @@ UrteilListe::UrteilListe(QWidget* parent) : QListView(parent), m_modell(new Mode
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (m_onKlick && index.isValid() && index.row() < int(zeilen().size()))
-            m_onKlick(zeilen()[std::size_t(index.row())].id);
-    });
+    connect(this, &QListView::clicked, this, &UrteilListe::klick);
+}
+
+void UrteilListe::klick(const QModelIndex& index) const
+{
+    if (m_onKlick && index.isValid() && index.row() < int(zeilen().size()))
+        m_onKlick(zeilen()[std::size_t(index.row())].id);
+}
+
+void UrteilListe::keyPressEvent(QKeyEvent* event)
+{
+    if (m_onKlick && KlickFlaeche::istAusloeser(event)) {
+        klick(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void UrteilListe::setZeilen(std::vector<Zeile> zeilen)
@@ -174,6 +190,8 @@ void UrteilListe::setOnKlick(std::function<void(const QUuid&)> onKlick)
 {
     m_onKlick = std::move(onKlick);
     viewport()->setCursor(m_onKlick ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // Rows that open on a click are reached with Tab and the arrow keys.
+    setFocusPolicy(m_onKlick ? Qt::TabFocus : Qt::NoFocus);
 }
 
 QRect UrteilListe::bereich(int zeile) const

@@ -44,8 +44,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void hoeheAnpassen();
+    void klick(const QModelIndex& index) const;
 
     class Modell;
     Modell* m_modell;

@@ -35,6 +35,9 @@ public:
     // What the field says of a text that is no number.
     static QString keineZahl(const QString& text, const QLocale& locale, int nachkomma);
 
+    // Whether the text shown reads as a number in range, or is empty.
+    bool liest() const;
+
     QString ungelesen() const override;
     void ungelesenZeigen() override;
 
@@ -50,7 +53,6 @@ private:
     void festlegen();
     ZahlText::Stellen stellen() const;
     void anzeigen();
-    bool liest() const;
     QString meldung(const QString& getippt) const;
 
     int m_nachkomma;

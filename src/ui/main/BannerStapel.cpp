@@ -8,6 +8,7 @@
 #include "stores/SessionStore.h"
 #include "sync/KonfliktSicherung.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +62,7 @@ public:
             pfeil->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), Kit::symbolPixels(12), weiss, devicePixelRatioF()));
             row->addWidget(pfeil, 0, Qt::AlignVCenter);
             setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::TabFocus);
         }
         auto* schatten = new QGraphicsDropShadowEffect(this);
         schatten->setBlurRadius(16);
@@ -80,11 +83,19 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(Kit::colour(m_farbe, palette()));
         p.drawRoundedRect(QRectF(rect()), Kit::radius::panel, Kit::radius::panel);
+        KlickFlaeche::fokusRing(p, this, Kit::radius::panel);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (onClick && rect().contains(e->position().toPoint()))
             onClick();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (onClick && KlickFlaeche::istAusloeser(e))
+            onClick();
+        else
+            QWidget::keyPressEvent(e);
     }
 
 private:

@@ -1,19 +1,16 @@
 #include "ui/review/PLVorschlagKarte.h"
 
 #include "base/ZahlText.h"
-#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
-#include <QDoubleValidator>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -97,7 +94,7 @@ PLVorschlagKarte::PLVorschlagKarte(QWidget* parent)
     , m_titelFeld(new QLineEdit)
     , m_beschreibungFeld(new QPlainTextEdit)
     , m_restZeile(new QWidget)
-    , m_restFeld(new QLineEdit)
+    , m_restFeld(new ZahlFeld(1, tr("PT")))
     , m_beleg(new QLabel)
     , m_meeting(new QToolButton)
     , m_wirkungZeile(new QWidget)
@@ -163,10 +160,8 @@ QWidget* PLVorschlagKarte::baueEditor()
         m_beschreibungFeld->setFixedHeight(zeilen * zeile + rand);
     });
 
-    auto* validator = new QDoubleValidator(0, 100000, 1, m_restFeld);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    m_restFeld->setValidator(validator);
-    m_restFeld->setPlaceholderText(tr("PT"));
+    // Every key reaches the field; what does not read is named on Return or when the card is taken.
+    m_restFeld->setBereich(0, 100000);
     m_restFeld->setAccessibleName(tr("Restaufwand"));
     m_restFeld->setFixedWidth(64);
     connect(m_restFeld, &QLineEdit::textEdited, this, [this] { m_restBearbeitet = true; });
@@ -291,29 +286,25 @@ void PLVorschlagKarte::ladeEntwurf(const Entwurf& entwurf)
 {
     m_titelFeld->setText(entwurf.titel);
     m_beschreibungFeld->setPlainText(entwurf.beschreibung);
-    m_restFeld->setText(entwurf.rest ? QLocale().toString(*entwurf.rest, 'f', QLocale::FloatingPointShortest) : QString());
-    m_geladenerRest = entwurf.rest;
+    m_restFeld->setWert(entwurf.rest);
     m_restBearbeitet = false;
 }
 
 PLVorschlagKarte::Entwurf PLVorschlagKarte::entwurf() const
 {
-    Entwurf e{.beschreibung = m_beschreibungFeld->toPlainText(), .titel = m_titelFeld->text(), .rest = m_geladenerRest};
-    // An untouched field gives the effort back exactly as loaded.
-    if (!m_restBearbeitet)
-        return e;
-    e.rest.reset();
-    // An empty field, or text that is no number, leaves the effort unset.
-    e.rest = ZahlText::lesen(m_restFeld->text()).wert;
+    Entwurf e{.beschreibung = m_beschreibungFeld->toPlainText(), .titel = m_titelFeld->text(), .rest = m_restFeld->wert()};
+    // An untouched field gives the effort back exactly as loaded (it shows it rounded);
+    // text that does not read keeps the stored effort; an emptied field unsets it.
+    if (m_restBearbeitet && m_restFeld->liest())
+        e.rest = ZahlText::lesen(m_restFeld->text(), m_restFeld->locale()).wert;
     return e;
 }
 
 bool PLVorschlagKarte::restUnlesbarMelden()
 {
-    if (!m_restBearbeitet || ZahlText::lesen(m_restFeld->text(), m_restFeld->locale()).gueltig)
+    if (!m_restBearbeitet || m_restFeld->ungelesen().isEmpty())
         return false;
-    FeldHinweis::zeigen(m_restFeld, ZahlFeld::keineZahl(m_restFeld->text(), m_restFeld->locale(), 1));
-    m_restFeld->setFocus();
+    m_restFeld->ungelesenZeigen();
     return true;
 }
 

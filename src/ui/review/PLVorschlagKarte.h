@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/ZahlFeld.h"
 #include "ui/review/PLDialogInhalt.h"
 
 #include <QWidget>
@@ -41,7 +42,7 @@ public:
 
     void ladeEntwurf(const Entwurf& entwurf);
     Entwurf entwurf() const;
-    // Names a typed effort that is no number at its field; whether there was one.
+    // Names a typed effort that is no number, or out of range, at its field; whether there was one.
     bool restUnlesbarMelden();
 
     // What a user sees, for the tests.
@@ -55,7 +56,7 @@ public:
     QWidget* editor() const { return m_editor; }
     QLineEdit* titelFeld() const { return m_titelFeld; }
     QPlainTextEdit* beschreibungFeld() const { return m_beschreibungFeld; }
-    QLineEdit* restFeld() const { return m_restFeld; }
+    ZahlFeld* restFeld() const { return m_restFeld; }
     QWidget* restZeile() const { return m_restZeile; }
     // The buttons of the action row, left to right.
     QList<QPushButton*> knoepfe() const;
@@ -83,13 +84,12 @@ private:
     QLineEdit* m_titelFeld;
     QPlainTextEdit* m_beschreibungFeld;
     QWidget* m_restZeile;
-    QLineEdit* m_restFeld;
+    ZahlFeld* m_restFeld;
     QLabel* m_beleg;
     QToolButton* m_meeting;
     QWidget* m_wirkungZeile;
     QLabel* m_wirkung;
     QHBoxLayout* m_knopfZeile;
-    std::optional<double> m_geladenerRest;
     bool m_restBearbeitet = false;
 };
 

@@ -2,9 +2,11 @@
 
 #include "base/Tageswechsel.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/steering/TenantPoolDelegate.h"
 #include "ui/steering/TenantPoolModell.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QVBoxLayout>
@@ -37,11 +39,27 @@ TenantPoolSektion::TenantPoolSektion(std::function<void(const QString&)> onOpenP
     connect(&Tageswechsel::programm(), &Tageswechsel::neuerTag, m_liste->viewport(), qOverload<>(&QWidget::update));
     inhalt()->addWidget(m_leer);
     inhalt()->addWidget(m_liste);
-    // Clicks and Enter open the row's project; the owner of the view decides how.
-    connect(m_liste, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (m_onOpenProjekt)
-            m_onOpenProjekt(index.data(TenantPoolModell::ProjektIdRolle).toString());
-    });
+    // A click, or Return or Space on the current row, opens the row's project;
+    // the owner of the view decides how. Not the view's "activated": some
+    // styles activate on a single click anywhere.
+    connect(m_liste, &QAbstractItemView::clicked, this, &TenantPoolSektion::oeffnen);
+    m_liste->installEventFilter(this);
+}
+
+bool TenantPoolSektion::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (objekt == m_liste && event->type() == QEvent::KeyPress
+        && KlickFlaeche::istAusloeser(static_cast<QKeyEvent*>(event)) && m_liste->currentIndex().isValid()) {
+        oeffnen(m_liste->currentIndex());
+        return true;
+    }
+    return SectionCard::eventFilter(objekt, event);
+}
+
+void TenantPoolSektion::oeffnen(const QModelIndex& index) const
+{
+    if (m_onOpenProjekt && index.isValid())
+        m_onOpenProjekt(index.data(TenantPoolModell::ProjektIdRolle).toString());
 }
 
 void TenantPoolSektion::zeigen(std::shared_ptr<const SteuerungsStand> stand)

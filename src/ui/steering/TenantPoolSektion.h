@@ -25,7 +25,12 @@ public:
     QListView* liste() const { return m_liste; }
     QLabel* leerText() const { return m_leer; }
 
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
 private:
+    void oeffnen(const QModelIndex& index) const;
+
     std::function<void(const QString&)> m_onOpenProjekt;
     TenantPoolModell* m_modell;
     QListView* m_liste;

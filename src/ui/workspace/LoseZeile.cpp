@@ -1,6 +1,7 @@
 #include "ui/workspace/LoseZeile.h"
 
 #include "base/ZahlText.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +39,7 @@ LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
     m_kontext->setObjectName(QStringLiteral("kontextKapsel"));
     m_aufwand->setObjectName(QStringLiteral("aufwandText"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     m_reihe->setContentsMargins(Kit::margins(Kit::space::large, 7));
     m_reihe->setSpacing(Kit::space::large);
 
@@ -157,6 +160,7 @@ void LoseZeile::paintEvent(QPaintEvent*)
     QPainterPath pfad;
     pfad.addRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
     p.fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.4));
+    KlickFlaeche::fokusRing(p, this, Kit::radius::row);
 }
 
 void LoseZeile::mousePressEvent(QMouseEvent* event)
@@ -171,6 +175,15 @@ void LoseZeile::mouseReleaseEvent(QMouseEvent* event)
     m_gedrueckt = false;
     if (klick)
         Q_EMIT oeffnen(m_id);
+}
+
+void LoseZeile::keyPressEvent(QKeyEvent* event)
+{
+    if (!KlickFlaeche::istAusloeser(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Q_EMIT oeffnen(m_id);
 }
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #include "ui/workspace/ProjektZeile.h"
 
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
@@ -9,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +32,7 @@ ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* p
     m_titel->setObjectName(QStringLiteral("titelText"));
     m_projekt->setObjectName(QStringLiteral("projektChip"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(tr("Klick öffnet die Aufgabe"));
     m_reihe->setContentsMargins(Kit::margins(Kit::space::large, 7));
     m_reihe->setSpacing(Kit::space::large);
@@ -106,6 +109,7 @@ void ProjektZeile::paintEvent(QPaintEvent*)
     QPainterPath pfad;
     pfad.addRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
     p.fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.4));
+    KlickFlaeche::fokusRing(p, this, Kit::radius::row);
 }
 
 void ProjektZeile::mousePressEvent(QMouseEvent* event)
@@ -120,6 +124,15 @@ void ProjektZeile::mouseReleaseEvent(QMouseEvent* event)
     m_gedrueckt = false;
     if (klick)
         Q_EMIT oeffnen(m_zeile.projektId, m_zeile.aufgabeId);
+}
+
+void ProjektZeile::keyPressEvent(QKeyEvent* event)
+{
+    if (!KlickFlaeche::istAusloeser(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Q_EMIT oeffnen(m_zeile.projektId, m_zeile.aufgabeId);
 }
 
 } // namespace kx

@@ -12,6 +12,7 @@
 #include "support/Sprache.h"
 #include "ui/kit/FeldHinweis.h"
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/review/PLDialogView.h"
@@ -556,6 +557,66 @@ TEST_F(PLDialogViewTest, AnAdaptedEffortThatIsNoNumberIsNamedAndNotTaken)
     EXPECT_FALSE(v.anpassenId());
     EXPECT_EQ(in(gespeichert(), verzug.id).zustand, Zustand::angepasst);
     EXPECT_EQ(in(gespeichert(), verzug.id).restaufwandPT, 1.5);
+}
+
+// Every key typed into an adapted effort reaches the field, in either language.
+// Return names text that is no number, or lies out of range, at the field; taking
+// the card then takes nothing and the stored effort stays until the text reads.
+TEST_F(PLDialogViewTest, AnAdaptedEffortTakesEveryKeyAndNamesWhatDoesNotRead)
+{
+    struct Fall {
+        bool englisch;
+        QString getippt;
+        std::optional<double> wert; // taken; none: named with `hinweis`
+        QString hinweis;
+    };
+    const std::vector<Fall> faelle = {
+        {false, u"2,5"_s, 2.5, {}},
+        {false, u"1.500"_s, 1500, {}},
+        {false, u"1.5"_s, std::nullopt, u"„1.5“ ist hier keine Zahl — schreibe 1,5"_s},
+        {false, u"1,5,5"_s, std::nullopt, u"„1,5,5“ ist keine Zahl"_s},
+        {false, u"-1"_s, std::nullopt, u"„-1“ liegt nicht zwischen 0 und 100000"_s},
+        {false, u"1e3"_s, 1000, {}},
+        {false, u"-"_s, std::nullopt, u"„-“ ist keine Zahl"_s},
+        {true, u"1.5"_s, 1.5, {}},
+        {true, u"1,5"_s, std::nullopt, u"“1,5” is not a number here — use 1.5"_s},
+        {true, u"2e"_s, std::nullopt, u"“2e” is not a number"_s},
+        {true, u"200000"_s, std::nullopt, u"“200000” is not between 0 and 100000"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt.toStdString() + (f.englisch ? " en" : " de"));
+        std::optional<test::Englisch> englisch;
+        if (f.englisch)
+            englisch.emplace();
+        auto verzug = vorschlag(Typ::verzoegerung, u"Jour fixe"_s, task(3), u"Statik dauert"_s);
+        verzug.restaufwandPT = 4;
+        setVorschlaege({verzug});
+        PLDialogView& v = oeffne();
+        klick(verzug, Aktion::anpassen);
+        ZahlFeld* rest = v.karte(verzug.id)->restFeld();
+        rest->setFocus();
+        rest->selectAll();
+        QTest::keyClicks(rest, f.getippt);
+        EXPECT_EQ(rest->text(), f.getippt) << "no key is refused";
+        QTest::keyClick(rest, Qt::Key_Return);
+        EXPECT_TRUE(v.isVisible());
+        EXPECT_EQ(FeldHinweis::text(rest), f.hinweis);
+
+        klick(verzug, Aktion::angepasstUebernehmen);
+        const PLVorschlag gesehen = in(gespeichert(), verzug.id);
+        if (f.wert) {
+            EXPECT_FALSE(v.anpassenId());
+            EXPECT_EQ(gesehen.zustand, Zustand::angepasst);
+            EXPECT_EQ(gesehen.restaufwandPT, f.wert);
+        } else {
+            EXPECT_EQ(v.anpassenId(), verzug.id) << "the edits stay open";
+            EXPECT_EQ(gesehen.zustand, Zustand::offen);
+            EXPECT_EQ(gesehen.restaufwandPT, 4.0);
+            EXPECT_EQ(rest->text(), f.getippt) << "what was typed stays to be corrected";
+            EXPECT_EQ(FeldHinweis::text(rest), f.hinweis);
+        }
+        view.reset();
+    }
 }
 
 TEST_F(PLDialogViewTest, ASyncWhileAdaptingKeepsTheTypingOrSaysWhatWasNotKept)

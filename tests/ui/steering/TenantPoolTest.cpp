@@ -160,7 +160,7 @@ TEST_F(TenantPoolTest, CountsReadAsOneOrManyInEnglish)
     EXPECT_EQ(ExterneModell::aufgabenText(e), u"3 tasks"_s);
 }
 
-TEST_F(TenantPoolTest, AClickAnywhereInARowOpensItsProject)
+TEST_F(TenantPoolTest, AClickAnywhereInARowOrReturnOrSpaceOnItOpensItsProject)
 {
     const QString id = projekt(u"Nordwerk"_s);
     bereit(id, u"Angebot"_s);
@@ -172,6 +172,12 @@ TEST_F(TenantPoolTest, AClickAnywhereInARowOpensItsProject)
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 2, r.center().y()));
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.center().y()));
     EXPECT_EQ(geoeffnet, (QStringList{id, id}));
+    // The keyboard opens the current row alike.
+    liste->setFocus(Qt::TabFocusReason);
+    liste->setCurrentIndex(liste->model()->index(0, 0));
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTest::keyClick(liste, Qt::Key_Space);
+    EXPECT_EQ(geoeffnet, (QStringList{id, id, id, id}));
     EXPECT_EQ(liste->model()->index(0, 0).data(Qt::ToolTipRole).toString(), u"Öffnet das Projekt „\u2068Nordwerk\u2069“"_s);
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+class QKeyEvent;
+class QPainter;
+class QPalette;
+class QRectF;
+class QWidget;
+
+namespace kx::KlickFlaeche {
+
+// A row or card that acts on a click anywhere on it acts alike from the
+// keyboard: it takes Tab focus, Space or Return acts, and a ring shows the focus.
+
+// Space, Return or Enter: the keys that act on a focused clickable area.
+bool istAusloeser(const QKeyEvent* event);
+// The accent ring inside the widget's rounded shape while it has the keyboard.
+void fokusRing(QPainter& painter, const QWidget* widget, double radius);
+// The same ring inside one rounded area, e.g. the current row of a list.
+void fokusRing(QPainter& painter, const QRectF& flaeche, const QPalette& palette, double radius);
+
+} // namespace kx::KlickFlaeche
