@@ -70,6 +70,19 @@ TEST(KnappTest, DecodingThatRunsOutOfMemoryFailsWithTheShortageNamedAndTheProgra
     EXPECT_TRUE(k.aus.contains(QStringLiteral("weiter\n"))) << k.aus.toStdString();
 }
 
+// Decoding that succeeds with the last of the memory: handing its result
+// over allocates a little, which ended the program; room kept for that
+// while the work ran lets the result through.
+TEST(KnappTest, DecodingThatSucceedsWithTheLastOfTheMemoryIsHandedOver)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer's allocator keeps no thread heaps of glibc's";
+    const Kind k = knapp(QStringLiteral("uebergabe"));
+    ASSERT_TRUE(k.beendet) << k.aus.toStdString();
+    EXPECT_EQ(k.status, 0) << k.fehler.toStdString();
+    EXPECT_EQ(k.aus, QStringLiteral("uebergeben=ja\nweiter\n"));
+}
+
 // A first sync down, the server in a process of its own, with address space
 // for only a few of the meetings: the run names the shortage, takes in no
 // meeting half and is no sync; the next run, the limit gone, takes in all.
