@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -141,6 +142,20 @@ Speichermangel::Erwartet::Erwartet()
 Speichermangel::Erwartet::~Erwartet()
 {
     --erwartetTiefe;
+}
+
+// Well below glibc's threshold for blocks of their own, so the room lies in
+// the thread's heap and comes back to it.
+constexpr std::size_t rueckhaltGroesse = 64 * 1024;
+
+Speichermangel::Rueckhalt::Rueckhalt()
+    : m_raum(std::malloc(rueckhaltGroesse)) // none when even that is not there: the hand-over takes its chance
+{
+}
+
+Speichermangel::Rueckhalt::~Rueckhalt()
+{
+    std::free(m_raum);
 }
 
 bool Speichermangel::erwartet()

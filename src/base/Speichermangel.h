@@ -33,6 +33,21 @@ public:
         Erwartet(const Erwartet&) = delete;
         Erwartet& operator=(const Erwartet&) = delete;
     };
+    // Room kept while work runs whose failure is expected, given back when
+    // it ends: handing its result over allocates a little, and work that
+    // succeeded with the last of the memory would end the process there.
+    // Made and given back on the same thread, so that the thread's heap
+    // holds the room for that hand-over.
+    class Rueckhalt {
+    public:
+        Rueckhalt();
+        ~Rueckhalt();
+        Rueckhalt(const Rueckhalt&) = delete;
+        Rueckhalt& operator=(const Rueckhalt&) = delete;
+
+    private:
+        void* m_raum;
+    };
     // Whether the calling thread is inside an Erwartet (the pool's helpers
     // of such a thread take it over).
     static bool erwartet();

@@ -43,20 +43,26 @@ template<class T> struct Hintergrundergebnis {
 // inside a co_await expression or passed by value into a coroutine.)
 //
 // Memory that runs out in the work fails the work alone (std::bad_alloc,
-// thrown again by nehmen()): what it made is its own and goes with it.
+// thrown again by nehmen()): what it made is its own and goes with it. Work
+// that succeeds with the last of the memory is still handed over.
 template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(Fadenpool* pool, F arbeit)
 {
     using T = std::invoke_result_t<F>;
     return pool->zukunft([arbeit = std::move(arbeit)]() mutable {
         // Documents are decoded and encoded here: a heap that grew a page
         // at a time took the decoding thread most of its time in faults.
-        HeapWachstum::fadenHeapGross();
         Hintergrundergebnis<T> e;
-        try {
-            const Speichermangel::Erwartet erwartet;
-            e.wert.emplace(arbeit());
-        } catch (...) {
-            e.fehler = std::current_exception();
+        {
+            // Taken before the heap is probed: the probe must land in the
+            // heap's newest memory, not in the room the last work gave back.
+            const Speichermangel::Rueckhalt rueckhalt;
+            HeapWachstum::fadenHeapGross();
+            try {
+                const Speichermangel::Erwartet erwartet;
+                e.wert.emplace(arbeit());
+            } catch (...) {
+                e.fehler = std::current_exception();
+            }
         }
         return e;
     });
@@ -85,22 +91,31 @@ QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>
         p.finish();
     };
     erstPool->starten([versprochen, dannPool, abgeben, erst = std::move(erst), dann = std::move(dann)]() mutable {
-        HeapWachstum::fadenHeapGross();
         std::optional<T> wert;
-        try {
-            const Speichermangel::Erwartet erwartet;
-            wert.emplace(erst());
-        } catch (...) {
-            return abgeben(*versprochen, {std::nullopt, std::current_exception()});
-        }
-        dannPool->starten([versprochen = std::move(versprochen), abgeben, wert = std::move(*wert), dann = std::move(dann)]() mutable {
+        std::exception_ptr fehler;
+        {
+            const Speichermangel::Rueckhalt rueckhalt; // before the probe, as above
             HeapWachstum::fadenHeapGross();
-            Hintergrundergebnis<R> e;
             try {
                 const Speichermangel::Erwartet erwartet;
-                e.wert.emplace(dann(wert));
+                wert.emplace(erst());
             } catch (...) {
-                e.fehler = std::current_exception();
+                fehler = std::current_exception();
+            }
+        }
+        if (fehler)
+            return abgeben(*versprochen, {std::nullopt, fehler});
+        dannPool->starten([versprochen = std::move(versprochen), abgeben, wert = std::move(*wert), dann = std::move(dann)]() mutable {
+            Hintergrundergebnis<R> e;
+            {
+                const Speichermangel::Rueckhalt rueckhalt;
+                HeapWachstum::fadenHeapGross();
+                try {
+                    const Speichermangel::Erwartet erwartet;
+                    e.wert.emplace(dann(wert));
+                } catch (...) {
+                    e.fehler = std::current_exception();
+                }
             }
             abgeben(*versprochen, std::move(e));
         });

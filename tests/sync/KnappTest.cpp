@@ -2,6 +2,8 @@
 #include "support/HeapKarte.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,10 +17,17 @@ struct Kind {
     QString fehler;
 };
 
+Kind kind(const QString& programm, const QStringList& argumente);
+
 Kind knapp(const QString& art)
 {
+    return kind(QStringLiteral(KX_KNAPP_HELPER), {art});
+}
+
+Kind kind(const QString& programm, const QStringList& argumente)
+{
     QProcess p;
-    p.start(QStringLiteral(KX_KNAPP_HELPER), {art});
+    p.start(programm, argumente);
     Kind k;
     k.beendet = p.waitForFinished(30000);
     if (!k.beendet) {
@@ -59,6 +68,55 @@ TEST(KnappTest, DecodingThatRunsOutOfMemoryFailsWithTheShortageNamedAndTheProgra
     EXPECT_EQ(k.status, 0) << k.fehler.toStdString();
     EXPECT_TRUE(k.aus.contains(QStringLiteral("fehler=Der Arbeitsspeicher reicht nicht.\n"))) << k.aus.toStdString();
     EXPECT_TRUE(k.aus.contains(QStringLiteral("weiter\n"))) << k.aus.toStdString();
+}
+
+// Decoding that succeeds with the last of the memory: handing its result
+// over allocates a little, which ended the program; room kept for that
+// while the work ran lets the result through.
+TEST(KnappTest, DecodingThatSucceedsWithTheLastOfTheMemoryIsHandedOver)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer's allocator keeps no thread heaps of glibc's";
+    const Kind k = knapp(QStringLiteral("uebergabe"));
+    ASSERT_TRUE(k.beendet) << k.aus.toStdString();
+    EXPECT_EQ(k.status, 0) << k.fehler.toStdString();
+    EXPECT_EQ(k.aus, QStringLiteral("uebergeben=ja\nweiter\n"));
+}
+
+// A first sync down, the server in a process of its own, with address space
+// for only a few of the meetings: the run names the shortage, takes in no
+// meeting half and is no sync; the next run, the limit gone, takes in all.
+TEST(KnappTest, AFirstSyncDownOutOfMemoryFailsNamedAndTheNextRunCompletes)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer's allocator never throws std::bad_alloc";
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    QProcess server;
+    server.start(QStringLiteral(KX_SYNC_AB_HELPER),
+                 {QStringLiteral("server"), ordner.path(), QStringLiteral("40"), QStringLiteral("20"), QStringLiteral("3000")});
+    QByteArray zeile;
+    while (!zeile.endsWith('\n') && server.waitForReadyRead(30000))
+        zeile += server.readAllStandardOutput();
+    const QRegularExpressionMatch adresse =
+        QRegularExpression(QStringLiteral("url=(\\S+) tenant=(\\S+) status=Synchron")).match(QString::fromUtf8(zeile));
+    ASSERT_TRUE(adresse.hasMatch()) << zeile.toStdString() << server.readAllStandardError().toStdString();
+
+    const Kind k = kind(QStringLiteral(KX_SYNC_AB_HELPER), {QStringLiteral("ab"), ordner.path(), adresse.captured(1),
+                                                            adresse.captured(2), QStringLiteral("3000"), QStringLiteral("as=8")});
+    server.kill();
+    server.waitForFinished();
+    ASSERT_TRUE(k.beendet) << k.aus.toStdString();
+    EXPECT_EQ(k.status, 0) << k.fehler.toStdString();
+    const QRegularExpression knapp(QStringLiteral(
+        "knapp: status=Fehler: Transkripte: Der Arbeitsspeicher reicht nicht\\. lastSync=nein projekte=40 besprechungen=(\\d+) halb=0\n"));
+    const QRegularExpressionMatch erster = knapp.match(k.aus);
+    ASSERT_TRUE(erster.hasMatch()) << k.aus.toStdString();
+    EXPECT_LT(erster.captured(1).toInt(), 20);
+    EXPECT_TRUE(k.aus.contains(QStringLiteral("danach: status=Synchron lastSync=ja projekte=40 besprechungen=20 halb=0\n")))
+        << k.aus.toStdString();
+    EXPECT_TRUE(k.aus.contains(QStringLiteral("gelesen: status= lastSync=nein projekte=40 besprechungen=20 halb=0\n")))
+        << k.aus.toStdString();
 }
 
 } // namespace

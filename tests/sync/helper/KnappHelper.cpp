@@ -8,6 +8,8 @@
 // "dekodieren": a document whose decoding asks for more memory than there
 // is, handed to the decoding thread the way a sync down does; prints the
 // failure the sync's status would name, then goes on.
+// "uebergabe": decoding that leaves no memory at all and succeeds; its
+// result is handed over all the same.
 #include "base/Fadenpool.h"
 #include "base/Speichermangel.h"
 #include "stores/StoreWriter.h"
@@ -19,7 +21,10 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -115,6 +120,38 @@ int dekodierenOhneSpeicher()
     return 0;
 }
 
+// Decoding that takes the memory to the last byte and still succeeds: its
+// result is handed over (which itself allocates a little) and the program
+// goes on.
+int uebergabeOhneSpeicher()
+{
+    struct Block {
+        Block* vorher;
+        char rest[1016];
+    };
+    if (!begrenzen(16))
+        return 3;
+    auto arbeit = kx::imHintergrund(kx::dekodierFaden(), [] {
+        Block* letzter = nullptr;
+        std::size_t anzahl = 0;
+        while (void* neu = std::malloc(sizeof(Block))) {
+            letzter = new (neu) Block{letzter, {}};
+            ++anzahl;
+        }
+        return std::pair(letzter, anzahl);
+    });
+    const auto [letzter, anzahl] = arbeit.takeResult().nehmen();
+    for (Block* b = letzter; b;) {
+        Block* const vorher = b->vorher;
+        std::free(b);
+        b = vorher;
+    }
+    std::printf("uebergeben=%s\n", anzahl > 0 ? "ja" : "nein");
+    std::printf("weiter\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -127,5 +164,7 @@ int main(int argc, char* argv[])
         return ohneFaden();
     if (std::strcmp(argv[1], "dekodieren") == 0)
         return dekodierenOhneSpeicher();
+    if (std::strcmp(argv[1], "uebergabe") == 0)
+        return uebergabeOhneSpeicher();
     return 2;
 }
