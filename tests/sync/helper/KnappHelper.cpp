@@ -13,6 +13,7 @@
 #include "base/Fadenpool.h"
 #include "base/Speichermangel.h"
 #include "stores/StoreWriter.h"
+#include "support/Adressraum.h"
 #include "sync/ImHintergrund.h"
 #include "sync/ServerFehler.h"
 
@@ -31,16 +32,7 @@
 
 namespace {
 
-qint64 adressraum()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& z : f.readAll().split('\n'))
-        if (z.startsWith("VmSize:"))
-            return z.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
+using kx::test::adressraum;
 
 // Leaves mb MB of address space beyond what the process holds now; the hard
 // limit stays, so that frei() can lift it again.

@@ -10,6 +10,7 @@
 #include "../SyncArbeitsplatz.h"
 
 #include "base/Speichermangel.h"
+#include "support/Adressraum.h"
 #include "sync/ServerFehler.h"
 
 #include <QCoreApplication>
@@ -21,17 +22,6 @@
 
 namespace kx::test {
 namespace {
-
-qint64 adressraum()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& z : f.readAll().split('\n'))
-        if (z.startsWith("VmSize:"))
-            return z.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
 
 // The soft limit only, so that the run after can lift it again.
 bool begrenzen(int art, rlim_t wert)
