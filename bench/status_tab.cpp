@@ -57,6 +57,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -165,15 +166,15 @@ int zeigen(const UebersichtUmgebung& u, const QString& praefix)
     return 0;
 }
 
-// The size of the cold build: "BREITExHOEHE".
-QSize groesseLesen(const char* text)
+// The size of the cold build: "BREITExHOEHE"; none, with the reason on stderr, for other text.
+std::optional<QSize> groesseLesen(const char* text)
 {
     const QList<QByteArray> teile = QByteArray(text).split('x');
     bool ok1 = false, ok2 = false;
     const QSize g = teile.size() == 2 ? QSize(teile[0].toInt(&ok1), teile[1].toInt(&ok2)) : QSize();
     if (!ok1 || !ok2 || g.width() < 200 || g.height() < 200) {
         std::fprintf(stderr, "status_tab: Größe »%s« ist nicht BREITExHOEHE\n", text);
-        std::exit(2);
+        return std::nullopt;
     }
     return g;
 }
@@ -305,7 +306,9 @@ int main(int argc, char* argv[])
         return imHauptfenster(laeufe);
     }
     const int laeufe = argc > 1 && !zeigeModus ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : bench::kurzOder(15, 1);
-    const QSize kaltGroesse = argc > 2 && !zeigeModus ? groesseLesen(argv[2]) : QSize(1600, 1000);
+    const std::optional<QSize> kaltGroesse = argc > 2 && !zeigeModus ? groesseLesen(argv[2]) : QSize(1600, 1000);
+    if (!kaltGroesse)
+        return 2; // the temporary folder goes with the return
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     ProjectStore projects;
@@ -323,7 +326,7 @@ int main(int argc, char* argv[])
 
     QScrollArea rahmen;
     rahmen.setWidgetResizable(true);
-    rahmen.resize(kaltGroesse);
+    rahmen.resize(*kaltGroesse);
     rahmen.show();
     QApplication::processEvents();
     int nichtGefolgt = 0;
@@ -427,7 +430,7 @@ int main(int argc, char* argv[])
     }
 
     std::printf("Plattform %s, Schriften: %s\n", qPrintable(QGuiApplication::platformName()), qPrintable(QApplication::font().family()));
-    const QByteArray kaltName = QStringLiteral("Status-Tab kalt (erster Aufbau), %1x%2").arg(kaltGroesse.width()).arg(kaltGroesse.height()).toUtf8();
+    const QByteArray kaltName = QStringLiteral("Status-Tab kalt (erster Aufbau), %1x%2").arg(kaltGroesse->width()).arg(kaltGroesse->height()).toUtf8();
     zeile(kaltName.constData(), kalt.front(), " (Ziel ≤ 50)");
     zeile("Status-Tab warm, 1600x1000", warm, " (Ziel ≤ 50)");
     for (const auto& [g, m] : breiten) {
