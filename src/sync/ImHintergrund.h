@@ -30,6 +30,27 @@ template<class T> struct Hintergrundergebnis {
     }
 };
 
+// One step of work where running out of memory is expected: what it throws
+// is kept, and a step that succeeds with the last of the memory is still
+// handed over, since the held room goes back before the caller hands on.
+// Documents are decoded and encoded here: a heap that grew a page at a time
+// took the decoding thread most of its time in faults.
+template<class F> Hintergrundergebnis<std::invoke_result_t<F&>> speicherKnappAusfuehren(F& arbeit)
+{
+    Hintergrundergebnis<std::invoke_result_t<F&>> e;
+    // Taken before the heap is probed: the probe must land in the heap's
+    // newest memory, not in the room the last work gave back.
+    const Speichermangel::Rueckhalt rueckhalt;
+    HeapWachstum::fadenHeapGross();
+    try {
+        const Speichermangel::Erwartet erwartet;
+        e.wert.emplace(arbeit());
+    } catch (...) {
+        e.fehler = std::current_exception();
+    }
+    return e;
+}
+
 // Starts work on a thread pool, so that the awaiting thread's event loop
 // goes on meanwhile (the UI stays responsive while large documents are
 // encoded or decoded). The work must own what it reads: the stores go on
@@ -47,25 +68,7 @@ template<class T> struct Hintergrundergebnis {
 // that succeeds with the last of the memory is still handed over.
 template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(Fadenpool* pool, F arbeit)
 {
-    using T = std::invoke_result_t<F>;
-    return pool->zukunft([arbeit = std::move(arbeit)]() mutable {
-        // Documents are decoded and encoded here: a heap that grew a page
-        // at a time took the decoding thread most of its time in faults.
-        Hintergrundergebnis<T> e;
-        {
-            // Taken before the heap is probed: the probe must land in the
-            // heap's newest memory, not in the room the last work gave back.
-            const Speichermangel::Rueckhalt rueckhalt;
-            HeapWachstum::fadenHeapGross();
-            try {
-                const Speichermangel::Erwartet erwartet;
-                e.wert.emplace(arbeit());
-            } catch (...) {
-                e.fehler = std::current_exception();
-            }
-        }
-        return e;
-    });
+    return pool->zukunft([arbeit = std::move(arbeit)]() mutable { return speicherKnappAusfuehren(arbeit); });
 }
 // The same on the program's general pool.
 template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(F arbeit)
@@ -91,32 +94,12 @@ QFuture<Hintergrundergebnis<std::invoke_result_t<D&, std::invoke_result_t<E&>&>>
         p.finish();
     };
     erstPool->starten([versprochen, dannPool, abgeben, erst = std::move(erst), dann = std::move(dann)]() mutable {
-        std::optional<T> wert;
-        std::exception_ptr fehler;
-        {
-            const Speichermangel::Rueckhalt rueckhalt; // before the probe, as above
-            HeapWachstum::fadenHeapGross();
-            try {
-                const Speichermangel::Erwartet erwartet;
-                wert.emplace(erst());
-            } catch (...) {
-                fehler = std::current_exception();
-            }
-        }
-        if (fehler)
-            return abgeben(*versprochen, {std::nullopt, fehler});
-        dannPool->starten([versprochen = std::move(versprochen), abgeben, wert = std::move(*wert), dann = std::move(dann)]() mutable {
-            Hintergrundergebnis<R> e;
-            {
-                const Speichermangel::Rueckhalt rueckhalt;
-                HeapWachstum::fadenHeapGross();
-                try {
-                    const Speichermangel::Erwartet erwartet;
-                    e.wert.emplace(dann(wert));
-                } catch (...) {
-                    e.fehler = std::current_exception();
-                }
-            }
+        Hintergrundergebnis<T> vorher = speicherKnappAusfuehren(erst);
+        if (vorher.fehler)
+            return abgeben(*versprochen, {std::nullopt, vorher.fehler});
+        dannPool->starten([versprochen = std::move(versprochen), abgeben, wert = std::move(*vorher.wert), dann = std::move(dann)]() mutable {
+            auto schritt = [&] { return dann(wert); };
+            Hintergrundergebnis<R> e = speicherKnappAusfuehren(schritt);
             abgeben(*versprochen, std::move(e));
         });
     });
