@@ -22,7 +22,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,39 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
     // The repair reached the files.
     projects->flush();
     EXPECT_FALSE(ProjectStore().project(nord->id)->kuerzel.isEmpty());
+}
+
+// The sidebar is built whole before the window is shown, and none of it is
+// laid out until then: laid out early, its texts are measured at widths they
+// never have and measured again once the window has its size. Its notes go
+// into their areas when first shown, so the loading note of a quick start is
+// never measured at all.
+TEST_F(MainWindowStartTest, TheSidebarIsLaidOutOnlyOnceTheWindowIsShown)
+{
+    stores(Store::Laden::spaeter);
+    fenster(QString());
+    QWidget* seitenleiste = window->findChild<QSplitter*>(QStringLiteral("hauptTeiler"))->widget(0);
+    // What a layout placed was laid out.
+    QStringList frueh;
+    for (QWidget* w : seitenleiste->findChildren<QWidget*>()) {
+        const QLayout* layout = w->parentWidget()->layout();
+        if (layout && layout->indexOf(w) >= 0 && w->testAttribute(Qt::WA_Resized))
+            frueh << QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
+    }
+    EXPECT_EQ(frueh.join(u' ').toStdString(), "");
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EmptyState* laden = sidebarHinweis(*window, QStringLiteral("meetingsLaden"));
+    EXPECT_TRUE(sichtbar(laden));
+    EXPECT_EQ(laden->title(), QStringLiteral("Daten werden geladen …"));
+    const auto* flaeche = window->findChild<QScrollArea*>(QStringLiteral("meetingsLadenFlaeche"));
+    EXPECT_EQ(flaeche->widget(), laden);
+    EXPECT_EQ(laden->width(), flaeche->viewport()->width()) << "the note fills its area";
+    EXPECT_FALSE(laden->autoFillBackground()) << "the sidebar's background shows through";
+    EXPECT_FALSE(sichtbar(sidebarHinweis(*window, QStringLiteral("meetingsLeer"))));
+    EXPECT_EQ(window->findChild<QScrollArea*>(QStringLiteral("meetingsLeerFlaeche"))->widget(), nullptr)
+        << "a note not shown yet is not in its area";
 }
 
 // Meetings read before their projects are not sorted under "Ohne Projekt"

@@ -141,10 +141,13 @@ QWidget* MainWindow::baueSeitenleiste()
         spalte->setContentsMargins(0, 0, 0, 0);
         spalte->setSpacing(0);
         m_seitenleisten->addWidget(halter);
-        connect(b, &AreaController::seitenleisteGebaut, halter, [spalte](QWidget* seite) {
+        connect(b, &AreaController::seitenleisteGebaut, halter, [halter, spalte](QWidget* seite) {
             spalte->addWidget(seite);
-            // Shown now, not on the layout's queued show: the area is in front at once.
-            seite->show();
+            // In a shown window the page is shown now, not on the layout's
+            // queued show: the area is in front at once. A window not shown
+            // yet shows it with itself, laid out once at the window's size.
+            if (halter->isVisible())
+                seite->show();
         });
     }
     col->addWidget(m_seitenleisten, 1);

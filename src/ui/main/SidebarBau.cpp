@@ -29,9 +29,12 @@ public:
 };
 
 // Scrolls a note that asks for no height, and tells it the room it has.
+// The note goes into the area once the area has its room, as it is shown:
+// put in before, it would be measured at sizes the area never has, and a
+// note never shown (the loading note of a quick start) is never measured.
 class HinweisFlaeche : public QScrollArea {
 public:
-    explicit HinweisFlaeche(EmptyState* hinweis) : m_hinweis(hinweis) {}
+    explicit HinweisFlaeche(EmptyState* hinweis) : m_hinweis(hinweis) { hinweis->setParent(viewport()); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -39,6 +42,10 @@ protected:
         // The room without a scroll bar: what it decides must not change it.
         m_hinweis->raumAnpassen(contentsRect().size());
         QScrollArea::resizeEvent(event);
+        if (!widget()) {
+            setWidget(m_hinweis);
+            m_hinweis->setAutoFillBackground(false); // the sidebar's own background shows through
+        }
     }
 
 private:
@@ -119,8 +126,6 @@ QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer, EmptyState* 
         flaeche->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         flaeche->setWidgetResizable(true);
         flaeche->viewport()->setAutoFillBackground(false);
-        flaeche->setWidget(hinweis);
-        hinweis->setAutoFillBackground(false); // the sidebar's own background shows through
         QSizePolicy politik = flaeche->sizePolicy();
         politik.setVerticalPolicy(QSizePolicy::Ignored);
         flaeche->setSizePolicy(politik);
