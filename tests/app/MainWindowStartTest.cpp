@@ -175,8 +175,7 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
 // The sidebar is built whole before the window is shown, and none of it is
 // laid out until then: laid out early, its texts are measured at widths they
 // never have and measured again once the window has its size. Its notes go
-// into their areas when first shown, so the loading note of a quick start is
-// never measured at all.
+// into their areas when first shown, so a note never shown is never measured.
 TEST_F(MainWindowStartTest, TheSidebarIsLaidOutOnlyOnceTheWindowIsShown)
 {
     stores(Store::Laden::spaeter);

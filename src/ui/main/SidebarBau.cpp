@@ -31,7 +31,7 @@ public:
 // Scrolls a note that asks for no height, and tells it the room it has.
 // The note goes into the area once the area has its room, as it is shown:
 // put in before, it would be measured at sizes the area never has, and a
-// note never shown (the loading note of a quick start) is never measured.
+// note never shown (the empty note of a list with rows) is never measured.
 class HinweisFlaeche : public QScrollArea {
 public:
     explicit HinweisFlaeche(EmptyState* hinweis) : m_hinweis(hinweis) { hinweis->setParent(viewport()); }
