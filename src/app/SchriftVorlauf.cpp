@@ -1,5 +1,8 @@
 #include "app/SchriftVorlauf.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
@@ -9,7 +12,11 @@ namespace kx {
 SchriftVorlauf::SchriftVorlauf()
 {
     try {
-        m_faden = std::thread([] { FcInit(); });
+        m_faden = std::thread([] {
+            FcInit();
+            // Qt's font database, shared by all threads, takes its list of fonts from it.
+            QFontDatabase::families();
+        });
     } catch (const std::system_error&) {
         // The UI thread reads the configuration itself at its first font.
     }
