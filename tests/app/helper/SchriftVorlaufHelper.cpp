@@ -20,6 +20,7 @@
 #include <cstring>
 #include <optional>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -58,7 +59,13 @@ bool adressraumKnapp()
     for (const QByteArray& zeile : status.readAll().split('\n'))
         if (zeile.startsWith("VmSize:"))
             kb = zeile.mid(7).trimmed().split(' ').value(0).toLongLong();
-    // Room for fontconfig, not for a thread's stack.
+    // Room for fontconfig, not for a thread's stack, whatever stack size
+    // the shell's limit would give threads.
+    pthread_attr_t eigenschaften;
+    if (::pthread_attr_init(&eigenschaften) != 0 || ::pthread_attr_setstacksize(&eigenschaften, size_t(64) << 20) != 0
+        || ::pthread_setattr_default_np(&eigenschaften) != 0)
+        return false;
+    ::pthread_attr_destroy(&eigenschaften);
     const rlim_t bytes = rlim_t(kb) * 1024 + (rlim_t(6) << 20);
     const struct rlimit grenze {bytes, bytes};
     return kb > 0 && ::setrlimit(RLIMIT_AS, &grenze) == 0;
