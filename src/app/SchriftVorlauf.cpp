@@ -3,9 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include <fontconfig/fontconfig.h>
-
-#include <system_error>
+#include <exception>
 
 namespace kx {
 
@@ -13,12 +11,18 @@ SchriftVorlauf::SchriftVorlauf()
 {
     try {
         m_faden = std::thread([] {
-            FcInit();
-            // Qt's font database, shared by all threads, takes its list of fonts from it.
-            QFontDatabase::families();
+            try {
+                // Qt's font database, shared by all threads, reads fontconfig's
+                // configuration and its list of fonts as it is first asked.
+                (void)QFontDatabase::families();
+            } catch (...) {
+                // Out of memory here: the UI thread reads it at its first font
+                // and fails there with the program's own message.
+            }
         });
-    } catch (const std::system_error&) {
-        // The UI thread reads the configuration itself at its first font.
+    } catch (const std::exception&) {
+        // No thread (refused, or no memory for it): the UI thread reads the
+        // configuration itself at its first font.
     }
 }
 

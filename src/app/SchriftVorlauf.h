@@ -4,14 +4,14 @@
 
 namespace kx {
 
-// Fontconfig reads its configuration and the font list, and Qt fills its
-// font database from them, the first time a font is asked for: nearly a
-// third of the UI thread's work until the first picture. A thread of its
-// own does both as the program starts (after the application object), while
-// the UI thread sets up its style and language and settles the data folder. Fontconfig does not wait for a reading under way: one asked
-// meanwhile reads it all again. So the UI thread waits for the thread
-// before its first font, which costs it at most what is left of the
-// reading. Without a thread (the system refused one) Qt reads it as ever.
+// Qt's font database reads fontconfig's configuration and the font list the
+// first time a font is asked for: nearly a third of the UI thread's work
+// until the first picture. A thread of its own asks first, as the program
+// starts (after the application object), while the UI thread sets up its
+// style and language and settles the data folder; the UI thread waits for
+// it before its first font, which costs it at most what is left of the
+// reading. Without a thread (refused, or no memory) Qt reads it on the UI
+// thread as ever.
 class SchriftVorlauf {
 public:
     SchriftVorlauf();

@@ -1,8 +1,7 @@
 // Reads fontconfig's configuration as the program's start does: the read
 // ahead made, waited for, then Qt's font database filled on this thread.
 // Prints how many bytes this thread read while the database was filled
-// ("gelesen") and the size of the configuration files fontconfig loaded
-// ("konfiguration"), and the number of font families Qt found.
+// ("gelesen") and the number of font families Qt found.
 //
 //   schrift_vorlauf_helper mit|ohne|ohne-faden
 //
@@ -14,15 +13,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include <pthread.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -35,19 +31,6 @@ qint64 gelesenVonDiesemFaden()
         if (zeile.startsWith("rchar:"))
             return zeile.mid(6).trimmed().toLongLong();
     return -1;
-}
-
-qint64 konfigurationsBytes()
-{
-    qint64 summe = 0;
-    FcStrList* dateien = FcConfigGetConfigFiles(nullptr);
-    while (const FcChar8* datei = FcStrListNext(dateien)) {
-        struct stat info {};
-        if (::stat(reinterpret_cast<const char*>(datei), &info) == 0 && S_ISREG(info.st_mode))
-            summe += info.st_size;
-    }
-    FcStrListDone(dateien);
-    return summe;
 }
 
 bool adressraumKnapp()
@@ -88,7 +71,6 @@ int main(int argc, char* argv[])
     }
     const qsizetype familien = QFontDatabase::families().size();
     const qint64 gelesen = gelesenVonDiesemFaden() - vorher;
-    std::printf("gelesen %lld\nkonfiguration %lld\nfamilien %lld\n", static_cast<long long>(gelesen),
-                static_cast<long long>(konfigurationsBytes()), static_cast<long long>(familien));
+    std::printf("gelesen %lld\nfamilien %lld\n", static_cast<long long>(gelesen), static_cast<long long>(familien));
     return 0;
 }
