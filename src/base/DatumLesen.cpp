@@ -158,7 +158,12 @@ Datum datum(const QString& text, const QLocale& locale, const QDate& heute, cons
     const auto gruppen = ziffernGruppen(text.trimmed());
     if (!gruppen)
         return {};
-    const auto teile = zuordnen(*gruppen, reihenfolge(locale));
+    Reihenfolge folge = reihenfolge(locale);
+    // Where dates are written with dots the day comes first: "1.2.27" is the
+    // first of February also on a screen whose own dates put the month first.
+    if (text.contains(u'.') && !locale.dateFormat(QLocale::ShortFormat).contains(u'.'))
+        folge = {Teil::tag, Teil::monat, Teil::jahr};
+    const auto teile = zuordnen(*gruppen, folge);
     return teile ? lesen(*teile, heute, von, bis) : Datum{};
 }
 

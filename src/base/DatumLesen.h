@@ -13,7 +13,8 @@ namespace kx::DatumLesen {
 // forms of the interface language: German "21.01.27", "5.1.27",
 // "21.01.2027", "210127", "21012027"; English "01/21/27", "1/21/2027",
 // "012127"; in both "2027-01-21". The order of day, month and year is the
-// locale's short date format's. Text that names no real day ("31.02.27") is
+// locale's short date format's, but for dates written with dots, which put
+// the day first in every language. Text that names no real day ("31.02.27") is
 // no date: it is never moved onto another one.
 
 enum class Stand {

@@ -25,6 +25,7 @@ TEST(DatumLesen, DatesInTheirWrittenFormsInEachLanguage)
     const Fall faelle[] = {
         {deutsch, "21.01.27", ziel},
         {deutsch, "21.1.27", ziel},
+        {deutsch, "21/01/2027", ziel},
         {deutsch, "21.01.2027", ziel},
         {deutsch, "210127", ziel},
         {deutsch, "21012027", ziel},
@@ -54,6 +55,8 @@ TEST(DatumLesen, DatesInTheirWrittenFormsInEachLanguage)
         {englisch, "2027-01-21", ziel},
         {englisch, "12/16/26", QDate(2026, 12, 16)},
         {englisch, "21/01/27", {}},
+        {englisch, "21.01.2027", ziel}, // dots put the day first in any language
+        {englisch, "01.02.2027", QDate(2027, 2, 1)},
         {englisch, "2/30/27", {}},
     };
     for (const Fall& f : faelle) {

@@ -88,7 +88,8 @@ TEST_F(DatumFeldTest, ADateAndTimeTypedInItsWrittenFormsIsStoredAsMeant)
           {"01/21/27 16:15", ziel, ""},
           {"012127 415p", ziel, ""},
           {"1/21/2027, 4:15pm", ziel, ""},
-          {"21.01.27 4:15 PM", {}, "“21.01.27 4:15 PM” is not a date and time — e.g. 7/29/26 4:15 PM"}}},
+          {"21.01.27 4:15 PM", ziel, ""},
+          {"21/01/27 4:15 PM", {}, "“21/01/27 4:15 PM” is not a date and time — e.g. 7/29/26 4:15 PM"}}},
     };
     for (const Sprache& sprache : sprachen) {
         std::optional<test::Englisch> englisch;

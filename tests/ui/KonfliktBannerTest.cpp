@@ -18,8 +18,11 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kx::test {
 namespace {
@@ -81,10 +84,27 @@ TEST_F(KonfliktBannerTest, TheConflictCardOpensOnClickSpaceAndReturn)
     EXPECT_TRUE(karte->focusPolicy() & Qt::TabFocus);
     QSignalSpy geoeffnet(&banner, &BannerStapel::konflikteOeffnen);
     QTest::mouseClick(karte, Qt::LeftButton, {}, QPoint(4, 4));
+    QApplication::setActiveWindow(&banner); // reached with Tab as a user does: the card has the keyboard
     karte->setFocus(Qt::TabFocusReason);
     QTest::keyClick(karte, Qt::Key_Space);
     QTest::keyClick(karte, Qt::Key_Return);
     EXPECT_EQ(geoeffnet.count(), 3);
+
+    // The focus ring stands out from the orange fill, as the text on it does.
+    const QImage bild = karte->grab().toImage();
+    const auto helligkeit = [](QColor c) {
+        const auto linear = [](double k) { return k <= 0.04045 ? k / 12.92 : std::pow((k + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF()) + 0.05;
+    };
+    const qreal dpr = bild.devicePixelRatio();
+    const QColor fuellung = bild.pixelColor(int(karte->width() / 2 * dpr), int(12 * dpr));
+    double kontrast = 1;
+    for (int x = 0; x < int(8 * dpr); ++x) {
+        const double a = helligkeit(bild.pixelColor(x, bild.height() / 2));
+        const double b = helligkeit(fuellung);
+        kontrast = std::max(kontrast, std::max(a, b) / std::min(a, b));
+    }
+    EXPECT_GE(kontrast, 2.5);
 }
 
 // A conflict whose local state cannot be backed up is named in the main

@@ -4,11 +4,13 @@
 #include "ui/board/ZuordnenModell.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -206,15 +208,9 @@ QWidget* ZuordnenView::baueListe()
     m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_liste->setFrameShape(QFrame::NoFrame);
     m_liste->setAccessibleName(tr("Offene Aufgaben ohne Verantwortlichen"));
-    connect(m_liste, &QListView::clicked, this, [this](const QModelIndex& index) {
-        QStyleOptionViewItem option;
-        option.initFrom(m_liste);
-        option.rect = m_liste->visualRect(index);
-        const QRect picker = ZuordnenDelegate::pickerRect(option, index);
-        std::unique_ptr<QMenu> menu = zeilenMenu(index.row());
-        if (menu)
-            menu->exec(m_liste->viewport()->mapToGlobal(picker.bottomLeft()));
-    });
+    connect(m_liste, &QListView::clicked, this, &ZuordnenView::menuZeigen);
+    // Space or Return on the current row opens its picker as a click does.
+    m_liste->installEventFilter(this);
     stapel->addWidget(m_liste, 1);
     stapel->addWidget(trenner());
 
@@ -264,6 +260,28 @@ std::optional<QString> ZuordnenView::gewaehlterName(const QUuid& aufgabeId) cons
         return std::nullopt;
     const auto b = std::ranges::find(p->beteiligte, w->second, &Beteiligter::id);
     return b == p->beteiligte.end() ? std::nullopt : std::optional(b->name);
+}
+
+void ZuordnenView::menuZeigen(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(m_liste);
+    option.rect = m_liste->visualRect(index);
+    const QRect picker = ZuordnenDelegate::pickerRect(option, index);
+    std::unique_ptr<QMenu> menu = zeilenMenu(index.row());
+    if (menu)
+        menu->exec(m_liste->viewport()->mapToGlobal(picker.bottomLeft()));
+}
+
+bool ZuordnenView::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (objekt == m_liste && event->type() == QEvent::KeyPress && KlickFlaeche::istAusloeser(static_cast<QKeyEvent*>(event))) {
+        menuZeigen(m_liste->currentIndex());
+        return true;
+    }
+    return QWidget::eventFilter(objekt, event);
 }
 
 std::unique_ptr<QMenu> ZuordnenView::zeilenMenu(int row)

@@ -10,6 +10,7 @@
 class QLabel;
 class QListView;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -38,7 +39,11 @@ public:
     // 0: no participants, 1: all done, 2: the list.
     int ansicht() const;
 
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
 private:
+    void menuZeigen(const QModelIndex& index);
     void folgen();
     void waehlen(const QUuid& aufgabeId, const std::optional<QUuid>& beteiligterId);
     void alleAufFragen(const QUuid& beteiligterId);

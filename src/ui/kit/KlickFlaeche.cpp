@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace kx::KlickFlaeche {
 
 bool istAusloeser(const QKeyEvent* event)
@@ -21,14 +23,30 @@ void fokusRing(QPainter& painter, const QWidget* widget, double radius)
         fokusRing(painter, QRectF(widget->rect()), widget->palette(), radius);
 }
 
-void fokusRing(QPainter& painter, const QRectF& flaeche, const QPalette& palette, double radius)
+namespace {
+
+void ring(QPainter& painter, const QRectF& flaeche, const QColor& farbe, double radius)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Kit::colour(Kit::Role::accent, palette), 2));
+    painter.setPen(QPen(farbe, 2));
     painter.drawRoundedRect(flaeche.adjusted(1, 1, -1, -1), radius, radius);
     painter.restore();
+}
+
+} // namespace
+
+void fokusRing(QPainter& painter, const QRectF& flaeche, const QPalette& palette, double radius)
+{
+    ring(painter, flaeche, Kit::colour(Kit::Role::accent, palette), radius);
+}
+
+void fokusRingAufFarbe(QPainter& painter, const QWidget* widget, const QColor& textFarbe, double radius)
+{
+    constexpr double innen = 3;
+    if (widget->hasFocus())
+        ring(painter, QRectF(widget->rect()).adjusted(innen, innen, -innen, -innen), textFarbe, std::max(0.0, radius - innen));
 }
 
 } // namespace kx::KlickFlaeche

@@ -1,5 +1,6 @@
 #pragma once
 
+class QColor;
 class QKeyEvent;
 class QPainter;
 class QPalette;
@@ -17,5 +18,8 @@ bool istAusloeser(const QKeyEvent* event);
 void fokusRing(QPainter& painter, const QWidget* widget, double radius);
 // The same ring inside one rounded area, e.g. the current row of a list.
 void fokusRing(QPainter& painter, const QRectF& flaeche, const QPalette& palette, double radius);
+// On a fill of a signal colour (a warning banner) the accent is lost: there the
+// ring takes the colour of the text on that fill, a little in from the edge.
+void fokusRingAufFarbe(QPainter& painter, const QWidget* widget, const QColor& textFarbe, double radius);
 
 } // namespace kx::KlickFlaeche

@@ -83,7 +83,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(Kit::colour(m_farbe, palette()));
         p.drawRoundedRect(QRectF(rect()), Kit::radius::panel, Kit::radius::panel);
-        KlickFlaeche::fokusRing(p, this, Kit::radius::panel);
+        KlickFlaeche::fokusRingAufFarbe(p, this, Qt::white, Kit::radius::panel);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {

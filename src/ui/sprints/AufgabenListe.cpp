@@ -1,12 +1,16 @@
 #include "ui/sprints/AufgabenListe.h"
 
+#include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/sprints/SprintAufgabenModell.h"
 
 #include <QMenu>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 
 namespace kx {
@@ -25,7 +29,7 @@ AufgabenListe::AufgabenListe(AufgabenDelegate* delegate, Aktionen aktionen, QWid
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
@@ -36,7 +40,11 @@ AufgabenListe::AufgabenListe(AufgabenDelegate* delegate, Aktionen aktionen, QWid
 
 void AufgabenListe::setzen(std::vector<const ProjektAufgabe*> aufgaben)
 {
+    // The keyboard's row stays on its task when the rows are set anew.
+    const QUuid aktuell = currentIndex().data(SprintAufgabenModell::IdRolle).toUuid();
     m_modell->setzen(std::move(aufgaben));
+    if (const int row = m_modell->zeileVon(aktuell); !aktuell.isNull() && row >= 0 && currentIndex().row() != row)
+        setCurrentIndex(m_modell->index(row));
 }
 
 void AufgabenListe::anpassen()
@@ -120,6 +128,28 @@ void AufgabenListe::mouseMoveEvent(QMouseEvent* event)
     int row = -1;
     const bool klickbar = teilBei(event->position().toPoint(), &row) != AufgabenDelegate::Teil::keiner;
     viewport()->setCursor(klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void AufgabenListe::keyPressEvent(QKeyEvent* event)
+{
+    const int row = currentIndex().row();
+    const bool menuTaste = event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (row >= 0 && (KlickFlaeche::istAusloeser(event) || menuTaste)) {
+        klicken(row, menuTaste ? AufgabenDelegate::Teil::kapsel : AufgabenDelegate::Teil::karte);
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void AufgabenListe::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    const int row = currentIndex().row();
+    if (!hasFocus() || row < 0)
+        return;
+    const QRect karte = teilRect(row, AufgabenDelegate::Teil::karte);
+    QPainter p(viewport());
+    KlickFlaeche::fokusRing(p, QRectF(karte.isValid() ? karte : visualRect(currentIndex())), palette(), Kit::radius::row);
 }
 
 bool AufgabenListe::viewportEvent(QEvent* event)

@@ -16,7 +16,9 @@ class SprintAufgabenModell;
 
 // A list of task rows or cards, as tall as its rows (the page scrolls, not
 // the list). A click on a capsule opens its change menu, on the title or
-// card opens the task, on the assignment symbol opens that menu.
+// card opens the task, on the assignment symbol opens that menu. From the
+// keyboard Tab and the arrow keys move a ring among the rows, Space or
+// Return opens the task and the menu key its change menu.
 class AufgabenListe : public QListView {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void anpassen();

@@ -1,11 +1,15 @@
 #include "ui/steering/RasterTabelle.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/steering/RasterDelegate.h"
 #include "ui/steering/RasterModell.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace kx {
 
@@ -44,16 +48,54 @@ RasterTabelle::RasterTabelle(RasterModell* modell, bool seitwaerts, QWidget* par
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
+    connect(modell, &QAbstractItemModel::modelAboutToBeReset, this, &RasterTabelle::aktuelleMerken);
+    connect(modell, &QAbstractItemModel::modelReset, this, &RasterTabelle::aktuelleWiederfinden);
     connect(modell, &QAbstractItemModel::modelReset, this, &RasterTabelle::anpassen);
     connect(modell, &QAbstractItemModel::dataChanged, this, &RasterTabelle::anpassen);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() != 0 || !index.data(RasterModell::FaltbarRolle).toBool())
-            return;
-        const auto& zeilen = m_modell->zeilen();
-        if (std::size_t(index.row()) < zeilen.size())
-            Q_EMIT teamGeklickt(zeilen[std::size_t(index.row())].id);
+        if (index.column() == 0)
+            teamMelden(index);
     });
     anpassen();
+}
+
+void RasterTabelle::teamMelden(const QModelIndex& index)
+{
+    if (!index.isValid() || !index.data(RasterModell::FaltbarRolle).toBool())
+        return;
+    const auto& zeilen = m_modell->zeilen();
+    if (std::size_t(index.row()) < zeilen.size())
+        Q_EMIT teamGeklickt(zeilen[std::size_t(index.row())].id);
+}
+
+void RasterTabelle::aktuelleMerken()
+{
+    const QModelIndex aktuell = currentIndex();
+    const auto& zeilen = m_modell->zeilen();
+    m_gemerkt.reset();
+    if (aktuell.isValid() && std::size_t(aktuell.row()) < zeilen.size())
+        m_gemerkt = Gemerkt{zeilen[std::size_t(aktuell.row())].id, aktuell.column()};
+}
+
+void RasterTabelle::aktuelleWiederfinden()
+{
+    if (!m_gemerkt)
+        return;
+    const auto& zeilen = m_modell->zeilen();
+    const auto zeile = std::ranges::find(zeilen, m_gemerkt->id, &RasterZeile::id);
+    if (zeile != zeilen.end())
+        setCurrentIndex(m_modell->index(int(zeile - zeilen.begin()), m_gemerkt->spalte));
+    m_gemerkt.reset();
+}
+
+void RasterTabelle::keyPressEvent(QKeyEvent* event)
+{
+    // Any cell of a team row folds it from the keyboard, not only the name.
+    if (KlickFlaeche::istAusloeser(event) && currentIndex().isValid()) {
+        teamMelden(currentIndex().siblingAtColumn(0));
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 QRect RasterTabelle::zellenRechteck(int zeile, int spalte) const

@@ -1,8 +1,11 @@
 #include "ui/timeline/GanttFlaeche.h"
 
 #include "base/DateText.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -35,6 +38,7 @@ GanttFlaeche::GanttFlaeche(QWidget* parent)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAccessibleName(tr("Zeitplan"));
+    setFocusPolicy(Qt::StrongFocus);
     horizontalScrollBar()->setSingleStep(int(Zeitleiste::dayWidth));
     verticalScrollBar()->setSingleStep(int(Zeitleiste::rowHeight));
 }
@@ -106,6 +110,14 @@ void GanttFlaeche::paintEvent(QPaintEvent*)
     const QRectF fenster(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
                          viewport()->height());
     zeichnung().malen(p, m_z, fenster, true);
+    const auto aktuell = aktuelleZeile();
+    if (!hasFocus() || !aktuell)
+        return;
+    // The ring goes under the fixed header like the row itself.
+    const double kopf = Zeitleiste::zeilenOben(0);
+    p.setClipRect(QRectF(0, kopf, viewport()->width(), viewport()->height() - kopf));
+    const QRectF zeile(0, Zeitleiste::zeilenOben(*aktuell) - fenster.top(), viewport()->width(), Zeitleiste::rowHeight);
+    KlickFlaeche::fokusRing(p, zeile.adjusted(2, 1, -2, -1), palette(), Kit::radius::row);
 }
 
 void GanttFlaeche::resizeEvent(QResizeEvent* event)
@@ -213,7 +225,7 @@ void GanttFlaeche::zeigerSetzen(bool hand)
 void GanttFlaeche::mouseMoveEvent(QMouseEvent* event)
 {
     const auto zeile = zeileBei(event->position().toPoint());
-    zeigerSetzen(zeile && (m_z.items()[*zeile].aufgabeId || m_z.items()[*zeile].sessionId));
+    zeigerSetzen(zeile && oeffnet(*zeile));
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
@@ -223,10 +235,90 @@ void GanttFlaeche::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const auto zeile = zeileBei(event->position().toPoint());
-    if (!zeile)
+    if (!zeile || !oeffnet(*zeile))
         return;
+    aktuellSetzen(*zeile);
+    oeffnen(*zeile);
+}
+
+void GanttFlaeche::keyPressEvent(QKeyEvent* event)
+{
+    const auto aktuell = aktuelleZeile();
+    if (KlickFlaeche::istAusloeser(event)) {
+        if (aktuell)
+            oeffnen(*aktuell);
+        return;
+    }
+    const bool hoch = event->key() == Qt::Key_Up;
+    if ((hoch || event->key() == Qt::Key_Down) && event->modifiers() == Qt::NoModifier) {
+        const std::ptrdiff_t schritt = hoch ? -1 : 1;
+        const auto ziel = aktuell ? naechste(std::ptrdiff_t(*aktuell) + schritt, schritt) : ersteImBlick();
+        if (ziel)
+            aktuellSetzen(*ziel);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void GanttFlaeche::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // Coming in with Tab, the ring starts on the first row in view that opens something.
+    if (!aktuelleZeile() && event->reason() != Qt::MouseFocusReason)
+        if (const auto ziel = ersteImBlick())
+            m_aktuell = m_z.items()[*ziel].id;
+    viewport()->update();
+}
+
+void GanttFlaeche::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+std::optional<std::size_t> GanttFlaeche::aktuelleZeile() const
+{
+    if (m_aktuell.isEmpty())
+        return std::nullopt;
+    const auto& zeilen = m_z.items();
+    const auto treffer = std::ranges::find(zeilen, m_aktuell, &ZeitleistenZeile::id);
+    if (treffer == zeilen.end())
+        return std::nullopt;
+    return std::size_t(treffer - zeilen.begin());
+}
+
+bool GanttFlaeche::oeffnet(std::size_t zeile) const
+{
+    const ZeitleistenZeile& r = m_z.items()[zeile];
+    return r.aufgabeId || r.sessionId;
+}
+
+std::optional<std::size_t> GanttFlaeche::naechste(std::ptrdiff_t ab, std::ptrdiff_t schritt) const
+{
+    for (std::ptrdiff_t i = ab; i >= 0 && i < std::ptrdiff_t(m_z.items().size()); i += schritt)
+        if (oeffnet(std::size_t(i)))
+            return std::size_t(i);
+    return std::nullopt;
+}
+
+std::optional<std::size_t> GanttFlaeche::ersteImBlick() const
+{
+    const auto oben = std::ptrdiff_t(zeileBei(QPoint(0, int(Zeitleiste::zeilenOben(0)))).value_or(0));
+    const auto ab = naechste(oben, 1);
+    return ab ? ab : naechste(oben, -1);
+}
+
+void GanttFlaeche::aktuellSetzen(std::size_t zeile)
+{
+    m_aktuell = m_z.items()[zeile].id;
+    zeilenMitte(zeile); // scrolls the row into view
+    viewport()->update();
+}
+
+void GanttFlaeche::oeffnen(std::size_t zeile)
+{
     // Copied: opening may replace the chart and its rows.
-    const ZeitleistenZeile r = m_z.items()[*zeile];
+    const ZeitleistenZeile r = m_z.items()[zeile];
     if (r.aufgabeId) {
         if (onOpenTask)
             onOpenTask(*r.aufgabeId);

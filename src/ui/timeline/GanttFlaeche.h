@@ -13,7 +13,8 @@ namespace kx {
 // The scrolling Gantt chart: one painted viewport over a timeline, its
 // header and meetings lane held at the top while the rows scroll. Nothing
 // is laid out per row or day; a chart of any length paints what is visible.
-// A click on a row opens its task or its meeting.
+// A click on a row opens its task or its meeting; from the keyboard the
+// arrow keys move a ring among those rows and Space or Return opens one.
 class GanttFlaeche : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     std::optional<std::size_t> zeileBei(const QPoint& punkt) const;
     // The middle of a row in viewport coordinates, scrolled into view first.
     QPoint zeilenMitte(std::size_t zeile);
+    // The row the keyboard acts on, by its id: the same task stays current when the rows change.
+    std::optional<std::size_t> aktuelleZeile() const;
     // Where "Heute" stands in the viewport.
     double heuteImFenster() const;
     // Up to this height the chart grows with its rows; beyond, it scrolls.
@@ -46,12 +49,22 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void bereichSetzen();
     void zuHeute();
     QString tooltipBei(const QPoint& punkt) const;
     void zeigerSetzen(bool hand);
+    bool oeffnet(std::size_t zeile) const;
+    void oeffnen(std::size_t zeile);
+    // The next row that opens something from `ab` on in the direction `schritt`.
+    std::optional<std::size_t> naechste(std::ptrdiff_t ab, std::ptrdiff_t schritt) const;
+    // The first such row in view, for a keyboard that has none yet.
+    std::optional<std::size_t> ersteImBlick() const;
+    void aktuellSetzen(std::size_t zeile);
     const GanttZeichnung& zeichnung();
 
     Zeitleiste m_z;
@@ -59,6 +72,7 @@ private:
     bool m_amHeute = true;       // the user has not scrolled yet
     bool m_selbstGerollt = false; // the chart itself moves to today
     bool m_hand = false;
+    QString m_aktuell; // the id of the keyboard's row
 };
 
 } // namespace kx

@@ -5,7 +5,11 @@
 #include "ui/board/ZuordnenModell.h"
 #include "ui/board/ZuordnenView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QListView>
+#include <QTest>
+#include <QTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -80,6 +84,31 @@ TEST_F(ZuordnenViewTest, PickerChoicesWriteNothingUntilTakenOverOnce)
     EXPECT_EQ(projekt().aufgaben[2].verantwortlichId, kai.id);
     EXPECT_EQ(view.zaehlerText(), QStringLiteral("0 von 1 gewählt"));
     EXPECT_FALSE(geschlossen) << "taking over keeps the sheet open";
+}
+
+// The current row's picker opens on Space or Return as on a click.
+TEST_F(ZuordnenViewTest, TheKeyboardOpensTheCurrentRowsPicker)
+{
+    ZuordnenView view(*projects, projektId, [] {});
+    view.show();
+    QListView* liste = view.liste();
+    liste->setFocus(Qt::TabFocusReason);
+    const auto waehlenPer = [&](int row, Qt::Key taste, const QString& name) {
+        liste->setCurrentIndex(liste->model()->index(row, 0));
+        QTimer::singleShot(0, [name] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                if (a->text() == name)
+                    a->trigger();
+            menu->close();
+        });
+        QTest::keyClick(liste, taste);
+        return liste->model()->index(row, 0).data(ZuordnenModell::WahlRolle).toString();
+    };
+    EXPECT_EQ(waehlenPer(1, Qt::Key_Space, u"Kai"_s), u"Kai"_s);
+    EXPECT_EQ(waehlenPer(2, Qt::Key_Return, u"Bea"_s), u"Bea"_s);
 }
 
 // A change of one task, or one choice, repaints that row only; a renamed

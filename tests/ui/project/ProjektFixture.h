@@ -8,6 +8,7 @@
 #include "support/AppFixture.h"
 #include "ui/project/ProjectDetail.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,6 +37,8 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        // A replaced inspector or tab waits for the event loop to be deleted; it goes before the stores it watches.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         AppFixture::TearDown();
     }
 

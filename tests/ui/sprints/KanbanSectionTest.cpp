@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,38 @@ TEST_F(KanbanSectionTest, ACardClickOpensItsTaskOnce)
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(karte.right() - 10, karte.top() + 10));
     EXPECT_EQ(geoeffnet, std::vector<QUuid>{projekt().aufgaben[1].id});
     EXPECT_TRUE(karte.contains(kapsel));
+}
+
+TEST_F(KanbanSectionTest, CardsAreReachedAndOpenedFromTheKeyboard)
+{
+    aendern([](Project& p) { p.aufgaben = {eintrag(QStringLiteral("Erste")), eintrag(QStringLiteral("Zweite"))}; });
+    board().show();
+    AufgabenListe* liste = view->spalte(Status::geplant)->liste();
+    EXPECT_NE(liste->focusPolicy() & Qt::TabFocus, 0);
+    liste->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(liste, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Space);
+    const QUuid zweite = projekt().aufgaben[1].id;
+    EXPECT_EQ(geoeffnet, std::vector<QUuid>{zweite});
+
+    // A card put in above: the keyboard stays on its task, not on its place.
+    aendern([](Project& p) { p.aufgaben.insert(p.aufgaben.begin(), eintrag(QStringLiteral("Neu"))); });
+    ASSERT_TRUE(warteBis([&] { return liste->modell().rowCount() == 3; }));
+    ASSERT_EQ(liste->modell().zeileVon(zweite), 2);
+    QTest::keyClick(liste, Qt::Key_Return);
+    EXPECT_EQ(geoeffnet, (std::vector<QUuid>{zweite, zweite}));
+
+    // The menu key opens the card's change menu.
+    QStringList eintraege;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                eintraege.append(a->text());
+            menu->close();
+        }
+    });
+    QTest::keyClick(liste, Qt::Key_Menu);
+    EXPECT_TRUE(eintraege.contains(uiLabel(Status::inBearbeitung))) << eintraege.join(u',').toStdString();
 }
 
 TEST_F(KanbanSectionTest, DueDatesBeforeNowAreRed)

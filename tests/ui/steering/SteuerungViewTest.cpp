@@ -152,6 +152,15 @@ TEST_F(SteuerungViewTest, TeamRowsFoldOnlyWhenThePoolHasTwoTeams)
     EXPECT_EQ(matrixZeilen().size(), 5);
     klickeName(1);
     EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"PMO"_s, u"Ohne Team"_s, u"  Cem"_s}));
+
+    // From the keyboard any cell of the team's row folds it, and the keyboard stays on the team.
+    RasterTabelle* t = teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle();
+    t->setFocus(Qt::TabFocusReason);
+    t->setCurrentIndex(t->modell()->index(1, 2));
+    QTest::keyClick(t, Qt::Key_Space);
+    EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"PMO"_s, u"  Ben"_s, u"Ohne Team"_s, u"  Cem"_s}));
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"PMO"_s, u"Ohne Team"_s, u"  Cem"_s}));
 }
 
 // On a wide page the matrix is as wide as its columns, so its header band

@@ -383,7 +383,8 @@ TEST_F(NachtragenTest, ABookingDateTypedInItsWrittenFormsIsStoredAsMeant)
           {"1/21/2027", ziel, ""},
           {"12/24/26", QDate(2026, 12, 24), ""},
           {"012127", ziel, ""},
-          {"21.01.27", {}, "“21.01.27” is not a date — e.g. 7/29/26"},
+          {"21.01.27", ziel, ""}, // dots put the day first in any language
+          {"21/01/27", {}, "“21/01/27” is not a date — e.g. 7/29/26"},
           {"2/30/27", {}, "“2/30/27” is not a date — e.g. 7/29/26"}}},
     };
     for (const Sprache& sprache : sprachen) {

@@ -14,6 +14,7 @@
 #include "ui/timeline/ProjectTimelineView.h"
 #include "ui/timeline/TimelineSection.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -347,6 +348,50 @@ TEST_F(ZeitplanTest, RowClicksOpenTheTaskOrTheMeetingAndTheChartStartsAtToday)
     // quarter of the visible width in from the left edge all the same.
     EXPECT_GT(f->horizontalScrollBar()->value(), 0);
     EXPECT_NEAR(f->heuteImFenster(), 0.25 * f->viewport()->width(), 1.0);
+}
+
+TEST_F(ZeitplanTest, TheKeyboardMovesAmongTheRowsAndOpensTheOneItHolds)
+{
+    besprechung(u"m"_s, QDate(2026, 3, 2), {tlTodo(u"Angebot"_s, tlTag(2026, 3, 4))});
+    ProjektAufgabe a;
+    a.id = QUuid::createUuid();
+    a.titel = u"Statik prüfen"_s;
+    a.faellig = tlTag(2026, 3, 20);
+    a.createdAt = tlTag(2026, 3, 1);
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.push_back(a); }));
+    TimelineSection& z = zeitplan();
+    screen->show();
+    GanttFlaeche* f = z.chart()->flaeche();
+    ASSERT_TRUE(test::warteBis([&] { return f->isVisible() && f->viewport()->width() > 0; }));
+    ASSERT_EQ(f->zeitleiste().items().size(), 2u);
+
+    EXPECT_NE(f->focusPolicy() & Qt::TabFocus, 0);
+    QApplication::setActiveWindow(f->window()); // reached with Tab as a user does: the chart has the keyboard
+    f->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->aktuelleZeile(), 0u) << "Tab lands on the first row in view";
+    QTest::keyClick(f, Qt::Key_Space);
+    ASSERT_TRUE(test::warteBis([&] { return !geoeffneteMeetings.isEmpty(); }));
+    EXPECT_EQ(geoeffneteMeetings, QStringList{u"m"_s});
+    QTest::keyClick(f, Qt::Key_Down);
+    QTest::keyClick(f, Qt::Key_Down);
+    EXPECT_EQ(f->aktuelleZeile(), 1u) << "the last row stays current";
+
+    // A row put in above moves the task down; the keyboard keeps the task, not the place.
+    ProjektAufgabe frueher = a;
+    frueher.id = QUuid::createUuid();
+    frueher.titel = u"Aufmaß"_s;
+    frueher.faellig = tlTag(2026, 3, 3);
+    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.push_back(frueher); }));
+    ASSERT_EQ(f->zeitleiste().items().size(), 3u);
+    ASSERT_EQ(f->zeitleiste().items()[0].aufgabeId, frueher.id);
+    ASSERT_EQ(f->zeitleiste().items()[2].aufgabeId, a.id);
+    f->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f, Qt::Key_Return);
+    EXPECT_EQ(screen->inspectorAufgabeId(), a.id);
+    QTest::keyClick(f, Qt::Key_Up);
+    QTest::keyClick(f, Qt::Key_Up);
+    QTest::keyClick(f, Qt::Key_Enter);
+    EXPECT_EQ(screen->inspectorAufgabeId(), frueher.id);
 }
 
 TEST_F(ZeitplanTest, DueDatesFromYearOneToNineThousandScrollWithoutAGiantWidget)
