@@ -4,6 +4,7 @@
 #include "app/GehalteneAenderung.h"
 #include "app/KontorixApp.h"
 #include "app/NachDemErstenBild.h"
+#include "app/SchriftVorlauf.h"
 #include "app/SelfTestDispatcher.h"
 #include "app/Signalende.h"
 #include "app/StartMessung.h"
@@ -52,6 +53,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qUtf8Printable(kx::DBusFaden::meldung()));
         return kx::Speichermangel::status;
     }
+    // After Qt's D-Bus thread, which must come first: fontconfig's
+    // configuration is read meanwhile, for the window's first font.
+    kx::SchriftVorlauf schriftVorlauf;
     int status = 0;
     {
         kx::KitStil::einrichten();
@@ -69,6 +73,7 @@ int main(int argc, char* argv[])
         }
         // The window comes first; the stores read their files meanwhile and fill it.
         kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
+        schriftVorlauf.abwarten();
         // An old key in the secret store moves into the key file, answered through
         // the event loop; after the first picture, since asking loads the secret store's library.
         kx::NachDemErstenBild::ausfuehren(kontorix.erstesFensterOeffnen(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
