@@ -1,4 +1,4 @@
-// Start-up on an empty data folder: time from starting the program to its
+// Start-up on an empty data folder (or a user's, --daten): time from starting the program to its
 // first painted window (its own paint event, before its children paint) and
 // to the whole first picture (children painted, window flushed), against the
 // smallest Qt Widgets program with a main window showing a line of text
@@ -11,18 +11,34 @@
 // programs also wait for the display server), and the shared libraries
 // mapped at the first paint.
 //
-//   start [RUNDEN] [PROGRAMM]   rounds of one start each (default 11); another
-//                               build of the program to time instead of this one
+//   start [--daten] [RUNDEN] [PROGRAMM]
+//       rounds of one start each (default 11); another build of the program to
+//       time instead of this one. --daten: each start finds the folder a user
+//       has, 50 projects, 300 meetings and a signed-in sync account (whose
+//       server the start does not ask before its first paint), against the
+//       same yardstick
+//   start --ordner DIR
+//       only writes those folders below DIR (data/, config/), to start the
+//       program on them by hand (callgrind)
+#include "base/JsonCoding.h"
+#include "base/UserDefaults.h"
 #include "support/BenchUmgebung.h"
+#include "support/BesprechungsDaten.h"
+#include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
+#include "sync/ServerKontoStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -50,9 +66,54 @@ struct Lauf {
     QStringList fenster; // width and height of the first painted window
 };
 
-std::optional<Lauf> starten(const QString& programm, const QStringList& argumente)
+// A user's folders below `ordner`: data (data/kontorix) and settings
+// (config/kontorix) as the program finds them after a sign-in.
+bool nutzerOrdnerAnlegen(const QString& ordner)
+{
+    const QString daten = ordner + QStringLiteral("/data/kontorix");
+    QDir().mkpath(daten);
+    bench::ProjectGenerator generator;
+    std::vector<Project> projekte;
+    for (int i = 0; i < 50; ++i) {
+        // As the program saved them: its start repairs nothing then.
+        Project p = generator.project(i);
+        p.firmenAbgleichen();
+        p.nummerierungAbgleichen();
+        for (Beteiligter& b : p.beteiligte)
+            b.personId.reset(); // no persons file: the start's link repair would clear them
+        projekte.push_back(std::move(p));
+    }
+    const std::vector<Session> sessions = bench::besprechungen(300, projekte);
+    const ServerKonto konto{.url = QStringLiteral("http://127.0.0.1:9"), .tenant = QStringLiteral("firma"),
+                            .username = QStringLiteral("user0"), .token = QStringLiteral("token"),
+                            .anzeigeName = QStringLiteral("Nutzer"), .benutzerId = QStringLiteral("user0"),
+                            .istTenantAdmin = false, .darfProjekteAnlegen = true};
+    UserDefaults defaults(ordner + QStringLiteral("/config/kontorix/defaults.json"));
+    defaults.setBool(QStringLiteral("hatteServerKonto"), true);
+    return bench::speichern(daten + QStringLiteral("/projects.json"), *encodeJson(projekte))
+        && bench::speichern(daten + QStringLiteral("/sessions.json"), *encodeJson(sessions))
+        && !ServerKontoStore::save(konto, daten) && QFile::exists(ordner + QStringLiteral("/config/kontorix/defaults.json"));
+}
+
+bool kopieren(const QString& von, const QString& nach)
+{
+    QDirIterator it(von, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        const QString ziel = nach + datei.mid(von.size());
+        if (!QDir().mkpath(QFileInfo(ziel).path()) || !QFile::copy(datei, ziel))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Lauf> starten(const QString& programm, const QStringList& argumente, const QString& vorlage = {})
 {
     QTemporaryDir ordner;
+    if (!vorlage.isEmpty() && !kopieren(vorlage, ordner.path())) {
+        std::printf("Nutzerordner nicht kopiert\n");
+        return std::nullopt;
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), ordner.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), ordner.path() + QStringLiteral("/data"));
@@ -110,9 +171,18 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
-    const int runden = argc > 1 ? bench::anzahlLesen(argv[1], "Runden") : 11;
-    const QString programm = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(KX_PROGRAMM);
+    if (argc > 2 && std::strcmp(argv[1], "--ordner") == 0)
+        return nutzerOrdnerAnlegen(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    const bool mitDaten = argc > 1 && std::strcmp(argv[1], "--daten") == 0;
+    const int erstes = mitDaten ? 2 : 1;
+    const int runden = argc > erstes ? bench::anzahlLesen(argv[erstes], "Runden") : 11;
+    const QString programm = argc > erstes + 1 ? QString::fromLocal8Bit(argv[erstes + 1]) : QStringLiteral(KX_PROGRAMM);
     const QString minimal = QStringLiteral(KX_MINIMAL);
+    QTemporaryDir vorlage;
+    if (mitDaten && !nutzerOrdnerAnlegen(vorlage.path())) {
+        std::printf("Nutzerordner nicht angelegt\n");
+        return 1;
+    }
 
     std::vector<double> bild;
     std::vector<double> bildMinimal;
@@ -131,7 +201,7 @@ int main(int argc, char* argv[])
     std::optional<Lauf> letzterMinimal;
     // One warm-up round, not counted: the files are in the page cache after it.
     for (int i = 0; i <= runden; ++i) {
-        auto a = starten(programm, {QStringLiteral("--startmessung")});
+        auto a = starten(programm, {QStringLiteral("--startmessung")}, mitDaten ? vorlage.path() : QString());
         if (a && groesse.isEmpty())
             groesse = a->fenster;
         auto b = starten(minimal, groesse);
@@ -158,7 +228,8 @@ int main(int argc, char* argv[])
     const double v = median(verhaeltnis);
     const QByteArray plattform = qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArrayLiteral("xcb") : qgetenv("QT_QPA_PLATFORM");
     const double grenze = plattform == "offscreen" ? grenzeOffscreen : grenzeX;
-    std::printf("Plattform: %s, %d Runden\n", plattform.constData(), runden);
+    std::printf("Plattform: %s, %d Runden, %s\n", plattform.constData(), runden,
+                mitDaten ? "50 Projekte, 300 Besprechungen, Sync-Konto" : "leerer Datenordner");
     std::printf("Fenster: %s (Minimalprogramm gleich groß)\n", qPrintable(groesse.join(u'x')));
     std::printf("bis zum ersten Bild:   Kontorix %s ms, Minimalprogramm %s ms\n", bench::zahl(median(bild), 1).constData(),
                 bench::zahl(median(bildMinimal), 1).constData());

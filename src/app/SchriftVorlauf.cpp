@@ -5,8 +5,6 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include <fontconfig/fontconfig.h>
-
 #include <new>
 #include <system_error>
 #include <utility>
@@ -15,20 +13,16 @@ namespace kx {
 
 namespace {
 
-void konfigurationLesen()
-{
-    FcInit();
-}
-
-// Qt's font database, shared by all threads, takes its list of fonts from fontconfig.
+// Qt's font database, shared by all threads, reads fontconfig's
+// configuration and its list of fonts as it is first asked.
 void datenbankFuellen()
 {
-    QFontDatabase::families();
+    (void)QFontDatabase::families();
 }
 
 } // namespace
 
-SchriftVorlauf::SchriftVorlauf() : SchriftVorlauf({konfigurationLesen, datenbankFuellen}) {}
+SchriftVorlauf::SchriftVorlauf() : SchriftVorlauf({datenbankFuellen}) {}
 
 SchriftVorlauf::SchriftVorlauf(std::vector<Schritt> schritte) : m_schritte(std::move(schritte))
 {
@@ -49,8 +43,8 @@ SchriftVorlauf::~SchriftVorlauf()
 
 void SchriftVorlauf::vorausArbeiten()
 {
-    // What the thread throws would end the process at once; a step that
-    // ran out of memory is left to the UI thread instead.
+    // Memory that runs out would end the process here at once; the step is
+    // left to the UI thread instead.
     try {
         const Speichermangel::Erwartet erwartet;
         for (; m_fertig < m_schritte.size(); ++m_fertig)

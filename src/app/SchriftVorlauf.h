@@ -6,25 +6,24 @@
 
 namespace kx {
 
-// Fontconfig reads its configuration and the font list, and Qt fills its
-// font database from them, the first time a font is asked for: nearly a
-// third of the UI thread's work until the first picture. A thread of its
-// own does both as the program starts (after the application object), while
-// the UI thread sets up its style and language and settles the data folder.
-// Fontconfig does not wait for a reading under way: one asked meanwhile
-// reads it all again. So the UI thread waits for the thread before its first
-// font, which costs it at most what is left of the reading.
+// Qt's font database reads fontconfig's configuration and the font list the
+// first time a font is asked for: nearly a third of the UI thread's work
+// until the first picture. A thread of its own asks first, as the program
+// starts (after the application object), while the UI thread sets up its
+// style and language and settles the data folder; the UI thread waits for
+// it before its first font, which costs it at most what is left of the
+// reading.
 //
 // The work is a list of steps, done in order. The UI thread does itself
-// what the thread did not: all of it where the system refused a thread, and
-// the step where memory ran out on the thread and those after it. Memory
-// that runs out there again ends the program with its own message, as
-// anywhere on the UI thread.
+// what the thread did not: all of it where no thread could be had (refused,
+// or no memory), and the step where memory ran out on the thread and those
+// after it. Memory that runs out there again ends the program with its own
+// message, as anywhere on the UI thread.
 class SchriftVorlauf {
 public:
     using Schritt = void (*)();
 
-    // Fontconfig's configuration, then Qt's font database.
+    // Qt's font database.
     SchriftVorlauf();
     explicit SchriftVorlauf(std::vector<Schritt> schritte);
     // Waits for the thread, doing no step itself (the program ends before its first font).

@@ -8,7 +8,12 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kx {
 
@@ -19,6 +24,19 @@ qint64 monotonNs()
     timespec jetzt{};
     ::clock_gettime(CLOCK_MONOTONIC, &jetzt);
     return qint64(jetzt.tv_sec) * 1'000'000'000 + jetzt.tv_nsec;
+}
+
+// Bytes this thread has read so far (read calls, from any file), or -1.
+long long gelesenVonDiesemFaden()
+{
+    const int fd = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[512] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    const char* zeile = n > 0 ? std::strstr(text, "rchar:") : nullptr;
+    return zeile ? std::atoll(zeile + 6) : -1;
 }
 
 } // namespace
@@ -55,11 +73,14 @@ bool StartMessung::eventFilter(QObject* objekt, QEvent* ereignis)
         && static_cast<QWidget*>(objekt)->isWindow()) {
         m_gemeldet = true;
         std::printf("erstes-bild %lld\n", static_cast<long long>(monotonNs()));
+        // Before the lines below read anything: what the UI thread read to get here.
+        const long long gelesen = gelesenVonDiesemFaden();
         // Processor time of this thread so far: less moved by a busy machine than the wall clock.
         timespec rechnen{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &rechnen);
         std::printf("ui-prozessorzeit %lld\n", static_cast<long long>(rechnen.tv_sec) * 1'000'000'000 + rechnen.tv_nsec);
         std::printf("grosse-seiten %s\n", HugePageHeap::active() ? "ja" : "nein");
+        std::printf("ui-gelesen %lld\n", gelesen);
         // The yardstick of the start bench shows a window of this size.
         const QSize groesse = static_cast<QWidget*>(objekt)->size();
         std::printf("fenster %d %d\n", groesse.width(), groesse.height());

@@ -354,7 +354,10 @@ TEST_P(SchmalesFensterTest, SheetsStayOnALowScreenWithTheirFooter)
         std::unique_ptr<QDialog> blatt(oeffnen());
         ASSERT_TRUE(blatt) << name;
         blatt->show();
-        QCoreApplication::processEvents();
+        // Until the window system has answered, the sheet may still have the
+        // size its window was made with (100×30 on a busy machine).
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(blatt.get())) << name;
+        (void)test::warteBis([&] { return blatt->height() >= blatt->minimumHeight() && blatt->width() >= blatt->minimumWidth(); }, 5000);
         EXPECT_LE(blatt->height() + 60, frei) << name;
         // The footer's buttons: the lowest outside what scrolls.
         const auto rollt = [&](const QWidget* k) {

@@ -11,7 +11,6 @@ namespace {
 
 struct Lesung {
     qint64 gelesen = -1;
-    qint64 konfiguration = -1;
     qint64 familien = -1;
 };
 
@@ -30,8 +29,6 @@ Lesung lesen(const QString& art)
         const qint64 wert = teile[1].toLongLong();
         if (teile[0] == "gelesen")
             lesung.gelesen = wert;
-        else if (teile[0] == "konfiguration")
-            lesung.konfiguration = wert;
         else if (teile[0] == "familien")
             lesung.familien = wert;
     }
@@ -40,23 +37,23 @@ Lesung lesen(const QString& art)
 
 // The start reads fontconfig's configuration on a thread of its own: the UI
 // thread, filling Qt's font database after waiting for it, reads none of its
-// files. Without the read ahead it reads them all (the measure sees them);
-// with no thread to be had it reads them itself, and still finds the fonts.
+// files. Without the read ahead it reads them all (the measure sees them:
+// fontconfig's configuration is tens of kilobytes); with no thread to be had
+// it reads them itself, and still finds the fonts.
 TEST(SchriftVorlauf, TheUiThreadReadsNoneOfFontconfigsConfiguration)
 {
     const Lesung ohne = lesen(QStringLiteral("ohne"));
-    ASSERT_GT(ohne.konfiguration, 0);
-    EXPECT_GE(ohne.gelesen, ohne.konfiguration);
+    ASSERT_GT(ohne.gelesen, 20000);
     ASSERT_GT(ohne.familien, 0);
 
     const Lesung mit = lesen(QStringLiteral("mit"));
     EXPECT_EQ(mit.familien, ohne.familien);
     EXPECT_GE(mit.gelesen, 0);
-    EXPECT_LT(mit.gelesen, mit.konfiguration / 10) << "bytes read by the UI thread";
+    EXPECT_LT(mit.gelesen, ohne.gelesen / 10) << "bytes read by the UI thread";
 
     const Lesung ohneFaden = lesen(QStringLiteral("ohne-faden"));
     EXPECT_EQ(ohneFaden.familien, ohne.familien);
-    EXPECT_GE(ohneFaden.gelesen, ohneFaden.konfiguration);
+    EXPECT_GE(ohneFaden.gelesen, ohne.gelesen / 2);
 }
 
 struct Lauf {

@@ -4,6 +4,9 @@
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
+#include "TestOrte.h"
+
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -78,6 +81,35 @@ TEST_F(StartMessungProgramTest, TheSecretStoreWaitsForTheFirstPictureOnADesktop)
     const QStringList bibliotheken = bibliothekenBeimErstenBild(umgebung);
     EXPECT_FALSE(bibliotheken.filter(u"libQt6Widgets.so"_s).isEmpty());
     EXPECT_TRUE(bibliotheken.filter(u"kontorix-"_s).isEmpty()) << bibliotheken.filter(u"kontorix-"_s).join(u' ').toStdString();
+}
+
+// Fontconfig's configuration is read on a thread of its own, which the UI
+// thread waits for before the window's first font: all the UI thread reads
+// before the first paint (its libraries' headers, settings, the lock) is
+// less than what filling Qt's font database reads where nothing read ahead.
+TEST_F(StartMessungProgramTest, TheUiThreadLeavesFontconfigsReadingToItsOwnThread)
+{
+    QProcess helper;
+    helper.start(QStringLiteral(KX_SCHRIFT_VORLAUF_HELPER), {u"ohne"_s});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    qint64 schriftenSelbst = -1;
+    for (const QByteArray& zeile : helper.readAllStandardOutput().split('\n'))
+        if (zeile.startsWith("gelesen "))
+            schriftenSelbst = zeile.mid(8).toLongLong();
+    ASSERT_GT(schriftenSelbst, 0);
+
+    QProcessEnvironment umgebung = processEnvironment();
+    umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    umgebung.remove(u"GLIBC_TUNABLES"_s);
+    const auto lauf = test::runProgram({QString::fromLatin1(StartMessung::argument)}, umgebung, 60000);
+    ASSERT_TRUE(lauf.finished);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
+    qint64 gelesen = -1;
+    for (const QString& zeile : lauf.out.split(u'\n', Qt::SkipEmptyParts))
+        if (zeile.startsWith(u"ui-gelesen "_s))
+            gelesen = zeile.mid(11).toLongLong();
+    ASSERT_GT(gelesen, 0) << lauf.out.toStdString();
+    EXPECT_LT(gelesen, schriftenSelbst) << "bytes the UI thread read before the first paint";
 }
 
 } // namespace

@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 namespace kx {
 namespace {
 
@@ -412,7 +415,9 @@ TEST_F(SidebarModelleTest, MeetingsSearchReadsOnlyTheTextsTheIndexCannotAnswer)
 }
 
 // Keeps every thread of the program's general pool busy until it goes, so
-// that a job started meanwhile waits for it.
+// that a job started meanwhile waits for it. The jobs own what they wait on:
+// one woken as the holder goes may still be inside its wait long after, when
+// the holder's place is taken by the next test's data.
 class PoolBelegt {
 public:
     // The count is taken once: the pool's size may change meanwhile, and
@@ -420,19 +425,30 @@ public:
     PoolBelegt()
         : m_anzahl(Fadenpool::allgemein().hoechstens())
     {
+        const unsigned verweigertVorher = Fadenpool::verweigertHier();
         for (int i = 0; i < m_anzahl; ++i)
-            Fadenpool::allgemein().starten([this] {
-                m_belegt.release();
-                m_frei.acquire();
+            Fadenpool::allgemein().starten([zustand = m_zustand] {
+                zustand->belegt.release();
+                // A job whose thread the system refused runs here, on the test's thread.
+                if (!Fadenpool::stellvertretend())
+                    zustand->frei.acquire();
             });
-        m_belegt.acquire(m_anzahl);
+        m_zustand->belegt.acquire(m_anzahl);
+        m_haelt = Fadenpool::verweigertHier() == verweigertVorher;
     }
-    ~PoolBelegt() { m_frei.release(m_anzahl); }
+    ~PoolBelegt() { m_zustand->frei.release(m_anzahl); }
+
+    // False where the system refused the pool a thread: what was to wait ran at once.
+    bool haelt() const { return m_haelt; }
 
 private:
+    struct Zustand {
+        QSemaphore belegt;
+        QSemaphore frei;
+    };
+    const std::shared_ptr<Zustand> m_zustand = std::make_shared<Zustand>();
     const int m_anzahl;
-    QSemaphore m_belegt;
-    QSemaphore m_frei;
+    bool m_haelt = false;
 };
 
 // A meeting that is deleted, or deleted or changed while its texts are
@@ -470,6 +486,8 @@ TEST_F(SidebarModelleTest, MeetingsSearchLetsGoOfDeletedAndReplacedMeetings)
     std::weak_ptr<const Session> spaetWegRecord, spaetAltRecord;
     {
         const PoolBelegt belegt;
+        if (!belegt.haelt())
+            GTEST_SKIP() << "the system refuses the pool its threads: none can be held";
         umbenennen(spaetWeg, QStringLiteral("Abnahme"));
         umbenennen(spaetNeu, QStringLiteral("Kickoff"));
         (void)bleibt([] { return true; }, 50); // the job starts, holding both records, and waits
@@ -508,27 +526,32 @@ TEST_F(SidebarModelleTest, AListThatGoesStopsMakingItsSearchTexts)
         s.segments = {Segment{0, 1, lang}};
         sessions->add(s);
     }
-    // From the held job's start until the pool is idle again.
-    const auto jobDauer = [](const std::function<void()>& bevorErLaeuft) {
+    // From the held job's start until the pool is idle again; none where
+    // the pool could not be held.
+    const auto jobDauer = [](const std::function<void()>& bevorErLaeuft) -> std::optional<qint64> {
         QElapsedTimer uhr;
+        bool gehalten = false;
         {
             const PoolBelegt belegt;
+            gehalten = belegt.haelt();
             (void)bleibt([] { return true; }, 50); // the job is started and waits for a thread
             bevorErLaeuft();
             uhr.start();
         }
         Fadenpool::allgemein().warten();
-        return uhr.nsecsElapsed();
+        return gehalten ? std::optional(uhr.nsecsElapsed()) : std::nullopt;
     };
     auto bleibende = std::make_unique<MeetingsModell>(*sessions, *projects);
-    const qint64 ganz = jobDauer([&] { ASSERT_TRUE(bleibende->bereitetVor()); });
+    const std::optional<qint64> ganz = jobDauer([&] { ASSERT_TRUE(bleibende->bereitetVor()); });
     bleibende.reset();
     auto gehende = std::make_unique<MeetingsModell>(*sessions, *projects);
-    const qint64 gestoppt = jobDauer([&] {
+    const std::optional<qint64> gestoppt = jobDauer([&] {
         ASSERT_TRUE(gehende->bereitetVor());
         gehende.reset();
     });
-    EXPECT_LT(gestoppt * 4, ganz) << "stopped " << gestoppt / 1000 << " µs, whole " << ganz / 1000 << " µs";
+    if (!ganz || !gestoppt)
+        GTEST_SKIP() << "the system refuses the pool its threads: none can be held";
+    EXPECT_LT(*gestoppt * 4, *ganz) << "stopped " << *gestoppt / 1000 << " µs, whole " << *ganz / 1000 << " µs";
 }
 
 // The projects' file is the larger and is read last: a key typed as the

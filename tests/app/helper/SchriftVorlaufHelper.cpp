@@ -1,8 +1,7 @@
 // Reads fontconfig's configuration as the program's start does: the read
 // ahead made, waited for, then Qt's font database filled on this thread.
 // Prints how many bytes this thread read while the database was filled
-// ("gelesen") and the size of the configuration files fontconfig loaded
-// ("konfiguration"), and the number of font families Qt found.
+// ("gelesen") and the number of font families Qt found.
 //
 //   schrift_vorlauf_helper mit|ohne|ohne-faden
 //
@@ -12,8 +11,8 @@
 //   schrift_vorlauf_helper gross|gross-knapp
 //
 // A read ahead of one step that takes 256 MB, with the program's memory
-// handling: printing "schritt faden" or "schritt ui" as it starts on a
-// thread and "fertig ..." as it ends. "gross-knapp" leaves room for the
+// handling: printing "schritt faden" or "schritt ui" as the step starts on
+// a thread and "fertig ..." as it ends. "gross-knapp" leaves room for the
 // thread, not for the step.
 #include "app/SchriftVorlauf.h"
 #include "base/Speichermangel.h"
@@ -22,14 +21,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include <pthread.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,20 +42,9 @@ qint64 gelesenVonDiesemFaden()
     return -1;
 }
 
-qint64 konfigurationsBytes()
-{
-    qint64 summe = 0;
-    FcStrList* dateien = FcConfigGetConfigFiles(nullptr);
-    while (const FcChar8* datei = FcStrListNext(dateien)) {
-        struct stat info {};
-        if (::stat(reinterpret_cast<const char*>(datei), &info) == 0 && S_ISREG(info.st_mode))
-            summe += info.st_size;
-    }
-    FcStrListDone(dateien);
-    return summe;
-}
-
-bool adressraumKnapp(rlim_t frei)
+// Leaves `frei` bytes of address space, with threads of `stapel` bytes of
+// stack, whatever stack size the shell's limit would give them.
+bool adressraumKnapp(rlim_t frei, std::size_t stapel)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -67,6 +53,11 @@ bool adressraumKnapp(rlim_t frei)
     for (const QByteArray& zeile : status.readAll().split('\n'))
         if (zeile.startsWith("VmSize:"))
             kb = zeile.mid(7).trimmed().split(' ').value(0).toLongLong();
+    pthread_attr_t eigenschaften;
+    if (::pthread_attr_init(&eigenschaften) != 0 || ::pthread_attr_setstacksize(&eigenschaften, stapel) != 0
+        || ::pthread_setattr_default_np(&eigenschaften) != 0)
+        return false;
+    ::pthread_attr_destroy(&eigenschaften);
     const rlim_t bytes = rlim_t(kb) * 1024 + frei;
     const struct rlimit grenze {bytes, bytes};
     return kb > 0 && ::setrlimit(RLIMIT_AS, &grenze) == 0;
@@ -89,8 +80,8 @@ void grosserSchritt()
 int grosserVorlauf(bool knapp)
 {
     kx::Speichermangel::einrichten();
-    // Room for the thread's stack, not for the step.
-    if (knapp && !adressraumKnapp(rlim_t(40) << 20))
+    // Room for the thread and its stack, not for the step.
+    if (knapp && !adressraumKnapp(rlim_t(40) << 20, std::size_t(1) << 20))
         return 3;
     kx::SchriftVorlauf vorlauf({grosserSchritt});
     vorlauf.abwarten();
@@ -107,7 +98,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // Room for fontconfig, not for a thread's stack.
-    if (std::strcmp(art, "ohne-faden") == 0 && !adressraumKnapp(rlim_t(6) << 20))
+    if (std::strcmp(art, "ohne-faden") == 0 && !adressraumKnapp(rlim_t(6) << 20, std::size_t(64) << 20))
         return 3;
     const qint64 vorher = gelesenVonDiesemFaden();
     std::optional<kx::SchriftVorlauf> vorlauf;
@@ -117,7 +108,6 @@ int main(int argc, char* argv[])
     }
     const qsizetype familien = QFontDatabase::families().size();
     const qint64 gelesen = gelesenVonDiesemFaden() - vorher;
-    std::printf("gelesen %lld\nkonfiguration %lld\nfamilien %lld\n", static_cast<long long>(gelesen),
-                static_cast<long long>(konfigurationsBytes()), static_cast<long long>(familien));
+    std::printf("gelesen %lld\nfamilien %lld\n", static_cast<long long>(gelesen), static_cast<long long>(familien));
     return 0;
 }
