@@ -1,5 +1,7 @@
 #include "TestOrte.h"
 
+#include "base/Speichermangel.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,37 @@ TEST(SchriftVorlauf, TheUiThreadReadsNoneOfFontconfigsConfiguration)
     const Lesung ohneFaden = lesen(QStringLiteral("ohne-faden"));
     EXPECT_EQ(ohneFaden.familien, ohne.familien);
     EXPECT_GE(ohneFaden.gelesen, ohne.gelesen / 2);
+}
+
+struct Lauf {
+    int status = -1;
+    QStringList zeilen;
+    QString fehler;
+};
+
+Lauf laufen(const QString& art)
+{
+    QProcess helper;
+    helper.start(QStringLiteral(KX_SCHRIFT_VORLAUF_HELPER), {art});
+    EXPECT_TRUE(helper.waitForFinished(30000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    return {helper.exitCode(), QString::fromUtf8(helper.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+            QString::fromUtf8(helper.readAllStandardError())};
+}
+
+// A step of the read ahead that finds no memory on its thread does not end
+// the program there: the UI thread does it itself, once, and where memory
+// is short there too the program ends with its own message.
+TEST(SchriftVorlauf, AStepShortOfMemoryOnTheThreadIsLeftToTheUiThread)
+{
+    const Lauf genug = laufen(QStringLiteral("gross"));
+    EXPECT_EQ(genug.status, 0) << genug.fehler.toStdString();
+    EXPECT_EQ(genug.zeilen.join(u'|').toStdString(), "schritt faden|fertig faden");
+
+    const Lauf knapp = laufen(QStringLiteral("gross-knapp"));
+    EXPECT_EQ(knapp.zeilen.join(u'|').toStdString(), "schritt faden|schritt ui");
+    EXPECT_EQ(knapp.status, Speichermangel::status);
+    EXPECT_TRUE(knapp.fehler.contains(QStringLiteral("Der Arbeitsspeicher reicht nicht"))) << knapp.fehler.toStdString();
 }
 
 } // namespace

@@ -7,7 +7,15 @@
 //
 // "ohne" makes no read ahead (Qt reads the configuration itself);
 // "ohne-faden" leaves the process too little address space for a thread.
+//
+//   schrift_vorlauf_helper gross|gross-knapp
+//
+// A read ahead of one step that takes 256 MB, with the program's memory
+// handling: printing "schritt faden" or "schritt ui" as the step starts on
+// a thread and "fertig ..." as it ends. "gross-knapp" leaves room for the
+// thread, not for the step.
 #include "app/SchriftVorlauf.h"
+#include "base/Speichermangel.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -19,6 +27,7 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +42,9 @@ qint64 gelesenVonDiesemFaden()
     return -1;
 }
 
-bool adressraumKnapp()
+// Leaves `frei` bytes of address space, with threads of `stapel` bytes of
+// stack, whatever stack size the shell's limit would give them.
+bool adressraumKnapp(rlim_t frei, std::size_t stapel)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -42,16 +53,39 @@ bool adressraumKnapp()
     for (const QByteArray& zeile : status.readAll().split('\n'))
         if (zeile.startsWith("VmSize:"))
             kb = zeile.mid(7).trimmed().split(' ').value(0).toLongLong();
-    // Room for fontconfig, not for a thread's stack, whatever stack size
-    // the shell's limit would give threads.
     pthread_attr_t eigenschaften;
-    if (::pthread_attr_init(&eigenschaften) != 0 || ::pthread_attr_setstacksize(&eigenschaften, size_t(64) << 20) != 0
+    if (::pthread_attr_init(&eigenschaften) != 0 || ::pthread_attr_setstacksize(&eigenschaften, stapel) != 0
         || ::pthread_setattr_default_np(&eigenschaften) != 0)
         return false;
     ::pthread_attr_destroy(&eigenschaften);
-    const rlim_t bytes = rlim_t(kb) * 1024 + (rlim_t(6) << 20);
+    const rlim_t bytes = rlim_t(kb) * 1024 + frei;
     const struct rlimit grenze {bytes, bytes};
     return kb > 0 && ::setrlimit(RLIMIT_AS, &grenze) == 0;
+}
+
+char* volatile gehalten = nullptr;
+
+void grosserSchritt()
+{
+    const char* faden = ::gettid() == ::getpid() ? "ui" : "faden";
+    std::printf("schritt %s\n", faden);
+    std::fflush(stdout);
+    gehalten = new char[std::size_t(256) << 20];
+    gehalten[0] = 1;
+    delete[] gehalten;
+    std::printf("fertig %s\n", faden);
+    std::fflush(stdout);
+}
+
+int grosserVorlauf(bool knapp)
+{
+    kx::Speichermangel::einrichten();
+    // Room for the thread and its stack, not for the step.
+    if (knapp && !adressraumKnapp(rlim_t(40) << 20, std::size_t(1) << 20))
+        return 3;
+    kx::SchriftVorlauf vorlauf({grosserSchritt});
+    vorlauf.abwarten();
+    return 0;
 }
 
 } // namespace
@@ -59,9 +93,12 @@ bool adressraumKnapp()
 int main(int argc, char* argv[])
 {
     const char* art = argc > 1 ? argv[1] : "";
+    if (std::strncmp(art, "gross", 5) == 0)
+        return grosserVorlauf(std::strcmp(art, "gross-knapp") == 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (std::strcmp(art, "ohne-faden") == 0 && !adressraumKnapp())
+    // Room for fontconfig, not for a thread's stack.
+    if (std::strcmp(art, "ohne-faden") == 0 && !adressraumKnapp(rlim_t(6) << 20, std::size_t(64) << 20))
         return 3;
     const qint64 vorher = gelesenVonDiesemFaden();
     std::optional<kx::SchriftVorlauf> vorlauf;
