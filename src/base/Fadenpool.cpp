@@ -41,6 +41,31 @@ void stellvertretendAusfuehren(QRunnable* arbeit)
         delete arbeit;
 }
 
+using Erzeugen = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+// The system's pthread_create, past the program's own below.
+Erzeugen echtesErzeugen()
+{
+#ifndef KX_SANITIZER_THREADS
+    static const Erzeugen echt = reinterpret_cast<Erzeugen>(::dlsym(RTLD_NEXT, "pthread_create"));
+    return echt;
+#else
+    return &::pthread_create;
+#endif
+}
+
+// Whether the system gives the process a thread now: one that ends at once,
+// with the stack a thread of Qt's pool gets. Its refusal is nobody's lost
+// thread, so it is not counted.
+bool fadenProbe()
+{
+    pthread_t faden{};
+    if (echtesErzeugen()(&faden, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
+        return false;
+    ::pthread_join(faden, nullptr);
+    return true;
+}
+
 } // namespace
 
 #ifndef KX_SANITIZER_THREADS
@@ -50,9 +75,7 @@ void stellvertretendAusfuehren(QRunnable* arbeit)
 // sanitizer makes threads through a definition of its own.)
 extern "C" int pthread_create(pthread_t* faden, const pthread_attr_t* eigenschaften, void* (*anfang)(void*), void* argument) noexcept
 {
-    using Echt = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const Echt echt = reinterpret_cast<Echt>(::dlsym(RTLD_NEXT, "pthread_create"));
-    const int fehler = echt(faden, eigenschaften, anfang, argument);
+    const int fehler = echtesErzeugen()(faden, eigenschaften, anfang, argument);
     if (fehler != 0) {
         ++verweigertAufDiesemFaden;
         verweigertIrgendwo = true;
@@ -112,7 +135,10 @@ Fadenpool::Fadenpool(int hoechstens, QString name)
 Fadenpool::~Fadenpool()
 {
     warten();
-    delete m_pool;
+    // Deleting a Qt pool that lost a thread would wait for it for ever: it
+    // stays, one per pool at most.
+    if (m_verloren == 0)
+        delete m_pool;
 }
 
 Fadenpool& Fadenpool::allgemein()
@@ -123,27 +149,36 @@ Fadenpool& Fadenpool::allgemein()
 
 QThreadPool& Fadenpool::pool()
 {
-    if (!m_pool)
-        m_pool = neuerPool();
+    if (!m_pool) {
+        auto pool = std::make_unique<QThreadPool>();
+        pool->setMaxThreadCount(m_hoechstens);
+        if (!m_name.isEmpty())
+            pool->setObjectName(m_name);
+        m_pool = pool.release();
+    }
     return *m_pool;
 }
 
-QThreadPool* Fadenpool::neuerPool() const
+bool Fadenpool::fadenZuHaben()
 {
-    auto* pool = new QThreadPool;
-    pool->setMaxThreadCount(m_hoechstens);
-    if (!m_name.isEmpty())
-        pool->setObjectName(m_name);
-    return pool;
+    if (m_verweigert && fadenProbe())
+        m_verweigert = false;
+    return !m_verweigert;
 }
 
 bool Fadenpool::verloren(unsigned vorher)
 {
     if (verweigertHier() == vorher)
         return false;
-    // Deleting it would wait for the lost thread: it stays as it is, and its
-    // other threads end after the pool's expiry time with nothing to do.
-    m_pool = nullptr;
+    m_verweigert = true;
+    // Qt counts each lost thread as busy for ever: the pool is widened by it
+    // so that its own threads keep their number. (Nothing waits in its
+    // queue while it still makes threads, so widening starts none.)
+    for (unsigned jetzt = verweigertHier(); jetzt != vorher; jetzt = verweigertHier()) {
+        m_verloren += int(jetzt - vorher);
+        vorher = jetzt;
+        m_pool->setMaxThreadCount(m_hoechstens + m_verloren);
+    }
     return true;
 }
 
@@ -162,26 +197,31 @@ void Fadenpool::starten(std::function<void()> arbeit)
 std::function<void()> Fadenpool::startenUebernehmbar(std::function<void()> arbeit)
 {
     auto kern = std::make_shared<Kern>(*this, std::move(arbeit));
-    auto* a = new Auftrag(kern);
+    auto a = std::make_unique<Auftrag>(kern);
     bool selbst = false;
     {
         std::lock_guard lock(m_mutex);
         ++m_offen;
         const unsigned vorher = verweigertHier();
         try {
-            pool().start(a);
+            if (fadenZuHaben()) {
+                pool().start(a.get());
+                selbst = verloren(vorher);
+                if (!selbst)
+                    (void)a.release(); // Qt's now
+            } else {
+                selbst = true;
+            }
         } catch (...) {
-            // No memory for the pool's entry or its warning: no running
+            // No memory for the pool, its entry or its warning: no running
             // thread has the work, and it never runs.
-            verloren(vorher);
             --m_offen;
-            delete a;
+            verloren(vorher);
             throw;
         }
-        selbst = verloren(vorher);
     }
     if (selbst)
-        stellvertretendAusfuehren(a);
+        stellvertretendAusfuehren(a.release());
     return [kern = std::move(kern)] { kern->ausfuehren(); };
 }
 
@@ -192,8 +232,12 @@ Fadenpool::Versuch Fadenpool::versuchen(QRunnable* arbeit)
     {
         std::lock_guard lock(m_mutex);
         const unsigned vorher = verweigertHier();
-        gestartet = pool().tryStart(arbeit);
-        selbst = verloren(vorher);
+        if (fadenZuHaben()) {
+            gestartet = pool().tryStart(arbeit);
+            selbst = verloren(vorher);
+        } else {
+            selbst = true;
+        }
     }
     if (!selbst)
         return gestartet ? Versuch::gestartet : Versuch::voll;
@@ -209,10 +253,18 @@ int Fadenpool::hoechstens() const
 
 void Fadenpool::setHoechstens(int hoechstens)
 {
-    std::lock_guard lock(m_mutex);
-    m_hoechstens = std::max(1, hoechstens);
-    if (m_pool)
-        m_pool->setMaxThreadCount(m_hoechstens);
+    hoechstens = std::max(1, hoechstens);
+    std::unique_lock lock(m_mutex);
+    // A wider pool starts threads for the work in its queue: with none
+    // there, a thread refused then holds no work of the pool's.
+    if (hoechstens > m_hoechstens)
+        m_leer.wait(lock, [this] { return m_offen == 0; });
+    m_hoechstens = hoechstens;
+    if (!m_pool)
+        return;
+    const unsigned vorher = verweigertHier();
+    m_pool->setMaxThreadCount(m_hoechstens + m_verloren);
+    verloren(vorher);
 }
 
 int Fadenpool::offen() const
