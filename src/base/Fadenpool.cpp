@@ -135,8 +135,7 @@ Fadenpool::Fadenpool(int hoechstens, QString name)
 Fadenpool::~Fadenpool()
 {
     warten();
-    // Deleting a Qt pool that lost a thread would wait for it for ever: it
-    // stays, one per pool at most.
+    // Deleting a Qt pool that lost a thread would wait for it for ever.
     if (m_verloren == 0)
         delete m_pool;
 }
@@ -171,15 +170,23 @@ bool Fadenpool::verloren(unsigned vorher)
     if (verweigertHier() == vorher)
         return false;
     m_verweigert = true;
-    // Qt counts each lost thread as busy for ever: the pool is widened by it
-    // so that its own threads keep their number. (Nothing waits in its
-    // queue while it still makes threads, so widening starts none.)
-    for (unsigned jetzt = verweigertHier(); jetzt != vorher; jetzt = verweigertHier()) {
-        m_verloren += int(jetzt - vorher);
-        vorher = jetzt;
-        m_pool->setMaxThreadCount(m_hoechstens + m_verloren);
-    }
+    // Qt counts each lost thread as busy for ever. Widening the pool by them
+    // would start threads for work in its queue (work just handed to a
+    // waiting thread lies there a moment), and a refused one would take
+    // that work along.
+    m_verloren += int(verweigertHier() - vorher);
+    beiseiteWennVoll();
     return true;
+}
+
+// A pool its lost threads fill would keep all work in its queue: it is set
+// aside, never deleted, and its own threads still empty that queue.
+void Fadenpool::beiseiteWennVoll()
+{
+    if (m_verloren < m_hoechstens)
+        return;
+    m_pool = nullptr;
+    m_verloren = 0;
 }
 
 void Fadenpool::erledigt()
@@ -253,18 +260,18 @@ int Fadenpool::hoechstens() const
 
 void Fadenpool::setHoechstens(int hoechstens)
 {
-    hoechstens = std::max(1, hoechstens);
     std::unique_lock lock(m_mutex);
-    // A wider pool starts threads for the work in its queue: with none
-    // there, a thread refused then holds no work of the pool's.
-    if (hoechstens > m_hoechstens)
-        m_leer.wait(lock, [this] { return m_offen == 0; });
-    m_hoechstens = hoechstens;
+    // Qt starts threads for the work in its queue when the number grows,
+    // and lets them go before it is empty when it shrinks: with no work
+    // there, a refused thread holds none, and none is left without one.
+    m_leer.wait(lock, [this] { return m_offen == 0; });
+    m_hoechstens = std::max(1, hoechstens);
     if (!m_pool)
         return;
     const unsigned vorher = verweigertHier();
-    m_pool->setMaxThreadCount(m_hoechstens + m_verloren);
+    m_pool->setMaxThreadCount(m_hoechstens);
     verloren(vorher);
+    beiseiteWennVoll();
 }
 
 int Fadenpool::offen() const

@@ -21,9 +21,10 @@ namespace kx {
 // Qt's pool only warns then ("QThread::start: Thread creation error"): the
 // work it gave that thread never runs, and the pool counts the thread as
 // busy for ever and waits for it, at the latest in its destructor. Here such
-// work runs at once on the calling thread, the Qt pool is widened by the
-// thread it lost, and Qt is not asked for a thread again until one of the
-// pool's own could be made: meanwhile work runs on the calling thread.
+// work runs at once on the calling thread, and Qt is not asked for a thread
+// again until one of the pool's own could be made: meanwhile work runs on
+// the calling thread. A Qt pool whose lost threads fill it is set aside,
+// never waited for, and a fresh one takes later work.
 class Fadenpool {
 public:
     explicit Fadenpool(int hoechstens, QString name = {});
@@ -83,8 +84,7 @@ public:
 
     int hoechstens() const;
     // Changes how many threads the pool runs at once (for work that must
-    // keep its order: one). A higher number waits for the work started here
-    // first.
+    // keep its order: one). Waits for the work started here first.
     void setHoechstens(int hoechstens);
     // Work started here that has not yet run.
     int offen() const;
@@ -102,21 +102,21 @@ public:
 private:
     struct Kern;
     class Auftrag;
-    // The Qt pool, made at the first start and kept; under m_mutex.
+    // The Qt pool in use, made anew after one was set aside; under m_mutex.
     QThreadPool& pool();
     // Whether Qt may be asked for a thread: after a refusal only once the
     // system gives one again; under m_mutex.
     bool fadenZuHaben();
-    // Counts the threads Qt lost since `vorher` and widens its pool by them;
-    // under m_mutex.
+    // Counts the threads Qt lost since `vorher`; under m_mutex.
     bool verloren(unsigned vorher);
+    void beiseiteWennVoll();
     void erledigt();
 
     int m_hoechstens;
     const QString m_name;
     mutable std::mutex m_mutex;
     QThreadPool* m_pool = nullptr;
-    int m_verloren = 0; // threads Qt counts busy that never started
+    int m_verloren = 0; // threads of m_pool Qt counts busy that never started
     bool m_verweigert = false; // the last thread asked for was refused
     std::condition_variable m_leer;
     int m_offen = 0; // started, not yet run
