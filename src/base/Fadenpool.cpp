@@ -41,6 +41,31 @@ void stellvertretendAusfuehren(QRunnable* arbeit)
         delete arbeit;
 }
 
+using Erzeugen = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+// The system's pthread_create, past the program's own below.
+Erzeugen echtesErzeugen()
+{
+#ifndef KX_SANITIZER_THREADS
+    static const Erzeugen echt = reinterpret_cast<Erzeugen>(::dlsym(RTLD_NEXT, "pthread_create"));
+    return echt;
+#else
+    return &::pthread_create;
+#endif
+}
+
+// Whether the system gives the process a thread now: one that ends at once,
+// with the stack a thread of Qt's pool gets. Its refusal is nobody's lost
+// thread, so it is not counted.
+bool fadenProbe()
+{
+    pthread_t faden{};
+    if (echtesErzeugen()(&faden, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
+        return false;
+    ::pthread_join(faden, nullptr);
+    return true;
+}
+
 } // namespace
 
 #ifndef KX_SANITIZER_THREADS
@@ -50,9 +75,7 @@ void stellvertretendAusfuehren(QRunnable* arbeit)
 // sanitizer makes threads through a definition of its own.)
 extern "C" int pthread_create(pthread_t* faden, const pthread_attr_t* eigenschaften, void* (*anfang)(void*), void* argument) noexcept
 {
-    using Echt = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const Echt echt = reinterpret_cast<Echt>(::dlsym(RTLD_NEXT, "pthread_create"));
-    const int fehler = echt(faden, eigenschaften, anfang, argument);
+    const int fehler = echtesErzeugen()(faden, eigenschaften, anfang, argument);
     if (fehler != 0) {
         ++verweigertAufDiesemFaden;
         verweigertIrgendwo = true;
@@ -112,7 +135,9 @@ Fadenpool::Fadenpool(int hoechstens, QString name)
 Fadenpool::~Fadenpool()
 {
     warten();
-    delete m_pool;
+    // Deleting a Qt pool that lost a thread would wait for it for ever.
+    if (m_verloren == 0)
+        delete m_pool;
 }
 
 Fadenpool& Fadenpool::allgemein()
@@ -123,28 +148,45 @@ Fadenpool& Fadenpool::allgemein()
 
 QThreadPool& Fadenpool::pool()
 {
-    if (!m_pool)
-        m_pool = neuerPool();
+    if (!m_pool) {
+        auto pool = std::make_unique<QThreadPool>();
+        pool->setMaxThreadCount(m_hoechstens);
+        if (!m_name.isEmpty())
+            pool->setObjectName(m_name);
+        m_pool = pool.release();
+    }
     return *m_pool;
 }
 
-QThreadPool* Fadenpool::neuerPool() const
+bool Fadenpool::fadenZuHaben()
 {
-    auto* pool = new QThreadPool;
-    pool->setMaxThreadCount(m_hoechstens);
-    if (!m_name.isEmpty())
-        pool->setObjectName(m_name);
-    return pool;
+    if (m_verweigert && fadenProbe())
+        m_verweigert = false;
+    return !m_verweigert;
 }
 
 bool Fadenpool::verloren(unsigned vorher)
 {
     if (verweigertHier() == vorher)
         return false;
-    // Deleting it would wait for the lost thread: it stays as it is, and its
-    // other threads end after the pool's expiry time with nothing to do.
-    m_pool = nullptr;
+    m_verweigert = true;
+    // Qt counts each lost thread as busy for ever. Widening the pool by them
+    // would start threads for work in its queue (work just handed to a
+    // waiting thread lies there a moment), and a refused one would take
+    // that work along.
+    m_verloren += int(verweigertHier() - vorher);
+    beiseiteWennVoll();
     return true;
+}
+
+// A pool its lost threads fill would keep all work in its queue: it is set
+// aside, never deleted, and its own threads still empty that queue.
+void Fadenpool::beiseiteWennVoll()
+{
+    if (m_verloren < m_hoechstens)
+        return;
+    m_pool = nullptr;
+    m_verloren = 0;
 }
 
 void Fadenpool::erledigt()
@@ -162,26 +204,31 @@ void Fadenpool::starten(std::function<void()> arbeit)
 std::function<void()> Fadenpool::startenUebernehmbar(std::function<void()> arbeit)
 {
     auto kern = std::make_shared<Kern>(*this, std::move(arbeit));
-    auto* a = new Auftrag(kern);
+    auto a = std::make_unique<Auftrag>(kern);
     bool selbst = false;
     {
         std::lock_guard lock(m_mutex);
         ++m_offen;
         const unsigned vorher = verweigertHier();
         try {
-            pool().start(a);
+            if (fadenZuHaben()) {
+                pool().start(a.get());
+                selbst = verloren(vorher);
+                if (!selbst)
+                    (void)a.release(); // Qt's now
+            } else {
+                selbst = true;
+            }
         } catch (...) {
-            // No memory for the pool's entry or its warning: no running
+            // No memory for the pool, its entry or its warning: no running
             // thread has the work, and it never runs.
-            verloren(vorher);
             --m_offen;
-            delete a;
+            verloren(vorher);
             throw;
         }
-        selbst = verloren(vorher);
     }
     if (selbst)
-        stellvertretendAusfuehren(a);
+        stellvertretendAusfuehren(a.release());
     return [kern = std::move(kern)] { kern->ausfuehren(); };
 }
 
@@ -192,8 +239,12 @@ Fadenpool::Versuch Fadenpool::versuchen(QRunnable* arbeit)
     {
         std::lock_guard lock(m_mutex);
         const unsigned vorher = verweigertHier();
-        gestartet = pool().tryStart(arbeit);
-        selbst = verloren(vorher);
+        if (fadenZuHaben()) {
+            gestartet = pool().tryStart(arbeit);
+            selbst = verloren(vorher);
+        } else {
+            selbst = true;
+        }
     }
     if (!selbst)
         return gestartet ? Versuch::gestartet : Versuch::voll;
@@ -209,10 +260,18 @@ int Fadenpool::hoechstens() const
 
 void Fadenpool::setHoechstens(int hoechstens)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    // Qt starts threads for the work in its queue when the number grows,
+    // and lets them go before it is empty when it shrinks: with no work
+    // there, a refused thread holds none, and none is left without one.
+    m_leer.wait(lock, [this] { return m_offen == 0; });
     m_hoechstens = std::max(1, hoechstens);
-    if (m_pool)
-        m_pool->setMaxThreadCount(m_hoechstens);
+    if (!m_pool)
+        return;
+    const unsigned vorher = verweigertHier();
+    m_pool->setMaxThreadCount(m_hoechstens);
+    verloren(vorher);
+    beiseiteWennVoll();
 }
 
 int Fadenpool::offen() const

@@ -19,10 +19,12 @@ namespace kx {
 // A thread pool for the program's own work that copes with a thread the
 // system refuses it (a limit on the user's threads or on the address space).
 // Qt's pool only warns then ("QThread::start: Thread creation error"): the
-// work it gave that thread never runs, and the pool waits for it for ever,
-// at the latest in its destructor at the program's end. Here such work runs
-// at once on the calling thread, and the Qt pool that lost a thread is set
-// aside, never waited for: later work goes to a fresh one.
+// work it gave that thread never runs, and the pool counts the thread as
+// busy for ever and waits for it, at the latest in its destructor. Here such
+// work runs at once on the calling thread, and Qt is not asked for a thread
+// again until one of the pool's own could be made: meanwhile work runs on
+// the calling thread. A Qt pool whose lost threads fill it is set aside,
+// never waited for, and a fresh one takes later work.
 class Fadenpool {
 public:
     explicit Fadenpool(int hoechstens, QString name = {});
@@ -82,7 +84,7 @@ public:
 
     int hoechstens() const;
     // Changes how many threads the pool runs at once (for work that must
-    // keep its order: one).
+    // keep its order: one). Waits for the work started here first.
     void setHoechstens(int hoechstens);
     // Work started here that has not yet run.
     int offen() const;
@@ -100,17 +102,22 @@ public:
 private:
     struct Kern;
     class Auftrag;
-    QThreadPool* neuerPool() const;
-    // The Qt pool in use, made anew after one lost a thread; under m_mutex.
+    // The Qt pool in use, made anew after one was set aside; under m_mutex.
     QThreadPool& pool();
-    // Sets the Qt pool aside when the start just made lost its thread.
+    // Whether Qt may be asked for a thread: after a refusal only once the
+    // system gives one again; under m_mutex.
+    bool fadenZuHaben();
+    // Counts the threads Qt lost since `vorher`; under m_mutex.
     bool verloren(unsigned vorher);
+    void beiseiteWennVoll();
     void erledigt();
 
     int m_hoechstens;
     const QString m_name;
     mutable std::mutex m_mutex;
     QThreadPool* m_pool = nullptr;
+    int m_verloren = 0; // threads of m_pool Qt counts busy that never started
+    bool m_verweigert = false; // the last thread asked for was refused
     std::condition_variable m_leer;
     int m_offen = 0; // started, not yet run
 };
