@@ -325,6 +325,18 @@ TEST_F(KanbanSectionTest, TheKeyboardsCardIsScrolledIntoView)
     }
 }
 
+TEST_F(KanbanSectionTest, TabStopsOnTheBoardAreOnlyLimitsAndCards)
+{
+    karten(Status::geplant, 2);
+    board();
+    QStringList stopps;
+    for (QWidget* w = view->nextInFocusChain(); w != view.get(); w = w->nextInFocusChain())
+        if ((w == view->boardBereich() || view->boardBereich()->isAncestorOf(w)) && w->isVisibleTo(view.get()) && (w->focusPolicy() & Qt::TabFocus)
+            && !qobject_cast<QLineEdit*>(w) && !qobject_cast<AufgabenListe*>(w))
+            stopps.append(QString::fromLatin1(w->metaObject()->className()));
+    EXPECT_TRUE(stopps.isEmpty()) << stopps.join(u',').toStdString();
+}
+
 TEST_F(KanbanSectionTest, DueDatesBeforeNowAreRed)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
