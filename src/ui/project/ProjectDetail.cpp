@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace kx {
 
@@ -331,6 +332,7 @@ void ProjectDetail::baueTabInhalt()
     m_statusSchluessel = {p.planungAktiv, p.analysis.has_value()};
     m_inhalt = ProjektTabInhalt::bauen(m_tab, kontext(), *this);
     m_inhaltStapel->addWidget(m_inhalt);
+    tabFolgeNachChips();
     // The new tab's layout, the column's scroll bar and the panels' widths
     // settle before the first paint, so the tab is painted once, not again
     // at another size a moment later.
@@ -338,6 +340,27 @@ void ProjectDetail::baueTabInhalt()
         tabSetzen();
     else if (m_feedTrenner)
         panelBreitenSetzen();
+}
+
+// A tab built after the screen would join the window's Tab order at its end,
+// behind the feed and the panels: its controls go right after the chips.
+void ProjectDetail::tabFolgeNachChips()
+{
+    const auto nimmtTab = [](QWidget* w) { return w->focusPolicy() != Qt::NoFocus && !w->focusProxy(); };
+    QWidget* vor = nullptr;
+    for (QWidget* w = m_chips->nextInFocusChain(); w != m_chips; w = w->nextInFocusChain())
+        if (m_chips->isAncestorOf(w) && nimmtTab(w))
+            vor = w;
+    std::vector<QWidget*> teile;
+    for (QWidget* w = m_inhalt->nextInFocusChain(); w != m_inhalt; w = w->nextInFocusChain())
+        if (m_inhalt->isAncestorOf(w) && nimmtTab(w))
+            teile.push_back(w);
+    if (!vor)
+        return;
+    for (QWidget* w : teile) {
+        QWidget::setTabOrder(vor, w);
+        vor = w;
+    }
 }
 
 void ProjectDetail::tabSetzen()

@@ -92,6 +92,7 @@ private:
     QWidget* baueHauptspalte();
     void baueFeed();
     void baueTabInhalt();
+    void tabFolgeNachChips();
     void tabSetzen();
     void folgen();
     void panelsFolgen(const QString& key);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolTip>
 
 namespace kx {
@@ -150,6 +151,33 @@ void AufgabenListe::paintEvent(QPaintEvent* event)
     const QRect karte = teilRect(row, AufgabenDelegate::Teil::karte);
     QPainter p(viewport());
     KlickFlaeche::fokusRing(p, QRectF(karte.isValid() ? karte : visualRect(currentIndex())), palette(), Kit::radius::row);
+}
+
+void AufgabenListe::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    zeileZeigen();
+}
+
+void AufgabenListe::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    zeileZeigen();
+}
+
+// The list does not scroll itself: the board beside and the page below bring
+// the keyboard's row into view, or its ring moves on out of sight.
+void AufgabenListe::zeileZeigen()
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !hasFocus())
+        return;
+    const QRect zeile = visualRect(index);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* rahmen = qobject_cast<QScrollArea*>(w); rahmen && rahmen->widget()) {
+            const QPoint mitte = viewport()->mapTo(rahmen->widget(), zeile.center());
+            rahmen->ensureVisible(mitte.x(), mitte.y(), zeile.width() / 2 + 8, zeile.height() / 2 + 8);
+        }
 }
 
 bool AufgabenListe::viewportEvent(QEvent* event)

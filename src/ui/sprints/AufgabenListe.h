@@ -52,9 +52,12 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void anpassen();
+    void zeileZeigen();
     AufgabenDelegate::Teil teilBei(const QPoint& pos, int* row) const;
     QStyleOptionViewItem optionFuer(int row) const;
 

@@ -97,6 +97,8 @@ QWidget* KanbanSection::boardKarte()
     m_board->setFrameShape(QFrame::NoFrame);
     m_board->setWidgetResizable(true);
     m_board->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own, where no ring shows: the card lists scroll it to their row.
+    m_board->setFocusPolicy(Qt::NoFocus);
     m_board->setWidget(m_reihe);
     m_board->viewport()->setAutoFillBackground(false);
     m_reihe->setAutoFillBackground(false);

@@ -30,6 +30,7 @@
 #include "support/Warten.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMap>
 #include <QSet>
 #include <QCoreApplication>
@@ -225,6 +226,44 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
     QCoreApplication::processEvents();
     EXPECT_EQ(teile(s.tabInhalt()),
               (QStringList{u"ProjektRollup"_s, u"ProjektStatusView"_s, u"EntscheidungsLog"_s, u"MeetingsListe"_s}));
+}
+
+// Tabs are built when chosen, after the feed: Tab from the chips still
+// goes into the tab before the feed, and Shift+Tab comes back.
+TEST_F(ProjectDetailTest, TabFromTheChipsEntersTheChosenTabBeforeTheFeed)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    QApplication::setActiveWindow(&s);
+    QCoreApplication::processEvents();
+    auto* chips = teil<TabChips>(s, u"tabChips"_s);
+    auto* feed = teil<KIFeedPanel>(s, u"kiFeed"_s);
+    ASSERT_TRUE(feed->isVisible());
+    const auto taste = [](Qt::KeyboardModifiers mod) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mod);
+        return QApplication::focusWidget();
+    };
+    for (const ProjectTab tab : {ProjectTab::fluss, ProjectTab::wissen, ProjectTab::regeln}) {
+        s.setTab(tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QWidget* chip = nullptr;
+        for (QWidget* w : chips->findChildren<QWidget*>())
+            if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+                chip = w;
+        ASSERT_TRUE(chip) << label(tab).toStdString();
+        chip->setFocus(Qt::TabFocusReason);
+        QWidget* w = QApplication::focusWidget();
+        for (int i = 0; i < 40 && w && (w == chip || chips->isAncestorOf(w)); ++i)
+            w = taste(Qt::NoModifier);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(s.tabInhalt()->isAncestorOf(w))
+            << label(tab).toStdString() << ": Tab went to " << w->metaObject()->className()
+            << (feed->isAncestorOf(w) ? " in the feed" : "");
+        w = taste(Qt::ShiftModifier);
+        EXPECT_TRUE(w && (w == chip || chips->isAncestorOf(w))) << label(tab).toStdString();
+    }
 }
 
 TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheirListChanges)

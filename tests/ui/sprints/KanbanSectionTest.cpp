@@ -293,6 +293,50 @@ TEST_F(KanbanSectionTest, CardsAreReachedAndOpenedFromTheKeyboard)
     EXPECT_TRUE(eintraege.contains(uiLabel(Status::inBearbeitung))) << eintraege.join(u',').toStdString();
 }
 
+TEST_F(KanbanSectionTest, TheKeyboardsCardIsScrolledIntoView)
+{
+    karten(Status::geplant, 12);
+    karten(Status::abgenommen, 1);
+    board();
+    // The page around the tab, as in the window: smaller than the board both ways.
+    QScrollArea seite;
+    seite.setWidgetResizable(true);
+    KanbanSection* k = view.get();
+    seite.setWidget(view.release());
+    seite.resize(700, 400);
+    seite.show();
+    QApplication::setActiveWindow(&seite);
+    const auto imBlick = [&](AufgabenListe* liste) {
+        const QRect zeile = liste->visualRect(liste->currentIndex());
+        const QRect aufSeite(liste->viewport()->mapTo(seite.viewport(), zeile.topLeft()), zeile.size());
+        return seite.viewport()->rect().contains(aufSeite);
+    };
+    struct Fall {
+        Status spalte;
+        int runter;
+    };
+    for (const Fall& f : {Fall{Status::geplant, 11}, Fall{Status::abgenommen, 0}, Fall{Status::geplant, 0}}) {
+        AufgabenListe* liste = k->spalte(f.spalte)->liste();
+        liste->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < f.runter; ++i)
+            QTest::keyClick(liste, Qt::Key_Down);
+        ASSERT_TRUE(liste->hasFocus());
+        EXPECT_TRUE(imBlick(liste)) << uiLabel(f.spalte).toStdString() << " row " << liste->currentIndex().row();
+    }
+}
+
+TEST_F(KanbanSectionTest, TabStopsOnTheBoardAreOnlyLimitsAndCards)
+{
+    karten(Status::geplant, 2);
+    board();
+    QStringList stopps;
+    for (QWidget* w = view->nextInFocusChain(); w != view.get(); w = w->nextInFocusChain())
+        if ((w == view->boardBereich() || view->boardBereich()->isAncestorOf(w)) && w->isVisibleTo(view.get()) && (w->focusPolicy() & Qt::TabFocus)
+            && !qobject_cast<QLineEdit*>(w) && !qobject_cast<AufgabenListe*>(w))
+            stopps.append(QString::fromLatin1(w->metaObject()->className()));
+    EXPECT_TRUE(stopps.isEmpty()) << stopps.join(u',').toStdString();
+}
+
 TEST_F(KanbanSectionTest, DueDatesBeforeNowAreRed)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
