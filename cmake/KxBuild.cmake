@@ -38,11 +38,6 @@ set(KX_PCH_WIDGETS
   <QPainter> <QPainterPath> <QFrame> <QDialog> <QCheckBox> <QComboBox> <QProgressBar>
   <QStylePainter>)
 set(KX_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QTemporaryDir>)
-# The program's own headers most test files include: in the tests' header,
-# for their parse took about half of each test batch's compile.
-set(KX_PCH_EIGENE
-  <support/TestEnvironment.h> <support/Warten.h> <base/Clock.h> <base/UserDefaults.h>
-  <model/Project.h> <stores/ProjectStore.h> <stores/SessionStore.h> <stores/PersonStore.h>)
 # Not a header set: the tests' own code, compiled without optimisation. The
 # optimiser took two thirds of each test batch's compile, and the code under
 # test comes optimised from its libraries all the same.
@@ -58,9 +53,6 @@ set(KX_PCH_LIBS_WIDGETS Qt6::Widgets)
 # Qt's test library defines the test's own folders, different in every
 # target; the header only needs its include paths.
 set(KX_PCH_LIBS_TEST GTest::gtest GTest::gmock)
-# Not the test support library: it brings Qt's test library, whose
-# definitions differ in every target.
-set(KX_PCH_LIBS_EIGENE kx_stores)
 
 # A header built with another optimisation than its users is refused, so the
 # owner of a header and its users take the same.
@@ -94,9 +86,6 @@ function(kx_pch_owner key parts)
     target_include_directories(${owner} PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions(${owner} PRIVATE QT_TESTLIB_LIB)
   endif()
-  if("EIGENE" IN_LIST parts)
-    target_include_directories(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  endif()
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
   kx_unoptimised(${owner} "${parts}")
   kx_warnings(${owner})
@@ -105,8 +94,8 @@ endfunction()
 
 # Applies the batches and the headers a target's sources have in common.
 # PARTS names the header sets beyond the core one that the target's
-# dependencies provide: concurrent, coro, network, widgets, test, eigene
-# (the test programs'); and unoptimised for code compiled without optimisation.
+# dependencies provide: concurrent, coro, network, widgets, test; and
+# unoptimised for code compiled without optimisation.
 function(kx_build_speed target)
   if(KONTORIX_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KONTORIX_UNITY_BATCH})
