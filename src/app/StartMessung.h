@@ -10,7 +10,8 @@ namespace kx {
 // "--startmessung": the program starts as usual and ends once its first
 // window has been painted. It prints the monotonic clock at that paint
 // ("erstes-bild <ns>"), whether the heap has huge pages ("grosse-seiten
-// ja|nein") and every shared library mapped then ("bibliothek <path>"), for the start-up bench and the test that keeps
+// ja|nein"), whether the UI thread paints in place ("malt-selbst ja|nein")
+// and every shared library mapped then ("bibliothek <path>"), for the start-up bench and the test that keeps
 // the speech and PDF libraries out of the start.
 class StartMessung : public QObject {
     Q_OBJECT
