@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -81,6 +83,8 @@ bool StartMessung::eventFilter(QObject* objekt, QEvent* ereignis)
         std::printf("ui-prozessorzeit %lld\n", static_cast<long long>(rechnen.tv_sec) * 1'000'000'000 + rechnen.tv_nsec);
         std::printf("grosse-seiten %s\n", HugePageHeap::active() ? "ja" : "nein");
         std::printf("ui-gelesen %lld\n", gelesen);
+        // Whether Qt's painting stays on this thread instead of waiting for its pool.
+        std::printf("malt-selbst %s\n", QThreadPool::globalInstance()->contains(QThread::currentThread()) ? "ja" : "nein");
         // The yardstick of the start bench shows a window of this size.
         const QSize groesse = static_cast<QWidget*>(objekt)->size();
         std::printf("fenster %d %d\n", groesse.width(), groesse.height());

@@ -5,13 +5,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+// A sanitizer reports a crash itself, and its allocator leaves no null to crash on.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_SANITIZER_ABSTURZ 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_SANITIZER_ABSTURZ 1
+#endif
 
 namespace kx {
 
@@ -102,6 +114,55 @@ void quitErhalten(int signal, siginfo_t* info, void*)
     ::raise(signal);
 }
 
+#ifndef KX_SANITIZER_ABSTURZ
+struct sigaction vorherigerAbsturz[2] {};
+
+struct sigaction& vorheriger(int signal)
+{
+    return vorherigerAbsturz[signal == SIGBUS ? 1 : 0];
+}
+
+// Whether the address space has no room left for the block glibc's heap
+// falls back to when it cannot grow (1 MiB). Only system calls: this runs
+// in a signal handler.
+bool keinRaum()
+{
+    constexpr std::size_t probe = 1024 * 1024;
+    void* raum = ::mmap(nullptr, probe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raum == MAP_FAILED)
+        return errno == ENOMEM;
+    ::munmap(raum, probe);
+    return false;
+}
+
+// Qt takes malloc's null without a check in places (a connection, a
+// string), and crashes there. A crash while the memory is gone, or while
+// another thread already ends the program for the shortage, is the
+// shortage's: the program ends with its message and status. Any other
+// crash stays a crash.
+void absturzErhalten(int signal, siginfo_t*, void*)
+{
+    const int fehler = errno;
+    if (endet.test() || keinRaum())
+        beenden();
+    errno = fehler;
+    ::sigaction(signal, &vorheriger(signal), nullptr);
+    ::raise(signal);
+}
+#endif
+
+void absturzAbfangen()
+{
+#ifndef KX_SANITIZER_ABSTURZ
+    struct sigaction aktion {};
+    aktion.sa_sigaction = absturzErhalten;
+    aktion.sa_flags = SA_SIGINFO;
+    ::sigemptyset(&aktion.sa_mask);
+    for (const int signal : {SIGSEGV, SIGBUS})
+        ::sigaction(signal, &aktion, &vorheriger(signal));
+#endif
+}
+
 void bibliothekenEndeAbfangen()
 {
     struct sigaction aktion {};
@@ -119,6 +180,7 @@ void Speichermangel::einrichten()
     std::set_new_handler(neuFehlt);
     vorherigesEnde = std::set_terminate(unbehandelt);
     bibliothekenEndeAbfangen();
+    absturzAbfangen();
 }
 
 void Speichermangel::meldungUebersetzen()

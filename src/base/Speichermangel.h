@@ -10,7 +10,9 @@ namespace kx {
 // reading an icon, a widget, a pool task) the state it leaves half made
 // cannot be trusted and no later step may write it: the process writes the
 // message to its error output and ends at once with `status`, before any
-// destructor or save runs. The files stay as last written.
+// destructor or save runs. The files stay as last written. A crash while no
+// memory is left, or while another thread ends for the shortage, ends the
+// same way (Qt takes malloc's null without a check in places).
 class Speichermangel {
 public:
     static constexpr int status = 71; // sysexits' EX_OSERR

@@ -70,6 +70,19 @@ TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibra
     EXPECT_TRUE(zeilen.contains(u"grosse-seiten nein"_s)) << lauf.out.toStdString();
 }
 
+// The program itself, not only a test linked otherwise, paints on its UI
+// thread in place: where Qt hands a tall fill to its pool instead, a thread
+// the system refuses that pool freezes the window for good.
+TEST_F(StartMessungProgramTest, TheProgramPaintsOnItsUIThreadWithoutWaitingForQtsPool)
+{
+    QProcessEnvironment umgebung = processEnvironment();
+    umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    const auto lauf = test::runProgram({QString::fromLatin1(StartMessung::argument)}, umgebung, 60000);
+    ASSERT_TRUE(lauf.finished);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
+    EXPECT_TRUE(lauf.out.split(u'\n').contains(u"malt-selbst ja"_s)) << lauf.out.toStdString();
+}
+
 // On a desktop with a session bus an old key may wait in the secret store; asking
 // for it loads the secret store's module, which waits until the window is painted.
 TEST_F(StartMessungProgramTest, TheSecretStoreWaitsForTheFirstPictureOnADesktop)

@@ -346,6 +346,8 @@ TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage
         {"irgendwo", Speichermangel::status, true},
         // A library whose allocator ends the process itself (SIGQUIT, then exit 1).
         {"pulse", Speichermangel::status, true},
+        // Code that writes to malloc's null with no memory left, as Qt does in places.
+        {"nullzeiger", Speichermangel::status, true},
         {"erwartet", 0, false},
         // A helper of a parallel run fails as its caller would: for a load, a load error.
         {"helfer", 0, false},
@@ -365,6 +367,21 @@ TEST_F(StoreLadenTest, MemoryThatRunsOutUnexpectedlyEndsTheProgramWithTheMessage
         if (f.status == 0)
             EXPECT_TRUE(out.contains(QStringLiteral("abgefangen"))) << out.toStdString();
     }
+}
+
+// A crash while memory is left is no shortage: it stays a crash, with no
+// word of memory.
+TEST_F(StoreLadenTest, ACrashWithMemoryLeftStaysACrash)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer reports a crash itself";
+    QProcess kind;
+    kind.setProcessEnvironment(processEnvironment());
+    kind.start(QStringLiteral(KX_KNAPPER_SPEICHER_HELPER), {QStringLiteral("riesig"), QStringLiteral("absturz")});
+    ASSERT_TRUE(kind.waitForFinished(20000));
+    const QString err = QString::fromUtf8(kind.readAllStandardError());
+    EXPECT_EQ(kind.exitStatus(), QProcess::CrashExit) << kind.exitCode() << err.toStdString();
+    EXPECT_FALSE(err.contains(Speichermangel::meldung())) << err.toStdString();
 }
 
 // Under limits from too little for the file to room for all, while the

@@ -11,7 +11,9 @@
 // on a helper of a parallel run where the caller expects it ("helfer"), or in
 // one of Qt's containers inside a background job whose result is then taken:
 // a Qt Concurrent job ("concurrent") or one of the program's pools ("zukunft"),
-// or through PulseAudio's own allocator ("pulse"), which ends the process itself.
+// or through PulseAudio's own allocator ("pulse"), which ends the process itself;
+// or the heap filled and malloc's null written to ("nullzeiger"), as Qt crashes,
+// and the same with room left ("absturz").
 #include "base/Fadenpool.h"
 #include "base/ParallelFor.h"
 #include "base/Paths.h"
@@ -29,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -138,6 +141,16 @@ int riesigAnfordern(const char* weg)
         } catch (...) {
             std::printf("weiter\n");
         }
+    } else if (std::strcmp(weg, "nullzeiger") == 0 || std::strcmp(weg, "absturz") == 0) {
+        // As Qt takes malloc's null in places: the heap filled up to its
+        // last block, then the null a failed request gives is written to
+        // ("absturz": with room left, a plain crash).
+        if (std::strcmp(weg, "nullzeiger") == 0)
+            while (void* block = std::malloc(64 * 1024))
+                gehalten = static_cast<char*>(block);
+        auto* volatile nichts = static_cast<char*>(std::malloc(riesig));
+        *nichts = 'x';
+        std::printf("weiter\n");
     } else if (std::strcmp(weg, "erwartet") == 0) {
         try {
             const kx::Speichermangel::Erwartet erwartet;
