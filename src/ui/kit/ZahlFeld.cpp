@@ -105,6 +105,15 @@ void ZahlFeld::focusOutEvent(QFocusEvent* event)
     }
 }
 
+bool ZahlFeld::focusNextPrevChild(bool next)
+{
+    const bool weiter = QLineEdit::focusNextPrevChild(next);
+    // The window's only Tab stop keeps the focus and sends no editingFinished: Tab stores all the same.
+    if (hasFocus())
+        festlegen();
+    return weiter;
+}
+
 QString ZahlFeld::ungelesen() const
 {
     return liest() ? m_abgelehnt : text().trimmed();

@@ -9,6 +9,7 @@
 #include "ui/sprints/AufgabenListe.h"
 #include "ui/sprints/SprintAufgabenModell.h"
 #include "ui/sprints/KachelReihe.h"
+#include "ui/sprints/KanbanFluss.h"
 #include "ui/sprints/KanbanSection.h"
 #include "ui/sprints/KanbanSpalte.h"
 #include "ui/sprints/KarteDelegate.h"
@@ -190,6 +191,42 @@ TEST_F(KanbanSectionTest, TheWipFieldWritesAndRemovesTheKey)
     const qint64 still = projects->changeCounter();
     Q_EMIT view->spalte(Status::inBearbeitung)->wipFeld()->editingFinished();
     EXPECT_EQ(projects->changeCounter(), still);
+}
+
+// Tab stores a typed limit wherever the focus goes next, and on a board whose
+// one field is the window's only Tab stop, where the focus stays put.
+TEST_F(KanbanSectionTest, ALimitLeftWithTabIsStored)
+{
+    struct Fall {
+        const char* name;
+        std::vector<Status> spalten;
+        Qt::Key taste;
+    };
+    const Fall faelle[] = {
+        {"only Tab stop, Tab", {Status::inBearbeitung}, Qt::Key_Tab},
+        {"only Tab stop, Backtab", {Status::inBearbeitung}, Qt::Key_Backtab},
+        {"next column, Tab", std::vector<Status>(alleAufgabenStatus.begin(), alleAufgabenStatus.end()), Qt::Key_Tab},
+    };
+    qint64 limit = 3;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        view = std::make_unique<KanbanSection>(*projects, projektId, [](const QUuid&) {}, f.spalten);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QLineEdit* feld = view->spalte(Status::inBearbeitung)->wipFeld();
+        feld->setFocus();
+        ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
+        feld->selectAll();
+        QTest::keyClicks(feld, QString::number(++limit));
+        QTest::keyClick(feld, f.taste);
+        EXPECT_EQ(KanbanFluss::gespeichert(projekt(), Status::inBearbeitung), limit);
+
+        // Passing through again stores nothing.
+        feld->setFocus();
+        const qint64 vorher = projects->changeCounter();
+        QTest::keyClick(feld, f.taste);
+        EXPECT_EQ(projects->changeCounter(), vorher);
+    }
 }
 
 TEST_F(KanbanSectionTest, AStoredZeroIsShownButIsNoLimit)
