@@ -18,16 +18,22 @@ using namespace Qt::StringLiterals;
 
 class StartMessungProgramTest : public test::IsolatedTest {
 protected:
-    // The libraries mapped when the first window was painted.
-    QStringList bibliothekenBeimErstenBild(QProcessEnvironment umgebung)
+    // The lines the program prints when its first window has been painted offscreen.
+    QStringList zeilenBeimErstenBild(QProcessEnvironment umgebung)
     {
         umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         umgebung.remove(u"GLIBC_TUNABLES"_s);
         const auto lauf = test::runProgram({QString::fromLatin1(StartMessung::argument)}, umgebung, 60000);
         EXPECT_TRUE(lauf.finished);
         EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
+        return lauf.out.split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // The libraries mapped when the first window was painted.
+    QStringList bibliothekenBeimErstenBild(QProcessEnvironment umgebung)
+    {
         QStringList bibliotheken;
-        for (const QString& zeile : lauf.out.split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& zeile : zeilenBeimErstenBild(std::move(umgebung)))
             if (zeile.startsWith(u"bibliothek /"_s))
                 bibliotheken << zeile.mid(11);
         return bibliotheken;
@@ -39,22 +45,16 @@ protected:
 // none of them mapped.
 TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibraries)
 {
-    QProcessEnvironment umgebung = processEnvironment();
-    umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    umgebung.remove(u"GLIBC_TUNABLES"_s);
-    const auto lauf = test::runProgram({QString::fromLatin1(StartMessung::argument)}, umgebung, 60000);
-    ASSERT_TRUE(lauf.finished);
-    EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
-
-    const QStringList zeilen = lauf.out.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList zeilen = zeilenBeimErstenBild(processEnvironment());
     ASSERT_FALSE(zeilen.isEmpty());
-    EXPECT_TRUE(zeilen.first().startsWith(u"erstes-bild "_s)) << lauf.out.toStdString();
+    const std::string ausgabe = zeilen.join(u'\n').toStdString();
+    EXPECT_TRUE(zeilen.first().startsWith(u"erstes-bild "_s)) << ausgabe;
     QStringList bibliotheken;
     for (const QString& zeile : zeilen)
         if (zeile.startsWith(u"bibliothek /"_s))
             bibliotheken << zeile.mid(11);
     // The list is the process's own: Qt Widgets paints the window.
-    EXPECT_FALSE(bibliotheken.filter(u"libQt6Widgets.so"_s).isEmpty()) << lauf.out.toStdString();
+    EXPECT_FALSE(bibliotheken.filter(u"libQt6Widgets.so"_s).isEmpty()) << ausgabe;
 
     static const QRegularExpression spaet(u"/lib(pocketsphinx|sphinxbase|blas|lapack|gfortran|poppler|nss3|pulse|sndfile|soxr|FLAC|vorbis|mp3lame|crypto|quazip|Qt6Core5Compat|bz2)[^/]*$"_s);
     EXPECT_TRUE(bibliotheken.filter(spaet).isEmpty()) << bibliotheken.filter(spaet).join(u' ').toStdString();
@@ -67,7 +67,7 @@ TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibra
     static const QRegularExpression svg(u"/(iconengines/[^/]*|libQt6Svg[^/]*)$"_s);
     EXPECT_TRUE(bibliotheken.filter(svg).isEmpty()) << bibliotheken.filter(svg).join(u' ').toStdString();
     // An empty data folder gains nothing from huge pages: no second start for them.
-    EXPECT_TRUE(zeilen.contains(u"grosse-seiten nein"_s)) << lauf.out.toStdString();
+    EXPECT_TRUE(zeilen.contains(u"grosse-seiten nein"_s)) << ausgabe;
 }
 
 // The program itself, not only a test linked otherwise, paints on its UI
@@ -75,12 +75,8 @@ TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibra
 // the system refuses that pool freezes the window for good.
 TEST_F(StartMessungProgramTest, TheProgramPaintsOnItsUIThreadWithoutWaitingForQtsPool)
 {
-    QProcessEnvironment umgebung = processEnvironment();
-    umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    const auto lauf = test::runProgram({QString::fromLatin1(StartMessung::argument)}, umgebung, 60000);
-    ASSERT_TRUE(lauf.finished);
-    EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
-    EXPECT_TRUE(lauf.out.split(u'\n').contains(u"malt-selbst ja"_s)) << lauf.out.toStdString();
+    const QStringList zeilen = zeilenBeimErstenBild(processEnvironment());
+    EXPECT_TRUE(zeilen.contains(u"malt-selbst ja"_s)) << zeilen.join(u'\n').toStdString();
 }
 
 // On a desktop with a session bus an old key may wait in the secret store; asking
@@ -111,17 +107,12 @@ TEST_F(StartMessungProgramTest, TheUiThreadLeavesFontconfigsReadingToItsOwnThrea
             schriftenSelbst = zeile.mid(8).toLongLong();
     ASSERT_GT(schriftenSelbst, 0);
 
-    QProcessEnvironment umgebung = processEnvironment();
-    umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    umgebung.remove(u"GLIBC_TUNABLES"_s);
-    const auto lauf = test::runProgram({QString::fromLatin1(StartMessung::argument)}, umgebung, 60000);
-    ASSERT_TRUE(lauf.finished);
-    EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
+    const QStringList zeilen = zeilenBeimErstenBild(processEnvironment());
     qint64 gelesen = -1;
-    for (const QString& zeile : lauf.out.split(u'\n', Qt::SkipEmptyParts))
+    for (const QString& zeile : zeilen)
         if (zeile.startsWith(u"ui-gelesen "_s))
             gelesen = zeile.mid(11).toLongLong();
-    ASSERT_GT(gelesen, 0) << lauf.out.toStdString();
+    ASSERT_GT(gelesen, 0) << zeilen.join(u'\n').toStdString();
     EXPECT_LT(gelesen, schriftenSelbst) << "bytes the UI thread read before the first paint";
 }
 

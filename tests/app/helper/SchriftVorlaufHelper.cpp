@@ -16,6 +16,7 @@
 // thread, not for the step.
 #include "app/SchriftVorlauf.h"
 #include "base/Speichermangel.h"
+#include "support/Gelesen.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -30,17 +31,6 @@
 #include <unistd.h>
 
 namespace {
-
-qint64 gelesenVonDiesemFaden()
-{
-    QFile io(QStringLiteral("/proc/thread-self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& zeile : io.readAll().split('\n'))
-        if (zeile.startsWith("rchar:"))
-            return zeile.mid(6).trimmed().toLongLong();
-    return -1;
-}
 
 // Leaves `frei` bytes of address space, with threads of `stapel` bytes of
 // stack, whatever stack size the shell's limit would give them.
@@ -100,14 +90,14 @@ int main(int argc, char* argv[])
     // Room for fontconfig, not for a thread's stack.
     if (std::strcmp(art, "ohne-faden") == 0 && !adressraumKnapp(rlim_t(6) << 20, std::size_t(64) << 20))
         return 3;
-    const qint64 vorher = gelesenVonDiesemFaden();
+    const qint64 vorher = kx::test::gelesenBytesDiesesFadens();
     std::optional<kx::SchriftVorlauf> vorlauf;
     if (std::strcmp(art, "ohne") != 0) {
         vorlauf.emplace();
         vorlauf->abwarten();
     }
     const qsizetype familien = QFontDatabase::families().size();
-    const qint64 gelesen = gelesenVonDiesemFaden() - vorher;
+    const qint64 gelesen = kx::test::gelesenBytesDiesesFadens() - vorher;
     std::printf("gelesen %lld\nfamilien %lld\n", static_cast<long long>(gelesen), static_cast<long long>(familien));
     return 0;
 }

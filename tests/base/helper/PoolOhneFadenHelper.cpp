@@ -13,6 +13,7 @@
 // last one ran; ends as the program ends (the pool goes).
 #include "base/Fadenpool.h"
 #include "base/ParallelFor.h"
+#include "support/Adressraum.h"
 
 #include <QFile>
 #include <QThread>
@@ -28,40 +29,9 @@
 
 namespace {
 
-qint64 adressraum()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& zeile : status.readAll().split('\n'))
-        if (zeile.startsWith("VmSize:"))
-            return zeile.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// The soft limit only, so that frei() can lift it again.
-bool begrenzen(qint64 mb)
-{
-    struct rlimit grenze {};
-    const qint64 jetzt = adressraum();
-    if (jetzt < 0 || ::getrlimit(RLIMIT_AS, &grenze) != 0)
-        return false;
-    grenze.rlim_cur = rlim_t(jetzt + mb * 1024 * 1024);
-    return ::setrlimit(RLIMIT_AS, &grenze) == 0;
-}
-
-bool frei()
-{
-    struct rlimit grenze {};
-    if (::getrlimit(RLIMIT_AS, &grenze) != 0)
-        return false;
-    grenze.rlim_cur = grenze.rlim_max;
-    return ::setrlimit(RLIMIT_AS, &grenze) == 0;
-}
-
 int parallel()
 {
-    if (!begrenzen(300))
+    if (!kx::test::adressraumBegrenzen(300))
         return 3;
     QThreadPool::globalInstance()->setStackSize(1u << 30);
     std::atomic<int> erledigt = 0;
@@ -89,7 +59,7 @@ int starten()
     static std::array<std::atomic<int>, 300> gelaufen{};
     QList<QFuture<int>> zukuenfte;
     zukuenfte.reserve(int(gelaufen.size()));
-    if (!begrenzen(4))
+    if (!kx::test::adressraumBegrenzen(4))
         return 3;
     for (std::size_t i = 0; i < gelaufen.size(); ++i) {
         if (i % 2 == 0)
@@ -103,7 +73,7 @@ int starten()
         einmal += g == 1 ? 1 : 0;
     for (const QFuture<int>& z : zukuenfte)
         einmal -= z.result() == 1 ? 0 : 1000; // a future without its value spoils the count
-    if (!frei())
+    if (!kx::test::adressraumFrei())
         return 3;
     QThread* const hier = QThread::currentThread();
     const bool faden = pool.zukunft([] { return QThread::currentThread(); }).result() != hier;

@@ -32,29 +32,6 @@
 
 namespace {
 
-using kx::test::adressraum;
-
-// Leaves mb MB of address space beyond what the process holds now; the hard
-// limit stays, so that frei() can lift it again.
-bool begrenzen(qint64 mb)
-{
-    struct rlimit wert {};
-    const qint64 jetzt = adressraum();
-    if (jetzt < 0 || ::getrlimit(RLIMIT_AS, &wert) != 0)
-        return false;
-    wert.rlim_cur = rlim_t(jetzt + mb * 1024 * 1024);
-    return ::setrlimit(RLIMIT_AS, &wert) == 0;
-}
-
-bool frei()
-{
-    struct rlimit wert {};
-    if (::getrlimit(RLIMIT_AS, &wert) != 0)
-        return false;
-    wert.rlim_cur = wert.rlim_max;
-    return ::setrlimit(RLIMIT_AS, &wert) == 0;
-}
-
 // Where a block is kept, so that no compiler drops the request.
 char* volatile gehalten = nullptr;
 
@@ -67,7 +44,7 @@ int ohneFaden()
 {
     kx::Fadenpool pool(2);
     // Threads made before the limit would take the work: none yet.
-    if (!begrenzen(4))
+    if (!kx::test::adressraumBegrenzen(4))
         return 3;
     std::printf("pool=%s\n", wo(pool.zukunft([] { return QThread::currentThread(); }).result()));
     {
@@ -83,7 +60,7 @@ int ohneFaden()
     auto dekodiert = kx::imHintergrund(kx::dekodierFaden(), [] { return QThread::currentThread(); });
     std::printf("dekodiert=%s\n", wo(dekodiert.takeResult().nehmen()));
     std::fflush(stdout);
-    if (!frei())
+    if (!kx::test::adressraumFrei())
         return 3;
     std::printf("danach=%s\n", wo(pool.zukunft([] { return QThread::currentThread(); }).result()));
     std::fflush(stdout);
@@ -92,7 +69,7 @@ int ohneFaden()
 
 int dekodierenOhneSpeicher()
 {
-    if (!begrenzen(96))
+    if (!kx::test::adressraumBegrenzen(96))
         return 3;
     // Unwrapped on the general pool, decoded on a decoding thread.
     auto arbeit = kx::nacheinanderImHintergrund(
@@ -121,7 +98,7 @@ int uebergabeOhneSpeicher()
         Block* vorher;
         char rest[1016];
     };
-    if (!begrenzen(16))
+    if (!kx::test::adressraumBegrenzen(16))
         return 3;
     auto arbeit = kx::imHintergrund(kx::dekodierFaden(), [] {
         Block* letzter = nullptr;

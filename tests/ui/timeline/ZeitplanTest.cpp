@@ -81,6 +81,28 @@ protected:
         return *section;
     }
 
+    // A task of the project due on 20 March, made on the 1st.
+    ProjektAufgabe statikPruefen()
+    {
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = u"Statik prüfen"_s;
+        a.faellig = tlTag(2026, 3, 20);
+        a.createdAt = tlTag(2026, 3, 1);
+        EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.push_back(a); }));
+        return a;
+    }
+
+    // The chart of the shown tab, once it has its width.
+    GanttFlaeche* gezeigteFlaeche()
+    {
+        TimelineSection& z = zeitplan();
+        screen->show();
+        GanttFlaeche* f = z.chart()->flaeche();
+        EXPECT_TRUE(test::warteBis([&] { return f->isVisible() && f->viewport()->width() > 0; }));
+        return f;
+    }
+
     const Todo& gespeichert(const QString& sessionId, std::size_t i) const
     {
         return sessions->session(sessionId)->analysis->todos.at(i);
@@ -314,16 +336,9 @@ TEST_F(ZeitplanTest, RowClicksOpenTheTaskOrTheMeetingAndTheChartStartsAtToday)
     const Todo t = tlTodo(u"Angebot & Vertrag <b>"_s, tlTag(2026, 3, 4));
     besprechung(u"m"_s, QDate(2026, 3, 2), {t});
     besprechung(u"januar"_s, QDate(2026, 1, 2), {});
-    ProjektAufgabe a;
-    a.id = QUuid::createUuid();
-    a.titel = u"Statik prüfen"_s;
-    a.faellig = tlTag(2026, 3, 20);
-    a.createdAt = tlTag(2026, 3, 1);
-    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.push_back(a); }));
-    TimelineSection& z = zeitplan();
-    screen->show();
-    GanttFlaeche* f = z.chart()->flaeche();
-    ASSERT_TRUE(test::warteBis([&] { return f->isVisible() && f->viewport()->width() > 0; }));
+    const ProjektAufgabe a = statikPruefen();
+    GanttFlaeche* f = gezeigteFlaeche();
+    ASSERT_TRUE(f->isVisible() && f->viewport()->width() > 0);
     ASSERT_EQ(f->zeitleiste().items().size(), 2u);
     EXPECT_EQ(f->zeitleiste().items()[0].sessionId, u"m"_s);
 
@@ -353,16 +368,9 @@ TEST_F(ZeitplanTest, RowClicksOpenTheTaskOrTheMeetingAndTheChartStartsAtToday)
 TEST_F(ZeitplanTest, TheKeyboardMovesAmongTheRowsAndOpensTheOneItHolds)
 {
     besprechung(u"m"_s, QDate(2026, 3, 2), {tlTodo(u"Angebot"_s, tlTag(2026, 3, 4))});
-    ProjektAufgabe a;
-    a.id = QUuid::createUuid();
-    a.titel = u"Statik prüfen"_s;
-    a.faellig = tlTag(2026, 3, 20);
-    a.createdAt = tlTag(2026, 3, 1);
-    EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) { p.aufgaben.push_back(a); }));
-    TimelineSection& z = zeitplan();
-    screen->show();
-    GanttFlaeche* f = z.chart()->flaeche();
-    ASSERT_TRUE(test::warteBis([&] { return f->isVisible() && f->viewport()->width() > 0; }));
+    const ProjektAufgabe a = statikPruefen();
+    GanttFlaeche* f = gezeigteFlaeche();
+    ASSERT_TRUE(f->isVisible() && f->viewport()->width() > 0);
     ASSERT_EQ(f->zeitleiste().items().size(), 2u);
 
     EXPECT_NE(f->focusPolicy() & Qt::TabFocus, 0);
