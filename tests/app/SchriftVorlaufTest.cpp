@@ -1,6 +1,7 @@
 #include "TestOrte.h"
 
 #include "base/Speichermangel.h"
+#include "support/HeapKarte.h"
 
 #include <QProcess>
 
@@ -77,6 +78,8 @@ Lauf laufen(const QString& art)
 // is short there too the program ends with its own message.
 TEST(SchriftVorlauf, AStepShortOfMemoryOnTheThreadIsLeftToTheUiThread)
 {
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer's allocator never throws std::bad_alloc";
     const Lauf genug = laufen(QStringLiteral("gross"));
     EXPECT_EQ(genug.status, 0) << genug.fehler.toStdString();
     EXPECT_EQ(genug.zeilen.join(u'|').toStdString(), "schritt faden|fertig faden");

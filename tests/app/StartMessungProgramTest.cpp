@@ -1,5 +1,6 @@
 #include "app/StartMessung.h"
 
+#include "support/HeapKarte.h"
 #include "support/PrivaterBus.h"
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
@@ -98,6 +99,8 @@ TEST_F(StartMessungProgramTest, TheSecretStoreWaitsForTheFirstPictureOnADesktop)
 // less than what filling Qt's font database reads where nothing read ahead.
 TEST_F(StartMessungProgramTest, TheUiThreadLeavesFontconfigsReadingToItsOwnThread)
 {
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "the sanitizer's runtime reads its own files on the UI thread";
     QProcess helper;
     helper.start(QStringLiteral(KX_SCHRIFT_VORLAUF_HELPER), {u"ohne"_s});
     ASSERT_TRUE(helper.waitForFinished(30000));
