@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -398,9 +399,17 @@ void SyncTestServer::weiter(QTcpSocket* socket)
         else
             beantworten(ziel, imPraefix ? bearbeiten(a) : fehler(404, QStringLiteral("Nicht gefunden")));
     };
-    if (v && v->verzoegerungMs > 0)
+    if (v && v->festhalten)
+        m_festgehalten.push_back(antworten);
+    else if (v && v->verzoegerungMs > 0)
         QTimer::singleShot(v->verzoegerungMs, this, antworten);
     else
+        antworten();
+}
+
+void SyncTestServer::freigeben()
+{
+    for (const auto& antworten : std::exchange(m_festgehalten, {}))
         antworten();
 }
 

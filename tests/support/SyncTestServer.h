@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QUuid>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -63,6 +64,7 @@ public:
         QString methode;
         QString pfad;
         int verzoegerungMs = 0;  // wait before answering
+        bool festhalten = false; // answer only once freigeben() is called
         bool abbrechen = false;  // cut the connection without an answer
         int status = 0;          // answer this status with body; 0: answer normally
         QByteArray body;
@@ -133,6 +135,9 @@ public:
 
     void vorgabe(const Vorgabe& v) { m_vorgaben.push_back(v); }
     void vorgabenLoeschen() { m_vorgaben.clear(); }
+    // Answers the requests held back so far (Vorgabe::festhalten), in the order they came.
+    void freigeben();
+    qsizetype festgehalten() const { return qsizetype(m_festgehalten.size()); }
 
     // Documents as the server holds them; a write by "another user".
     qint64 personenVersion() const;
@@ -246,6 +251,7 @@ private:
     int m_benutzerDocStatus = 0;
     qint64 m_ersteVersion = 1;
     std::vector<Vorgabe> m_vorgaben;
+    std::vector<std::function<void()>> m_festgehalten;
     Dokument m_personen;
     std::map<QString, Dokument> m_benutzerDocs; // user id -> drafts
     std::map<QString, Projekt> m_projekte;

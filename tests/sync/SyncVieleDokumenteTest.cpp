@@ -132,24 +132,45 @@ TEST_F(SyncVieleDokumenteTest, UpToFourDocumentsTravelAtOnceAndAreTakenInListOrd
     EXPECT_EQ(a->projekte->projects()[anzahl - 1].id, serverId(1));
 }
 
-// The first of twelve documents is held back 600 ms, the others 50 ms: the
-// places the others free go to the next ones, so all are read before the
-// first is answered, and still taken in after it, in list order.
+// The first of twelve documents is held back until the other eleven have
+// been asked for (the places the others free go to the next ones), and the
+// outcomes are still taken in after it, in list order.
 TEST_F(SyncVieleDokumenteTest, ALateDocumentDoesNotHoldUpTheReadingOfTheNextOnes)
 {
     constexpr int anzahl = 12;
-    constexpr int spaetMs = 600;
     projekteAufDemServer(*server, anzahl);
-    server->vorgabe({.methode = GET, .pfad = QStringLiteral("projekte/") + serverId(1), .verzoegerungMs = spaetMs, .anzahl = 1});
+    const QString spaet = QStringLiteral("projekte/") + serverId(1);
+    server->vorgabe({.methode = GET, .pfad = spaet, .festhalten = true, .anzahl = 1});
     server->vorgabe({.methode = GET, .pfad = QStringLiteral("projekte/.+"), .verzoegerungMs = 50});
+    // Read before the late one was answered: the others asked for meanwhile.
+    QStringList gelesenVorher;
+    bool freigegeben = false;
+    const auto freigeben = [&] {
+        if (!std::exchange(freigegeben, true))
+            server->freigeben();
+    };
+    QObject kontext; // ends the watch with the test
+    QObject::connect(server.get(), &SyncTestServer::angefragt, &kontext, [&](const SyncTestServer::Anfrage& r) {
+        if (freigegeben || r.methode != GET || !r.pfad.startsWith(QStringLiteral("projekte/")) || r.pfad == spaet)
+            return;
+        gelesenVorher << r.teile.value(1);
+        if (gelesenVorher.size() == anzahl - 1)
+            QTimer::singleShot(0, &kontext, freigeben);
+    });
+    // Only so that a run that does hold up the others still ends.
+    QTimer notfalls;
+    notfalls.setSingleShot(true);
+    QObject::connect(&notfalls, &QTimer::timeout, &kontext, freigeben);
+    notfalls.start(20000);
     a->sync();
 
-    QHash<QString, qint64> ankunft;
-    for (const auto& r : server->anfragen(GET, QStringLiteral("projekte/.+")))
-        ankunft.insert(r.teile.value(1), r.zeitMs);
-    ASSERT_EQ(ankunft.size(), anzahl);
+    // Side by side, they need not reach the server in list order.
+    gelesenVorher.sort();
+    QStringList andere;
     for (int i = 2; i <= anzahl; ++i)
-        EXPECT_LT(ankunft.value(serverId(i)) - ankunft.value(serverId(1)), spaetMs) << "P" << i;
+        andere << serverId(i);
+    EXPECT_EQ(gelesenVorher, andere) << "all others read while the first was still under way";
+    EXPECT_EQ(server->anfragen(GET, QStringLiteral("projekte/.+")).size(), std::size_t(anzahl));
 
     QStringList erwartet;
     for (int i = 1; i <= anzahl; ++i)

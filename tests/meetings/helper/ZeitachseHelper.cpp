@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,10 +37,49 @@ double sekunde()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - epoche;
 }
 
-struct Zeitplan {
-    double beginn = 0.0;
-    std::vector<std::pair<double, double>> pausen; // by the module's clock
+// A moment the recorder took from its own clock while the helper waited on
+// it: the helper knows only that it lies between its reads before and after.
+struct Moment {
+    double frueh = 0.0;
+    double spaet = 0.0;
 };
+
+template<class F> Moment waehrend(F&& schritt)
+{
+    Moment m;
+    m.frueh = sekunde();
+    schritt();
+    m.spaet = sekunde();
+    return m;
+}
+
+struct Zeitplan {
+    Moment beginn;
+    std::vector<std::pair<Moment, Moment>> pausen; // by the module's clock
+};
+
+// How far frame `position` (seconds of the track) lies from the place the
+// time `zeit` belongs at, whichever moment in the brackets the recorder took;
+// nothing when the time falls before the start, in a pause, or where it is
+// not known on which side of a start or pause it lies.
+std::optional<double> abstand(double zeit, double position, const Zeitplan& plan)
+{
+    if (zeit < plan.beginn.spaet)
+        return std::nullopt; // from before the start: if it is in the track, the frames after it lie late
+    double pausiertMin = 0.0;
+    double pausiertMax = 0.0;
+    for (const auto& [von, bis] : plan.pausen) {
+        if (zeit < von.frueh)
+            continue;
+        if (zeit < bis.spaet)
+            return std::nullopt;
+        pausiertMin += std::max(0.0, bis.frueh - von.spaet);
+        pausiertMax += bis.spaet - von.frueh;
+    }
+    const double sollMin = zeit - plan.beginn.spaet - pausiertMax;
+    const double sollMax = zeit - plan.beginn.frueh - pausiertMin;
+    return std::max({0.0, sollMin - position, position - sollMax});
+}
 
 void pruefen(const char* name, const QString& pfad, const Zeitplan& plan)
 {
@@ -56,21 +96,10 @@ void pruefen(const char* name, const QString& pfad, const Zeitplan& plan)
         const float wert = proben[std::size_t(i * datei->kanaele())];
         if (wert == 0.0f)
             continue; // silence
-        const double zeit = double(wert);
-        if (zeit < plan.beginn)
-            continue; // from before the start: if it is in the track, the frames after it lie late
-        double pausiert = 0.0;
-        bool inPause = false;
-        for (const auto& [von, bis] : plan.pausen) {
-            if (zeit >= bis)
-                pausiert += bis - von;
-            else if (zeit >= von)
-                inPause = true;
-        }
-        if (inPause)
+        const std::optional<double> ab = abstand(double(wert), double(i) / datei->rate(), plan);
+        if (!ab)
             continue;
-        const double soll = zeit - plan.beginn - pausiert;
-        groessteMs = std::max(groessteMs, std::fabs(double(i) / datei->rate() - soll) * 1000.0);
+        groessteMs = std::max(groessteMs, *ab * 1000.0);
         ++geprueft;
     }
     std::printf("%s frames=%lld abweichungMs=%.0f spurSek=%.2f\n", name, static_cast<long long>(geprueft), groessteMs,
@@ -87,18 +116,16 @@ void mikrofon(const QString& ordner)
     MicCapture mic;
     Zeitplan plan;
     const QDateTime beginn = Clock::now();
-    plan.beginn = double(beginn.toMSecsSinceEpoch()) / 1000.0 - epoche;
+    plan.beginn.frueh = plan.beginn.spaet = double(beginn.toMSecsSinceEpoch()) / 1000.0 - epoche;
     mic.start(QDir(ordner).filePath(QStringLiteral("mic.caf")), QStringLiteral("mikro"), false, beginn);
     warten(0.6);
     mic.setzeStumm(true);
     warten(0.3);
     mic.setzeStumm(false);
     warten(0.6);
-    const double pause = sekunde();
-    mic.setzePause(true);
+    const Moment pause = waehrend([&] { mic.setzePause(true); });
     warten(0.4);
-    plan.pausen.emplace_back(pause, sekunde());
-    mic.setzePause(false);
+    plan.pausen.emplace_back(pause, waehrend([&] { mic.setzePause(false); }));
     warten(0.6);
     mic.stop();
     pruefen("mic", QDir(ordner).filePath(QStringLiteral("mic.caf")), plan);
@@ -107,19 +134,18 @@ void mikrofon(const QString& ordner)
 void recorder(const QString& ordner)
 {
     Recorder rec;
+    // The recording begins after the helper asks for it and before its system stream is asked for.
+    const double gefragt = sekunde();
     test::warte(rec.start(ordner));
-    // The recording began where its system stream was asked for.
     using Beginn = double (*)();
     const auto strombeginn = reinterpret_cast<Beginn>(
         Zusatzmodul::funktion(QStringLiteral("kontorix-audio.so"), "kx_zeitachse_erster_strom", nullptr));
     Zeitplan plan;
-    plan.beginn = strombeginn ? strombeginn() : 0.0;
+    plan.beginn = {gefragt, strombeginn ? strombeginn() : 0.0};
     warten(0.8);
-    const double pause = sekunde();
-    rec.setzePause(true);
+    const Moment pause = waehrend([&] { rec.setzePause(true); });
     warten(0.4);
-    plan.pausen.emplace_back(pause, sekunde());
-    rec.setzePause(false);
+    plan.pausen.emplace_back(pause, waehrend([&] { rec.setzePause(false); }));
     warten(0.6);
     test::warte(rec.stop());
     pruefen("system", QDir(ordner).filePath(QStringLiteral("system.caf")), plan);
