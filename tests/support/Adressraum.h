@@ -8,17 +8,25 @@
 
 namespace kx::test {
 
-// The address space the process holds now, in bytes; -1 when the system does not say.
-// Helpers that limit their own address space leave a margin beyond it.
-inline qint64 adressraum()
+// A figure of the process's own from /proc/self/status ("VmSize:",
+// "VmRSS:", ...), in bytes; -1 when the system does not say.
+inline qint64 statusBytes(const char* zeile)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const qsizetype laenge = qsizetype(qstrlen(zeile));
     for (const QByteArray& z : f.readAll().split('\n'))
-        if (z.startsWith("VmSize:"))
-            return z.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (z.startsWith(zeile))
+            return z.mid(laenge).trimmed().split(' ').value(0).toLongLong() * 1024;
     return -1;
+}
+
+// The address space the process holds now, in bytes; -1 when the system does not say.
+// Helpers that limit their own address space leave a margin beyond it.
+inline qint64 adressraum()
+{
+    return statusBytes("VmSize:");
 }
 
 // Leaves mb MB of address space beyond what the process holds now; the hard

@@ -4,6 +4,8 @@
 // address: for the helpers of the heap tests, which allocate on a thread
 // and report what the kernel sees.
 
+#include "support/Adressraum.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -38,13 +40,8 @@ inline bool bereich(const QByteArray& zeile, quintptr& from, quintptr& to)
 // The process's resident memory (VmRSS) in kB; -1 when it cannot be read.
 inline long residentKb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+    const qint64 bytes = statusBytes("VmRSS:");
+    return bytes < 0 ? -1 : long(bytes / 1024);
 }
 
 // Whether the mapping that holds address is marked for huge pages ("hg").

@@ -16,6 +16,7 @@
 // thread, not for the step.
 #include "app/SchriftVorlauf.h"
 #include "base/Speichermangel.h"
+#include "support/Adressraum.h"
 #include "support/Gelesen.h"
 
 #include <QFile>
@@ -36,21 +37,15 @@ namespace {
 // stack, whatever stack size the shell's limit would give them.
 bool adressraumKnapp(rlim_t frei, std::size_t stapel)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    qint64 kb = -1;
-    for (const QByteArray& zeile : status.readAll().split('\n'))
-        if (zeile.startsWith("VmSize:"))
-            kb = zeile.mid(7).trimmed().split(' ').value(0).toLongLong();
+    const qint64 jetzt = kx::test::adressraum();
     pthread_attr_t eigenschaften;
     if (::pthread_attr_init(&eigenschaften) != 0 || ::pthread_attr_setstacksize(&eigenschaften, stapel) != 0
         || ::pthread_setattr_default_np(&eigenschaften) != 0)
         return false;
     ::pthread_attr_destroy(&eigenschaften);
-    const rlim_t bytes = rlim_t(kb) * 1024 + frei;
+    const rlim_t bytes = rlim_t(jetzt) + frei;
     const struct rlimit grenze {bytes, bytes};
-    return kb > 0 && ::setrlimit(RLIMIT_AS, &grenze) == 0;
+    return jetzt > 0 && ::setrlimit(RLIMIT_AS, &grenze) == 0;
 }
 
 char* volatile gehalten = nullptr;

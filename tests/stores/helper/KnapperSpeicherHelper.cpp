@@ -20,6 +20,7 @@
 #include "base/SafePath.h"
 #include "base/Speichermangel.h"
 #include "stores/ProjectStore.h"
+#include "support/Adressraum.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -42,22 +43,10 @@
 
 namespace {
 
-// The process's own figure from /proc/self/status, in bytes.
-qint64 stand(const char* zeile)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& z : f.readAll().split('\n'))
-        if (z.startsWith(zeile))
-            return z.mid(qsizetype(std::strlen(zeile))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
 bool begrenzen(const char* art, qint64 mb)
 {
     const bool adressraum = std::strcmp(art, "adressraum") == 0;
-    const qint64 jetzt = stand(adressraum ? "VmSize:" : "VmData:");
+    const qint64 jetzt = kx::test::statusBytes(adressraum ? "VmSize:" : "VmData:");
     if (jetzt < 0)
         return false;
     const rlim_t grenze = rlim_t(jetzt + mb * 1024 * 1024);
