@@ -1,6 +1,7 @@
 #include "ui/overview/DropZiel.h"
 
 #include "base/Clock.h"
+#include "base/Fadenpool.h"
 #include "base/Paths.h"
 #include "ui/overview/DateiZusage.h"
 #include "ui/overview/DropHinweis.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPropertyAnimation>
-#include <QThreadPool>
 #include <QWidget>
 
 #include <mutex>
@@ -45,7 +45,7 @@ constexpr std::chrono::minutes dropOrdnerAlter{10};
 void alteDropOrdnerEntfernen()
 {
     static std::once_flag einmal;
-    std::call_once(einmal, [] { QThreadPool::globalInstance()->start([] { DateiZusage::alteOrdnerEntfernen(dropOrdnerAlter); }); });
+    std::call_once(einmal, [] { Fadenpool::allgemein().starten([] { DateiZusage::alteOrdnerEntfernen(dropOrdnerAlter); }); });
 }
 
 } // namespace

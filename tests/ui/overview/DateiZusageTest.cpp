@@ -1,6 +1,8 @@
 #include "ui/overview/DateiZusage.h"
 
+#include "TestOrte.h"
 #include "base/Fadenpool.h"
+#include "support/HeapKarte.h"
 #include "support/Gelesen.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
@@ -12,6 +14,8 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -303,6 +307,33 @@ TEST_F(DateiZusageTest, OldDropFoldersAreRemovedAtStart)
     EXPECT_TRUE(QFileInfo(temp.filePath(u"kontx-drop-LINK"_s)).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(QDir(ziel).filePath(u"bleibt.txt"_s)));
     EXPECT_TRUE(QFileInfo(temp.filePath(u"anderes"_s)).isDir());
+}
+
+// A drop target made while the system gives no thread still clears the drop
+// folders of earlier runs, and the program still ends: Qt's own pool would
+// lose the clean-up to the refused thread and wait for that thread at the end.
+TEST(DropZielOhneFaden, OldFoldersAreClearedAndTheProgramEnds)
+{
+    if (!glibcsAllokator)
+        GTEST_SKIP() << "a sanitizer makes threads through a definition of its own, where no refusal is counted";
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TMPDIR"_s, temp.path());
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    helper.setProcessEnvironment(env);
+    helper.start(QStringLiteral(KX_DROP_OHNE_FADEN_HELPER), {});
+    const bool fertig = helper.waitForFinished(30000);
+    if (!fertig) {
+        helper.kill();
+        helper.waitForFinished();
+    }
+    ASSERT_TRUE(fertig) << "the program waited at its end for a thread that never started";
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+    const QString aus = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(aus.startsWith(u"entfernt=ja "_s)) << aus.toStdString();
 }
 
 } // namespace
