@@ -20,6 +20,7 @@
 #include "time/ZeitTracker.h"
 #include "update/Updater.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
+#include "ui/kit/KitStil.h"
 #include "ui/main/MainWindow.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/RadSperre.h"
@@ -125,8 +126,9 @@ KontorixApp::~KontorixApp()
         delete w;
 }
 
-MainWindow& KontorixApp::openMainWindow()
+MainWindow& KontorixApp::openMainWindow(const std::function<void()>& vorDerErstenSchrift)
 {
+    std::optional<KitStil::Aufschub> ohneSchrift(std::in_place);
     const QString fassung = Updater::installierteFassung();
     auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(
         MainWindowUmgebung{m_defaults, store(), projects(), personen(), sync(), controller(), benutzer(), fassung,
@@ -142,13 +144,17 @@ MainWindow& KontorixApp::openMainWindow()
             [](const QUrl& ordner, const FehlerZeile::Melder& melden) { Dateimanager::zeigen(ordner, melden); });
     connect(&window, &MainWindow::adresseOeffnen, this,
             [](const QUrl& adresse, const FehlerZeile::Melder& melden) { Dateimanager::oeffnen(adresse, melden); });
+    if (vorDerErstenSchrift)
+        vorDerErstenSchrift();
+    // The labels get their room before the window is laid out.
+    ohneSchrift.reset();
     window.show();
     return window;
 }
 
-MainWindow& KontorixApp::erstesFensterOeffnen()
+MainWindow& KontorixApp::erstesFensterOeffnen(const std::function<void()>& vorDerErstenSchrift)
 {
-    MainWindow& fenster = openMainWindow();
+    MainWindow& fenster = openMainWindow(vorDerErstenSchrift);
     NachDemErstenBild::ausfuehren(fenster, [this] { nachDemErstenBild(); });
     return fenster;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,13 +52,14 @@ public:
 
     // Opens a further main window with its menus and shows it. The first
     // shown window starts the app-wide work (sync watch, start-up repair,
-    // first sync); further windows start nothing again.
-    MainWindow& openMainWindow();
+    // first sync); further windows start nothing again. The window is built
+    // asking for no font; `vorDerErstenSchrift` runs before its first one.
+    MainWindow& openMainWindow(const std::function<void()>& vorDerErstenSchrift = {});
     // The program's first window; once it is painted, what it need not wait
     // for: asking for the tray (which waits for the display server or the
     // desktop's bus) and the tray itself, and the system bus's sleep notice
     // for the timer. Until then the last window closed ends the program.
-    MainWindow& erstesFensterOeffnen();
+    MainWindow& erstesFensterOeffnen(const std::function<void()>& vorDerErstenSchrift = {});
     // The app-wide work, made with the first window.
     AppStart& start();
 

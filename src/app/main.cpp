@@ -73,10 +73,13 @@ int main(int argc, char* argv[])
         }
         // The window comes first; the stores read their files meanwhile and fill it.
         kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
-        schriftVorlauf.abwarten();
+        // The window is built while fontconfig's configuration is still read,
+        // and waits for it before its first font. (A font asked for earlier
+        // waits on Qt's own lock for the reading.)
+        kx::MainWindow& fenster = kontorix.erstesFensterOeffnen([&] { schriftVorlauf.abwarten(); });
         // An old key in the secret store moves into the key file, answered through
         // the event loop; after the first picture, since asking loads the secret store's library.
-        kx::NachDemErstenBild::ausfuehren(kontorix.erstesFensterOeffnen(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
+        kx::NachDemErstenBild::ausfuehren(fenster, [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
         QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
         QObject::connect(&signalende, &kx::Signalende::beendenGewuenscht, &kontorix, &kx::KontorixApp::beendenAufSignal);
         // A logout that takes the display away first ends the program in order too.

@@ -22,10 +22,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +205,36 @@ TEST_F(MainWindowStartTest, TheSidebarIsLaidOutOnlyOnceTheWindowIsShown)
     EXPECT_FALSE(sichtbar(sidebarHinweis(*window, QStringLiteral("meetingsLeer"))));
     EXPECT_EQ(window->findChild<QScrollArea*>(QStringLiteral("meetingsLeerFlaeche"))->widget(), nullptr)
         << "a note not shown yet is not in its area";
+}
+
+// The window is built without measuring a text, so that its build needs no
+// font while the start still reads the font configuration: the splitter
+// measures its columns only as the window is shown, and the detail column's
+// placeholder, shown in its stack as it comes in, is laid out with the window.
+TEST_F(MainWindowStartTest, TheWindowIsBuiltWithoutMeasuringItsTexts)
+{
+    stores(Store::Laden::spaeter);
+    fenster(QString());
+    const auto* version = window->findChild<QLabel*>(QStringLiteral("versionsText"));
+    const auto* update = window->findChild<QToolButton*>(QStringLiteral("updateKnopf"));
+    ASSERT_TRUE(version && update);
+    EXPECT_FALSE(version->testAttribute(Qt::WA_WState_Polished)) << "the sidebar's line was measured";
+    EXPECT_FALSE(update->testAttribute(Qt::WA_WState_Polished)) << "the sidebar's line was measured";
+    // What a layout placed was laid out.
+    QStringList frueh;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QLayout* layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+        if (layout && layout->indexOf(w) >= 0 && w->testAttribute(Qt::WA_Resized))
+            frueh << QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
+    }
+    EXPECT_EQ(frueh.join(u' ').toStdString(), "");
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(version->testAttribute(Qt::WA_WState_Polished));
+    const QWidget* seitenleiste = window->findChild<QSplitter*>(QStringLiteral("hauptTeiler"))->widget(0);
+    EXPECT_EQ(seitenleiste->width(), 340) << "the sidebar keeps its first width";
+    EXPECT_GE(version->height(), version->sizeHint().height());
 }
 
 // Meetings read before their projects are not sorted under "Ohne Projekt"

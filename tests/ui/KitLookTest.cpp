@@ -23,6 +23,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 using namespace kx;
 using namespace Qt::StringLiterals;
@@ -341,6 +342,62 @@ TEST(KitFonts, AHiddenLabelGetsTheRoomOfItsCapitalsWhenShown)
     QCoreApplication::processEvents();
     EXPECT_EQ(versteckt->contentsMargins().top(), raum);
     EXPECT_GE(versteckt->height(), versteckt->sizeHint().height());
+}
+
+// While a window is built hidden its labels ask for no font: one polished
+// as its page is shown, and one given a font after, get their room as the
+// build ends, before the window is laid out. A label gone meanwhile is
+// passed over; a build within another waits for the outer one to end.
+TEST(KitFonts, LabelsOfAWindowBuiltHiddenGetTheirRoomAsTheBuildEnds)
+{
+    KitStil stil;
+    QFont schrift = QApplication::font();
+    for (int pixel = 8; pixel < 40 && KitStil::ueberstand(schrift) == 0; ++pixel)
+        schrift.setPixelSize(pixel);
+    const int raum = KitStil::ueberstand(schrift);
+    ASSERT_GT(raum, 0);
+    QFont ohneUeberstand = QApplication::font();
+    for (int pixel = 8; pixel < 40 && KitStil::ueberstand(ohneUeberstand) > 0; ++pixel)
+        ohneUeberstand.setPixelSize(pixel);
+    ASSERT_EQ(KitStil::ueberstand(ohneUeberstand), 0);
+
+    QWidget fenster;
+    fenster.setStyle(&stil);
+    auto* spalte = new QVBoxLayout(&fenster);
+    const auto label = [&](const QFont& font) {
+        auto* l = new QLabel(u"Übersicht"_s);
+        l->setFont(font);
+        l->setStyle(&stil);
+        spalte->addWidget(l);
+        return l;
+    };
+    std::optional<KitStil::Aufschub> bau(std::in_place);
+    auto* seiten = new QStackedWidget;
+    spalte->addWidget(seiten);
+    auto* seite = new QLabel(u"Übersicht"_s);
+    seite->setFont(schrift);
+    seite->setStyle(&stil);
+    seiten->addWidget(seite);
+    ASSERT_TRUE(seite->testAttribute(Qt::WA_WState_Polished)) << "the stack shows its first page as it comes in";
+    QLabel* spaeter = label(ohneUeberstand);
+    spaeter->ensurePolished();
+    spaeter->setFont(schrift);
+    QLabel* weg = label(schrift);
+    weg->ensurePolished();
+    delete weg;
+    EXPECT_EQ(seite->contentsMargins().top(), 0);
+    EXPECT_EQ(spaeter->contentsMargins().top(), 0);
+    {
+        const KitStil::Aufschub innen;
+    }
+    EXPECT_EQ(seite->contentsMargins().top(), 0) << "the outer build goes on";
+
+    bau.reset();
+    EXPECT_EQ(seite->contentsMargins().top(), raum);
+    EXPECT_EQ(spaeter->contentsMargins().top(), raum);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_GE(spaeter->height(), spaeter->sizeHint().height());
 }
 
 // A label sized to its own hint must still show the dots of a capital

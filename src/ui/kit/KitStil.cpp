@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
 #include <QScreen>
 #include <QStackedLayout>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kx {
 
@@ -103,7 +105,7 @@ void KitStil::polish(QWidget* widget)
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (!ungemessen(label))
-            raumGeben(label);
+            raumGebenOderVormerken(label);
         // A font set later (a row turned bold, a caption made smaller) needs its own room.
         label->removeEventFilter(this);
         label->installEventFilter(this);
@@ -121,7 +123,7 @@ bool KitStil::eventFilter(QObject* objekt, QEvent* event)
                 listeVerbreitern(w, liste);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::Show)
         if (auto* label = qobject_cast<QLabel*>(objekt); label && !ungemessen(label))
-            raumGeben(label);
+            raumGebenOderVormerken(label);
     return QProxyStyle::eventFilter(objekt, event);
 }
 
@@ -285,6 +287,41 @@ void KitStil::raumGeben(QLabel* label)
         rand.setTop(noetig);
         label->setContentsMargins(rand);
     }
+}
+
+namespace {
+
+int aufschuebe = 0;
+
+QList<QPointer<QLabel>>& vorgemerkt()
+{
+    static QList<QPointer<QLabel>> labels;
+    return labels;
+}
+
+} // namespace
+
+void KitStil::raumGebenOderVormerken(QLabel* label)
+{
+    if (aufschuebe > 0)
+        vorgemerkt().append(label);
+    else
+        raumGeben(label);
+}
+
+KitStil::Aufschub::Aufschub()
+{
+    ++aufschuebe;
+}
+
+KitStil::Aufschub::~Aufschub()
+{
+    if (--aufschuebe > 0)
+        return;
+    // A label may have gone, or been hidden from its layout, since.
+    for (const QPointer<QLabel>& label : std::exchange(vorgemerkt(), {}))
+        if (label && !ungemessen(label))
+            raumGeben(label);
 }
 
 QPoint KitStil::unterOderUeber(const QRect& feld, const QSize& groesse, const QRect& bild)

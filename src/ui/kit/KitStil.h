@@ -35,6 +35,18 @@ public:
     // How far the accented capitals of a font reach above its ascent, in pixels.
     static int ueberstand(const QFont& font);
 
+    // While one lives, a label polished or given a font gets its room only as
+    // the last one ends: a window built hidden asks for no font meanwhile, so
+    // its build overlaps the reading of the font configuration. Before the
+    // window is measured or shown.
+    class Aufschub {
+    public:
+        Aufschub();
+        ~Aufschub();
+        Aufschub(const Aufschub&) = delete;
+        Aufschub& operator=(const Aufschub&) = delete;
+    };
+
     // Where a popup of `groesse` opened by a field at `feld` (global
     // coordinates) goes: below the field, else above it, always within `bild`.
     static QPoint unterOderUeber(const QRect& feld, const QSize& groesse, const QRect& bild);
@@ -44,6 +56,7 @@ private:
     // a font only such labels use is not loaded before it is needed.
     static bool ungemessen(const QLabel* label);
     static void raumGeben(QLabel* label);
+    static void raumGebenOderVormerken(QLabel* label);
     static void kalenderPlatzieren(QWidget* kalender);
 
 public:

@@ -2,13 +2,20 @@
 
 #include "ui/kit/EmptyState.h"
 
+#include <QLayout>
+
 namespace kx {
 
 DetailStapel::DetailStapel(QWidget* parent)
     : QStackedWidget(parent)
     , m_platzhalter(new EmptyState)
 {
+    // The first page is shown as it comes in and would lay itself out at
+    // once, measuring its texts with a font; it is laid out with the window.
+    QLayout* seite = m_platzhalter->layout();
+    seite->setEnabled(false);
     addWidget(m_platzhalter);
+    seite->setEnabled(true);
 }
 
 void DetailStapel::registrieren(Art art, Fabrik fabrik)

@@ -79,13 +79,20 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
     resize(QSize(1180, 760).boundedTo(screen()->availableGeometry().size() - QSize(16, 48)));
 
     m_splitter->setObjectName(QStringLiteral("hauptTeiler"));
-    m_splitter->addWidget(baueSeitenleiste());
-    m_splitter->addWidget(baueDetail());
+    // The splitter measures a column as it comes in and as its sizes are set:
+    // the columns come in empty and are filled after, so that the window is
+    // built without a font, and laid out as it is shown.
+    auto* seitenleiste = new QWidget;
+    auto* detail = new QWidget;
+    m_splitter->addWidget(seitenleiste);
+    m_splitter->addWidget(detail);
     m_splitter->setCollapsible(0, false);
     m_splitter->setCollapsible(1, false);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({sidebarInitialWidth, 840});
+    baueSeitenleiste(*seitenleiste);
+    baueDetail(*detail);
     // The banners take their own room above both columns, so no control lies under them.
     m_banner = new BannerStapel(speicherStand(), m_u.sync, m_u.defaults);
     connect(m_banner, &BannerStapel::konflikteOeffnen, this,
@@ -123,10 +130,9 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-QWidget* MainWindow::baueSeitenleiste()
+void MainWindow::baueSeitenleiste(QWidget& sidebar)
 {
-    auto* sidebar = new QWidget;
-    auto* col = new QVBoxLayout(sidebar);
+    auto* col = new QVBoxLayout(&sidebar);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     // A floor in the layout rather than a fixed minimum: where a page needs
@@ -152,7 +158,6 @@ QWidget* MainWindow::baueSeitenleiste()
     }
     col->addWidget(m_seitenleisten, 1);
     col->addWidget(baueVersionsZeile());
-    return sidebar;
 }
 
 QWidget* MainWindow::baueVersionsZeile()
@@ -188,13 +193,12 @@ QWidget* MainWindow::baueVersionsZeile()
     return zeile;
 }
 
-QWidget* MainWindow::baueDetail()
+void MainWindow::baueDetail(QWidget& detail)
 {
-    auto* detail = new QWidget;
-    auto* col = new QVBoxLayout(detail);
+    auto* col = new QVBoxLayout(&detail);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* leiste = new QToolBar(tr("Werkzeuge"), detail);
+    auto* leiste = new QToolBar(tr("Werkzeuge"), &detail);
     leiste->setMovable(false);
     leiste->setIconSize(QSize(18, 18));
     auto* platz = new QWidget(leiste);
@@ -214,7 +218,6 @@ QWidget* MainWindow::baueDetail()
     connect(m_einstellungen, &QAction::triggered, this, &MainWindow::einstellungenGewuenscht);
     col->addWidget(leiste);
     col->addWidget(m_detail, 1);
-    return detail;
 }
 
 void MainWindow::toolbarPruefen()

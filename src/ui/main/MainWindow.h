@@ -151,9 +151,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* baueSeitenleiste();
+    void baueSeitenleiste(QWidget& sidebar);
     QWidget* baueVersionsZeile();
-    QWidget* baueDetail();
+    void baueDetail(QWidget& detail);
     AreaController& bereich(SidebarMode area) const { return *m_bereiche[std::size_t(area)]; }
     void followStoredArea();
     void zeigeDetail();
