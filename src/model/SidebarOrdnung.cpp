@@ -85,6 +85,9 @@ std::vector<const Session*> displayedSessions(const std::vector<const Session*>&
     for (const Session* s : sessions)
         if (passt(*s, anfrage))
             out.push_back(s);
+    // No collation set up for nothing to order: an empty folder's start sorts nothing.
+    if (out.size() < 2)
+        return out;
     const QCollator order = textOrder();
     const SortOrder sort = sortOrderFromRaw(sortRaw).value_or(SortOrder::dateDesc);
     if (sort != SortOrder::title) {
@@ -167,6 +170,8 @@ QStringList alleGruppen(const std::vector<const Project*>& projects)
             gesehen.insert(p->gruppe);
             namen << p->gruppe;
         }
+    if (namen.size() < 2)
+        return namen;
     const QCollator order = textOrder();
     std::stable_sort(namen.begin(), namen.end(),
                      [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
@@ -207,6 +212,8 @@ void nachNamen(std::vector<const Person*>& personen, const QCollator& order)
 
 std::vector<TeamGruppe> teamGruppen(const std::vector<Team>& teams, const std::vector<Person>& personen)
 {
+    if (teams.empty() && personen.empty())
+        return {};
     const QCollator order = textOrder();
     auto sortiert = pointers(teams);
     std::stable_sort(sortiert.begin(), sortiert.end(),

@@ -20,6 +20,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -235,6 +236,30 @@ TEST_F(MainWindowStartTest, TheWindowIsBuiltWithoutMeasuringItsTexts)
     const QWidget* seitenleiste = window->findChild<QSplitter*>(QStringLiteral("hauptTeiler"))->widget(0);
     EXPECT_EQ(seitenleiste->width(), 340) << "the sidebar keeps its first width";
     EXPECT_GE(version->height(), version->sizeHint().height());
+}
+
+// The first picture opens no list: none of the window's combo boxes builds
+// its popup list before it is opened (the record bar's device lists among them).
+TEST_F(MainWindowStartTest, TheFirstWindowBuildsNoPopupListBeforeItIsOpened)
+{
+    stores(Store::Laden::spaeter);
+    fenster(QString());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto listen = [this] {
+        QStringList gebaut;
+        for (const QComboBox* box : window->findChildren<QComboBox*>())
+            for (const QObject* kind : box->children())
+                if (qstrcmp(kind->metaObject()->className(), "QComboBoxPrivateContainer") == 0)
+                    gebaut << box->accessibleName();
+        return gebaut.join(u' ').toStdString();
+    };
+    EXPECT_EQ(listen(), "");
+    auto* mikrofon = window->findChild<QComboBox*>();
+    ASSERT_NE(mikrofon, nullptr);
+    mikrofon->showPopup();
+    EXPECT_EQ(listen(), mikrofon->accessibleName().toStdString()) << "opened, the list is built";
+    mikrofon->hidePopup();
 }
 
 // Meetings read before their projects are not sorted under "Ohne Projekt"

@@ -221,6 +221,28 @@ TEST(AreaSwitcher, KeyboardReachesEveryButtonAndFocusIsDrawn)
     EXPECT_NE(mitFokus, ohneFokus);
 }
 
+// The switcher's row is shared equally and a label fits itself into its
+// share, so no button asks for its label's width: a long label (a translation)
+// neither widens the button's hint nor its share of the row.
+TEST(AreaSwitcher, AButtonAsksForNoRoomForItsLabel)
+{
+    QWidget zeile;
+    auto* layout = new QHBoxLayout(&zeile);
+    auto* kurz = new AreaButton(SidebarMode::aufgaben, u"Tasks"_s, u"checklist"_s);
+    auto* lang = new AreaButton(SidebarMode::planung, u"Kapazitäts- und Ressourcenplanung"_s, u"calendar"_s);
+    layout->addWidget(kurz);
+    layout->addWidget(lang);
+    for (const bool gewaehlt : {false, true}) {
+        lang->setChecked(gewaehlt);
+        EXPECT_EQ(lang->sizeHint(), kurz->sizeHint()) << "gewählt " << gewaehlt;
+        EXPECT_EQ(lang->minimumSizeHint(), kurz->minimumSizeHint());
+    }
+    zeile.resize(180, 60);
+    zeile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zeile));
+    EXPECT_EQ(lang->width(), kurz->width());
+}
+
 TEST(MessageBar, ShowsTheCoresTextAndCloses)
 {
     MessageBar bar;

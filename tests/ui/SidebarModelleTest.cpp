@@ -718,6 +718,28 @@ TEST_F(SidebarModelleTest, ProjectsListGroupsCountsMeetingsAndMovesOneRowOnARegr
     EXPECT_EQ(resets.count(), 0);
 }
 
+// A project moved into a group puts the group where the language sorts it,
+// capitals and umlauts as a reader expects them, "Ohne Gruppe" last.
+TEST_F(SidebarModelleTest, ProjectGroupsJoinTheListInTheLanguagesOrder)
+{
+    std::vector<Project> angelegt;
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5"})
+        angelegt.push_back(projects->create(QString::fromUtf8(name)));
+    ProjekteModell modell(*projects, *sessions, *personen);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QStringList gruppen{QStringLiteral("Zoo"), QStringLiteral("bau"), QStringLiteral("Äpfel"),
+                              QStringLiteral("Apfel")};
+    for (int i = 0; i < gruppen.size(); ++i) {
+        Project p = *projects->project(angelegt[i].id);
+        p.gruppe = gruppen[i];
+        projects->update(p);
+    }
+    QStringList reihe;
+    for (const QString& zeile : gezeigt(modell))
+        reihe << zeile.section(u':', 0, 0);
+    EXPECT_EQ(reihe, (QStringList{"pg-Apfel", "pg-Äpfel", "pg-bau", "pg-Zoo", "pg-ohne"}));
+}
+
 TEST_F(SidebarModelleTest, PeopleListShowsTeamsAndRowDetails)
 {
     const Team team = personen->addTeam(QStringLiteral("Bau"));

@@ -82,9 +82,27 @@ void EmptyState::resizeEvent(QResizeEvent* event)
     fitTitle();
 }
 
+int EmptyState::widestWord() const
+{
+    const QFont& font = m_title->font();
+    if (m_widestWord.text != m_titleText || m_widestWord.font != font) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& word : m_titleText.split(u' '))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        m_widestWord = {m_titleText, font, widest};
+    }
+    return m_widestWord.width;
+}
+
 void EmptyState::fitTitle()
 {
     const int room = contentsRect().marginsRemoved(layout()->contentsMargins()).width();
+    // The common case: every word fits, and the title shows as it is.
+    if (widestWord() <= room) {
+        m_title->setText(m_titleText);
+        return;
+    }
     const QFontMetrics metrics(m_title->font());
     QStringList words = m_titleText.split(u' ');
     for (QString& word : words) {

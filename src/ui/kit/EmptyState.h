@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 class QLabel;
@@ -33,6 +34,9 @@ protected:
 private:
     // Shows the title wrapped; a word wider than the room may break inside.
     void fitTitle();
+    // The advance of the title's widest word, measured once per title and font:
+    // the title is fitted again at every resize and every new content.
+    int widestWord() const;
     // The height of the form with its icon at `breite`.
     int volleHoehe(int breite) const;
     void knappSetzen(bool knapp);
@@ -42,6 +46,12 @@ private:
     QLabel* m_description;
     QString m_symbol;
     QString m_titleText;
+    struct WidestWord {
+        QString text;
+        QFont font;
+        int width = 0;
+    };
+    mutable WidestWord m_widestWord;
     QSize m_raum;
     bool m_knapp = false;
 };

@@ -52,13 +52,14 @@ QColor AreaButton::contentColour() const
     return Kit::colour(underMouse() ? Kit::Role::primary : Kit::Role::secondary, palette());
 }
 
+// The row gives every button an equal share and the label fits itself into it
+// (see paintEvent), so the hint asks for no width of the label's: measuring
+// the label here only cost a text layout per button and question.
 QSize AreaButton::sizeHint() const
 {
     QFont bold = labelFont();
     bold.setWeight(QFont::DemiBold);
-    const QFontMetrics metrics(bold);
-    const int width = std::max(iconSide, metrics.horizontalAdvance(text())) + 12;
-    return {width, verticalMargin + iconSide + lineGap + metrics.height() + verticalMargin};
+    return {iconSide + 12, verticalMargin + iconSide + lineGap + QFontMetrics(bold).height() + verticalMargin};
 }
 
 QSize AreaButton::minimumSizeHint() const

@@ -59,7 +59,6 @@ ProjekteModell::ProjekteModell(ProjectStore& projects, SessionStore& sessions, P
     , m_projects(projects)
     , m_sessions(sessions)
     , m_personen(personen)
-    , m_order(SidebarOrdnung::textOrder())
 {
     m_ablauf.setSingleShot(true);
     connect(&m_ablauf, &QTimer::timeout, this, &ProjekteModell::alleZeilenGeaendert);
@@ -152,7 +151,10 @@ bool ProjekteModell::gruppeVor(const QString& a, const QString& b) const
         return false;
     if (b == SidebarOrdnung::ohneGruppe)
         return true;
-    return m_order.compare(gruppe(a)->name, gruppe(b)->name) < 0;
+    // The collation is set up when groups are first sorted, as the meetings' list does.
+    if (!m_order)
+        m_order = SidebarOrdnung::textOrder();
+    return m_order->compare(gruppe(a)->name, gruppe(b)->name) < 0;
 }
 
 void ProjekteModell::ohneGruppeBenennen()

@@ -50,7 +50,7 @@ private:
     ProjectStore& m_projects;
     SessionStore& m_sessions;
     PersonStore& m_personen;
-    QCollator m_order;
+    mutable std::optional<QCollator> m_order;
     QHash<QString, int> m_meetings;          // meetings per project id
     QHash<QString, QString> m_projektVon;    // meeting id -> its project id
     mutable QHash<QString, GemerktesLicht> m_ampeln; // light per project, computed on first draw

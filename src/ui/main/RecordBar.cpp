@@ -6,6 +6,7 @@
 #include "stores/SessionStore.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SchmaleAuswahl.h"
 #include "ui/kit/SymbolBild.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/UmbruchText.h"
@@ -136,9 +137,9 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     , m_pause(new QPushButton(this))
     , m_pegel(new MeterBars(controller.meter(), this))
     , m_hinweis(new UmbruchText(this))
-    , m_mikrofon(new QComboBox(this))
+    , m_mikrofon(new SchmaleAuswahl(this))
     , m_warnung(new UmbruchText(this))
-    , m_engine(new QComboBox(this))
+    , m_engine(new SchmaleAuswahl(this))
 {
     setObjectName(QStringLiteral("RecordBar"));
     // The rounded card is painted here; the one-pixel frame keeps the contents off its border.
@@ -184,8 +185,6 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     };
     m_mikrofon->setAccessibleName(tr("Mikrofon"));
     m_engine->setAccessibleName(tr("Transkription"));
-    m_mikrofon->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_engine->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_warnung->setText(tr("Virtuelles Gerät: nimmt nur App-Ton auf — deine eigene Stimme fehlt im Transkript! "
                           "Wähle dein echtes Mikrofon; der Ton der Gegenseite (z. B. Teams) wird automatisch über "
                           "die System-Audio-Spur mitgeschnitten."));
