@@ -72,6 +72,20 @@ public:
         return werte;
     }
 
+    // Whether the program takes the symbol from a library.
+    bool bindet(const std::string& symbol) const
+    {
+        const auto tabelle = abschnitt(".dynsym");
+        if (!tabelle || tabelle->sh_link >= abschnitte.size())
+            return false;
+        const auto* text = reinterpret_cast<const char*>(daten + abschnitte[tabelle->sh_link].sh_offset);
+        const auto* sym = reinterpret_cast<const Elf64_Sym*>(daten + tabelle->sh_offset);
+        for (std::size_t i = 0; i < tabelle->sh_size / sizeof(Elf64_Sym); ++i)
+            if (sym[i].st_shndx == SHN_UNDEF && symbol == text + sym[i].st_name)
+                return true;
+        return false;
+    }
+
 private:
     QFile datei;
     const uchar* daten = nullptr;
@@ -100,6 +114,16 @@ TEST(ProgrammAbbildTest, StaticInitialisersLieTogetherOnFewPages)
         EXPECT_TRUE(initialisierer[i] >= beisammen->sh_addr
                     && initialisierer[i] < beisammen->sh_addr + beisammen->sh_size)
             << "initialiser " << i << " at 0x" << std::hex << initialisierer[i];
+}
+
+// The standard streams are made when a self-test mode first writes, not
+// before main() at every start of the program.
+TEST(ProgrammAbbildTest, StandardStreamsAreNotMadeAtEachStart)
+{
+    const ProgrammAbbild programm(test::programPath());
+    ASSERT_TRUE(programm.gelesen());
+    ASSERT_TRUE(programm.bindet("_ZN11QMetaObject8activateEP7QObjectPKS_iPPv")) << "the program's imports are not read";
+    EXPECT_FALSE(programm.bindet("_ZNSt8ios_base4InitC1Ev"));
 }
 
 } // namespace
