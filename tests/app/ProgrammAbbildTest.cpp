@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -72,6 +73,21 @@ public:
         return werte;
     }
 
+    // The libraries the program names, in the dynamic linker's search order.
+    std::vector<std::string> bibliotheken() const
+    {
+        std::vector<std::string> namen;
+        const auto dynamisch = abschnitt(".dynamic");
+        if (!dynamisch || dynamisch->sh_link >= abschnitte.size())
+            return namen;
+        const auto* text = reinterpret_cast<const char*>(daten + abschnitte[dynamisch->sh_link].sh_offset);
+        const auto* eintrag = reinterpret_cast<const Elf64_Dyn*>(daten + dynamisch->sh_offset);
+        for (std::size_t i = 0; i < dynamisch->sh_size / sizeof(Elf64_Dyn) && eintrag[i].d_tag != DT_NULL; ++i)
+            if (eintrag[i].d_tag == DT_NEEDED)
+                namen.emplace_back(text + eintrag[i].d_un.d_val);
+        return namen;
+    }
+
     // Whether the program takes the symbol from a library.
     bool bindet(const std::string& symbol) const
     {
@@ -124,6 +140,33 @@ TEST(ProgrammAbbildTest, StandardStreamsAreNotMadeAtEachStart)
     ASSERT_TRUE(programm.gelesen());
     ASSERT_TRUE(programm.bindet("_ZN11QMetaObject8activateEP7QObjectPKS_iPPv")) << "the program's imports are not read";
     EXPECT_FALSE(programm.bindet("_ZNSt8ios_base4InitC1Ev"));
+}
+
+// Each library the start binds symbols from comes before those it rarely
+// needs: Qt, then the C++ and C runtimes, whose symbols every library's
+// relocations look up, and only then xcb, simdjson, ICU, D-Bus and QCoro.
+TEST(ProgrammAbbildTest, RuntimesComeBeforeTheSeldomAskedLibraries)
+{
+    const ProgrammAbbild programm(test::programPath());
+    ASSERT_TRUE(programm.gelesen());
+    const std::vector<std::string> reihe = programm.bibliotheken();
+    const auto stelle = [&](const std::string& anfang) {
+        for (std::size_t i = 0; i < reihe.size(); ++i)
+            if (reihe[i].starts_with(anfang))
+                return int(i);
+        return -1;
+    };
+    std::string liste;
+    for (const std::string& name : reihe)
+        liste += name + ' ';
+    const int laufzeit = std::max(stelle("libstdc++.so"), stelle("libc.so"));
+    ASSERT_GE(stelle("libstdc++.so"), 0) << liste;
+    ASSERT_GE(stelle("libc.so"), 0) << liste;
+    EXPECT_LT(stelle("libQt6Core.so"), laufzeit) << liste;
+    for (const char* selten : {"libxcb.so", "libsimdjson.so", "libicuuc.so", "libQt6DBus.so", "libQCoro6Core.so"}) {
+        if (const int i = stelle(selten); i >= 0)
+            EXPECT_GT(i, laufzeit) << selten << ": " << liste;
+    }
 }
 
 } // namespace
