@@ -19,6 +19,10 @@ endif()
 # named Qt Concurrent, which it uses as headers only).
 add_link_options(LINKER:--as-needed)
 
+# The static initialisers all run before main(); kept together in their own
+# section they share a few pages instead of faulting in one page of code each.
+add_link_options(LINKER:-z,keep-text-section-prefix)
+
 # Unity batches pay most where many files parse the same heavy headers.
 option(KONTORIX_UNITY "Compile in unity batches" ON)
 set(KONTORIX_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <ostream>
 
 namespace kx::DeadlineDiagnostic {
@@ -57,7 +56,7 @@ QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
 
 QCoro::Task<> runAndExit(QStringList args)
 {
-    const int code = co_await lauf(std::cout, args.value(0));
+    const int code = co_await lauf(SelbsttestBericht::standardAusgabe(), args.value(0));
     LiveLLMLauf::beenden(code);
 }
 

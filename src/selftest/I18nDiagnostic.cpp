@@ -1,6 +1,7 @@
 #include "selftest/I18nDiagnostic.h"
 
 #include "selftest/QuellText.h"
+#include "selftest/SelbsttestBericht.h"
 #include "selftest/WoertlicheTexte.h"
 
 #include "base/SafePath.h"
@@ -14,8 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace kx::I18nDiagnostic {
@@ -289,8 +290,8 @@ int run(std::ostream& out, const QStringList& args)
 
 void runAndExit(const QStringList& args)
 {
-    const int code = run(std::cout, args);
-    std::cout.flush();
+    const int code = run(SelbsttestBericht::standardAusgabe(), args);
+    SelbsttestBericht::standardAusgabe().flush();
     std::exit(code);
 }
 

@@ -2,10 +2,11 @@
 
 #include "ai/AIError.h"
 #include "ai/LLMNetz.h"
+#include "selftest/SelbsttestBericht.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 
 namespace kx::LiveLLMLauf {
 
@@ -36,7 +37,7 @@ QString klartext(std::exception_ptr fehler)
 
 void beenden(int code)
 {
-    std::cout.flush();
+    SelbsttestBericht::standardAusgabe().flush();
     std::fflush(stdout);
     LLMNetz::herunterfahren();
     std::exit(code);
@@ -44,7 +45,7 @@ void beenden(int code)
 
 QCoro::Task<> runAndExit(Body body)
 {
-    const int code = co_await body(std::cout);
+    const int code = co_await body(SelbsttestBericht::standardAusgabe());
     beenden(code);
 }
 

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 
 namespace kx::MicDiagnostic {
@@ -20,7 +19,7 @@ namespace {
 
 void zeile(const QString& text)
 {
-    SelbsttestBericht(QStringLiteral("mictest"), std::cout).zeile(text);
+    SelbsttestBericht(QStringLiteral("mictest"), SelbsttestBericht::standardAusgabe()).zeile(text);
 }
 
 QString wahr(bool b)

@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <ostream>
 
 namespace kx::ProtokollDiagnostic {
@@ -237,13 +236,13 @@ QCoro::Task<> runAndExit(QStringList args, Protokollierer protokollierer)
     const QString pfad = ausgabePfad(args);
     int code = 0;
     if (modus == u"raci")
-        code = raci(std::cout, pfad);
+        code = raci(SelbsttestBericht::standardAusgabe(), pfad);
     else if (modus == u"governance")
-        code = governance(std::cout, pfad);
+        code = governance(SelbsttestBericht::standardAusgabe(), pfad);
     else if (modus == u"sample")
-        code = sample(std::cout, pfad);
+        code = sample(SelbsttestBericht::standardAusgabe(), pfad);
     else
-        code = co_await meeting(std::cout, modus, pfad, std::move(protokollierer));
+        code = co_await meeting(SelbsttestBericht::standardAusgabe(), modus, pfad, std::move(protokollierer));
     LiveLLMLauf::beenden(code);
 }
 

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <ostream>
 #include <utility>
+
+#include <ext/stdio_sync_filebuf.h>
 
 namespace kx {
 
@@ -16,6 +17,15 @@ QString truthText(bool value)
 }
 
 } // namespace
+
+std::ostream& SelbsttestBericht::standardAusgabe()
+{
+    // The buffer std::cout writes through by default: straight into stdout,
+    // in order with what printf writes there.
+    static __gnu_cxx::stdio_sync_filebuf<char> puffer(stdout);
+    static std::ostream strom(&puffer);
+    return strom;
+}
 
 SelbsttestBericht::SelbsttestBericht(QString name, std::ostream& out)
     : m_name(std::move(name))
@@ -97,8 +107,9 @@ int SelbsttestBericht::ergebnis()
 
 void SelbsttestBericht::runAndExit(const Body& body)
 {
-    const int code = body(std::cout);
-    std::cout.flush();
+    std::ostream& out = standardAusgabe();
+    const int code = body(out);
+    out.flush();
     std::fflush(stdout);
     std::exit(code);
 }

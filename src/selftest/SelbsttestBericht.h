@@ -53,6 +53,10 @@ public:
     const QStringList& fehler() const { return m_fehler; }
     int fehlgeschlagen() const { return m_gezaehlt; }
 
+    // Standard output as a stream, made on first use (std::cout, through
+    // <iostream>, would make every standard stream before main() at each start).
+    static std::ostream& standardAusgabe();
+
     using Body = std::function<int(std::ostream&)>;
     // Runs the body against standard output, flushes and ends the process with its exit code.
     [[noreturn]] static void runAndExit(const Body& body);

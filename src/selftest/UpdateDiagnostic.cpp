@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <ostream>
 
@@ -387,7 +386,7 @@ QCoro::Task<int> live(std::ostream& out, Updater::Quelle quelle)
 
 QCoro::Task<> liveAndExit(QStringList)
 {
-    const int code = co_await live(std::cout);
+    const int code = co_await live(SelbsttestBericht::standardAusgabe());
     std::fflush(stdout);
     std::exit(code);
 }
