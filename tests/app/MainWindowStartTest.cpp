@@ -8,6 +8,7 @@
 #include "sync/ServerClient.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/EmptyState.h"
+#include "ui/kit/KitStil.h"
 #include "ui/main/BannerStapel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MeetingsModell.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -260,6 +262,50 @@ TEST_F(MainWindowStartTest, TheFirstWindowBuildsNoPopupListBeforeItIsOpened)
     mikrofon->showPopup();
     EXPECT_EQ(listen(), mikrofon->accessibleName().toStdString()) << "opened, the list is built";
     mikrofon->hidePopup();
+}
+
+// The focusable widgets of a window in Tab order, from its first.
+QStringList tabFolge(QWidget& fenster)
+{
+    QStringList folge;
+    for (QWidget* w = fenster.nextInFocusChain(); w != &fenster; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            folge << QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
+    return folge;
+}
+
+// What the window's notes show as text.
+std::string titel(QWidget& fenster)
+{
+    QStringList alle;
+    for (const EmptyState* leer : fenster.findChildren<EmptyState*>())
+        for (const QLabel* label : leer->findChildren<QLabel*>())
+            alle << label->text();
+    return alle.join(u'|').toStdString();
+}
+
+// A window built while the font configuration is read makes its search field
+// (a line edit lays out its text as it is made) and fits its notes' titles
+// to their room only as that ends, before it is shown; the field keeps its
+// place in the Tab order, and the window ends as one built at once.
+TEST_F(MainWindowStartTest, WhatNeedsAFontIsMadeAsTheFontsAreThere)
+{
+    stores(Store::Laden::spaeter);
+    fenster(QString());
+    const QStringList folge = tabFolge(*window);
+    const std::string titelSofort = titel(*window);
+    ASSERT_TRUE(folge.contains(QStringLiteral("QLineEdit:"))) << folge.join(u' ').toStdString();
+    ASSERT_NE(titelSofort.find("Aufnahme"), std::string::npos) << titelSofort;
+
+    window.reset();
+    {
+        const KitStil::Aufschub ohneSchrift;
+        fenster(QString());
+        EXPECT_TRUE(window->findChildren<QLineEdit*>().isEmpty()) << "a line edit made while the fonts are read";
+        EXPECT_NE(titel(*window), titelSofort) << "a note's title fitted while the fonts are read";
+    }
+    EXPECT_EQ(tabFolge(*window).join(u' ').toStdString(), folge.join(u' ').toStdString());
+    EXPECT_EQ(titel(*window), titelSofort);
 }
 
 // Meetings read before their projects are not sorted under "Ohne Projekt"

@@ -1,6 +1,7 @@
 #include "ui/kit/EmptyState.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/KitStil.h"
 #include "ui/kit/SymbolBild.h"
 #include "ui/kit/UmbruchText.h"
 
@@ -96,6 +97,12 @@ int EmptyState::widestWord() const
 }
 
 void EmptyState::fitTitle()
+{
+    // A window built while the font configuration is read measures its titles as it is shown.
+    KitStil::mitSchrift(this, [this] { fitTitleNow(); });
+}
+
+void EmptyState::fitTitleNow()
 {
     const int room = contentsRect().marginsRemoved(layout()->contentsMargins()).width();
     // The common case: every word fits, and the title shows as it is.

@@ -34,6 +34,7 @@ protected:
 private:
     // Shows the title wrapped; a word wider than the room may break inside.
     void fitTitle();
+    void fitTitleNow();
     // The advance of the title's widest word, measured once per title and font:
     // the title is fitted again at every resize and every new content.
     int widestWord() const;

@@ -299,6 +299,17 @@ QList<QPointer<QLabel>>& vorgemerkt()
     return labels;
 }
 
+struct Schritt {
+    QPointer<const QObject> ziel;
+    std::function<void()> tun;
+};
+
+QList<Schritt>& aufgeschobeneSchritte()
+{
+    static QList<Schritt> schritte;
+    return schritte;
+}
+
 } // namespace
 
 void KitStil::raumGebenOderVormerken(QLabel* label)
@@ -307,6 +318,14 @@ void KitStil::raumGebenOderVormerken(QLabel* label)
         vorgemerkt().append(label);
     else
         raumGeben(label);
+}
+
+void KitStil::mitSchrift(const QObject* ziel, std::function<void()> schritt)
+{
+    if (aufschuebe > 0)
+        aufgeschobeneSchritte().append({ziel, std::move(schritt)});
+    else
+        schritt();
 }
 
 KitStil::Aufschub::Aufschub()
@@ -318,6 +337,9 @@ KitStil::Aufschub::~Aufschub()
 {
     if (--aufschuebe > 0)
         return;
+    for (const Schritt& schritt : std::exchange(aufgeschobeneSchritte(), {}))
+        if (schritt.ziel)
+            schritt.tun();
     // A label may have gone, or been hidden from its layout, since.
     for (const QPointer<QLabel>& label : std::exchange(vorgemerkt(), {}))
         if (label && !ungemessen(label))

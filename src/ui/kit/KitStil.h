@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+#include <functional>
+
 class QLabel;
 
 namespace kx {
@@ -46,6 +48,10 @@ public:
         Aufschub(const Aufschub&) = delete;
         Aufschub& operator=(const Aufschub&) = delete;
     };
+    // Does `schritt`, which needs a font, now; while an Aufschub lives, as
+    // the last one ends (before the labels get their room), if `ziel` is
+    // still there.
+    static void mitSchrift(const QObject* ziel, std::function<void()> schritt);
 
     // Where a popup of `groesse` opened by a field at `feld` (global
     // coordinates) goes: below the field, else above it, always within `bild`.

@@ -14,6 +14,7 @@
 #include "sync/SyncEngine.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KitStil.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/main/DetailStapel.h"
@@ -50,7 +51,8 @@ QWidget* eingerueckt(QWidget* inhalt)
     auto* rahmen = new QWidget;
     auto* zeile = new QHBoxLayout(rahmen);
     zeile->setContentsMargins(Kit::space::medium, 0, Kit::space::medium, 0);
-    zeile->addWidget(inhalt);
+    if (inhalt)
+        zeile->addWidget(inhalt);
     return rahmen;
 }
 
@@ -90,10 +92,9 @@ QWidget* TranskripteController::baueSeitenleiste()
     connect(m_sortKnopf->menu(), &QMenu::aboutToShow, this, &TranskripteController::sortMenu);
     sortMenu();
 
-    m_suche = new QLineEdit;
-    m_suche->setPlaceholderText(MainWindow::tr("Titel, Notiz oder Transkript suchen"));
-    m_suche->setClearButtonEnabled(true);
-    m_suche->addAction(symbolIcon(QStringLiteral("magnifyingglass")), QLineEdit::LeadingPosition);
+    // A line edit lays out its text as it is made.
+    QWidget* suchZeile = eingerueckt(nullptr);
+    KitStil::mitSchrift(this, [this, suchZeile] { sucheBauen(suchZeile); });
     m_recordBar = new RecordBar(m_u.controller, m_u.store, m_u.defaults);
 
     m_liste = new SidebarListe;
@@ -106,6 +107,25 @@ QWidget* TranskripteController::baueSeitenleiste()
     m_laden->setObjectName(QStringLiteral("meetingsLaden"));
     m_stapel = listeMitLeer(m_liste, m_leer, m_laden);
 
+    connect(m_liste, &SidebarListe::gewaehlt, this, [this](const QString& id) { waehle(id); });
+    connect(m_liste, &SidebarListe::menuGewuenscht, this,
+            [this](const QString& id, const QPoint& at) { menu(id)->popup(at); });
+    connect(m_liste, &SidebarListe::loeschenGewuenscht, this, &TranskripteController::loeschen);
+    return SidebarBau::seite(kopfZeile(spaltenTitel(MainWindow::tr("Transkripte"), &m_fenster), {m_sortKnopf}),
+                             {suchZeile, eingerueckt(m_recordBar), m_stapel});
+}
+
+void TranskripteController::sucheBauen(QWidget* zeile)
+{
+    m_suche = new QLineEdit;
+    m_suche->setPlaceholderText(MainWindow::tr("Titel, Notiz oder Transkript suchen"));
+    m_suche->setClearButtonEnabled(true);
+    m_suche->addAction(symbolIcon(QStringLiteral("magnifyingglass")), QLineEdit::LeadingPosition);
+    zeile->layout()->addWidget(m_suche);
+    // Made after the rest of the window where that was built while the fonts
+    // were read: in its place in the Tab order all the same.
+    if (m_suche->window() == m_sortKnopf->window())
+        QWidget::setTabOrder(m_sortKnopf, m_suche);
     connect(m_suche, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_modell->setSuche(text);
         m_liste->offenAnwenden();
@@ -113,12 +133,6 @@ QWidget* TranskripteController::baueSeitenleiste()
             m_liste->waehle(*m_auswahl);
         zeigeLeer();
     });
-    connect(m_liste, &SidebarListe::gewaehlt, this, [this](const QString& id) { waehle(id); });
-    connect(m_liste, &SidebarListe::menuGewuenscht, this,
-            [this](const QString& id, const QPoint& at) { menu(id)->popup(at); });
-    connect(m_liste, &SidebarListe::loeschenGewuenscht, this, &TranskripteController::loeschen);
-    return SidebarBau::seite(kopfZeile(spaltenTitel(MainWindow::tr("Transkripte"), &m_fenster), {m_sortKnopf}),
-                             {eingerueckt(m_suche), eingerueckt(m_recordBar), m_stapel});
 }
 
 void TranskripteController::sortMenu()
@@ -189,7 +203,7 @@ void TranskripteController::zeigeLeer()
                            MainWindow::tr("Starte deine erste Aufnahme – sie wird transkribiert und kann per KI zu "
                               "einem Protokoll ausgewertet werden."));
         seiteZeigen(m_stapel, m_leer);
-    } else if (!m_suche->text().isEmpty() && m_modell->anzahlZeilen() == 0) {
+    } else if (m_suche && !m_suche->text().isEmpty() && m_modell->anzahlZeilen() == 0) {
         m_leer->setContent(QStringLiteral("magnifyingglass"), MainWindow::tr("Keine Ergebnisse für „%1“").arg(isoliert(m_suche->text())),
                            MainWindow::tr("Prüfe die Schreibweise oder suche nach etwas anderem."));
         seiteZeigen(m_stapel, m_leer);

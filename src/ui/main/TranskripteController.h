@@ -60,6 +60,8 @@ protected:
 private:
     QWidget* seite(const QString& id);
     void sortMenu();
+    // The search field, in its row `zeile`.
+    void sucheBauen(QWidget* zeile);
 
     MainWindowUmgebung& m_u;
     DetailStapel& m_detail;
