@@ -146,6 +146,10 @@ MainWindow& KontorixApp::openMainWindow(const std::function<void()>& vorDerErste
             [](const QUrl& adresse, const FehlerZeile::Melder& melden) { Dateimanager::oeffnen(adresse, melden); });
     if (vorDerErstenSchrift)
         vorDerErstenSchrift();
+    // Files read by now fill the window before it is laid out: a list's
+    // loading note is not laid out only to be replaced before the first paint.
+    for (Store* s : std::initializer_list<Store*>{&projects(), &store(), &personen()})
+        s->fertigeLesungUebernehmen();
     // The labels get their room before the window is laid out.
     ohneSchrift.reset();
     window.show();

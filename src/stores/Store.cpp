@@ -75,10 +75,24 @@ void Store::ladenImHintergrund()
     auto* watcher = new QFutureWatcher<Uebernahme>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
-        m_liest = false;
-        uebernehmen(watcher->result());
+        lesungUebernehmen();
     });
     watcher->setFuture(m_lesen);
+}
+
+void Store::fertigeLesungUebernehmen()
+{
+    if (lesungFertig())
+        lesungUebernehmen();
+}
+
+void Store::lesungUebernehmen()
+{
+    // Taken over early, the read is not taken over again when its watcher reports.
+    if (!m_liest)
+        return;
+    m_liest = false;
+    uebernehmen(m_lesen.result());
 }
 
 std::function<Store::Uebernahme()> Store::gesichertLesen()

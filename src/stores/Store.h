@@ -56,6 +56,12 @@ public:
     // runs out, or a thread that cannot start, ends the load with a load
     // error that says so.
     void ladenImHintergrund();
+    // Takes over a background read that has already ended, now instead of
+    // when the event loop comes to it (before a window is shown, so that it
+    // is laid out once, with the records); nothing while the read goes on.
+    void fertigeLesungUebernehmen();
+    // A background read has ended and waits to be taken over.
+    bool lesungFertig() const { return m_liest && m_lesen.isFinished(); }
     // True until the file of a store made with Laden::spaeter is taken over.
     bool laedt() const { return m_file.loading(); }
 
@@ -147,6 +153,7 @@ private:
     std::function<Uebernahme()> gesichertLesen();
     Uebernahme speicherFehlt();
     void uebernehmen(const Uebernahme& uebernahme);
+    void lesungUebernehmen();
     void ablehnen(const QString& was, const QString& grund);
     void angenommen();
 

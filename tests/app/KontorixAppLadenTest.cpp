@@ -8,6 +8,7 @@
 #include "ui/main/BannerStapel.h"
 #include "ui/main/MainWindow.h"
 
+#include "support/SidebarFixtures.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 #include "support/Zeichnungen.h"
@@ -16,9 +17,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QThread>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +125,33 @@ TEST_F(KontorixAppLadenTest, ADamagedFileAmongThemReportsAsBeforeWhileTheOthersL
     ASSERT_TRUE(app.projects().aendern(projekt.id, [](Project& p) { p.name = QStringLiteral("Brücke Süd"); }));
     app.projects().flush();
     EXPECT_EQ(ProjectStore().project(projekt.id)->name, QStringLiteral("Brücke Süd"));
+}
+
+// Files read by the time the first window is shown fill it before it is laid
+// out: the meetings' loading note, which they would replace before the first
+// paint, is never laid out.
+TEST_F(KontorixAppLadenTest, FilesReadBeforeTheWindowShowsFillItBeforeItIsLaidOut)
+{
+    KontorixApp app(UserDefaults::shared(), Store::Laden::spaeter);
+    QSignalSpy alleGeladen(&app, &KontorixApp::geladen);
+    const std::vector<Store*> stores{&app.projects(), &app.store(), &app.personen()};
+    // No event is handled meanwhile: the reads end, their results wait.
+    const QDeadlineTimer frist(10000);
+    while (!std::ranges::all_of(stores, &Store::lesungFertig) && !frist.hasExpired())
+        QThread::msleep(1);
+    ASSERT_TRUE(std::ranges::all_of(stores, &Store::lesungFertig));
+
+    MainWindow& fenster = app.openMainWindow();
+    EXPECT_FALSE(app.laedt()) << "taken over before the window was shown";
+    EXPECT_EQ(alleGeladen.count(), 1);
+    EmptyState* leer = sidebarHinweis(fenster, QStringLiteral("meetingsLeer"));
+    EXPECT_TRUE(leer->isVisibleTo(&fenster));
+    EXPECT_EQ(leer->title(), QStringLiteral("Noch keine Transkripte"));
+    EXPECT_EQ(fenster.findChild<QScrollArea*>(QStringLiteral("meetingsLadenFlaeche"))->widget(), nullptr)
+        << "the loading note was never laid out";
+
+    // The watchers' later reports take nothing over again.
+    EXPECT_TRUE(bleibt([&] { return alleGeladen.count() == 1; }, 200));
 }
 
 // The tray and the sleep notice wait for the desktop's answers: the first

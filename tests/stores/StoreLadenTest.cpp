@@ -9,12 +9,16 @@
 #include "support/Gelesen.h"
 #include "support/HeapKarte.h"
 #include "support/TestEnvironment.h"
+#include "support/Warten.h"
 #include "TestOrte.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
@@ -170,6 +174,40 @@ TEST_F(StoreLadenTest, NothingIsWrittenBeforeTheReadAndWhatWasMadeMeanwhileStays
     EXPECT_EQ(ProjectStore().projects(), projekte.projects());
     EXPECT_EQ(SessionStore().sessions(), sitzungen.sessions());
     EXPECT_EQ(PersonStore().datei(), personen.datei());
+}
+
+// The start takes over what was read by the time the window is shown, before
+// the event loop runs; the watcher that reports the same read later takes nothing again.
+TEST_F(StoreLadenTest, AReadThatHasEndedIsTakenOverAtOnceAndOnlyOnce)
+{
+    dateienAnlegen();
+    ProjectStore projekte(Store::Laden::spaeter);
+    QSignalSpy spy(&projekte, &Store::geladen);
+    projekte.fertigeLesungUebernehmen();
+    EXPECT_TRUE(projekte.laedt()) << "no read started: nothing to take over";
+
+    projekte.ladenImHintergrund();
+    // No event is handled meanwhile: only the early take-over can fill the store.
+    const QDeadlineTimer frist(10000);
+    while (!projekte.lesungFertig() && !frist.hasExpired())
+        QThread::msleep(1);
+    ASSERT_TRUE(projekte.lesungFertig());
+    EXPECT_TRUE(projekte.laedt()) << "an ended read waits to be taken over";
+    projekte.fertigeLesungUebernehmen();
+    EXPECT_FALSE(projekte.laedt());
+    EXPECT_FALSE(projekte.lesungFertig());
+    EXPECT_EQ(spy.count(), 1);
+    ASSERT_EQ(projekte.projects().size(), 3u);
+
+    // A change made after the take-over is not overwritten by the same read again.
+    const Project neu = projekte.create(QStringLiteral("Brücke"));
+    projekte.fertigeLesungUebernehmen();
+    const QPointer<QFutureWatcherBase> watcher = projekte.findChild<QFutureWatcherBase*>();
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_TRUE(warteBis([&] { return watcher.isNull(); }, 10000)) << "the watcher reports and goes";
+    EXPECT_EQ(spy.count(), 1) << "the watcher's report takes nothing over again";
+    EXPECT_EQ(projekte.projects().size(), 4u);
+    EXPECT_NE(projekte.project(neu.id), nullptr);
 }
 
 TEST_F(StoreLadenTest, ADamagedFileLocksTheStoreAfterABackgroundReadAsAfterAnyRead)
