@@ -313,6 +313,16 @@ TEST(ZahlText, FixedFiguresFollowTheInterfaceLanguageNotLcNumeric)
     QLocale::setDefault(vorher);
 }
 
+// The application's font at the first pixel size whose accented capitals
+// stand above its ascent (mit) or do not (not mit).
+QFont schriftMitUeberstand(bool mit)
+{
+    QFont schrift = QApplication::font();
+    for (int pixel = 8; pixel < 40 && (KitStil::ueberstand(schrift) > 0) != mit; ++pixel)
+        schrift.setPixelSize(pixel);
+    return schrift;
+}
+
 // A label hidden where its layout does not measure it gets its room when it
 // is shown, as a shown one gets it at once; hidden in a stack, which
 // measures its hidden pages, keeping its room, or placed by hand, it gets
@@ -320,9 +330,7 @@ TEST(ZahlText, FixedFiguresFollowTheInterfaceLanguageNotLcNumeric)
 TEST(KitFonts, AHiddenLabelGetsTheRoomOfItsCapitalsWhenShown)
 {
     KitStil stil;
-    QFont schrift = QApplication::font();
-    for (int pixel = 8; pixel < 40 && KitStil::ueberstand(schrift) == 0; ++pixel)
-        schrift.setPixelSize(pixel);
+    const QFont schrift = schriftMitUeberstand(true);
     const int raum = KitStil::ueberstand(schrift);
     ASSERT_GT(raum, 0);
     QWidget fenster;
@@ -373,14 +381,10 @@ TEST(KitFonts, AHiddenLabelGetsTheRoomOfItsCapitalsWhenShown)
 TEST(KitFonts, LabelsOfAWindowBuiltHiddenGetTheirRoomAsTheBuildEnds)
 {
     KitStil stil;
-    QFont schrift = QApplication::font();
-    for (int pixel = 8; pixel < 40 && KitStil::ueberstand(schrift) == 0; ++pixel)
-        schrift.setPixelSize(pixel);
+    const QFont schrift = schriftMitUeberstand(true);
     const int raum = KitStil::ueberstand(schrift);
     ASSERT_GT(raum, 0);
-    QFont ohneUeberstand = QApplication::font();
-    for (int pixel = 8; pixel < 40 && KitStil::ueberstand(ohneUeberstand) > 0; ++pixel)
-        ohneUeberstand.setPixelSize(pixel);
+    QFont ohneUeberstand = schriftMitUeberstand(false);
     ASSERT_EQ(KitStil::ueberstand(ohneUeberstand), 0);
 
     QWidget fenster;
@@ -432,9 +436,7 @@ TEST(KitFonts, CapitalUmlautsKeepTheirDotsInALabelOfItsOwnHeight)
     // Half the labels take their font before the style sees them, half after,
     // starting from a font that needs no room.
     bool spaeter = false;
-    QFont ohneUeberstand = QApplication::font();
-    for (int pixel = 8; pixel < 40 && KitStil::ueberstand(ohneUeberstand) > 0; ++pixel)
-        ohneUeberstand.setPixelSize(pixel);
+    QFont ohneUeberstand = schriftMitUeberstand(false);
     ASSERT_EQ(KitStil::ueberstand(ohneUeberstand), 0);
     const auto tinte = [&](const QString& text, const QFont& font, bool eigeneHoehe) {
         QLabel label(text);

@@ -1,3 +1,4 @@
+#include "support/MitKitStil.h"
 #include "ui/kit/KitStil.h"
 
 #include <QApplication>
@@ -12,20 +13,12 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace kx {
 namespace {
-
-// The program's style for one test; the style before comes back after it.
-struct MitKitStil {
-    const QString vorher = QApplication::style()->name();
-    MitKitStil() { QApplication::setStyle(new KitStil); }
-    ~MitKitStil() { QApplication::setStyle(QStyleFactory::create(vorher)); }
-};
 
 QRect global(const QWidget* w)
 {
@@ -36,7 +29,7 @@ QRect global(const QWidget* w)
 // below the field where there is room, above it near the screen's bottom.
 TEST(KitPopups, TheCalendarOpensWithinTheScreenAboveAFieldNearItsBottom)
 {
-    MitKitStil stil;
+    test::MitKitStil stil;
     const QRect bild = QGuiApplication::primaryScreen()->availableGeometry();
     for (const bool unten : {false, true}) {
         SCOPED_TRACE(unten ? "Feld unten" : "Feld oben");
@@ -87,7 +80,7 @@ TEST(KitPopups, BelowElseAboveElseWithinTheArea)
 // drawn as a menu entry, is not cut in the middle.
 TEST(KitPopups, AComboBoxListShowsItsWidestEntryWhole)
 {
-    MitKitStil stil;
+    test::MitKitStil stil;
     QWidget fenster;
     auto* box = new QComboBox(&fenster);
     QPixmap symbol(16, 16);
@@ -115,7 +108,7 @@ TEST(KitPopups, AComboBoxListShowsItsWidestEntryWhole)
 // where the style alone cuts through the last letter at the field's edge.
 TEST(KitPopups, AClosedComboBoxEndsAChoiceWithoutRoomWithAnEllipsis)
 {
-    MitKitStil stil;
+    test::MitKitStil stil;
     QWidget fenster;
     auto* box = new QComboBox(&fenster);
     box->addItem(QStringLiteral("Brückenlager prüfen"));
@@ -149,7 +142,7 @@ TEST(KitPopups, AClosedComboBoxEndsAChoiceWithoutRoomWithAnEllipsis)
 // shows the focus frame, and loses it with the focus.
 TEST(KitStilFokus, AFlatButtonReachedWithTabShowsItsFocus)
 {
-    MitKitStil stil;
+    test::MitKitStil stil;
     QWidget fenster;
     auto* vorher = new QPushButton(QStringLiteral("Vorher"), &fenster);
     auto* flach = new QPushButton(QStringLiteral("Fenster anzeigen"), &fenster);

@@ -1,3 +1,4 @@
+#include "support/MitKitStil.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitStil.h"
 #include "ui/kit/SchmaleAuswahl.h"
@@ -6,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPixmap>
-#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -16,12 +16,6 @@
 
 namespace kx {
 namespace {
-
-struct MitKitStil {
-    const QString vorher = QApplication::style()->name();
-    MitKitStil() { QApplication::setStyle(new KitStil); }
-    ~MitKitStil() { QApplication::setStyle(QStyleFactory::create(vorher)); }
-};
 
 // The popup list QComboBox builds: a frame of its own class among the box's
 // children.
@@ -37,7 +31,7 @@ bool hatListe(const QComboBox& box)
 // asks, whatever it holds and however it is set.
 TEST(SchmaleAuswahl, AsksForTheRoomOfQtsBoxThatIgnoresItsEntries)
 {
-    MitKitStil stil;
+    test::MitKitStil stil;
     const struct {
         const char* name;
         std::function<void(QComboBox&)> einrichten;
@@ -87,7 +81,7 @@ TEST(SchmaleAuswahl, AsksForTheRoomOfQtsBoxThatIgnoresItsEntries)
 // entries as Qt's box opens them, the same list in the same place.
 TEST(SchmaleAuswahl, BuildsItsListOnlyWhenOpenedAndOpensItAsQtsBox)
 {
-    MitKitStil stil;
+    test::MitKitStil stil;
     const auto geoeffnet = [](QComboBox* box, QImage* bild, QRect* ort, bool* frueh) {
         QWidget fenster;
         box->setParent(&fenster);
