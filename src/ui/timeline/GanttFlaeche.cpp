@@ -265,8 +265,10 @@ void GanttFlaeche::focusInEvent(QFocusEvent* event)
     QAbstractScrollArea::focusInEvent(event);
     // Coming in with Tab, the ring starts on the first row in view that opens something.
     if (!aktuelleZeile() && event->reason() != Qt::MouseFocusReason)
-        if (const auto ziel = ersteImBlick())
+        if (const auto ziel = ersteImBlick()) {
             m_aktuell = m_z.items()[*ziel].id;
+            balkenZeigen(*ziel);
+        }
     viewport()->update();
 }
 
@@ -312,7 +314,20 @@ void GanttFlaeche::aktuellSetzen(std::size_t zeile)
 {
     m_aktuell = m_z.items()[zeile].id;
     zeilenMitte(zeile); // scrolls the row into view
+    balkenZeigen(zeile);
     viewport()->update();
+}
+
+void GanttFlaeche::balkenZeigen(std::size_t zeile)
+{
+    // A ring on a row whose bar and title lie beside the window shows nothing
+    // of the task: the chart follows the keyboard sideways too.
+    const ZeitleistenZeile& r = m_z.items()[zeile];
+    const double links = m_z.zeilenEinzug(r);
+    const double rechts = links + m_z.balkenBreite(r);
+    const int sicht = horizontalScrollBar()->value();
+    if (rechts < sicht || links > sicht + viewport()->width())
+        horizontalScrollBar()->setValue(ganzzahlig(links - 0.25 * viewport()->width()));
 }
 
 void GanttFlaeche::oeffnen(std::size_t zeile)

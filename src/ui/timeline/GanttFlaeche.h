@@ -65,6 +65,7 @@ private:
     // The first such row in view, for a keyboard that has none yet.
     std::optional<std::size_t> ersteImBlick() const;
     void aktuellSetzen(std::size_t zeile);
+    void balkenZeigen(std::size_t zeile);
     const GanttZeichnung& zeichnung();
 
     Zeitleiste m_z;

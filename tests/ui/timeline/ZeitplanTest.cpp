@@ -402,6 +402,48 @@ TEST_F(ZeitplanTest, TheKeyboardMovesAmongTheRowsAndOpensTheOneItHolds)
     EXPECT_EQ(screen->inspectorAufgabeId(), frueher.id);
 }
 
+// The chart opens at today; a row the keyboard takes whose bar lies beside
+// the window (an overdue task of last summer, a task due next spring) is
+// brought into view sideways, the ring never on an empty row.
+TEST_F(ZeitplanTest, TheKeyboardsRowHasItsBarInView)
+{
+    const auto aufgabe = [&](const QString& titel, QDate angelegt, QDate faellig) {
+        EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
+            ProjektAufgabe a;
+            a.id = QUuid::createUuid();
+            a.titel = titel;
+            a.createdAt = Kalendertag::beginn(angelegt);
+            a.faellig = Kalendertag::beginn(faellig);
+            p.aufgaben.push_back(a);
+        }));
+    };
+    aufgabe(u"Sommer"_s, QDate(2025, 6, 2), QDate(2025, 6, 10));
+    aufgabe(u"Heute"_s, QDate(2026, 3, 5), QDate(2026, 3, 9));
+    aufgabe(u"Frühjahr"_s, QDate(2027, 4, 1), QDate(2027, 4, 8));
+    GanttFlaeche* f = gezeigteFlaeche();
+    ASSERT_EQ(f->zeitleiste().items().size(), 3u);
+    const auto balkenImBlick = [&](std::size_t zeile) {
+        const ZeitleistenZeile& r = f->zeitleiste().items()[zeile];
+        const double links = f->zeitleiste().zeilenEinzug(r) - f->horizontalScrollBar()->value();
+        return links + f->zeitleiste().balkenBreite(r) > 0 && links < f->viewport()->width();
+    };
+    ASSERT_FALSE(balkenImBlick(0)) << "the chart opens at today, last summer beside it";
+    ASSERT_TRUE(balkenImBlick(1));
+
+    QApplication::setActiveWindow(f->window());
+    f->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f->aktuelleZeile(), 0u) << "Tab lands on the first row in view";
+    EXPECT_TRUE(balkenImBlick(0));
+    QTest::keyClick(f, Qt::Key_Down);
+    EXPECT_TRUE(balkenImBlick(1));
+    QTest::keyClick(f, Qt::Key_Down);
+    ASSERT_EQ(f->aktuelleZeile(), 2u);
+    EXPECT_TRUE(balkenImBlick(2));
+    const int dort = f->horizontalScrollBar()->value();
+    QTest::keyClick(f, Qt::Key_Down);
+    EXPECT_EQ(f->horizontalScrollBar()->value(), dort) << "a bar in view leaves the chart where it is";
+}
+
 TEST_F(ZeitplanTest, DueDatesFromYearOneToNineThousandScrollWithoutAGiantWidget)
 {
     EXPECT_TRUE(projects->aendern(projekt.id, [&](Project& p) {
