@@ -1,7 +1,7 @@
 #include "TestOrte.h"
 #include "support/HeapKarte.h"
+#include "support/ProgramRun.h"
 
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,11 @@ TEST(Fadenpool, WhileTheSystemRefusesThreadsQtIsNotAskedAgainAndAllWorkRunsOnce)
 {
     if (!test::glibcsAllokator)
         GTEST_SKIP() << "a sanitizer makes threads through a definition of its own, where no refusal is counted";
-    QProcess helper;
-    helper.start(QStringLiteral(KX_POOL_OHNE_FADEN_HELPER), {QStringLiteral("starten")});
-    const bool fertig = helper.waitForFinished(30000);
-    if (!fertig) {
-        helper.kill();
-        helper.waitForFinished();
-    }
-    ASSERT_TRUE(fertig) << "the pool waited for a thread that never started";
-    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
-    const QString aus = QString::fromUtf8(helper.readAllStandardOutput());
+    const test::ProgramResult helper = test::runExecutable(QStringLiteral(KX_POOL_OHNE_FADEN_HELPER), {QStringLiteral("starten")});
+    ASSERT_FALSE(helper.timedOut) << "the pool waited for a thread that never started";
+    EXPECT_TRUE(helper.finished) << "the helper crashed";
+    EXPECT_EQ(helper.exitCode, 0) << helper.err.toStdString();
+    const QString& aus = helper.out;
     const QStringList teile = aus.trimmed().split(u' ');
     ASSERT_EQ(teile.size(), 3) << aus.toStdString();
     ASSERT_TRUE(teile[0].startsWith(u"qt=")) << aus.toStdString();

@@ -1,8 +1,8 @@
 #include "base/Fadenpool.h"
 #include "base/ParallelFor.h"
 #include "TestOrte.h"
+#include "support/ProgramRun.h"
 
-#include <QProcess>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -67,16 +67,11 @@ TEST(ParallelFor, NeverWaitsForAThreadThePoolCannotGive)
 // pool starts none and does not say so.
 TEST(ParallelFor, ARunEndsWhenThePoolsThreadsNeverStart)
 {
-    QProcess helper;
-    helper.start(QStringLiteral(KX_POOL_OHNE_FADEN_HELPER));
-    const bool fertig = helper.waitForFinished(20000);
-    if (!fertig) {
-        helper.kill();
-        helper.waitForFinished();
-    }
-    ASSERT_TRUE(fertig) << "the run waited for threads that never started";
-    EXPECT_EQ(helper.exitCode(), 0);
-    EXPECT_EQ(helper.readAllStandardOutput(), "erledigt=1000\n");
+    const test::ProgramResult helper = test::runExecutable(QStringLiteral(KX_POOL_OHNE_FADEN_HELPER), {},
+                                                           QProcessEnvironment::systemEnvironment(), 20000);
+    ASSERT_FALSE(helper.timedOut) << "the run waited for threads that never started";
+    EXPECT_EQ(helper.exitCode, 0);
+    EXPECT_EQ(helper.out, QStringLiteral("erledigt=1000\n"));
 }
 
 // What a worker on a pool thread throws (memory that ran out) ends the run

@@ -18,15 +18,23 @@ QString programPath()
 ProgramResult runProgram(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs,
                          const QString& workingDir)
 {
+    return runExecutable(programPath(), arguments, env, timeoutMs, workingDir);
+}
+
+ProgramResult runExecutable(const QString& path, const QStringList& arguments, const QProcessEnvironment& env,
+                            int timeoutMs, const QString& workingDir)
+{
     QProcess process;
     process.setProcessEnvironment(env);
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
-    process.start(programPath(), arguments);
+    process.start(path, arguments);
     ProgramResult result;
     if (!process.waitForStarted(timeoutMs))
         return result;
-    result.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    const bool beendet = process.waitForFinished(timeoutMs);
+    result.timedOut = !beendet;
+    result.finished = beendet && process.exitStatus() == QProcess::NormalExit;
     if (!result.finished) {
         process.kill();
         process.waitForFinished();

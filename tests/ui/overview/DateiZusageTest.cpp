@@ -3,6 +3,7 @@
 #include "TestOrte.h"
 #include "base/Fadenpool.h"
 #include "support/HeapKarte.h"
+#include "support/ProgramRun.h"
 #include "support/Gelesen.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
@@ -318,21 +318,14 @@ TEST(DropZielOhneFaden, OldFoldersAreClearedAndTheProgramEnds)
         GTEST_SKIP() << "a sanitizer makes threads through a definition of its own, where no refusal is counted";
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    QProcess helper;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"TMPDIR"_s, temp.path());
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    helper.setProcessEnvironment(env);
-    helper.start(QStringLiteral(KX_DROP_OHNE_FADEN_HELPER), {});
-    const bool fertig = helper.waitForFinished(30000);
-    if (!fertig) {
-        helper.kill();
-        helper.waitForFinished();
-    }
-    ASSERT_TRUE(fertig) << "the program waited at its end for a thread that never started";
-    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
-    const QString aus = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    const ProgramResult helper = runExecutable(QStringLiteral(KX_DROP_OHNE_FADEN_HELPER), {}, env);
+    ASSERT_FALSE(helper.timedOut) << "the program waited at its end for a thread that never started";
+    EXPECT_TRUE(helper.finished) << "the helper crashed";
+    EXPECT_EQ(helper.exitCode, 0) << helper.err.toStdString();
+    const QString aus = helper.out.trimmed();
     EXPECT_TRUE(aus.startsWith(u"entfernt=ja "_s)) << aus.toStdString();
 }
 
