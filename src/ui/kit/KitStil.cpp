@@ -293,12 +293,6 @@ namespace {
 
 int aufschuebe = 0;
 
-QList<QPointer<QLabel>>& vorgemerkt()
-{
-    static QList<QPointer<QLabel>> labels;
-    return labels;
-}
-
 struct Schritt {
     QPointer<const QObject> ziel;
     std::function<void()> tun;
@@ -314,10 +308,11 @@ QList<Schritt>& aufgeschobeneSchritte()
 
 void KitStil::raumGebenOderVormerken(QLabel* label)
 {
-    if (aufschuebe > 0)
-        vorgemerkt().append(label);
-    else
-        raumGeben(label);
+    // A label may have gone, or been hidden from its layout, by then.
+    mitSchrift(label, [label] {
+        if (!ungemessen(label))
+            raumGeben(label);
+    });
 }
 
 void KitStil::mitSchrift(const QObject* ziel, std::function<void()> schritt)
@@ -340,10 +335,6 @@ KitStil::Aufschub::~Aufschub()
     for (const Schritt& schritt : std::exchange(aufgeschobeneSchritte(), {}))
         if (schritt.ziel)
             schritt.tun();
-    // A label may have gone, or been hidden from its layout, since.
-    for (const QPointer<QLabel>& label : std::exchange(vorgemerkt(), {}))
-        if (label && !ungemessen(label))
-            raumGeben(label);
 }
 
 QPoint KitStil::unterOderUeber(const QRect& feld, const QSize& groesse, const QRect& bild)

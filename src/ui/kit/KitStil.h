@@ -49,8 +49,7 @@ public:
         Aufschub& operator=(const Aufschub&) = delete;
     };
     // Does `schritt`, which needs a font, now; while an Aufschub lives, as
-    // the last one ends (before the labels get their room), if `ziel` is
-    // still there.
+    // the last one ends, in the order asked, if `ziel` is still there.
     static void mitSchrift(const QObject* ziel, std::function<void()> schritt);
 
     // Where a popup of `groesse` opened by a field at `feld` (global
