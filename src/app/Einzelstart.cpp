@@ -1,7 +1,5 @@
 #include "app/Einzelstart.h"
 
-#include "base/AtomicFile.h"
-
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -74,15 +72,19 @@ QString Einzelstart::socketPfad(const QString& datenOrdner)
 
 Einzelstart::Ergebnis Einzelstart::starten()
 {
-    QDir().mkpath(m_ordner);
-    m_sperre = std::make_unique<QLockFile>(sperrDatei(m_ordner));
-    // The program runs for days: only a lock whose process is gone is stale, never an old one.
-    m_sperre->setStaleLockTime(0);
-    if (m_sperre->tryLock(0)) {
-        // The folder is this program's alone now: what store writes cut off
-        // by a kill or a power cut left in it goes. The folders below hold
-        // working copies and exports, the user's files: never swept.
-        AtomicFile::removeLeftovers(m_ordner);
+    return entscheiden(Sperrvorlauf::sperren(m_ordner));
+}
+
+Einzelstart::Ergebnis Einzelstart::starten(Sperrvorlauf& vorlauf)
+{
+    Q_ASSERT(vorlauf.datenOrdner() == m_ordner);
+    return entscheiden(vorlauf.abholen());
+}
+
+Einzelstart::Ergebnis Einzelstart::entscheiden(Sperrvorlauf::Sperrung sperrung)
+{
+    m_sperre = std::move(sperrung.sperre);
+    if (sperrung.genommen) {
         lauschen();
         return Ergebnis::erster;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Sperrvorlauf.h"
 #include "base/LokalerKanal.h"
 
 #include <QLockFile>
@@ -33,6 +34,8 @@ public:
 
     // Takes the folder, or hands the start to the program that holds it.
     Ergebnis starten();
+    // The same with the lock the thread took or tried for this folder.
+    Ergebnis starten(Sperrvorlauf& vorlauf);
     // Why this start ends (German), after weitergereicht or gesperrt.
     const QString& meldung() const { return m_meldung; }
     // Says it on the error output and, for a refused start on a screen, in a message box.
@@ -53,6 +56,7 @@ Q_SIGNALS:
     void zeigenGewuenscht();
 
 private:
+    Ergebnis entscheiden(Sperrvorlauf::Sperrung sperrung);
     void lauschen();
     bool weiterreichen();
     QByteArray anfrage(const QByteArray& zeile);

@@ -126,7 +126,12 @@ KontorixApp::~KontorixApp()
         delete w;
 }
 
-MainWindow& KontorixApp::openMainWindow(const std::function<void()>& vorDerErstenSchrift)
+MainWindow& KontorixApp::openMainWindow()
+{
+    return *fensterOeffnen({});
+}
+
+MainWindow* KontorixApp::fensterOeffnen(const std::function<bool()>& weiter)
 {
     std::optional<KitStil::Aufschub> ohneSchrift(std::in_place);
     const QString fassung = Updater::installierteFassung();
@@ -144,8 +149,8 @@ MainWindow& KontorixApp::openMainWindow(const std::function<void()>& vorDerErste
             [](const QUrl& ordner, const FehlerZeile::Melder& melden) { Dateimanager::zeigen(ordner, melden); });
     connect(&window, &MainWindow::adresseOeffnen, this,
             [](const QUrl& adresse, const FehlerZeile::Melder& melden) { Dateimanager::oeffnen(adresse, melden); });
-    if (vorDerErstenSchrift)
-        vorDerErstenSchrift();
+    if (weiter && !weiter())
+        return nullptr;
     // Files read by now fill the window before it is laid out: a list's
     // loading note is not laid out only to be replaced before the first paint.
     for (Store* s : std::initializer_list<Store*>{&projects(), &store(), &personen()})
@@ -153,13 +158,14 @@ MainWindow& KontorixApp::openMainWindow(const std::function<void()>& vorDerErste
     // The labels get their room before the window is laid out.
     ohneSchrift.reset();
     window.show();
-    return window;
+    return &window;
 }
 
-MainWindow& KontorixApp::erstesFensterOeffnen(const std::function<void()>& vorDerErstenSchrift)
+MainWindow* KontorixApp::erstesFensterOeffnen(const std::function<bool()>& weiter)
 {
-    MainWindow& fenster = openMainWindow(vorDerErstenSchrift);
-    NachDemErstenBild::ausfuehren(fenster, [this] { nachDemErstenBild(); });
+    MainWindow* fenster = fensterOeffnen(weiter);
+    if (fenster)
+        NachDemErstenBild::ausfuehren(*fenster, [this] { nachDemErstenBild(); });
     return fenster;
 }
 

@@ -52,14 +52,16 @@ public:
 
     // Opens a further main window with its menus and shows it. The first
     // shown window starts the app-wide work (sync watch, start-up repair,
-    // first sync); further windows start nothing again. The window is built
-    // asking for no font; `vorDerErstenSchrift` runs before its first one.
-    MainWindow& openMainWindow(const std::function<void()>& vorDerErstenSchrift = {});
+    // first sync); further windows start nothing again.
+    MainWindow& openMainWindow();
     // The program's first window; once it is painted, what it need not wait
     // for: asking for the tray (which waits for the display server or the
     // desktop's bus) and the tray itself, and the system bus's sleep notice
     // for the timer. Until then the last window closed ends the program.
-    MainWindow& erstesFensterOeffnen(const std::function<void()>& vorDerErstenSchrift = {});
+    // The window is built asking for no font; `weiter` runs before its first
+    // one and before anything the stores read is taken over. Where it
+    // answers false, the window stays hidden and unfilled: none comes back.
+    MainWindow* erstesFensterOeffnen(const std::function<bool()>& weiter = {});
     // The app-wide work, made with the first window.
     AppStart& start();
 
@@ -109,6 +111,7 @@ Q_SIGNALS:
     void geladen();
 
 private:
+    MainWindow* fensterOeffnen(const std::function<bool()>& weiter);
     void nachDemErstenBild();
     void ladenNebeneinander();
     void aufnahmeBeenden();

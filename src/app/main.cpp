@@ -6,6 +6,7 @@
 #include "app/NachDemErstenBild.h"
 #include "app/SchriftVorlauf.h"
 #include "app/SelfTestDispatcher.h"
+#include "app/Sperrvorlauf.h"
 #include "app/Signalende.h"
 #include "app/StartMessung.h"
 #include "ai/LLMEinstellungen.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 #include <unistd.h>
 
@@ -65,30 +67,44 @@ int main(int argc, char* argv[])
         // From here a logout or kill ends the program in order; one that comes
         // before the loop runs waits in its pipe.
         kx::Signalende signalende;
-        // One program per data folder, settled before anything is read or written.
+        // One program per data folder. The lock is taken on a thread while the
+        // stores start reading and the window is built; nothing is written
+        // before it is settled (see Schreibfreigabe).
         kx::Einzelstart einzelstart(kx::Paths::dataFolder());
-        if (const auto start = einzelstart.starten(); start != kx::Einzelstart::Ergebnis::erster) {
+        kx::Sperrvorlauf sperrVorlauf(kx::Paths::dataFolder());
+        auto start = kx::Einzelstart::Ergebnis::erster;
+        // The window comes first; the stores read their files meanwhile and fill it.
+        std::optional<kx::KontorixApp> kontorix(std::in_place, kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
+        // The window is built while fontconfig's configuration is still read,
+        // and waits for it before its first font. (A font asked for earlier
+        // waits on Qt's own lock for the reading.) The lock is settled first,
+        // before anything read is taken over or the window shows.
+        kx::MainWindow* const fenster = kontorix->erstesFensterOeffnen([&] {
+            start = einzelstart.starten(sperrVorlauf);
+            if (start != kx::Einzelstart::Ergebnis::erster)
+                return false;
+            schriftVorlauf.abwarten();
+            return true;
+        });
+        if (!fenster) {
+            // The stores end their reads and take nothing over before a
+            // message box's event loop could hand them on.
+            kontorix.reset();
             einzelstart.melden(start);
             return start == kx::Einzelstart::Ergebnis::weitergereicht ? 0 : 1;
         }
-        // The window comes first; the stores read their files meanwhile and fill it.
-        kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
-        // The window is built while fontconfig's configuration is still read,
-        // and waits for it before its first font. (A font asked for earlier
-        // waits on Qt's own lock for the reading.)
-        kx::MainWindow& fenster = kontorix.erstesFensterOeffnen([&] { schriftVorlauf.abwarten(); });
         // An old key in the secret store moves into the key file, answered through
         // the event loop; after the first picture, since asking loads the secret store's library.
-        kx::NachDemErstenBild::ausfuehren(fenster, [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
-        QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
-        QObject::connect(&signalende, &kx::Signalende::beendenGewuenscht, &kontorix, &kx::KontorixApp::beendenAufSignal);
+        kx::NachDemErstenBild::ausfuehren(*fenster, [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
+        QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &*kontorix, &kx::KontorixApp::fensterAnzeigen);
+        QObject::connect(&signalende, &kx::Signalende::beendenGewuenscht, &*kontorix, &kx::KontorixApp::beendenAufSignal);
         // A logout that takes the display away first ends the program in order too.
         const kx::Anzeigeverlust anzeigeverlust([&] {
-            kontorix.endeSichern();
+            kontorix->endeSichern();
             einzelstart.freigeben();
             return 0;
         });
-        kx::GehalteneAenderung::einrichten(kontorix);
+        kx::GehalteneAenderung::einrichten(*kontorix);
         status = QApplication::exec();
     }
     // Everything is saved by now. A Qt thread pool that lost a thread to the

@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/SafePath.h"
+#include "base/Schreibfreigabe.h"
 #include "base/SystemFehler.h"
 #include "stores/BeiseiteKopie.h"
 
@@ -297,6 +298,12 @@ std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 s
 std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout, int quelle, std::stop_token halt,
                                               std::optional<QString>& beiseite)
 {
+    // A start that finds the folder held by another program writes nothing
+    // there: the file stays as it is, and saving is locked.
+    if (!Schreibfreigabe::abwarten()) {
+        const QString keineKopie = QCoreApplication::translate("StoreFile", "keine Kopie möglich");
+        return layout.lockOnFailure ? layout.damagedText.arg(keineKopie) : layout.asideFailedText.arg(keineKopie);
+    }
     // Kept aside even where no lock follows, so the next write cannot take
     // what the damaged file still holds.
     if (!layout.lockOnFailure) {

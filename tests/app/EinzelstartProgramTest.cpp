@@ -1,3 +1,5 @@
+#include "TestOrte.h"
+
 #include "app/Einzelstart.h"
 #include "base/AtomicFile.h"
 
@@ -89,6 +91,15 @@ protected:
         return oben && programm.state() == QProcess::Running;
     }
 
+    // Damaged store files, one read as the window is built and one read
+    // beside it: a start that holds the folder keeps them aside.
+    bool beschaedigteDateien()
+    {
+        const QDir daten(dataDir());
+        return daten.mkpath(u"."_s) && schreiben(daten.filePath(u"benutzer.json"_s), "{kaputt")
+            && schreiben(daten.filePath(u"projects.json"_s), "{kaputt");
+    }
+
     static void beenden(QProcess& programm)
     {
         programm.kill();
@@ -98,6 +109,7 @@ protected:
 
 TEST_F(EinzelstartProgram, SecondStartAsksTheRunningProgramForItsWindowAndWritesNothing)
 {
+    ASSERT_TRUE(beschaedigteDateien());
     Einzelstart erster(dataDir());
     ASSERT_EQ(erster.starten(), Einzelstart::Ergebnis::erster);
     QSignalSpy gezeigt(&erster, &Einzelstart::zeigenGewuenscht);
@@ -120,16 +132,33 @@ TEST_F(EinzelstartProgram, SecondStartThatGetsNoAnswerSaysWhyAndEnds)
     QLockFile sperre(Einzelstart::sperrDatei(dataDir()));
     ASSERT_TRUE(sperre.tryLock(0));
     ASSERT_TRUE(schreiben(QDir(dataDir()).filePath(u".projects.json.Ab3xYz"_s), "halb"));
+    ASSERT_TRUE(beschaedigteDateien());
     const QStringList vorher = stand();
 
-    const auto zweiter = test::runProgram({}, umgebung(), 60000);
+    // Its window, built while the lock is tried, is never shown.
+    const auto zweiter = test::runProgram({u"--startmessung"_s}, umgebung(), 60000);
     ASSERT_TRUE(zweiter.finished) << zweiter.err.toStdString();
     EXPECT_EQ(zweiter.exitCode, 1);
+    EXPECT_FALSE(zweiter.out.contains(u"erstes-bild"_s));
     EXPECT_TRUE(zweiter.err.contains(u"Kontorix läuft bereits mit dem Datenordner "_s + dataDir() + u" (Prozess "_s
                                      + QString::number(QCoreApplication::applicationPid())))
         << zweiter.err.toStdString();
     EXPECT_TRUE(zweiter.err.contains(u"antwortet aber nicht. Dieser Start endet, damit keine Änderungen überschrieben werden."_s));
     EXPECT_EQ(stand(), vorher);
+}
+
+// The lock file's sync, held until the window's build has begun, is waited
+// for off the UI thread: the window is built meanwhile, and the start goes
+// on as the folder's holder.
+TEST_F(EinzelstartProgram, TheWindowIsBuiltWhileTheLockFileIsSynced)
+{
+    QProcessEnvironment e = umgebung();
+    e.insert(u"LD_PRELOAD"_s, QStringLiteral(KX_SPERR_SYNC_HALT));
+    const auto lauf = test::runProgram({u"--startmessung"_s}, e, 60000);
+    ASSERT_TRUE(lauf.finished) << lauf.err.toStdString();
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
+    EXPECT_TRUE(lauf.err.contains(u"sperre-sync nach fensterbau"_s)) << lauf.err.toStdString();
+    EXPECT_TRUE(lauf.out.contains(u"erstes-bild"_s));
 }
 
 TEST_F(EinzelstartProgram, RealProgramsShareTheFolderAndALockLeftByAKilledOneDoesNotBlock)

@@ -160,7 +160,7 @@ TEST_F(KontorixAppLadenTest, TheTrayAndTheSleepNoticeFollowTheFirstPicture)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     KontorixApp app(UserDefaults::shared(), Store::Laden::spaeter);
-    MainWindow& fenster = app.erstesFensterOeffnen();
+    MainWindow& fenster = *app.erstesFensterOeffnen();
     const Zeichnungen bilder(&fenster);
     EXPECT_EQ(app.tray(), nullptr);
     EXPECT_FALSE(app.zeit().beobachtetSchlaf());
