@@ -77,10 +77,10 @@ TEST(SymbolIcon, ADrawnSymbolIsDrawnOnlyAtTheSidesItsPicturesPick)
     icon.pixmap(QSize(16, 16), QIcon::Disabled);
     EXPECT_EQ(symbolZeichnungen() - vorher, 1) << "a 16 pixel picture, plain and faded, needs one side";
 
-    // The same stand-in ("N"), drawn at every side first.
-    const QIcon alleSeiten = symbolIcon(u"nur.dort.gezeichnet"_s);
+    // The icon as it was made: the stand-in drawn in grey at all four sides.
+    QIcon alleSeiten;
     for (int seite : {16, 24, 32, 48})
-        alleSeiten.pixmap(QSize(seite, seite));
+        alleSeiten.addPixmap(symbolPixmap(name, seite, QColor(110, 110, 115)));
     const auto gemalt = [](const QIcon& i, QSize groesse, qreal dpr) {
         QImage bild(groesse * dpr, QImage::Format_ARGB32_Premultiplied);
         bild.setDevicePixelRatio(dpr);
@@ -93,11 +93,15 @@ TEST(SymbolIcon, ADrawnSymbolIsDrawnOnlyAtTheSidesItsPicturesPick)
         QSize groesse;
         qreal dpr;
     };
-    for (const auto& [groesse, dpr] : {Fall{{16, 16}, 1}, Fall{{20, 20}, 1}, Fall{{30, 20}, 1}, Fall{{40, 40}, 1},
-                                       Fall{{64, 64}, 1}, Fall{{12, 12}, 2}, Fall{{20, 14}, 2}}) {
+    // Another symbol of the same stand-in, only painted, first on a device of
+    // two pixels to the point.
+    const QIcon gemaltesSymbol = symbolIcon(u"nur.hier.gemalt"_s);
+    for (const auto& [groesse, dpr] : {Fall{{12, 12}, 2}, Fall{{20, 14}, 2}, Fall{{30, 20}, 1}, Fall{{16, 16}, 1},
+                                       Fall{{20, 20}, 1}, Fall{{40, 40}, 1}, Fall{{64, 64}, 1}}) {
         SCOPED_TRACE(std::to_string(groesse.width()) + "x" + std::to_string(groesse.height()) + " at " + std::to_string(dpr));
-        EXPECT_EQ(icon.pixmap(groesse, dpr).toImage(), alleSeiten.pixmap(groesse, dpr).toImage());
-        EXPECT_EQ(gemalt(icon, groesse, dpr), gemalt(alleSeiten, groesse, dpr));
+        // The symbol's engine passes on the request in device pixels.
+        EXPECT_EQ(icon.pixmap(groesse, dpr).toImage(), alleSeiten.pixmap(groesse * dpr, dpr).toImage());
+        EXPECT_EQ(gemalt(gemaltesSymbol, groesse, dpr), gemalt(alleSeiten, groesse, dpr));
     }
     EXPECT_EQ(icon.availableSizes(), alleSeiten.availableSizes());
 }

@@ -598,14 +598,9 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
+        // The rectangle is fitted to the picture already (QIcon::paint asks actualSize first).
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
-        const AufgeloestesSymbol& symbol = base({rect.size(), rect.size() * dpr});
-        if (symbol.gezeichnet) {
-            // Qt's icon paints at the size it fits into the rectangle.
-            const QSize passend = symbol.icon.actualSize(rect.size(), QIcon::Normal, state);
-            base({passend, passend * dpr});
-        }
-        const QIcon& icon = symbol.icon;
+        const QIcon& icon = base({rect.size(), rect.size() * dpr}).icon;
         painter->save();
         if (mode == QIcon::Disabled)
             painter->setOpacity(painter->opacity() * symbolDisabledOpacity);
