@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 using namespace kx;
 using namespace Qt::StringLiterals;
@@ -61,6 +63,47 @@ TEST(SymbolIcon, NoSymbolIsEverBlank)
             if (qAlpha(rot.pixel(x, y)) == 255 && (qGreen(rot.pixel(x, y)) != 0 || qRed(rot.pixel(x, y)) != 255))
                 nurRot = false;
     EXPECT_TRUE(nurRot);
+}
+
+// A symbol the kit draws offers four sides, but is drawn only at the sides
+// the pictures asked of it pick, and shows what it showed with all four drawn.
+TEST(SymbolIcon, ADrawnSymbolIsDrawnOnlyAtTheSidesItsPicturesPick)
+{
+    // A name of its own, so no other test has drawn it: drawn as a stand-in.
+    const QString name = u"nur.hier.gezeichnet"_s;
+    const QIcon icon = symbolIcon(name);
+    const int vorher = symbolZeichnungen();
+    EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+    icon.pixmap(QSize(16, 16), QIcon::Disabled);
+    EXPECT_EQ(symbolZeichnungen() - vorher, 1) << "a 16 pixel picture, plain and faded, needs one side";
+
+    // The icon as it was made: the stand-in drawn in grey at all four sides.
+    QIcon alleSeiten;
+    for (int seite : {16, 24, 32, 48})
+        alleSeiten.addPixmap(symbolPixmap(name, seite, QColor(110, 110, 115)));
+    const auto gemalt = [](const QIcon& i, QSize groesse, qreal dpr) {
+        QImage bild(groesse * dpr, QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter painter(&bild);
+        i.paint(&painter, QRect(QPoint(0, 0), groesse));
+        return bild;
+    };
+    struct Fall {
+        QSize groesse;
+        qreal dpr;
+    };
+    // Another symbol of the same stand-in, only painted, first on a device of
+    // two pixels to the point.
+    const QIcon gemaltesSymbol = symbolIcon(u"nur.hier.gemalt"_s);
+    for (const auto& [groesse, dpr] : {Fall{{12, 12}, 2}, Fall{{20, 14}, 2}, Fall{{30, 20}, 1}, Fall{{16, 16}, 1},
+                                       Fall{{20, 20}, 1}, Fall{{40, 40}, 1}, Fall{{64, 64}, 1}}) {
+        SCOPED_TRACE(std::to_string(groesse.width()) + "x" + std::to_string(groesse.height()) + " at " + std::to_string(dpr));
+        // The symbol's engine passes on the request in device pixels.
+        EXPECT_EQ(icon.pixmap(groesse, dpr).toImage(), alleSeiten.pixmap(groesse * dpr, dpr).toImage());
+        EXPECT_EQ(gemalt(gemaltesSymbol, groesse, dpr), gemalt(alleSeiten, groesse, dpr));
+    }
+    EXPECT_EQ(icon.availableSizes(), alleSeiten.availableSizes());
 }
 
 // The update button's symbol is an arrow pointing down in an open ring: a

@@ -9,11 +9,14 @@
 #include <QPixmapCache>
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -502,8 +505,11 @@ void drawStandIn(QPainter& p, const QRectF& r, const QString& symbol)
     p.drawText(r, Qt::AlignCenter, symbol.left(1).toUpper());
 }
 
+int zeichnungen = 0;
+
 QPixmap drawn(const QString& symbol, int pixels, qreal dpr)
 {
+    ++zeichnungen;
     QPixmap pixmap(QSize(pixels, pixels) * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
@@ -528,25 +534,54 @@ QPixmap recoloured(QPixmap pixmap, const QColor& colour)
 
 constexpr qreal symbolDisabledOpacity = 0.35;
 
-QIcon plainSymbolIcon(const QString& symbol)
+// A symbol the kit draws offers these sides; a window shows one or two of
+// them, so each is drawn when a request first needs it.
+constexpr std::array<int, 4> gezeichneteSeiten{16, 24, 32, 48};
+
+// The side Qt's pixmap icon picks for a request: the smallest whose area is
+// no less than the request's, else the largest. Any set of sides that holds
+// this one picks it too, so the icon draws the same with only some drawn.
+int gewaehlteSeite(const QSize& gesucht)
+{
+    const qint64 flaeche = qint64(gesucht.width()) * gesucht.height();
+    for (int seite : gezeichneteSeiten)
+        if (qint64(seite) * seite >= flaeche)
+            return seite;
+    return gezeichneteSeiten.back();
+}
+
+// One symbol's icon: the theme's, or the kit's drawing at the sides drawn so far.
+struct AufgeloestesSymbol {
+    QIcon icon;
+    bool gezeichnet = false;
+    std::array<bool, gezeichneteSeiten.size()> seiteDa{};
+};
+
+AufgeloestesSymbol aufloesen(const QString& symbol)
 {
     const QIcon theme = drawings().count(symbol) ? QIcon() : themeIcon(symbol);
     if (!theme.isNull())
-        return theme;
-    QIcon icon;
-    for (int side : {16, 24, 32, 48})
-        icon.addPixmap(recoloured(drawn(symbol, side, 1.0), QColor(110, 110, 115)));
-    return icon;
+        return {.icon = theme};
+    return {.gezeichnet = true};
 }
 
-// A theme lookup renders SVGs; each symbol is looked up once, when first painted.
-const QIcon& resolvedSymbolIcon(const QString& symbol)
+// A theme lookup renders SVGs; each symbol is looked up once, when first
+// painted, and a drawn one gains the sides the requests pick.
+const AufgeloestesSymbol& resolvedSymbol(const QString& symbol, std::initializer_list<QSize> gesucht)
 {
     // Never freed: icons must not be destroyed after the application object.
-    static auto* resolved = new QHash<QString, QIcon>;
+    static auto* resolved = new QHash<QString, AufgeloestesSymbol>;
     auto it = resolved->find(symbol);
     if (it == resolved->end())
-        it = resolved->insert(symbol, plainSymbolIcon(symbol));
+        it = resolved->insert(symbol, aufloesen(symbol));
+    if (it->gezeichnet) {
+        for (const QSize& groesse : gesucht) {
+            const int seite = gewaehlteSeite(groesse);
+            const auto stelle = std::size_t(std::ranges::find(gezeichneteSeiten, seite) - gezeichneteSeiten.begin());
+            if (!std::exchange(it->seiteDa[stelle], true))
+                it->icon.addPixmap(recoloured(drawn(symbol, seite, 1.0), QColor(110, 110, 115)));
+        }
+    }
     return *it;
 }
 
@@ -563,10 +598,13 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
+        // The rectangle is fitted to the picture already (QIcon::paint asks actualSize first).
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        const QIcon& icon = base({rect.size(), rect.size() * dpr}).icon;
         painter->save();
         if (mode == QIcon::Disabled)
             painter->setOpacity(painter->opacity() * symbolDisabledOpacity);
-        base().paint(painter, rect, Qt::AlignCenter, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+        icon.paint(painter, rect, Qt::AlignCenter, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
         painter->restore();
     }
 
@@ -577,7 +615,8 @@ public:
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        const QPixmap plain = base().pixmap(size, scale, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+        const QIcon& icon = base({size, size * scale}).icon;
+        const QPixmap plain = icon.pixmap(size, scale, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
         if (mode != QIcon::Disabled || plain.isNull())
             return plain;
         QPixmap faded(plain.size());
@@ -591,10 +630,24 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override
     {
-        return base().actualSize(size, QIcon::Normal, state);
+        return base({size}).icon.actualSize(size, QIcon::Normal, state);
     }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) override { return base().availableSizes(QIcon::Normal, state); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) override
+    {
+        const AufgeloestesSymbol& symbol = base({});
+        if (symbol.gezeichnet) {
+            if (state != QIcon::Off)
+                return {};
+            // Drawn: every side it offers, drawn or not yet.
+            QList<QSize> seiten;
+            for (int seite : gezeichneteSeiten)
+                seiten.append(QSize(seite, seite));
+            return seiten;
+        }
+        return symbol.icon.availableSizes(QIcon::Normal, state);
+    }
+
     QIconEngine* clone() const override { return new SymbolEngine(m_symbol); }
     QString key() const override { return QStringLiteral("kx-symbol"); }
     bool isNull() override { return false; }
@@ -602,7 +655,7 @@ public:
     QString iconName() override { return {}; }
 
 private:
-    const QIcon& base() const { return resolvedSymbolIcon(m_symbol); }
+    const AufgeloestesSymbol& base(std::initializer_list<QSize> gesucht) const { return resolvedSymbol(m_symbol, gesucht); }
 
     QString m_symbol;
 };
@@ -645,6 +698,11 @@ static QPixmap symbolPixmapZeichnen(const QString& symbol, int pixels, const QCo
     if (base.isNull())
         base = drawn(symbol, pixels, devicePixelRatio);
     return recoloured(base, colour);
+}
+
+int symbolZeichnungen()
+{
+    return zeichnungen;
 }
 
 QStringList knownSymbols()

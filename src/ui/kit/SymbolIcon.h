@@ -18,6 +18,10 @@ QIcon symbolIcon(const QString& symbol);
 // icons take the colour of the text they stand beside).
 QPixmap symbolPixmap(const QString& symbol, int pixels, const QColor& colour, qreal devicePixelRatio = 1.0);
 
+// How many pictures of its symbols the kit has drawn itself so far (a
+// measure for tests: a drawing is made only where a picture needs it).
+int symbolZeichnungen();
+
 // Every symbol name the table knows (tests render each one).
 QStringList knownSymbols();
 
