@@ -31,6 +31,7 @@
 #include <QDBusConnection>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +39,18 @@
 namespace kx {
 
 namespace {
+
+// The display server's round trips of a native window's making and the
+// cursor theme's reading, done before the show: on the first window they fall
+// into the wait for the font thread. The size is final by now, so the window
+// is placed where the show would place it.
+void nativAnlegen(QWidget& fenster)
+{
+    (void)fenster.winId();
+    // Set as the show would set it, which then finds it unchanged.
+    if (QWindow* nativ = fenster.windowHandle())
+        nativ->setCursor(fenster.cursor());
+}
 
 template<class T, class... Args> T& lazily(std::unique_ptr<T>& slot, Args&&... args)
 {
@@ -128,10 +141,11 @@ KontorixApp::~KontorixApp()
 
 MainWindow& KontorixApp::openMainWindow()
 {
-    return *fensterOeffnen({});
+    return *fensterOeffnen({}, {});
 }
 
-MainWindow* KontorixApp::fensterOeffnen(const std::function<bool()>& weiter)
+MainWindow* KontorixApp::fensterOeffnen(const std::function<bool()>& freigabe,
+                                        const std::function<void()>& vorDerErstenSchrift)
 {
     std::optional<KitStil::Aufschub> ohneSchrift(std::in_place);
     const QString fassung = Updater::installierteFassung();
@@ -149,8 +163,11 @@ MainWindow* KontorixApp::fensterOeffnen(const std::function<bool()>& weiter)
             [](const QUrl& ordner, const FehlerZeile::Melder& melden) { Dateimanager::zeigen(ordner, melden); });
     connect(&window, &MainWindow::adresseOeffnen, this,
             [](const QUrl& adresse, const FehlerZeile::Melder& melden) { Dateimanager::oeffnen(adresse, melden); });
-    if (weiter && !weiter())
+    if (freigabe && !freigabe())
         return nullptr;
+    nativAnlegen(window);
+    if (vorDerErstenSchrift)
+        vorDerErstenSchrift();
     // Files read by now fill the window before it is laid out: a list's
     // loading note is not laid out only to be replaced before the first paint.
     for (Store* s : std::initializer_list<Store*>{&projects(), &store(), &personen()})
@@ -161,9 +178,10 @@ MainWindow* KontorixApp::fensterOeffnen(const std::function<bool()>& weiter)
     return &window;
 }
 
-MainWindow* KontorixApp::erstesFensterOeffnen(const std::function<bool()>& weiter)
+MainWindow* KontorixApp::erstesFensterOeffnen(const std::function<bool()>& freigabe,
+                                              const std::function<void()>& vorDerErstenSchrift)
 {
-    MainWindow* fenster = fensterOeffnen(weiter);
+    MainWindow* fenster = fensterOeffnen(freigabe, vorDerErstenSchrift);
     if (fenster)
         NachDemErstenBild::ausfuehren(*fenster, [this] { nachDemErstenBild(); });
     return fenster;

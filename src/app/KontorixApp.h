@@ -58,10 +58,13 @@ public:
     // for: asking for the tray (which waits for the display server or the
     // desktop's bus) and the tray itself, and the system bus's sleep notice
     // for the timer. Until then the last window closed ends the program.
-    // The window is built asking for no font; `weiter` runs before its first
-    // one and before anything the stores read is taken over. Where it
-    // answers false, the window stays hidden and unfilled: none comes back.
-    MainWindow* erstesFensterOeffnen(const std::function<bool()>& weiter = {});
+    // The window is built asking for no font. `freigabe` runs then, before
+    // anything the stores read is taken over; where it answers false, the
+    // window stays hidden, unfilled and without a native window: none comes
+    // back. Else the native window is made, and `vorDerErstenSchrift` runs
+    // before the window's first font.
+    MainWindow* erstesFensterOeffnen(const std::function<bool()>& freigabe = {},
+                                     const std::function<void()>& vorDerErstenSchrift = {});
     // The app-wide work, made with the first window.
     AppStart& start();
 
@@ -111,7 +114,7 @@ Q_SIGNALS:
     void geladen();
 
 private:
-    MainWindow* fensterOeffnen(const std::function<bool()>& weiter);
+    MainWindow* fensterOeffnen(const std::function<bool()>& freigabe, const std::function<void()>& vorDerErstenSchrift);
     void nachDemErstenBild();
     void ladenNebeneinander();
     void aufnahmeBeenden();

@@ -78,14 +78,13 @@ int main(int argc, char* argv[])
         // The window is built while fontconfig's configuration is still read,
         // and waits for it before its first font. (A font asked for earlier
         // waits on Qt's own lock for the reading.) The lock is settled first,
-        // before anything read is taken over or the window shows.
-        kx::MainWindow* const fenster = kontorix->erstesFensterOeffnen([&] {
-            start = einzelstart.starten(sperrVorlauf);
-            if (start != kx::Einzelstart::Ergebnis::erster)
-                return false;
-            schriftVorlauf.abwarten();
-            return true;
-        });
+        // before anything read is taken over or a native window is made.
+        kx::MainWindow* const fenster = kontorix->erstesFensterOeffnen(
+            [&] {
+                start = einzelstart.starten(sperrVorlauf);
+                return start == kx::Einzelstart::Ergebnis::erster;
+            },
+            [&] { schriftVorlauf.abwarten(); });
         if (!fenster) {
             // The stores end their reads and take nothing over before a
             // message box's event loop could hand them on.

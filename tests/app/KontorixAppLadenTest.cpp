@@ -17,10 +17,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -28,6 +30,22 @@
 
 namespace kx::test {
 namespace {
+
+// Counts one kind of event on the objects it watches.
+class Ereigniszaehler : public QObject {
+public:
+    explicit Ereigniszaehler(QEvent::Type art) : m_art(art) {}
+    bool eventFilter(QObject* /*objekt*/, QEvent* event) override
+    {
+        if (event->type() == m_art)
+            ++anzahl;
+        return false;
+    }
+    int anzahl = 0;
+
+private:
+    QEvent::Type m_art;
+};
 
 // The program's start: the stores read their files on worker threads, side
 // by side, and the UI thread only takes each result over.
@@ -152,6 +170,46 @@ TEST_F(KontorixAppLadenTest, FilesReadBeforeTheWindowShowsFillItBeforeItIsLaidOu
 
     // The watchers' later reports take nothing over again.
     EXPECT_TRUE(bleibt([&] { return alleGeladen.count() == 1; }, 200));
+}
+
+// The first window's native window is made once the folder is the start's
+// own and before the wait for the first font, so that the display server's
+// round trips fall into that wait; the show then makes no window and sets no
+// cursor again. A start that hands over makes no native window at all.
+TEST_F(KontorixAppLadenTest, TheNativeWindowIsMadeBeforeTheFirstFontOnlyOnceTheFolderIsTheStartsOwn)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    for (const bool eigen : {true, false}) {
+        SCOPED_TRACE(eigen ? "own folder" : "folder held");
+        KontorixApp app(UserDefaults::shared(), Store::Laden::spaeter);
+        bool nativBeiDerFreigabe = true;
+        QPointer<QWindow> nativVorDerSchrift;
+        Ereigniszaehler zeiger(QEvent::CursorChange);
+        MainWindow* fenster = app.erstesFensterOeffnen(
+            [&] {
+                nativBeiDerFreigabe = app.mainWindows().back()->testAttribute(Qt::WA_WState_Created);
+                return eigen;
+            },
+            [&] {
+                nativVorDerSchrift = app.mainWindows().back()->windowHandle();
+                if (nativVorDerSchrift)
+                    nativVorDerSchrift->installEventFilter(&zeiger);
+            });
+        EXPECT_FALSE(nativBeiDerFreigabe);
+        if (!eigen) {
+            EXPECT_EQ(fenster, nullptr);
+            EXPECT_EQ(nativVorDerSchrift, nullptr);
+            EXPECT_FALSE(app.mainWindows().back()->testAttribute(Qt::WA_WState_Created));
+            EXPECT_EQ(app.mainWindows().back()->windowHandle(), nullptr);
+            continue;
+        }
+        ASSERT_NE(fenster, nullptr);
+        ASSERT_NE(nativVorDerSchrift, nullptr);
+        EXPECT_TRUE(fenster->isVisible());
+        EXPECT_EQ(fenster->windowHandle(), nativVorDerSchrift.data());
+        EXPECT_EQ(nativVorDerSchrift->geometry(), fenster->geometry());
+        EXPECT_EQ(zeiger.anzahl, 0) << "the show set the cursor again";
+    }
 }
 
 // The tray and the sleep notice wait for the desktop's answers: the first
