@@ -251,12 +251,14 @@ TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeInTheBackgroundSoAKeyFindsT
     QSignalSpy bereit(&modell, &MeetingsModell::suchtexteVorbereitet);
     const auto fertig = [&] { return !modell.bereitetVor() || bereit.wait(10000); };
     ASSERT_TRUE(modell.bereitetVor()) << "a load starts making the search texts";
-    ASSERT_TRUE(fertig());
+    QCoreApplication::processEvents(); // the job starts
 
+    // A key while the job runs waits for its texts rather than making them beside it.
     modell.setSuche(QStringLiteral("budget"));
     EXPECT_EQ(modell.suchtexteBeimSuchen(), 0) << "the first key made no search text itself";
     EXPECT_EQ(gezeigt(modell), neuBerechnet(QStringLiteral("budget"), QStringLiteral("dateDesc")));
     modell.setSuche(QString());
+    ASSERT_TRUE(fertig());
 
     // A change is made ready in the background too, and never matched by its old text.
     const auto umbenennen = [&](const QString& id, const QString& titel) {
@@ -554,9 +556,10 @@ TEST_F(SidebarModelleTest, AListThatGoesStopsMakingItsSearchTexts)
     EXPECT_LT(*gestoppt * 4, *ganz) << "stopped " << *gestoppt / 1000 << " µs, whole " << *ganz / 1000 << " µs";
 }
 
-// The projects' file is the larger and is read last: a key typed as the
-// list appears found every search text made, not made them itself.
-TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeWhileTheProjectsAreStillBeingRead)
+// The projects' file is the larger and is read last. The texts wait for it
+// (made beside its decode they took its cores and its memory's peak); a key
+// typed as the list appears takes them from their job, not made them itself.
+TEST_F(SidebarModelleTest, MeetingsSearchTextsWaitForTheProjectsAndAKeyAtOnceTakesThemFromTheirJob)
 {
     for (int i = 0; i < 100; ++i) {
         Session s = meeting(QStringLiteral("20260301-1%1").arg(i, 5, 10, QLatin1Char('0')), 1000 + i, QStringLiteral("Treffen %1").arg(i));
@@ -571,7 +574,9 @@ TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeWhileTheProjectsAreStillBei
     gelesen.laden();
     ASSERT_FALSE(gelesen.laedt());
     ASSERT_TRUE(projekteSpaeter.laedt());
-    ASSERT_TRUE(bereit.wait(10000)) << "the meetings are read: their search texts are made";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(modell.bereitetVor()) << "no texts are made while the projects are read";
+    EXPECT_EQ(bereit.count(), 0);
     EXPECT_EQ(modell.anzahlZeilen(), 0) << "the list itself waits for the projects";
 
     projekteSpaeter.laden();
@@ -579,6 +584,9 @@ TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeWhileTheProjectsAreStillBei
     EXPECT_EQ(modell.suchtexteBeimSuchen(), 0) << "the first key made no search text itself";
     const QStringList erwartet = neuBerechnet(QStringLiteral("budget"), QStringLiteral("dateDesc"));
     ASSERT_EQ(erwartet.size(), 1);
+    EXPECT_EQ(gezeigt(modell), erwartet);
+    // The job's own late end changes nothing.
+    ASSERT_TRUE(!modell.bereitetVor() || bereit.wait(10000));
     EXPECT_EQ(gezeigt(modell), erwartet);
 }
 

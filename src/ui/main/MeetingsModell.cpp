@@ -126,11 +126,13 @@ void MeetingsModell::vorbereitenVormerken(const QStringList& ids)
 
 void MeetingsModell::vorbereiten()
 {
-    // A running job looks again when it ends; meetings not yet read are
-    // started again when they are. A search text needs the meeting only, so
-    // the texts are made while the projects are still being read. Texts a
-    // key made itself are made here again, for their words.
-    if (m_bereitetVor || m_sessions.laedt())
+    // A running job looks again when it ends; texts not made while a store
+    // is read are started when it is. A search text needs the meeting only,
+    // but made beside the projects' decode it takes the decode's cores (on
+    // two cores the filled window came half as late again) and holds its
+    // memory through the decode's peak. Texts a key made itself are made
+    // here again, for their words.
+    if (m_bereitetVor || wartetAufDaten())
         return;
     std::vector<SessionPtr> records;
     const auto aufnehmen = [&](SessionPtr s) {
@@ -158,21 +160,46 @@ void MeetingsModell::vorbereiten()
         return;
     }
     m_bereitetVor = true;
-    auto* beobachter = new QFutureWatcher<std::vector<TextPtr>>(this);
-    connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter] {
-        beobachter->deleteLater();
-        m_bereitetVor = false;
-        vorbereitetUebernehmen(beobachter->future().takeResult());
-    });
+    m_texteJob = new QFutureWatcher<std::vector<TextPtr>>(this);
+    connect(m_texteJob, &QFutureWatcherBase::finished, this, &MeetingsModell::texteJobFertig);
     // The job owns the records it reads: the store goes on changing meanwhile.
-    beobachter->setFuture(Fadenpool::allgemein().zukunft([records = std::move(records), aufgegeben = m_aufgegeben] {
-        std::vector<TextPtr> texte(records.size());
-        parallelFor(records.size(), [&](std::size_t i) {
-            if (!aufgegeben->load(std::memory_order_relaxed))
-                texte[i] = std::make_shared<Vorbereitet>(Vorbereitet{records[i], SidebarOrdnung::suchtext(*records[i])});
-        });
-        return texte;
-    }));
+    m_texteJob->setFuture(Fadenpool::allgemein().zukunft(
+        [records = std::move(records), aufgegeben = m_aufgegeben] {
+            std::vector<TextPtr> texte(records.size());
+            parallelFor(records.size(), [&](std::size_t i) {
+                if (!aufgegeben->load(std::memory_order_relaxed))
+                    texte[i] = std::make_shared<Vorbereitet>(Vorbereitet{records[i], SidebarOrdnung::suchtext(*records[i])});
+            });
+            return texte;
+        },
+        &m_texteJobHier));
+}
+
+void MeetingsModell::texteJobFertig()
+{
+    auto* const job = std::exchange(m_texteJob, nullptr);
+    m_texteJobHier = {};
+    job->disconnect(this); // taken over by a key: its late signal finds nothing to do
+    job->deleteLater();
+    m_bereitetVor = false;
+    vorbereitetUebernehmen(job->future().takeResult());
+}
+
+void MeetingsModell::texteAbwarten()
+{
+    // Texts wait for both stores to be read; a key typed as the list
+    // appears would otherwise make them all itself, beside the job that
+    // makes them, and hold both at once.
+    if (!m_texteJob && m_vorbereitenAnstoss.isActive()) {
+        m_vorbereitenAnstoss.stop();
+        vorbereiten();
+    }
+    if (!m_texteJob)
+        return;
+    if (m_texteJobHier)
+        m_texteJobHier();
+    m_texteJob->waitForFinished();
+    texteJobFertig();
 }
 
 void MeetingsModell::indexMachen()
@@ -234,6 +261,8 @@ void MeetingsModell::setSuche(const QString& searchText)
     // Not across surrogates, whose folding looks at the neighbouring unit.
     const bool enger = !m_anfrage.isEmpty() && anfrage.contains(m_anfrage)
         && std::none_of(m_anfrage.begin(), m_anfrage.end(), [](QChar c) { return c.isSurrogate(); });
+    if (!anfrage.isEmpty())
+        texteAbwarten();
     m_anfrage = anfrage;
     setzeGruppen(aufbau(enger), Zeilen::gleich);
 }

@@ -5,10 +5,12 @@
 #include "ui/main/SidebarModel.h"
 
 #include <QCollator>
+#include <QFutureWatcher>
 #include <QSet>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -125,6 +127,10 @@ private:
     void vorbereitenVormerken(const QStringList& ids);
     void vorbereiten();
     void vorbereitetUebernehmen(std::vector<TextPtr> texte);
+    // A key that comes while texts are being made, or about to be, takes
+    // them from that job rather than making them a second time beside it.
+    void texteAbwarten();
+    void texteJobFertig();
     // The index of every text made so far, made on the pool.
     void indexMachen();
     void platzieren(const QString& id);
@@ -154,6 +160,8 @@ private:
     bool m_alleVorzubereiten = true;
     bool m_bereitetVor = false;
     QTimer m_vorbereitenAnstoss;
+    QFutureWatcher<std::vector<TextPtr>>* m_texteJob = nullptr;
+    std::function<void()> m_texteJobHier; // runs the job on the waiting thread unless the pool has begun it
     // Set when the list goes: its running job makes no more texts nobody reads.
     std::shared_ptr<std::atomic<bool>> m_aufgegeben = std::make_shared<std::atomic<bool>>(false);
     int m_suchtexteBeimSuchen = 0;
