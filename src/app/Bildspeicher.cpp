@@ -22,13 +22,14 @@ namespace kx {
 namespace {
 
 // The store's image, or none where the store could not be had at the size.
+// Where any screen is scaled, Qt hands the image out only as a paint begins.
 const QImage* bildIn(QBackingStore& speicher, const QSize& groesse)
 {
     QPaintDevice* geraet = speicher.paintDevice();
     if (!geraet || geraet->devType() != QInternal::Image)
         return nullptr;
     const auto* bild = static_cast<const QImage*>(geraet);
-    if (bild->isNull() || bild->size() != groesse * bild->devicePixelRatio())
+    if (bild->isNull() || bild->size() != groesse)
         return nullptr;
     return bild;
 }
@@ -51,8 +52,9 @@ Bildspeicher::Bildspeicher(QWidget& fenster)
     QBackingStore* speicher = fenster.backingStore();
     // Under a limit on the process's memory the store waits for the paint, as
     // without this: made earlier, it would take room that the font thread
-    // may still need for fontconfig's caches.
-    if (!speicher || HeapWachstum::speicherBegrenzt())
+    // may still need for fontconfig's caches. On a scaled screen it would
+    // only be made twice (see bildIn).
+    if (!speicher || HeapWachstum::speicherBegrenzt() || fenster.devicePixelRatio() != 1.0)
         return;
     // The size the paint compares the store with: equal, it makes none.
     const QSize groesse = fenster.size();
