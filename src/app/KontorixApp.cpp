@@ -2,6 +2,7 @@
 
 #include "app/AppMenus.h"
 #include "app/AppStart.h"
+#include "app/Bildspeicher.h"
 #include "app/Dateimanager.h"
 #include "app/HilfeView.h"
 #include "app/NachDemErstenBild.h"
@@ -166,6 +167,8 @@ MainWindow* KontorixApp::fensterOeffnen(const std::function<bool()>& freigabe,
     if (freigabe && !freigabe())
         return nullptr;
     nativAnlegen(window);
+    // Its pages come in on the pool while the window is laid out.
+    Bildspeicher bildspeicher(window);
     if (vorDerErstenSchrift)
         vorDerErstenSchrift();
     // Files read by now fill the window before it is laid out: a list's
@@ -174,6 +177,7 @@ MainWindow* KontorixApp::fensterOeffnen(const std::function<bool()>& freigabe,
         s->fertigeLesungUebernehmen();
     // The labels get their room before the window is laid out.
     ohneSchrift.reset();
+    bildspeicher.abwarten();
     window.show();
     return &window;
 }

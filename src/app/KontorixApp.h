@@ -61,8 +61,8 @@ public:
     // The window is built asking for no font. `freigabe` runs then, before
     // anything the stores read is taken over; where it answers false, the
     // window stays hidden, unfilled and without a native window: none comes
-    // back. Else the native window is made, and `vorDerErstenSchrift` runs
-    // before the window's first font.
+    // back. Else the native window and its backing store are made, and
+    // `vorDerErstenSchrift` runs before the window's first font.
     MainWindow* erstesFensterOeffnen(const std::function<bool()>& freigabe = {},
                                      const std::function<void()>& vorDerErstenSchrift = {});
     // The app-wide work, made with the first window.

@@ -14,6 +14,7 @@
 #include "support/Zeichnungen.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -175,7 +176,8 @@ TEST_F(KontorixAppLadenTest, FilesReadBeforeTheWindowShowsFillItBeforeItIsLaidOu
 // The first window's native window is made once the folder is the start's
 // own and before the wait for the first font, so that the display server's
 // round trips fall into that wait; the show then makes no window and sets no
-// cursor again. A start that hands over makes no native window at all.
+// cursor again. Its backing store is made then too, at the window's size. A
+// start that hands over makes no native window and no store at all.
 TEST_F(KontorixAppLadenTest, TheNativeWindowIsMadeBeforeTheFirstFontOnlyOnceTheFolderIsTheStartsOwn)
 {
     QApplication::setQuitOnLastWindowClosed(false);
@@ -184,6 +186,7 @@ TEST_F(KontorixAppLadenTest, TheNativeWindowIsMadeBeforeTheFirstFontOnlyOnceTheF
         KontorixApp app(UserDefaults::shared(), Store::Laden::spaeter);
         bool nativBeiDerFreigabe = true;
         QPointer<QWindow> nativVorDerSchrift;
+        QSize speicherVorDerSchrift;
         Ereigniszaehler zeiger(QEvent::CursorChange);
         MainWindow* fenster = app.erstesFensterOeffnen(
             [&] {
@@ -192,6 +195,8 @@ TEST_F(KontorixAppLadenTest, TheNativeWindowIsMadeBeforeTheFirstFontOnlyOnceTheF
             },
             [&] {
                 nativVorDerSchrift = app.mainWindows().back()->windowHandle();
+                if (const QBackingStore* speicher = app.mainWindows().back()->backingStore())
+                    speicherVorDerSchrift = speicher->size();
                 if (nativVorDerSchrift)
                     nativVorDerSchrift->installEventFilter(&zeiger);
             });
@@ -201,6 +206,7 @@ TEST_F(KontorixAppLadenTest, TheNativeWindowIsMadeBeforeTheFirstFontOnlyOnceTheF
             EXPECT_EQ(nativVorDerSchrift, nullptr);
             EXPECT_FALSE(app.mainWindows().back()->testAttribute(Qt::WA_WState_Created));
             EXPECT_EQ(app.mainWindows().back()->windowHandle(), nullptr);
+            EXPECT_EQ(app.mainWindows().back()->backingStore(), nullptr);
             continue;
         }
         ASSERT_NE(fenster, nullptr);
@@ -208,6 +214,7 @@ TEST_F(KontorixAppLadenTest, TheNativeWindowIsMadeBeforeTheFirstFontOnlyOnceTheF
         EXPECT_TRUE(fenster->isVisible());
         EXPECT_EQ(fenster->windowHandle(), nativVorDerSchrift.data());
         EXPECT_EQ(nativVorDerSchrift->geometry(), fenster->geometry());
+        EXPECT_EQ(speicherVorDerSchrift, fenster->size());
         EXPECT_EQ(zeiger.anzahl, 0) << "the show set the cursor again";
     }
 }
