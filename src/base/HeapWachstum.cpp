@@ -127,11 +127,32 @@ bool vomBenutzerGesetzt(const char* umgebung, const char* tunable)
     return qEnvironmentVariableIsSet(umgebung) || qgetenv("GLIBC_TUNABLES").contains(tunable);
 }
 
+bool adressraumBegrenzt()
+{
+    struct rlimit wert {};
+    return ::getrlimit(RLIMIT_AS, &wert) == 0 && wert.rlim_cur != RLIM_INFINITY;
+}
+
+// A thread that finds the heap in use reserves a thread heap of its own while
+// one fits; under a limit on the address space those reservations fill the
+// room up to less than one heap, used or not, and the window's image, a
+// font's cache or a load found none left: a larger limit then failed where a
+// smaller one, with no room for a thread heap at all, went through. Every
+// thread shares the main heap there, which grows only by what is used.
+void threadHeapsUnterGrenzeTeilen()
+{
+#ifdef __GLIBC__
+    if (adressraumBegrenzt() && !vomBenutzerGesetzt("MALLOC_ARENA_MAX", "glibc.malloc.arena_max"))
+        mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 } // namespace
 
 bool HeapWachstum::festlegen()
 {
 #ifdef __GLIBC__
+    threadHeapsUnterGrenzeTeilen();
     if (vomBenutzerGesetzt("MALLOC_TOP_PAD_", "glibc.malloc.top_pad") || speicherBegrenzt()
         || mallopt(M_TOP_PAD, threadHeap) != 1)
         return false;

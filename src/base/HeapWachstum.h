@@ -33,7 +33,9 @@ public:
     // Call first thing in main(), before any thread starts, and after any
     // other setting of the heap. A pad the user set (MALLOC_TOP_PAD_,
     // glibc.malloc.top_pad) stays, and so does glibc's way under a limit on
-    // the process's memory. Returns whether the pad is set.
+    // the process's memory. Under a limit on the address space every thread
+    // allocates from the main heap, unless the user set the number of heaps.
+    // Returns whether the pad is set.
     static bool festlegen();
 
     // Whether the process's address space or data are limited (ulimit -v,
@@ -42,9 +44,11 @@ public:
     static bool speicherBegrenzt();
 
     // How many more threads fit within such a limit: each takes its stack
-    // and, with its first block, the reservation of a thread heap. Without a
-    // limit, as many as asked. A thread the system refuses never runs, and
-    // Qt's pool then waits for it for good (at the latest at the program's end).
+    // and, with its first block, room for what it allocates, counted as a
+    // thread heap (the reservation one takes where the user allows more
+    // heaps). Without a limit, as many as asked. A thread the system
+    // refuses never runs, and Qt's pool then waits for it for good (at the
+    // latest at the program's end).
     static std::size_t neueFaedenBis(std::size_t hoechstens);
 
     // Marks the heap the calling thread allocates from for huge pages, once

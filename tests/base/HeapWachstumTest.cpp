@@ -117,6 +117,22 @@ TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
     }
 }
 
+// Under a limit on the address space, threads that each reserved a heap of
+// their own filled the room to less than a heap, and a larger limit then
+// refused a block that a smaller one, too small for any such heap, still
+// gave: the larger room must give it wherever the smaller one does.
+TEST(HeapWachstumTest, ALargerAddressSpaceGivesWhatASmallerOneGives)
+{
+    if (!test::glibcsAllokator)
+        GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
+    // 40 MB holds no thread heap; 140 MB held two, and less than the block beside them.
+    for (const int raumMb : {40, 140}) {
+        const Lauf lauf = helper({}, {QStringLiteral("raum"), QString::number(raumMb)});
+        ASSERT_EQ(lauf.exitCode, 0) << raumMb << lauf.out.toStdString();
+        EXPECT_TRUE(lauf.out.contains(QStringLiteral("block=ja\n"))) << raumMb << " MB: " << lauf.out.toStdString();
+    }
+}
+
 // Once a load has ended, what its threads freed at their heaps' tops goes
 // back to the system: with the pad of a whole heap, each thread heap kept all
 // it had touched for good. Its heap stays writable in one piece for the next

@@ -9,7 +9,8 @@
 // mapping that holds its blocks is writable and whether it is so marked.
 // Then the main thread takes a block of 1 MB, as a parser's buffer, and the
 // helper prints whether it lies in the heap or in a mapping of its own (which
-// glibc makes and unmakes for that block alone).
+// glibc makes and unmakes for that block alone). With "raum N", whether a
+// large block fits under a limit on the address space (raum()).
 #include "base/HeapWachstum.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
@@ -17,6 +18,7 @@
 #include "base/ParallelFor.h"
 
 #include <QThreadPool>
+#include "support/Adressraum.h"
 #include "support/HeapKarte.h"
 
 #include <QFile>
@@ -28,10 +30,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <latch>
+#include <semaphore>
 #include <map>
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -238,10 +242,60 @@ int elemente()
     return 0;
 }
 
+// Under a limit of raumMb MB of address space beyond what the helper holds,
+// sets the heap's growth as the program does at its start, then lets four
+// threads with small stacks take a block each, one after the other, and hold
+// on, as the program's threads do while its window comes up, and then takes a
+// block of 24 MB, as the window's image. Prints whether that block was there.
+int raum(long raumMb)
+{
+    if (!kx::test::adressraumBegrenzen(raumMb))
+        return 3;
+    kx::HeapWachstum::festlegen();
+    // Through a pointer the compiler cannot see into, so that it keeps the blocks.
+    static void* (*volatile nehmen)(std::size_t) = &std::malloc;
+    struct Halt {
+        std::binary_semaphore genommen{0};
+        std::latch ende{1};
+    } halt;
+    const auto faden = [](void* arg) -> void* {
+        auto* h = static_cast<Halt*>(arg);
+        void* block = nehmen(1000);
+        h->genommen.release();
+        h->ende.wait();
+        std::free(block);
+        return nullptr;
+    };
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1024 * 1024);
+    std::vector<pthread_t> laufend;
+    for (int i = 0; i < 4; ++i) {
+        pthread_t t {};
+        if (pthread_create(&t, &attr, faden, &halt) != 0)
+            return 4;
+        laufend.push_back(t);
+        halt.genommen.acquire();
+    }
+    pthread_attr_destroy(&attr);
+    constexpr std::size_t bild = 24 * 1024 * 1024;
+    void* const block = nehmen(bild);
+    if (block)
+        std::memset(block, 1, bild);
+    std::printf("block=%s\n", block ? "ja" : "nein");
+    std::free(block);
+    halt.ende.count_down();
+    for (pthread_t t : laufend)
+        pthread_join(t, nullptr);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc > 2 && std::strcmp(argv[1], "raum") == 0)
+        return raum(std::atol(argv[2]));
     if (argument(argc, argv, "elemente"))
         return elemente();
     if (argc > 2 && std::strcmp(argv[1], "schub") == 0)
