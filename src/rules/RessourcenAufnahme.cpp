@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 
-#include <charconv>
-#include <cmath>
 
 namespace kx {
 
@@ -26,26 +24,9 @@ const char* const ressourcenName = QT_TRANSLATE_NOOP("RessourcenWizard", "Ressou
 
 } // namespace
 
-std::optional<double> RessourcenAufnahme::zahl(const QString& text)
+std::optional<double> RessourcenAufnahme::zahl(const QString& text, const QLocale& locale)
 {
-    QByteArray roh = text.toUtf8();
-    roh.replace(',', '.');
-    // Hexadecimal floating-point ("0x1.8p1") is a number too; the rest reads as decimal.
-    QByteArrayView rest(roh);
-    bool negativ = false;
-    if (!rest.isEmpty() && (rest.front() == '+' || rest.front() == '-')) {
-        negativ = rest.front() == '-';
-        rest = rest.sliced(1);
-    }
-    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-        rest = rest.sliced(2);
-        double wert = 0;
-        const auto [ende, fehler] = std::from_chars(rest.data(), rest.data() + rest.size(), wert, std::chars_format::hex);
-        if (fehler != std::errc() || ende != rest.data() + rest.size() || !std::isfinite(wert) || rest.front() == '-')
-            return std::nullopt;
-        return negativ ? -wert : wert;
-    }
-    return ZahlText::dateiLesen(roh);
+    return ZahlText::lesen(text, locale).wert;
 }
 
 QString RessourcenAufnahme::getrimmterName() const

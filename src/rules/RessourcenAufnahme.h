@@ -5,6 +5,7 @@
 #include "model/Person.h"
 #include "model/Project.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -36,10 +37,10 @@ struct RessourcenAufnahme {
     bool tasksErzeugen = true;
     QString zugangHinweis;
 
-    // A typed number: "," reads as the decimal point; the whole text must be
-    // the number (no blanks, units or grouping). Infinity and not-a-number
-    // stay unset: no stored number may be non-finite.
-    static std::optional<double> zahl(const QString& text);
+    // A typed number, read as every number field reads it (ZahlText::lesen)
+    // in the interface language: "1.500" is 1500 in German, never 1.5.
+    // Text that is no finite number stays unset; the wizard's fields name it.
+    static std::optional<double> zahl(const QString& text, const QLocale& locale = QLocale());
 
     QString getrimmterName() const;
     bool weiterMoeglich(int schritt) const;

@@ -4,6 +4,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/wizards/WizardSeite.h"
 
 #include <QAbstractButton>
@@ -217,13 +218,15 @@ QWidget* RessourcenWizard::baueDetails()
     for (QWidget* w : {m_intern, m_extern, m_ki})
         seite->add(w);
 
-    const auto teilFeld = [&](QWidget* ziel, const QString& label, QString RessourcenAufnahme::*wert) {
+    // A number field (nachkomma >= 0) reads as every number field does and
+    // names text that is no number before the page can be left.
+    const auto teilFeld = [&](QWidget* ziel, const QString& label, QString RessourcenAufnahme::*wert, int nachkomma = -1) {
         auto* reihe = new QHBoxLayout;
         reihe->setSpacing(Kit::space::medium);
         QLabel* titel = Kit::textLabel(label, Kit::Text::callout, ziel);
         Kit::setTextRole(titel, Kit::Role::secondary);
         titel->setFixedWidth(ressourcenLabelSpalte);
-        auto* edit = new QLineEdit(ziel);
+        QLineEdit* edit = nachkomma >= 0 ? new ZahlFeld(nachkomma, {}, ziel) : new QLineEdit(ziel);
         edit->setAccessibleName(label);
         titel->setBuddy(edit);
         reihe->addWidget(titel);
@@ -234,8 +237,8 @@ QWidget* RessourcenWizard::baueDetails()
             folgen();
         });
     };
-    teilFeld(m_intern, tr("Kapazität (PT/Woche)"), &RessourcenAufnahme::kapazitaetPT);
-    teilFeld(m_intern, tr("Tagessatz (€/PT, optional)"), &RessourcenAufnahme::tagessatz);
+    teilFeld(m_intern, tr("Kapazität (PT/Woche)"), &RessourcenAufnahme::kapazitaetPT, 1);
+    teilFeld(m_intern, tr("Tagessatz (€/PT, optional)"), &RessourcenAufnahme::tagessatz, 2);
     m_teamPlatz = new WizardPlatz;
     m_intern->layout()->addWidget(m_teamPlatz);
     m_skills = new WizardPlatz(Kit::space::tiny);
@@ -248,7 +251,7 @@ QWidget* RessourcenWizard::baueDetails()
            "Frist und „still seit“."),
         QStringLiteral("building.2"), Kit::Role::secondary));
 
-    teilFeld(m_ki, tr("Budget je Woche"), &RessourcenAufnahme::budgetProWoche);
+    teilFeld(m_ki, tr("Budget je Woche"), &RessourcenAufnahme::budgetProWoche, 2);
     m_ki->layout()->addWidget(new WizardHinweis(tr("KI-Agenten werden über Budget geplant, nicht über Stunden. Ihre Ergebnisse "
                                                    "durchlaufen dieselbe Abnahme wie menschliche Arbeit."),
                                                 QStringLiteral("cpu"), Kit::Role::secondary));

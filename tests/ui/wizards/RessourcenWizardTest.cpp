@@ -2,6 +2,7 @@
 
 #include "stores/SessionStore.h"
 #include "support/Warten.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/wizards/WizardUmgebung.h"
 
 #include <QAbstractButton>
@@ -228,39 +229,52 @@ TEST_F(RessourcenWizardTest, AgentKeepsOnlyItsBudgetAndAProjectGoneMeanwhileIsSk
     EXPECT_EQ(projects->projects().size(), 1u);
 }
 
-TEST_F(RessourcenWizardTest, NumberTextsThatAreNotOneFiniteNumberStayUnset)
+// Numbers read in the interface language, grouping included: a German
+// "1.500" is 1500, never 1.5; text that is no finite number stays unset.
+TEST_F(RessourcenWizardTest, NumberTextsReadAsTheLanguageWritesThem)
 {
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    const QLocale englisch(QLocale::English, QLocale::UnitedStates);
     const struct {
+        const QLocale& locale;
         QString text;
         std::optional<double> wert;
     } faelle[] = {
-        {u"4,5"_s, 4.5},      {u"4.5"_s, 4.5},        {u"-2"_s, -2.0},     {u"0"_s, 0.0},       {u"1e3"_s, 1000.0},
-        {u"0x1p3"_s, 8.0},    {u" 4"_s, std::nullopt}, {u"4 "_s, std::nullopt}, {u"4 PT"_s, std::nullopt},
-        {u"1.234,5"_s, std::nullopt}, {u""_s, std::nullopt}, {u"inf"_s, std::nullopt}, {u"-infinity"_s, std::nullopt},
-        {u"nan"_s, std::nullopt}, {u"1e999"_s, std::nullopt}, {u"0xinf"_s, std::nullopt},
+        {deutsch, u"4,5"_s, 4.5},          {deutsch, u"1.500"_s, 1500.0},      {deutsch, u"1.234,50"_s, 1234.5},
+        {deutsch, u" 4\n"_s, 4.0},         {deutsch, u"-2"_s, -2.0},           {deutsch, u"0"_s, 0.0},
+        {deutsch, u"4.5"_s, std::nullopt}, {deutsch, u"1,234.50"_s, std::nullopt}, {deutsch, u"4 PT"_s, std::nullopt},
+        {deutsch, u"0x1p3"_s, std::nullopt}, {deutsch, u""_s, std::nullopt},   {deutsch, u"inf"_s, std::nullopt},
+        {deutsch, u"nan"_s, std::nullopt}, {deutsch, u"1e999"_s, std::nullopt},
+        {englisch, u"4.5"_s, 4.5},         {englisch, u"1,500"_s, 1500.0},     {englisch, u"1,234.50"_s, 1234.5},
+        {englisch, u"4,5"_s, std::nullopt}, {englisch, u"1.234,50"_s, std::nullopt},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(RessourcenAufnahme::zahl(f.text), f.wert) << f.text.toStdString();
+        EXPECT_EQ(RessourcenAufnahme::zahl(f.text, f.locale), f.wert) << f.text.toStdString() << " in "
+                                                                      << f.locale.name().toStdString();
 
-    // Through the sheet: an unusable text stays unset and the pool file stays writable.
+    // Through the sheet: text that is no number holds the page with a message
+    // at its field, and what is typed is stored as it reads.
     RessourcenWizard w(*projects, *personen, std::nullopt);
     zeigen(w);
     weiter(w);
     tippen(w, u"Name"_s, u"Ole"_s);
-    tippen(w, u"Kapazität (PT/Woche)"_s, u"inf"_s);
-    tippen(w, u"Tagessatz (€/PT, optional)"_s, u" 4"_s);
+    tippen(w, u"Kapazität (PT/Woche)"_s, u"4.5"_s);
+    tippen(w, u"Tagessatz (€/PT, optional)"_s, u"1.500"_s);
+    auto* kapazitaet = finde<QLineEdit>(w, u"Kapazität (PT/Woche)"_s);
     weiter(w);
-    EXPECT_EQ(hinweise(w).size(), 0);
+    EXPECT_TRUE(kapazitaet->isVisible()) << "the page is held";
+    EXPECT_EQ(FeldHinweis::text(kapazitaet), u"„4.5“ ist hier keine Zahl — schreibe 4,5"_s);
+    EXPECT_EQ(kapazitaet->text(), u"4.5"_s);
+    kapazitaet->selectAll();
+    tippen(w, u"Kapazität (PT/Woche)"_s, u"4,5"_s);
     weiter(w);
-    EXPECT_FALSE(finde<QCheckBox>(w, u"Onboarding-Aufgaben in den gewählten Projekten anlegen"_s)->isEnabled());
-    EXPECT_EQ(wirkung(w).size(), 1);
-    const qint64 projektZaehler = projects->changeCounter();
+    EXPECT_FALSE(kapazitaet->isVisible());
+    weiter(w);
     abschliessen(w);
-    EXPECT_EQ(projects->changeCounter(), projektZaehler);
     const std::vector<Person> pool = poolGespeichert();
     ASSERT_EQ(pool.size(), 1u);
-    EXPECT_FALSE(pool[0].kapazitaetPT.has_value());
-    EXPECT_FALSE(pool[0].tagessatz.has_value());
+    EXPECT_EQ(pool[0].kapazitaetPT, 4.5);
+    EXPECT_EQ(pool[0].tagessatz, 1500.0);
     EXPECT_FALSE(personen->speicherFehler().has_value());
 }
 
