@@ -173,7 +173,11 @@ std::optional<QTime> uhrzeit(const QString& text, const QLocale& locale)
     for (const QChar c : text)
         if (!c.isSpace())
             t.append(c.toLower());
-    const int ampm = ampmAbnehmen(t, locale);
+    // "14:30 Uhr", as German writes a time of day; never with am/pm.
+    const bool uhr = t.endsWith(QStringLiteral("uhr"));
+    if (uhr)
+        t.chop(3);
+    const int ampm = uhr ? 0 : ampmAbnehmen(t, locale);
     QString stunden;
     QString minuten;
     const qsizetype trenner = std::max(t.indexOf(u':'), t.indexOf(u'.'));

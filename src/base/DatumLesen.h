@@ -32,7 +32,7 @@ struct Datum {
 // nearest to `heute` within [von, bis].
 Datum datum(const QString& text, const QLocale& locale, const QDate& heute, const QDate& von, const QDate& bis);
 
-// A time of day: "16:15", "1615", "16.15", "16"; with am/pm in any
+// A time of day: "16:15", "1615", "16.15", "16", "16:15 Uhr"; with am/pm in any
 // language: "4:15 PM", "4:15pm", "415p", "0415pm", "4pm". Without am/pm the
 // hours are read as 24-hour time. None when it is no time of day.
 std::optional<QTime> uhrzeit(const QString& text, const QLocale& locale);

@@ -112,7 +112,8 @@ TEST(DatumLesen, TimesWithAndWithoutAmPm)
         {"12:30 am", QTime(0, 30)}, {"12:30 pm", QTime(12, 30)}, {"0:05", QTime(0, 5)}, {"905", QTime(9, 5)},
         {"0915am", QTime(9, 15)},  {"1140pm", QTime(23, 40)},
         {"24:00", {}}, {"16:60", {}}, {"16:5", {}}, {"16:15 am", {}}, {"0:15 pm", {}}, {"16151", {}},
-        {"x", {}},     {"", {}},      {"4:15 Uhr", {}}, {"16:15:00", {}},
+        {"x", {}},     {"", {}},      {"16:15:00", {}}, {"16:15 Uhr", ziel}, {"16 Uhr", QTime(16, 0)},
+        {"16.15uhr", ziel}, {"4:15 pm Uhr", {}}, {"Uhr", {}},
     };
     for (const QLocale& locale : {deutsch, englisch})
         for (const Fall& f : faelle) {
