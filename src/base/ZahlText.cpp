@@ -67,11 +67,34 @@ QString euro(double betrag)
     return text + QStringLiteral(" €");
 }
 
+namespace {
+
+// Hours and minutes as a time sheet writes them: "1:30", "0:05", "12:00"; none for anything else.
+std::optional<double> stundenUndMinuten(const QString& text)
+{
+    const qsizetype trenner = text.indexOf(u':');
+    if (trenner < 1 || text.size() - trenner != 3)
+        return std::nullopt;
+    const auto ziffern = [](QStringView teil) {
+        return std::all_of(teil.begin(), teil.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    const QStringView stunden = QStringView(text).left(trenner);
+    const QStringView minuten = QStringView(text).mid(trenner + 1);
+    if (stunden.size() > 6 || !ziffern(stunden) || !ziffern(minuten) || minuten.toInt() > 59)
+        return std::nullopt;
+    return stunden.toInt() + minuten.toInt() / 60.0;
+}
+
+} // namespace
+
 Eingabe lesen(const QString& text, const QLocale& locale, Stellen stellen)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {.gueltig = true, .wert = std::nullopt};
+    if (stellen == Stellen::stunden)
+        if (const auto dauer = stundenUndMinuten(t))
+            return {.gueltig = true, .wert = dauer};
     bool ok = false;
     const double wert = stellen == Stellen::ganz ? double(locale.toLongLong(t, &ok)) : locale.toDouble(t, &ok);
     if (!ok || !std::isfinite(wert))

@@ -53,7 +53,8 @@ struct Eingabe {
     bool gueltig = false;
     std::optional<double> wert;
 };
-enum class Stellen { ganz, bruch };
+// stunden: a duration in hours, also as hours and minutes ("1:30" is 1.5).
+enum class Stellen { ganz, bruch, stunden };
 Eingabe lesen(const QString& text, const QLocale& locale = QLocale(), Stellen stellen = Stellen::bruch);
 
 // Numbers in files, exports and prompts: as printf writes them in the C

@@ -128,6 +128,34 @@ TEST_F(ZahlTextTest, TypedNumbersTakeGroupSeparatorsOnlyWhereTheLocalePutsThem)
         EXPECT_EQ(ZahlText::lesen(ZahlText::kurz(wert, 2, deutsch, true), deutsch).wert, wert) << wert;
 }
 
+// A field of hours reads hours and minutes as a time sheet writes them, and
+// every number as any field does; minutes are never read as a fraction.
+TEST_F(ZahlTextTest, HoursReadAsHoursAndMinutesToo)
+{
+    const QLocale deutsch(QLocale::German);
+    const QLocale englisch(QLocale::English);
+    struct Fall {
+        const char* text;
+        std::optional<double> wert; // none: no number
+    };
+    const Fall faelle[] = {
+        {"1:30", 1.5},   {"0:45", 0.75}, {"12:00", 12.0}, {" 2:15\n", 2.25}, {"0:05", 5 / 60.0},
+        {"1:60", {}},    {"1:5", {}},    {"1:300", {}},   {":30", {}},        {"1:", {}},
+        {"1:30:00", {}}, {"-1:30", {}},  {"1,5:30", {}},  {"nan", {}},        {"1:3O", {}},
+    };
+    for (const QLocale& locale : {deutsch, englisch})
+        for (const Fall& f : faelle) {
+            const ZahlText::Eingabe e = ZahlText::lesen(QString::fromUtf8(f.text), locale, ZahlText::Stellen::stunden);
+            EXPECT_EQ(e.gueltig, f.wert.has_value()) << f.text;
+            EXPECT_EQ(e.wert, f.wert) << f.text;
+        }
+    EXPECT_EQ(ZahlText::lesen(QStringLiteral("1,5"), deutsch, ZahlText::Stellen::stunden).wert, 1.5);
+    EXPECT_EQ(ZahlText::lesen(QStringLiteral("1.5"), englisch, ZahlText::Stellen::stunden).wert, 1.5);
+    EXPECT_FALSE(ZahlText::lesen(QStringLiteral("1.5"), deutsch, ZahlText::Stellen::stunden).gueltig);
+    // Other fields take no time sheet form.
+    EXPECT_FALSE(ZahlText::lesen(QStringLiteral("1:30"), deutsch).gueltig);
+}
+
 TEST_F(ZahlTextTest, EachKindHasItsOneWriting)
 {
     EXPECT_EQ(ZahlText::stunden(7.25), QStringLiteral("7,25"));

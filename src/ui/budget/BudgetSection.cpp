@@ -225,6 +225,7 @@ void BudgetSection::baueProjektKarte(QVBoxLayout* seite)
     m_satz->setObjectName(QStringLiteral("standardsatzFeld"));
     m_stunden = new ZahlFeld(2, QStringLiteral("—"));
     m_stunden->setObjectName(QStringLiteral("stundenFeld"));
+    m_stunden->setStunden();
     for (QWidget* block : {feld(tr("Budget"), tr("PT"), m_budget, &Project::budgetPT),
                            feld(tr("Standardsatz"), tr("€/PT"), m_satz, &Project::standardTagessatz),
                            feld(tr("Std/Tag"), tr("h"), m_stunden, &Project::stundenProTag)}) {

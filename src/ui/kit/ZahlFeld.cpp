@@ -40,8 +40,15 @@ void ZahlFeld::anzeigen()
         setText(soll);
 }
 
+void ZahlFeld::setStunden()
+{
+    m_stunden = true;
+}
+
 ZahlText::Stellen ZahlFeld::stellen() const
 {
+    if (m_stunden)
+        return ZahlText::Stellen::stunden;
     return m_nachkomma == 0 ? ZahlText::Stellen::ganz : ZahlText::Stellen::bruch;
 }
 

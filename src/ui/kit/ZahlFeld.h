@@ -31,6 +31,8 @@ public:
     void setGruppiert(bool gruppiert);
     // Takes only numbers from `von` to `bis`; one outside is named at the field like text that is no number.
     void setBereich(double von, double bis);
+    // A field of hours also reads hours and minutes: "1:30" is 1.5.
+    void setStunden();
 
     // What the field says of a text that is no number.
     static QString keineZahl(const QString& text, const QLocale& locale, int nachkomma);
@@ -58,6 +60,7 @@ private:
 
     int m_nachkomma;
     bool m_gruppiert = false;
+    bool m_stunden = false;
     std::optional<std::pair<double, double>> m_bereich;
     std::optional<double> m_wert;
     QString m_abgelehnt; // refused when the field was left

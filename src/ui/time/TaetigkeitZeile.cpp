@@ -69,6 +69,7 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     m_loeschen->setObjectName(QStringLiteral("loeschKnopf"));
     m_datum->setCalendarPopup(true);
     m_stunden->setObjectName(QStringLiteral("stundenFeld"));
+    m_stunden->setStunden();
     m_stunden->setFixedWidth(stundenBreite);
     m_stunden->setAlignment(Qt::AlignRight);
     auto* einheit = new QLabel(tr("h"), this);

@@ -440,7 +440,7 @@ TEST_F(NachtragenTest, ADateThatIsNoDateHoldsTheBooking)
 // The hours of "Zeit nachtragen" typed key by key in each language: a number
 // in the language's form is taken and enables "Buchen"; the other language's
 // decimal separator is named at the field with the number meant, and neither
-// resets the hours nor takes them.
+// resets the hours nor takes them. Hours and minutes ("1:30") are hours too.
 TEST_F(NachtragenTest, HoursTypedInEachLanguageAreTakenOrNamedAtTheField)
 {
     struct Zeile {
@@ -459,6 +459,8 @@ TEST_F(NachtragenTest, HoursTypedInEachLanguageAreTakenOrNamedAtTheField)
           {"0,25", 0.25, ""},
           {"1.5", -1, "„1.5“ ist hier keine Zahl — schreibe 1,5"},
           {"1,5h", -1, "„1,5h“ ist keine Zahl"},
+          {"1:30", 1.5, ""},
+          {"1:75", -1, "„1:75“ ist keine Zahl"},
           {"nan", -1, "„nan“ ist keine Zahl"}}},
         {true,
          {{"1.5", 1.5, ""},
@@ -466,6 +468,7 @@ TEST_F(NachtragenTest, HoursTypedInEachLanguageAreTakenOrNamedAtTheField)
           {"1,5", -1, "“1,5” is not a number here — use 1.5"},
           {"0,25", -1, "“0,25” is not a number here — use 0.25"},
           {"0.75", 0.75, ""},
+          {"2:15", 2.25, ""},
           {"abc", -1, "“abc” is not a number"}}},
     };
     for (const Sprache& sprache : sprachen) {
