@@ -102,5 +102,39 @@ TEST_F(ZahlEingabenTest, FieldsReadGroupSeparatorsAlike)
     }
 }
 
+// A unit the field is in may follow the number, with or without a space;
+// any other word, or the unit alone, is no number and keeps the value.
+TEST_F(ZahlEingabenTest, TheFieldsUnitMayFollowTheNumber)
+{
+    ZahlFeld satz(2, QString());
+    satz.setEinheiten({u"€/PT"_s, u"€"_s});
+    QSignalSpy festgelegt(&satz, &ZahlFeld::festgelegt);
+    struct Fall {
+        QString text;
+        std::optional<double> wert; // none: refused
+    };
+    const Fall faelle[] = {
+        {u"850 €"_s, 850},        {u"1.234,50 €"_s, 1234.5}, {u"99€"_s, 99},      {u"120 €/PT"_s, 120},
+        {u" 75 \u00A0€\n"_s, 75}, {u"€"_s, {}},              {u"850 %"_s, {}},   {u"850 € €"_s, {}},
+        {u"nan €"_s, {}},         {u"€ 850"_s, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        satz.setWert(3.5);
+        satz.setText(f.text);
+        Q_EMIT satz.editingFinished();
+        EXPECT_EQ(satz.wert(), f.wert.value_or(3.5));
+        EXPECT_EQ(satz.ungelesen(), f.wert ? QString() : f.text.trimmed()) << "refused text is kept to be brought back";
+    }
+    EXPECT_EQ(festgelegt.count(), 5);
+
+    // A card that reads its field's text itself reads it as the field does.
+    PLVorschlagKarte vorschlag;
+    vorschlag.ladeEntwurf({.rest = 4.0});
+    vorschlag.restFeld()->setText(u"3,5 PT"_s);
+    Q_EMIT vorschlag.restFeld()->textEdited(u"3,5 PT"_s);
+    EXPECT_EQ(vorschlag.entwurf().rest, 3.5);
+}
+
 } // namespace
 } // namespace kx

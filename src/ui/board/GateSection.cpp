@@ -230,6 +230,7 @@ QWidget* GateSection::baueBudget()
     m_budget->setObjectName(QStringLiteral("gateBudget"));
     m_budget->setFixedWidth(56);
     m_budget->setAccessibleName(tr("Budget"));
+    m_budget->setEinheiten({m_budget->placeholderText()});
     connect(m_budget, &ZahlFeld::festgelegt, this,
             [this](const std::optional<double>& wert) { setzen([&](ProjektGate& g) { g.budgetPT = wert; }); });
     auto* pt = gateText(Kit::Text::caption2, Kit::Role::secondary);

@@ -45,6 +45,28 @@ void ZahlFeld::setStunden()
     m_stunden = true;
 }
 
+void ZahlFeld::setEinheiten(const QStringList& einheiten)
+{
+    m_einheiten = einheiten;
+}
+
+ZahlText::Eingabe ZahlFeld::gelesen(const QString& text) const
+{
+    return ZahlText::lesen(ohneEinheit(text), locale(), stellen());
+}
+
+QString ZahlFeld::ohneEinheit(const QString& text) const
+{
+    const QString t = text.trimmed();
+    for (const QString& einheit : m_einheiten)
+        if (!einheit.isEmpty() && t.endsWith(einheit, Qt::CaseInsensitive)) {
+            const QString zahl = t.chopped(einheit.size()).trimmed();
+            if (!zahl.isEmpty()) // the unit alone is no number
+                return zahl;
+        }
+    return t;
+}
+
 ZahlText::Stellen ZahlFeld::stellen() const
 {
     if (m_stunden)
@@ -54,22 +76,22 @@ ZahlText::Stellen ZahlFeld::stellen() const
 
 bool ZahlFeld::liest() const
 {
-    const ZahlText::Eingabe e = ZahlText::lesen(text(), locale(), stellen());
+    const ZahlText::Eingabe e = gelesen(text());
     return e.gueltig && (!e.wert || !m_bereich || (*e.wert >= m_bereich->first && *e.wert <= m_bereich->second));
 }
 
 QString ZahlFeld::meldung(const QString& getippt) const
 {
-    if (m_bereich && ZahlText::lesen(getippt, locale(), stellen()).gueltig)
+    if (m_bereich && gelesen(getippt).gueltig)
         return tr("„%1“ liegt nicht zwischen %2 und %3")
             .arg(getippt.trimmed(), ZahlText::kurz(m_bereich->first, m_nachkomma, locale()),
                  ZahlText::kurz(m_bereich->second, m_nachkomma, locale()));
-    return keineZahl(getippt, locale(), m_nachkomma);
+    return keineZahl(ohneEinheit(getippt), locale(), m_nachkomma);
 }
 
 void ZahlFeld::festlegen()
 {
-    const ZahlText::Eingabe e = ZahlText::lesen(text(), locale(), stellen());
+    const ZahlText::Eingabe e = gelesen(text());
     if (!liest()) {
         FeldHinweis::zeigen(this, meldung(text()));
         if (!hasFocus()) {

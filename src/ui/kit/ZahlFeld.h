@@ -4,6 +4,7 @@
 #include "ui/kit/UngelesenerText.h"
 
 #include <QLineEdit>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -12,7 +13,8 @@ namespace kx {
 
 // A number field in the user's locale (decimal comma in German). It commits
 // on Return or when it loses the focus (read by ZahlText::lesen, shown by
-// ZahlText::kurz with at most `nachkomma` decimals): an empty field commits no value.
+// ZahlText::kurz with at most `nachkomma` decimals), a unit it is in typed after
+// the number or not: an empty field commits no value.
 // Text that is no number commits nothing and is named at the field, with the
 // number it may have meant ("1,5" in English: use 1.5); the field keeps the
 // text while the user is in it and shows the stored value again once left,
@@ -33,6 +35,11 @@ public:
     void setBereich(double von, double bis);
     // A field of hours also reads hours and minutes: "1:30" is 1.5.
     void setStunden();
+    // The units the value is in ("€", "%", "h"): one typed after the number
+    // is read away, so "850 €" is 850.
+    void setEinheiten(const QStringList& einheiten);
+    // A text as this field reads it.
+    ZahlText::Eingabe gelesen(const QString& text) const;
 
     // What the field says of a text that is no number.
     static QString keineZahl(const QString& text, const QLocale& locale, int nachkomma);
@@ -55,12 +62,14 @@ protected:
 private:
     void festlegen();
     ZahlText::Stellen stellen() const;
+    QString ohneEinheit(const QString& text) const;
     void anzeigen();
     QString meldung(const QString& getippt) const;
 
     int m_nachkomma;
     bool m_gruppiert = false;
     bool m_stunden = false;
+    QStringList m_einheiten;
     std::optional<std::pair<double, double>> m_bereich;
     std::optional<double> m_wert;
     QString m_abgelehnt; // refused when the field was left

@@ -142,6 +142,7 @@ QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
     prozent->setFixedWidth(46);
     prozent->setFont(callout);
     prozent->setAccessibleName(tr("Prozent verfügbar"));
+    prozent->setEinheiten({QStringLiteral("%")});
     auto* verf = new QLabel(tr("% verf."), zeile);
     verf->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(verf, Kit::Role::secondary);

@@ -269,6 +269,7 @@ void PersonDetail::baueKapazitaet(QVBoxLayout* spalte)
     m_tagessatz = new ZahlFeld(2, tr("z. B. 850"), m_kapazitaetKarte);
     m_tagessatz->setObjectName(QStringLiteral("tagessatz"));
     m_tagessatz->setAccessibleName(tr("Tagessatz"));
+    m_tagessatz->setEinheiten({QStringLiteral("€")});
     zahlZeile(m_kapazitaetKarte, m_tagessatz, tr("Tagessatz €/PT — für die Kostensicht der Budgets (optional)"));
     spalte->addWidget(m_kapazitaetKarte);
 

@@ -363,7 +363,7 @@ QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
 
 void MeldenView::absenden()
 {
-    const ZahlText::Eingabe eingabe = ZahlText::lesen(m_restFeld->text(), m_restFeld->locale());
+    const ZahlText::Eingabe eingabe = m_restFeld->gelesen(m_restFeld->text());
     if (m_modus == StartModus::verzoegerung && eingabe.gueltig)
         m_restaufwand = eingabe.wert;
     const QString text = m_text->toPlainText();

@@ -1,6 +1,5 @@
 #include "ui/review/PLVorschlagKarte.h"
 
-#include "base/ZahlText.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
@@ -163,6 +162,7 @@ QWidget* PLVorschlagKarte::baueEditor()
     // Every key reaches the field; what does not read is named on Return or when the card is taken.
     m_restFeld->setBereich(0, 100000);
     m_restFeld->setAccessibleName(tr("Restaufwand"));
+    m_restFeld->setEinheiten({m_restFeld->placeholderText()});
     m_restFeld->setFixedWidth(64);
     connect(m_restFeld, &QLineEdit::textEdited, this, [this] { m_restBearbeitet = true; });
     auto* rest = new QHBoxLayout(m_restZeile);
@@ -296,7 +296,7 @@ PLVorschlagKarte::Entwurf PLVorschlagKarte::entwurf() const
     // An untouched field gives the effort back exactly as loaded (it shows it rounded);
     // text that does not read keeps the stored effort; an emptied field unsets it.
     if (m_restBearbeitet && m_restFeld->liest())
-        e.rest = ZahlText::lesen(m_restFeld->text(), m_restFeld->locale()).wert;
+        e.rest = m_restFeld->gelesen(m_restFeld->text()).wert;
     return e;
 }
 

@@ -156,8 +156,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     connect(m_entwurfsZeile->stundenFeld(), &QLineEdit::editingFinished, this, &ZeitNachtragenView::wahlZeigen);
     connect(m_entwurfsZeile->stundenFeld(), &QLineEdit::textEdited, this, [this] {
         // The button follows the typed hours before the field is left.
-        const std::optional<double> wert = ZahlText::lesen(m_entwurfsZeile->stundenFeld()->text(), m_entwurfsZeile->stundenFeld()->locale(),
-                                                             ZahlText::Stellen::stunden).wert;
+        const std::optional<double> wert = m_entwurfsZeile->stundenFeld()->gelesen(m_entwurfsZeile->stundenFeld()->text()).wert;
         m_buchen->setEnabled(m_projektId && wert && *wert > 0);
     });
     Kit::setProminent(m_buchen);

@@ -3,7 +3,6 @@
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Isoliert.h"
-#include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/DatumFeld.h"
 #include "ui/kit/FeldHinweis.h"
@@ -250,7 +249,7 @@ void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
 
 void LoseAufgabeEditor::aufwandGetippt(const QString& text)
 {
-    if (ZahlText::lesen(text, m_aufwand->locale()).gueltig) {
+    if (m_aufwand->gelesen(text).gueltig) {
         m_aufwand->setStyleSheet({});
         m_aufwand->setToolTip({});
         return;

@@ -155,6 +155,11 @@ TEST_F(PersonDetailTest, NumberFieldsReadAndShowTheGermanFormat)
         EXPECT_EQ(gespeichert(ada.id).kapazitaetPT, f.gespeichert);
         EXPECT_EQ(kind<ZahlFeld>(e, "kapazitaet")->text(), f.gezeigt);
     }
+    // The euro sign after the rate, as pasted.
+    kind<ZahlFeld>(e, "tagessatz")->selectAll();
+    kind<ZahlFeld>(e, "tagessatz")->insert(u"1.234,50 €"_s);
+    QTest::keyClick(kind<ZahlFeld>(e, "tagessatz"), Qt::Key_Return);
+    EXPECT_EQ(gespeichert(ada.id).tagessatz, 1234.5);
     eintippen(kind<ZahlFeld>(e, "tagessatz"), u"912,345"_s);
     EXPECT_EQ(gespeichert(ada.id).tagessatz, 912.345);
     EXPECT_EQ(kind<ZahlFeld>(e, "tagessatz")->text(), u"912,35"_s);

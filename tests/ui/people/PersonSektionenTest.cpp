@@ -242,7 +242,8 @@ TEST_F(PersonSektionenTest, PeriodFieldsStoreWhatIsEnteredAndRemoveOnlyTheirEntr
     art->activated(3);
     EXPECT_EQ(art->itemText(3), u"Teilzeit/Freistellung"_s);
     teil<QDateEdit>(*z, "bis")->setDate(QDate(2026, 5, 1)); // before the start: stored as entered
-    for (const auto& [eingabe, erwartet] : {std::pair{u"500"_s, 500}, {u"-50"_s, -50}, {u"viel"_s, -50}, {u""_s, -50}}) {
+    for (const auto& [eingabe, erwartet] : {std::pair{u"500"_s, 500}, {u"50 %"_s, 50}, {u"-50"_s, -50}, {u"viel"_s, -50}, {u"%"_s, -50},
+                                         {u"50 €"_s, -50}, {u""_s, -50}}) {
         SCOPED_TRACE(eingabe.toStdString());
         auto* prozent = teil<ZahlFeld>(*zeilen(s)[0], "prozent");
         prozent->setText(eingabe);

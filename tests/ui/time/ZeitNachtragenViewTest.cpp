@@ -440,7 +440,8 @@ TEST_F(NachtragenTest, ADateThatIsNoDateHoldsTheBooking)
 // The hours of "Zeit nachtragen" typed key by key in each language: a number
 // in the language's form is taken and enables "Buchen"; the other language's
 // decimal separator is named at the field with the number meant, and neither
-// resets the hours nor takes them. Hours and minutes ("1:30") are hours too.
+// resets the hours nor takes them. Hours and minutes ("1:30") are hours too,
+// and the unit the field shows may follow the number.
 TEST_F(NachtragenTest, HoursTypedInEachLanguageAreTakenOrNamedAtTheField)
 {
     struct Zeile {
@@ -457,9 +458,12 @@ TEST_F(NachtragenTest, HoursTypedInEachLanguageAreTakenOrNamedAtTheField)
          {{"1,5", 1.5, ""},
           {"2", 2.0, ""},
           {"0,25", 0.25, ""},
-          {"1.5", -1, "„1.5“ ist hier keine Zahl — schreibe 1,5"},
-          {"1,5h", -1, "„1,5h“ ist keine Zahl"},
           {"1:30", 1.5, ""},
+          {"1.5", -1, "„1.5“ ist hier keine Zahl — schreibe 1,5"},
+          {"3,5h", 3.5, ""},
+          {"0:45 h", 0.75, ""},
+          {"1,5 Std.", 1.5, ""},
+          {"2 Tage", -1, "„2 Tage“ ist keine Zahl"},
           {"1:75", -1, "„1:75“ ist keine Zahl"},
           {"nan", -1, "„nan“ ist keine Zahl"}}},
         {true,
@@ -469,6 +473,7 @@ TEST_F(NachtragenTest, HoursTypedInEachLanguageAreTakenOrNamedAtTheField)
           {"0,25", -1, "“0,25” is not a number here — use 0.25"},
           {"0.75", 0.75, ""},
           {"2:15", 2.25, ""},
+          {"1.25 hrs", 1.25, ""},
           {"abc", -1, "“abc” is not a number"}}},
     };
     for (const Sprache& sprache : sprachen) {
