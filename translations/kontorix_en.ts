@@ -10959,6 +10959,10 @@ Quit anyway?</translation>
         <source>„%1“ liegt nicht zwischen %2 und %3</source>
         <translation>“%1” is not between %2 and %3</translation>
     </message>
+    <message>
+        <source>„%1“ ist keine ganze Zahl</source>
+        <translation>“%1” is not a whole number</translation>
+    </message>
 </context>
 <context>
     <name>kx::ZahlText</name>

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 
+#include <cmath>
+
 
 namespace kx {
 
@@ -166,6 +168,12 @@ QString ZahlFeld::keineZahl(const QString& text, const QLocale& locale, int nach
     const ZahlText::Eingabe gemeint =
         ZahlText::lesen(text, andere, nachkomma == 0 ? ZahlText::Stellen::ganz : ZahlText::Stellen::bruch);
     const QString getippt = text.trimmed();
+    // A fraction where only whole numbers count is a number all the same.
+    if (nachkomma == 0) {
+        const ZahlText::Eingabe bruch = ZahlText::lesen(text, locale, ZahlText::Stellen::bruch);
+        if (bruch.wert && *bruch.wert != std::trunc(*bruch.wert))
+            return tr("„%1“ ist keine ganze Zahl").arg(getippt);
+    }
     if (gemeint.gueltig && gemeint.wert)
         return tr("„%1“ ist hier keine Zahl — schreibe %2")
             .arg(getippt, ZahlText::kurz(*gemeint.wert, nachkomma, locale));

@@ -66,6 +66,7 @@ ProzessSchrittZeile::ProzessSchrittZeile(const QUuid& schrittId, QWidget* parent
     m_frist->setFixedWidth(42);
     felder->addWidget(m_frist);
     auto* einheit = new QLabel(tr("Tg"), this);
+    m_frist->setEinheiten({einheit->text()});
     Kit::setTextRole(einheit, Kit::Role::secondary);
     felder->addWidget(einheit);
     spalte->addLayout(felder);

@@ -257,9 +257,11 @@ TEST_F(ProzessvorlagenViewTest, TheDeadlineFieldTakesAWholeSignedNumberOrNamesTh
         {u"-2"_s, -2, {}},
         {u"0"_s, 0, {}},
         {u" 5"_s, 5, {}},
+        {u"3 Tg"_s, 3, {}},
         {u"8 "_s, 8, {}},
         {u"5a"_s, 8, u"„5a“ ist keine Zahl"_s},
-        {u"1,5"_s, 8, u"„1,5“ ist keine Zahl"_s},
+        {u"1,5"_s, 8, u"„1,5“ ist keine ganze Zahl"_s},
+        {u"2 Wochen"_s, 8, u"„2 Wochen“ ist keine Zahl"_s},
         {u"nan"_s, 8, u"„nan“ ist keine Zahl"_s},
         {u"1e9"_s, 8, u"„1e9“ ist keine Zahl"_s},
         {u"36501"_s, 8, u"„36501“ liegt nicht zwischen -36500 und 36500"_s},
@@ -275,7 +277,8 @@ TEST_F(ProzessvorlagenViewTest, TheDeadlineFieldTakesAWholeSignedNumberOrNamesTh
         QTest::keyClick(frist, Qt::Key_Return);
         EXPECT_EQ(poolAufPlatte().prozessvorlagen[0].schritte[0].fristTage, f.gespeichert);
         EXPECT_EQ(FeldHinweis::text(frist), f.hinweis);
-        EXPECT_EQ(frist->text(), f.hinweis.isEmpty() ? f.getippt.trimmed().remove(u'+') : f.getippt);
+        const QString gezeigt = f.gespeichert ? QString::number(*f.gespeichert) : QString();
+        EXPECT_EQ(frist->text(), f.hinweis.isEmpty() ? gezeigt : f.getippt);
     }
 
     if (auto album = test::Fotoalbum::ausUmgebung(u"prozessvorlage-frist"_s)) {

@@ -154,7 +154,7 @@ TEST_F(KanbanSectionTest, TheWipFieldWritesAndRemovesTheKey)
     // Not a whole number from 0 to 9999: nothing is stored, and the text stays with its message at the field.
     const std::pair<QString, QString> falsche[] = {
         {QStringLiteral("abc"), QStringLiteral("„abc“ ist keine Zahl")},
-        {QStringLiteral("2,5"), QStringLiteral("„2,5“ ist keine Zahl")},
+        {QStringLiteral("2,5"), QStringLiteral("„2,5“ ist keine ganze Zahl")},
         {QStringLiteral("nan"), QStringLiteral("„nan“ ist keine Zahl")},
         {QStringLiteral("-2"), QStringLiteral("„-2“ liegt nicht zwischen 0 und 9999")},
         {QStringLiteral("99999999999999999999"), QStringLiteral("„99999999999999999999“ ist keine Zahl")},
