@@ -2,6 +2,7 @@
 #include "model/Session.h"
 #include "support/TestEnvironment.h"
 #include "ui/meeting/StepTile.h"
+#include "ui/meeting/TranscriptView.h"
 #include "ui/project/MeetingsListe.h"
 #include "ui/review/KIFeedKarteView.h"
 
@@ -42,6 +43,8 @@ TEST_F(ZeilenTastatur, AFocusedRowOrTileActsOnReturnAndEnterAsOnSpace)
              s.status = SessionStatus::analyzed;
              return std::make_unique<MeetingZeile>(s);
          }},
+        {"transcript line",
+         [] { return std::make_unique<SegmentRow>(Segment{.start = 12.0, .end = 15.0, .text = QStringLiteral("Guten Morgen")}); }},
         {"pipeline step",
          [] {
              auto tile = std::make_unique<StepTile>(QStringLiteral("Protokoll"), QStringLiteral("doc.text"));
