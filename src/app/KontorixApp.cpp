@@ -30,7 +30,9 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDialog>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
@@ -66,6 +68,9 @@ template<class W, class Make> W& single(QPointer<W>& slot, Make make)
     if (!slot) {
         slot = make();
         slot->setAttribute(Qt::WA_DeleteOnClose);
+        // A window that is no dialog closes on Escape as the dialogs do.
+        if (!qobject_cast<QDialog*>(slot.data()))
+            QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), slot.data()), &QShortcut::activated, slot.data(), &QWidget::close);
     }
     slot->show();
     slot->raise();

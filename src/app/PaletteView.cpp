@@ -4,6 +4,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -77,6 +78,12 @@ public:
     QSize sizeHint() const override { return layout()->sizeHint(); }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!KlickFlaeche::eingabeKlickt(*this, event))
+            QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QStylePainter painter(this);

@@ -1,6 +1,7 @@
 #include "app/SearchHitRow.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QPainter>
@@ -49,6 +50,12 @@ void SearchHitRow::setHit(SearchHit hit)
     // The excerpt may now take another number of lines.
     updateGeometry();
     update();
+}
+
+void SearchHitRow::keyPressEvent(QKeyEvent* event)
+{
+    if (!KlickFlaeche::eingabeKlickt(*this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void SearchHitRow::beschreiben()

@@ -24,6 +24,7 @@ public:
     int heightForWidth(int breite) const override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

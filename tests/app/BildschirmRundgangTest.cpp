@@ -754,6 +754,42 @@ TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithAComma)
         ADD_FAILURE() << f.ort.toStdString() << ": " << f.text.toStdString();
 }
 
+// Tab moves on from every text area a user writes in, on every screen, and
+// leaves no tab character in what was written: no field keeps the keyboard.
+TEST_F(BildschirmRundgang, TabLeavesEveryTextAreaWithoutTypingIntoIt)
+{
+    if (fotosUnterX())
+        return;
+    sprache(AppSprache::de);
+    std::vector<Fund> funde;
+    std::set<QString> gesehen;
+    rundgang(u"de"_s, [&](const QString& ort, const QStringList&) {
+        // Nothing here may run the event loop: the walk goes on over the windows it listed.
+        if (QApplication::activePopupWidget())
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            for (QPlainTextEdit* feld : top->findChildren<QPlainTextEdit*>()) {
+                if (!feld->isVisible() || !feld->isEnabled() || feld->isReadOnly())
+                    continue;
+                const QString name = feld->accessibleName().isEmpty() ? feld->objectName() : feld->accessibleName();
+                if (!gesehen.insert(name).second)
+                    continue;
+                const QString vorher = feld->toPlainText();
+                // The window's focus, active or not: Tab moves it as it would for the user.
+                feld->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(feld, Qt::Key_Tab);
+                if (top->focusWidget() == feld || feld->toPlainText() != vorher)
+                    funde.push_back({ort, name});
+            }
+        }
+    });
+    EXPECT_GE(gesehen.size(), 5u) << "the walk reaches the notes, knowledge and governance texts";
+    for (const Fund& f : funde)
+        ADD_FAILURE() << f.ort.toStdString() << ": " << f.text.toStdString();
+}
+
 // The German source texts whose English differs ("Status" stays "Status"):
 // whole texts, and the texts with placeholders as one pattern that matches
 // any of them filled in ("Gate „%1“ ist kritisch …").

@@ -228,6 +228,37 @@ TEST_F(PaletteViewTest, ReturnOpensTheFirstHitEscapeClosesWithoutHandOver)
 
 // The palette's own opener: an address nothing on the desktop opens keeps
 // the palette open and names it, until the user types on; one that opens closes it.
+// Tab from the field down the hits: Return or Enter opens the hit that has
+// the keyboard, not the first one and not nothing.
+TEST_F(PaletteViewTest, ReturnOrEnterOnAFocusedHitOpensThatHit)
+{
+    ProjectStore projects;
+    PersonStore personen;
+    std::vector<Person> leute;
+    for (const char* name : {"Anna Berg", "Bob Anders", "Annika Roth"}) {
+        Person person;
+        person.id = QUuid::createUuid();
+        person.name = QString::fromUtf8(name);
+        leute.push_back(person);
+    }
+    personen.setPersonen(leute);
+    for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(taste);
+        QList<QUuid> geoeffnet;
+        PaletteView palette(projects, personen, {.onOpenPerson = [&](const QUuid& id) { geoeffnet.append(id); }});
+        palette.show();
+        palette.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&palette));
+        QTest::keyClicks(test::kind<QLineEdit>(palette, "suchFeld"), QStringLiteral("an"));
+        for (int i = 0; i < 6 && palette.focusWidget()->accessibleName() != u"Bob Anders"; ++i)
+            QTest::keyClick(palette.focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(palette.focusWidget()->accessibleName(), QStringLiteral("Bob Anders")) << "Tab reaches the second hit";
+        QTest::keyClick(palette.focusWidget(), taste, taste == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(geoeffnet, QList<QUuid>{leute[1].id});
+        EXPECT_FALSE(palette.isVisible());
+    }
+}
+
 TEST_F(PaletteViewTest, AnAddressNothingOpensKeepsThePaletteAndNamesIt)
 {
     ProjectStore projects;

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTranslator>
 
@@ -196,6 +197,17 @@ TEST_F(ShellTest, HelpAndAboutOpenFromTheMenusOnceEach)
     EXPECT_EQ(ueber.windowTitle(), "Über Kontorix");
     EXPECT_EQ(ueber.minimumSize(), QSize(460, 320));
     EXPECT_EQ(ueber.karte()->titel(), "Version");
+
+    // Escape closes either window, as it closes a dialog.
+    for (QWidget* fenster : std::initializer_list<QWidget*>{&ueber, &hilfe}) {
+        SCOPED_TRACE(fenster->windowTitle().toStdString());
+        const QPointer<QWidget> offen = fenster;
+        fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+        QTest::keyClick(fenster, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!offen || !offen->isVisible());
+    }
 }
 
 TEST_F(ShellTest, TheWindowOpensInsideTheScreensFreeArea)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Kit.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
@@ -15,6 +16,14 @@ bool istAusloeser(const QKeyEvent* event)
     const int taste = event->key();
     return (taste == Qt::Key_Space || taste == Qt::Key_Return || taste == Qt::Key_Enter)
            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool eingabeKlickt(QAbstractButton& knopf, const QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || !istAusloeser(event) || !knopf.isEnabled())
+        return false;
+    knopf.click();
+    return true;
 }
 
 void fokusRing(QPainter& painter, const QWidget* widget, double radius)

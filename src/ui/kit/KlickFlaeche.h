@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QColor;
 class QKeyEvent;
 class QPainter;
@@ -14,6 +15,11 @@ namespace kx::KlickFlaeche {
 
 // Space, Return or Enter: the keys that act on a focused clickable area.
 bool istAusloeser(const QKeyEvent* event);
+// A button that stands for a whole row or tile: Return and Enter click it as
+// Space does (a bare QAbstractButton takes Space only and leaves the others to
+// its window). True when the key was taken; a key press handler passes the
+// key on otherwise.
+bool eingabeKlickt(QAbstractButton& knopf, const QKeyEvent* event);
 // The accent ring inside the widget's rounded shape while it has the keyboard.
 void fokusRing(QPainter& painter, const QWidget* widget, double radius);
 // The same ring inside one rounded area, e.g. the current row of a list.

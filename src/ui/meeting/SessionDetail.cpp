@@ -156,6 +156,7 @@ void SessionDetail::aufbauen()
     auto* notizKopf = new QLabel(tr("Notizen"));
     notizKopf->setFont(Kit::font(Kit::Text::headline, font()));
     m_notizen->setMinimumHeight(70);
+    m_notizen->setTabChangesFocus(true);
     m_notizen->setMaximumHeight(160);
     m_notizen->setAccessibleName(tr("Notizen"));
     auto* notizBlock = new QVBoxLayout;

@@ -1,6 +1,7 @@
 #include "ui/meeting/StepTile.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QPainter>
@@ -53,6 +54,12 @@ void StepTile::setGesperrt(bool gesperrt)
 {
     m_gesperrt = gesperrt;
     setEnabled(m_klickbar && !m_gesperrt);
+}
+
+void StepTile::keyPressEvent(QKeyEvent* event)
+{
+    if (!KlickFlaeche::eingabeKlickt(*this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 QString StepTile::zeile() const

@@ -3,6 +3,7 @@
 #include "base/UserDefaults.h"
 #include "meetings/AudioPlayer.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -310,6 +311,12 @@ void SegmentRow::changeEvent(QEvent* event)
     // A theme switch recolours the row as if it were built anew.
     if (event->type() == QEvent::PaletteChange)
         faerben();
+}
+
+void SegmentRow::keyPressEvent(QKeyEvent* event)
+{
+    if (!KlickFlaeche::eingabeKlickt(*this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void SegmentRow::paintEvent(QPaintEvent*)

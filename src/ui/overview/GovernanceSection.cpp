@@ -57,6 +57,7 @@ GovernanceSection::GovernanceSection(UebersichtUmgebung umgebung, QWidget* paren
         Kit::Text::caption, Kit::Role::secondary, true));
 
     m_editor->setObjectName(QStringLiteral("governanceText"));
+    m_editor->setTabChangesFocus(true);
     m_editor->setFont(Kit::font(Kit::Text::body));
     m_editor->setMinimumHeight(220);
     m_editor->setMaximumHeight(420);

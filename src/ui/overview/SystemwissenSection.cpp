@@ -32,6 +32,7 @@ SystemwissenSection::SystemwissenSection(UebersichtUmgebung umgebung, QWidget* p
                                              "verbindliche Grundlage."),
                                           Kit::Text::caption, Kit::Role::secondary, true));
     m_editor->setObjectName(QStringLiteral("systemwissenText"));
+    m_editor->setTabChangesFocus(true);
     m_editor->setAccessibleName(tr("Systemwissen"));
     m_editor->setFont(Kit::font(Kit::Text::body));
     m_editor->setMinimumHeight(100);

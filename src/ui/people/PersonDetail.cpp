@@ -9,6 +9,7 @@
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -93,6 +94,13 @@ public:
 
     QLabel* name;
     QLabel* funktion;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!KlickFlaeche::eingabeKlickt(*this, event))
+            QPushButton::keyPressEvent(event);
+    }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/processes/ProzessVorlagenZeile.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/processes/ProzessKategorieText.h"
 
@@ -65,6 +66,15 @@ void ProzessVorlagenZeile::setGewaehlt(bool gewaehlt)
                                     Kit::colour(gewaehlt ? Kit::Role::accent : Kit::Role::secondary, palette()),
                                     devicePixelRatioF()));
     update();
+}
+
+void ProzessVorlagenZeile::keyPressEvent(QKeyEvent* event)
+{
+    // Return chooses the template the keyboard is on; the key then goes on
+    // to the sheet, whose default button starts it, not one chosen before.
+    if (KlickFlaeche::istAusloeser(event) && event->key() != Qt::Key_Space)
+        click();
+    QAbstractButton::keyPressEvent(event);
 }
 
 QString ProzessVorlagenZeile::name() const

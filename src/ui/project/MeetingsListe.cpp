@@ -6,6 +6,7 @@
 #include "model/Session.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/kit/StatusBadge.h"
@@ -45,6 +46,12 @@ MeetingZeile::MeetingZeile(const Session& session, QWidget* parent)
     zeile->addStretch(1);
     zeile->addWidget(m_badge);
     zeigen(session);
+}
+
+void MeetingZeile::keyPressEvent(QKeyEvent* event)
+{
+    if (!KlickFlaeche::eingabeKlickt(*this, event))
+        QPushButton::keyPressEvent(event);
 }
 
 void MeetingZeile::zeigen(const Session& session)

@@ -28,6 +28,7 @@ ProjektNotizen::ProjektNotizen(ProjectDetail& screen, QWidget* parent)
     , m_editor(new QPlainTextEdit)
 {
     m_editor->setAccessibleName(tr("Projekt-Notizen"));
+    m_editor->setTabChangesFocus(true);
     // Without it an empty field reads as a grey box nobody would type into.
     m_editor->setPlaceholderText(tr("Notizen zum Projekt: Absprachen, offene Punkte, Merkposten …"));
     m_editor->setMinimumHeight(editorHoeheMin);

@@ -4,6 +4,7 @@
 #include "base/UserDefaults.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/KIHinweis.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -105,6 +106,12 @@ KIFeedZeile::KIFeedZeile(QWidget* vorne, const QString& titel, QWidget* parent)
         zeile->addWidget(m_vorne, 0, Qt::AlignVCenter);
     }
     zeile->addStretch(1);
+}
+
+void KIFeedZeile::keyPressEvent(QKeyEvent* event)
+{
+    if (!KlickFlaeche::eingabeKlickt(*this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 QSize KIFeedZeile::sizeHint() const

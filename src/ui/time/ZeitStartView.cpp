@@ -143,9 +143,14 @@ void ZeitStartView::showEvent(QShowEvent* event)
 
 void ZeitStartView::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_start->isEnabled()) {
-        starten();
-        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // On a row the keyboard is on, Return starts that row's project, not one chosen before.
+        if (auto* zeile = qobject_cast<ZeitProjektRow*>(focusWidget()))
+            waehle(zeile->projektId());
+        if (m_start->isEnabled()) {
+            starten();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/wizards/WizardSeite.h"
@@ -68,6 +69,14 @@ public:
     int heightForWidth(int w) const override { return layout()->heightForWidth(w); }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Return chooses the kind the keyboard is on before the wizard's default button goes on with it.
+        if (KlickFlaeche::istAusloeser(event) && event->key() != Qt::Key_Space && !isChecked())
+            click();
+        QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QStylePainter painter(this);

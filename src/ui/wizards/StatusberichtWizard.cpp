@@ -163,6 +163,7 @@ QWidget* StatusberichtWizard::baueEntwurf()
     m_editor->setFont(Kit::monospaced(Kit::font(Kit::Text::callout, font())));
     m_editor->setMinimumHeight(220);
     m_editor->setAccessibleName(tr("Entwurf"));
+    m_editor->setTabChangesFocus(true);
     // Only the user's typing marks the draft as chosen by hand; the wizard's own settings are silent.
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         if (m_editor->toPlainText() == m_entwurf)

@@ -304,6 +304,7 @@ QWidget* NotizKarte::korrekturBox(const std::optional<QString>& korrektur, bool 
     iv->setSpacing(Kit::space::row);
     m_korrektur = new QPlainTextEdit(inhalt);
     m_korrektur->setObjectName(QStringLiteral("korrektur"));
+    m_korrektur->setTabChangesFocus(true);
     m_korrektur->setFont(Kit::font(Kit::Text::callout, font()));
     m_korrektur->setMinimumHeight(70);
     m_korrektur->setMaximumHeight(180);

@@ -151,6 +151,7 @@ QWidget* NotizenView::erfassung()
                                   tr("Chat-Ausschnitt, Telefonnotiz, Gesprächsvermerk. Wird gespeichert — ausgewertet "
                                      "wird erst auf Knopfdruck."));
     m_neuText->setObjectName(QStringLiteral("neuText"));
+    m_neuText->setTabChangesFocus(true);
     m_neuText->setFont(Kit::font(Kit::Text::callout, font()));
     m_neuText->setMinimumHeight(90);
     m_neuText->setMaximumHeight(220);

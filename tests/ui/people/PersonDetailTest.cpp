@@ -307,6 +307,13 @@ TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
 
     static_cast<QPushButton*>(zeilen()[0])->click();
     EXPECT_EQ(geoeffnet, QStringList{zwei.id});
+    // From the keyboard: Return on the row that has the focus opens its project.
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
+    zeilen()[1]->setFocus();
+    ASSERT_TRUE(zeilen()[1]->hasFocus());
+    QTest::keyClick(zeilen()[1], Qt::Key_Return);
+    EXPECT_EQ(geoeffnet, (QStringList{zwei.id, eins.id}));
 }
 
 TEST_F(PersonDetailTest, EveryLinkedProjectHasARowAtTheEndOfThePage)

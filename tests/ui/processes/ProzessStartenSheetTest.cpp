@@ -162,6 +162,28 @@ TEST_F(ProzessStartenSheetTest, StartingCopiesTheStepsFromTheStartOfTheDayToTheF
     EXPECT_EQ(poolAufPlatte(), poolVorher) << "the pool is not touched";
 }
 
+// Return on the template the keyboard is on starts that one, also when
+// another was chosen by a click before.
+TEST_F(ProzessStartenSheetTest, ReturnOnAFocusedTemplateStartsThatTemplate)
+{
+    personen->setProzessvorlagen({vorlage(u"Kickoff"_s, ProzessKategorie::vorbereitung),
+                                  vorlage(u"Gate 1"_s, ProzessKategorie::review)});
+    const QString id = projektMit({});
+    ProzessStartenSheet& s = sheet(id);
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    ASSERT_EQ(namen(), (QStringList{u"Kickoff"_s, u"Gate 1"_s}));
+    QTest::mouseClick(s.zeilen()[0], Qt::LeftButton);
+    ASSERT_TRUE(s.zeilen()[0]->gewaehlt());
+    s.zeilen()[1]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(s.zeilen()[1]->hasFocus());
+    QTest::keyClick(s.zeilen()[1], Qt::Key_Return);
+    EXPECT_FALSE(s.isVisible());
+    const Project p = aufPlatte(id);
+    ASSERT_EQ(p.prozesse.size(), 1u);
+    EXPECT_EQ(p.prozesse[0].name, u"Gate 1"_s);
+}
+
 TEST_F(ProzessStartenSheetTest, NothingHappensWhenTheTemplateOrTheProjectIsGone)
 {
     const Prozessvorlage v = vorlage(u"Kickoff"_s, ProzessKategorie::vorbereitung);

@@ -110,6 +110,33 @@ TEST_F(StartPanelTest, SearchFoldsCaseAndAccentsAndKeepsTheEightNewestMatches)
     }
 }
 
+// Return on the row the keyboard is on starts that row's project, even
+// when another one (the remembered one) was chosen before.
+TEST_F(StartPanelTest, ReturnOnAFocusedRowStartsThatRowsProject)
+{
+    projekteAnlegen(3);
+    const QString erste = zeilen(ZeitStartView(umgebung())).front()->projektId();
+    UserDefaults::shared().setString(QStringLiteral("zeitZuletztProjekt"), erste);
+    for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(taste);
+        ZeitStartView v(umgebung());
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        ASSERT_EQ(v.gewaehlt(), erste);
+        ZeitProjektRow* letzte = zeilen(v).back();
+        ASSERT_NE(letzte->projektId(), erste);
+        letzte->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(letzte->hasFocus());
+        const QString id = letzte->projektId();
+        QTest::keyClick(letzte, taste, taste == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        ASSERT_TRUE(zeit->laeuft());
+        ASSERT_TRUE(laufAufPlatte());
+        EXPECT_EQ(laufAufPlatte()->projektId.toStdString(), id.toStdString());
+        zeit->verwerfen();
+        UserDefaults::shared().setString(QStringLiteral("zeitZuletztProjekt"), erste);
+    }
+}
+
 TEST_F(StartPanelTest, RememberedProjectIsChosenAndAClickOnTheChosenRowWithdrawsIt)
 {
     const Project alt = projekt(QStringLiteral("Altprojekt"), "2026-01-01 09:00");

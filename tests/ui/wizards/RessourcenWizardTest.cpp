@@ -165,6 +165,21 @@ TEST_F(RessourcenWizardTest, StoreChangesKeepTheBoxesOfOtherRecordsAndWhatIsTick
     EXPECT_EQ(finde<QCheckBox>(w, u"Brücke Ost"_s), bruecke);
 }
 
+// Return on the kind the keyboard is on goes on with that kind, not with the one checked before.
+TEST_F(RessourcenWizardTest, ReturnOnAFocusedKindGoesOnWithThatKind)
+{
+    RessourcenWizard w(*projects, *personen, std::nullopt);
+    zeigen(w);
+    ASSERT_EQ(w.eingabe().typ, Typ::intern);
+    auto* extern_ = finde<QAbstractButton>(w, u"Extern"_s);
+    extern_->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(extern_->hasFocus());
+    QTest::keyClick(extern_, Qt::Key_Return);
+    EXPECT_EQ(w.eingabe().typ, Typ::extern_);
+    EXPECT_TRUE(extern_->isChecked());
+    EXPECT_EQ(w.index(), 1) << "the default button went on";
+}
+
 TEST_F(RessourcenWizardTest, ExternalNeedsAProjectAndStaysOutOfThePool)
 {
     RessourcenWizard w(*projects, *personen, std::nullopt);
