@@ -7,6 +7,7 @@
 #include "base/SystemFehler.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -236,6 +237,9 @@ void Project::arbeitskopieEntfernen(const EincheckErgebnis& ergebnis)
 {
     if (!ergebnis.ok || ergebnis.arbeitskopie.isEmpty())
         return;
+    const auto jetzt = leseArbeitskopie(ergebnis.arbeitskopie);
+    if (!jetzt || QCryptographicHash::hash(*jetzt, QCryptographicHash::Sha256) != ergebnis.inhalt)
+        return;
     QFile::remove(ergebnis.arbeitskopie);
     // The earlier id's folder belongs to no document any more.
     if (ergebnis.verwaist)
@@ -271,6 +275,7 @@ Project::EincheckErgebnis Project::dokumentUebernehmen(const QUuid& dokumentId, 
     if (!bytes)
         return {.ok = false, .geaendert = false, .mehrereKopien = 0, .keineDatei = keineDatei ? pfad : QString()};
 
+    QByteArray inhalt = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256);
     QByteArray base64 = bytes->toBase64();
     const bool geaendert = d->dateiBase64 != base64;
     if (geaendert) {
@@ -280,7 +285,8 @@ Project::EincheckErgebnis Project::dokumentUebernehmen(const QUuid& dokumentId, 
         d->fassung += 1;
     }
     sperreFreigeben(*d);
-    return {.ok = true, .geaendert = geaendert, .mehrereKopien = 0, .keineDatei = {}, .arbeitskopie = pfad, .verwaist = verwaist};
+    return {.ok = true, .geaendert = geaendert, .mehrereKopien = 0, .keineDatei = {}, .arbeitskopie = pfad, .verwaist = verwaist,
+            .inhalt = std::move(inhalt)};
 }
 
 std::optional<QString> Project::dokumentAuscheckenAufheben(const QUuid& dokumentId)

@@ -21,6 +21,7 @@
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/UebersichtKit.h"
 #include "ui/kit/NichtUebernommen.h"
+#include "ui/kit/SpeicherQuittung.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -92,6 +93,19 @@ QToolButton* zeileKnopf(const QString& symbol, const QString& tipp, const QStrin
     k->setAccessibleName(tipp);
     k->setObjectName(objekt);
     return k;
+}
+
+void arbeitskopieEntfernenWennGesichert(ProjectStore& store, const QString& projectId, const QUuid& id,
+                                        const Project::EincheckErgebnis& ergebnis)
+{
+    // Until projects.json holds the new version, the working copy is the
+    // edit's only place on disk: a crash or a failed write would lose it.
+    SpeicherQuittung::nachErfolg(store, &store, [&store, projectId, id, ergebnis] {
+        // Checked out again meanwhile: the copy there is the new one.
+        if (const ProjektDokument* d = zeileDokument(store.project(projectId), id); d && d->ausgechecktVon)
+            return;
+        Project::arbeitskopieEntfernen(ergebnis);
+    });
 }
 
 } // namespace
@@ -454,7 +468,7 @@ void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
     // Until the store holds the new version the working copy is its only place.
     if (!eingecheckt && (ergebnis.ok || !r.projekt()))
         return r.nichtUebernommen();
-    Project::arbeitskopieEntfernen(ergebnis);
+    arbeitskopieEntfernenWennGesichert(store, r.umgebung().projectId, id, ergebnis);
     r.folgenJetzt();
     if (ergebnis.ok) {
         r.setFehler(std::nullopt);
