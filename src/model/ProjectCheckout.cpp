@@ -230,6 +230,7 @@ Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, c
     // Removed: nothing is left for the caller to remove.
     ergebnis.arbeitskopie.clear();
     ergebnis.verwaist = false;
+    ergebnis.inhalt.clear();
     return ergebnis;
 }
 
