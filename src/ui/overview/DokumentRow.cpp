@@ -95,17 +95,14 @@ QToolButton* zeileKnopf(const QString& symbol, const QString& tipp, const QStrin
     return k;
 }
 
-void arbeitskopieEntfernenWennGesichert(ProjectStore& store, const QString& projectId, const QUuid& id,
-                                        const Project::EincheckErgebnis& ergebnis)
+void arbeitskopieEntfernenWennGesichert(ProjectStore& store, const Project::EincheckErgebnis& ergebnis)
 {
     // Until projects.json holds the new version, the working copy is the
     // edit's only place on disk: a crash or a failed write would lose it.
-    SpeicherQuittung::nachErfolg(store, &store, [&store, projectId, id, ergebnis] {
-        // Checked out again meanwhile: the copy there is the new one.
-        if (const ProjektDokument* d = zeileDokument(store.project(projectId), id); d && d->ausgechecktVon)
-            return;
-        Project::arbeitskopieEntfernen(ergebnis);
-    });
+    // The removal may come as the store goes, so it reads nothing of it; a
+    // copy edited since (or another check-out's, edited) holds other bytes
+    // and stays.
+    SpeicherQuittung::nachErfolg(store, &store, [ergebnis] { Project::arbeitskopieEntfernen(ergebnis); });
 }
 
 } // namespace
@@ -468,7 +465,7 @@ void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
     // Until the store holds the new version the working copy is its only place.
     if (!eingecheckt && (ergebnis.ok || !r.projekt()))
         return r.nichtUebernommen();
-    arbeitskopieEntfernenWennGesichert(store, r.umgebung().projectId, id, ergebnis);
+    arbeitskopieEntfernenWennGesichert(store, ergebnis);
     r.folgenJetzt();
     if (ergebnis.ok) {
         r.setFehler(std::nullopt);
