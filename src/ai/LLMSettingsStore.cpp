@@ -8,6 +8,7 @@
 #include "base/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -18,7 +19,40 @@ namespace {
 const QString providerKey = QStringLiteral("llmProvider");
 const QString baseURLKey = QStringLiteral("llmBaseURL");
 const QString modelKey = QStringLiteral("llmModel");
+const QString keyFingerprintKey = QStringLiteral("llmKeyFingerprint");
 const QString legacyAccount = QStringLiteral("llmApiKey");
+
+// The key file and the settings are two files: the settings name the key
+// they were written with, so that a key without its settings (a crash
+// between the two writes, a key write that failed) is never sent to the
+// address of other settings. A part of its SHA-256 tells keys apart and
+// gives none away. Empty for no key, and in settings from before it: no tie.
+QString fingerprint(const QString& key)
+{
+    if (key.isEmpty())
+        return {};
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+bool keyBelongsToSettings(const UserDefaults& defaults, const QString& key)
+{
+    const QString tie = defaults.stringValue(keyFingerprintKey);
+    return tie.isEmpty() || tie == fingerprint(key);
+}
+
+bool writeKey(const QString& key, QString* error)
+{
+    if (!QDir().mkpath(Paths::dataFolder())) {
+        if (error)
+            *error = QCoreApplication::translate("LLMSettingsStore", "Der Datenordner %1 kann nicht angelegt werden.")
+                         .arg(Paths::dataFolder());
+        return false;
+    }
+    const bool geschrieben = SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8(), error);
+    if (geschrieben)
+        LLMEinstellungen::schluesselGeschrieben();
+    return geschrieben;
+}
 
 std::optional<QString> readKeyFile()
 {
@@ -63,6 +97,8 @@ LLMConfig load()
         config.model = defaults.contains(modelKey) ? defaults.stringValue(modelKey)
                                                    : ProviderPresetInfo::defaultModel(*provider);
         config.apiKey = loadKey();
+        if (!keyBelongsToSettings(defaults, config.apiKey))
+            config.apiKey.clear();
         return config;
     }
     LLMConfig config;
@@ -84,11 +120,11 @@ bool save(const LLMConfig& config, QString* error)
         return false;
     }
     // The key first: whoever follows the defaults' change signals reads the new key with them.
-    const bool keyWritten = saveKey(config.apiKey, error);
-    UserDefaults& defaults = UserDefaults::shared();
-    defaults.setString(providerKey, enumQString(config.provider));
-    defaults.setString(baseURLKey, config.baseURL);
-    defaults.setString(modelKey, config.model);
+    const bool keyWritten = writeKey(config.apiKey, error);
+    UserDefaults::shared().setStrings({{providerKey, enumQString(config.provider)},
+                                       {baseURLKey, config.baseURL},
+                                       {modelKey, config.model},
+                                       {keyFingerprintKey, fingerprint(config.apiKey)}});
     return keyWritten;
 }
 
@@ -121,16 +157,9 @@ void altenSchluesselUmziehen(QObject* kontext, std::function<void(bool verschobe
 
 bool saveKey(const QString& key, QString* error)
 {
-    if (!QDir().mkpath(Paths::dataFolder())) {
-        if (error)
-            *error = QCoreApplication::translate("LLMSettingsStore", "Der Datenordner %1 kann nicht angelegt werden.")
-                         .arg(Paths::dataFolder());
-        return false;
-    }
-    const bool geschrieben = SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8(), error);
-    if (geschrieben)
-        LLMEinstellungen::schluesselGeschrieben();
-    return geschrieben;
+    // The tie first: cut off before the key is written, the old key is untied and never sent.
+    UserDefaults::shared().setString(keyFingerprintKey, fingerprint(key));
+    return writeKey(key, error);
 }
 
 } // namespace kx::LLMSettingsStore

@@ -19,10 +19,12 @@ namespace LLMSettingsStore {
 // The configuration in force now. Saved settings win; without a saved
 // provider the environment configures the in-house hub.
 LLMConfig load();
-// Writes the key, then provider, address and model as given. False, with
-// a German reason in error, when the key or model holds a control character
-// (then nothing is written) or the key could not be written (the user
-// defaults are written then).
+// Writes the key, then provider, address and model as given, in one write
+// with the key's tie: load() gives a key only with the settings it was
+// saved with. False, with a German reason in error, when the key or model
+// holds a control character (then nothing is written) or the key could not
+// be written (the user defaults are written then, and the old key no
+// longer goes with them).
 [[nodiscard]] bool save(const LLMConfig& config, QString* error = nullptr);
 
 // The key from `llm.key`, trimmed, or empty text. (A key of the legacy
@@ -34,8 +36,9 @@ QString loadKey();
 // the file holds the same key (else the item stays, so the key is not
 // lost). fertig(true) when a key was moved.
 void altenSchluesselUmziehen(QObject* kontext, std::function<void(bool verschoben)> fertig);
-// Replaces `llm.key` atomically, owner-only from its first byte. An empty
-// key leaves an empty file. False, with a German reason in error, on failure.
+// Replaces `llm.key` atomically, owner-only from its first byte, and ties
+// the settings to it. An empty key leaves an empty file. False, with a
+// German reason in error, on failure.
 [[nodiscard]] bool saveKey(const QString& key, QString* error = nullptr);
 // The address of `llm.key`.
 QString keyFile();

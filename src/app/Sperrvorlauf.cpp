@@ -6,6 +6,7 @@
 #include "base/HeapWachstum.h"
 #include "base/Schreibfreigabe.h"
 #include "base/Speichermangel.h"
+#include "meetings/WhisperTranscriber.h"
 
 #include <QDir>
 
@@ -62,10 +63,14 @@ Sperrvorlauf::Sperrung Sperrvorlauf::sperren(const QString& datenOrdner)
     sperrung.sperre->setStaleLockTime(0);
     sperrung.genommen = sperrung.sperre->tryLock(0);
     // The folder is this program's alone now: what store writes cut off
-    // by a kill or a power cut left in it goes. The folders below hold
-    // working copies and exports, the user's files: never swept.
-    if (sperrung.genommen)
+    // by a kill or a power cut left in it goes, and so does a model download
+    // cut off (hundreds of megabytes); only files under the writer's mark.
+    // The other folders below hold working copies and exports, the user's
+    // files: never swept.
+    if (sperrung.genommen) {
         AtomicFile::removeLeftovers(datenOrdner);
+        AtomicFile::removeLeftovers(QDir(datenOrdner).filePath(QString::fromLatin1(WhisperTranscriber::modelsFolderName)));
+    }
     return sperrung;
 }
 

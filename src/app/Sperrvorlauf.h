@@ -32,7 +32,7 @@ public:
 
     // Makes the folder and tries its lock once (a lock whose process is gone
     // is taken over); where it is taken, clears what killed store writes
-    // left in the folder.
+    // left in the folder and in its model folder.
     static Sperrung sperren(const QString& datenOrdner);
 
     // Starts the thread, or takes the lock now where none is to be had.

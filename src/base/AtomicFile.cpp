@@ -308,6 +308,11 @@ bool AtomicFile::isTemporaryName(const QString& fileName)
         && isSuffix(QByteArrayView(name).sliced(dot + 1));
 }
 
+QString AtomicFile::temporaryPath(const QString& path)
+{
+    return QFile::decodeName(tempStem(path) + randomSuffix());
+}
+
 int AtomicFile::removeLeftovers(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -61,6 +61,10 @@ public:
     // True for a name this writer gives its temporary files, by the mark
     // only it puts there.
     static bool isTemporaryName(const QString& fileName);
+    // A fresh name with that mark beside path, for a file a caller puts
+    // there by other means (a second name made with link()): a kill that
+    // leaves it behind leaves it to removeLeftovers().
+    static QString temporaryPath(const QString& path);
     // Removes the temporary files left in `folder` itself: regular files of
     // this user under a temporary name, never a link, nothing in a folder
     // below. Only for a folder no other writer uses at the time (the data

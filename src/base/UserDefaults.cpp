@@ -195,6 +195,23 @@ void UserDefaults::set(const QString& key, Value value)
         Q_EMIT changed(key);
 }
 
+void UserDefaults::setStrings(const std::vector<std::pair<QString, QString>>& werte)
+{
+    QStringList geaendert;
+    for (const auto& [key, value] : werte) {
+        const Value neu(value);
+        const auto it = m_values.find(key);
+        if (it != m_values.end() && it->second == neu)
+            continue;
+        m_values.insert_or_assign(key, neu);
+        geaendert.append(key);
+    }
+    if (!geaendert.isEmpty() || m_unsaved)
+        save();
+    for (const QString& key : geaendert)
+        Q_EMIT changed(key);
+}
+
 void UserDefaults::remove(const QString& key)
 {
     const bool changes = m_values.erase(key) > 0;

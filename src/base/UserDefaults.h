@@ -5,7 +5,9 @@
 #include <QStringList>
 
 #include <map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace kx {
 
@@ -38,6 +40,9 @@ public:
     void setDouble(const QString& key, double value);
     void setString(const QString& key, const QString& value);
     void setStringList(const QString& key, const QStringList& value);
+    // Sets several texts with one write of the file, so that they reach the
+    // disk together or not at all, and then tells each change.
+    void setStrings(const std::vector<std::pair<QString, QString>>& werte);
     void remove(const QString& key);
 
     // The last write failure, empty when the file is in step.

@@ -120,12 +120,34 @@ std::optional<Konvertiert> convertStreaming(const QString& input, const QString&
     return Konvertiert{pfad, wandler.peak()};
 }
 
+constexpr QLatin1StringView arbeitsPraefix("kontx-mix-");
+
+// Only the name arbeitsOrdner() gives, to the letter.
+bool istArbeitsOrdner(const QString& name)
+{
+    if (!name.startsWith(arbeitsPraefix))
+        return false;
+    const QString rest = name.mid(arbeitsPraefix.size());
+    const QUuid id = QUuid::fromString(rest);
+    return !id.isNull() && id.toString(QUuid::WithoutBraces).toUpper() == rest;
+}
+
+// A meeting is mixed by one run at a time: a working folder already beside
+// the output is what a mix cut off by a kill left, often more than a gigabyte.
+void abgebrocheneEntfernen(const QDir& ordner)
+{
+    for (const QFileInfo& info : ordner.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (istArbeitsOrdner(info.fileName()))
+            QDir(info.absoluteFilePath()).removeRecursively();
+}
+
 // The working folder beside the output, on the meeting's own disk: a three-hour
 // meeting converts to more than a gigabyte, too much for a small /tmp.
 QString arbeitsOrdner(const QString& output)
 {
+    abgebrocheneEntfernen(QFileInfo(output).absoluteDir());
     const QString pfad = QFileInfo(output).absoluteDir().filePath(
-        QStringLiteral("kontx-mix-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        arbeitsPraefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     if (::mkdir(QFile::encodeName(pfad).constData(), 0700) != 0)
         throw MixerError::write(systemFehlerText(errno));
     return pfad;

@@ -91,7 +91,7 @@ int WhisperTranscriber::autoWorkers(const QString& model)
 
 QString WhisperTranscriber::modelsFolder()
 {
-    return QDir(Paths::dataFolder()).filePath(QStringLiteral("whisper-models"));
+    return QDir(Paths::dataFolder()).filePath(QString::fromLatin1(modelsFolderName));
 }
 
 QString WhisperTranscriber::modellDatei() const

@@ -47,6 +47,8 @@ public:
     [[nodiscard]] static std::optional<QUrl> adressePruefen(const QString& eingestellt, QString* grund = nullptr);
     static QString standardModellAdresse();
     static QString modelsFolder();
+    // Its name in the data folder.
+    static constexpr char modelsFolderName[] = "whisper-models";
     QString modellDatei() const;
     QUrl modellAdresse() const;
 

@@ -214,6 +214,8 @@ struct Project {
         // verwaist: it lay under an earlier id, whose folder goes with it.
         QString arbeitskopie;
         bool verwaist = false;
+        // Taken: SHA-256 of the bytes read, so that only that copy goes.
+        QByteArray inhalt;
 
         bool operator==(const EincheckErgebnis&) const = default;
     };
@@ -234,7 +236,8 @@ struct Project {
     // The same without removing the working copy: for a change the store may
     // still refuse, after which the copy is the only place of the edit.
     EincheckErgebnis dokumentUebernehmen(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds = {});
-    // Removes the working copy a taken check-in read.
+    // Removes the working copy a taken check-in read, unless it holds other
+    // bytes by now (edited again, or written by a later check-out).
     static void arbeitskopieEntfernen(const EincheckErgebnis& ergebnis);
     // Frees the lock; the working copy's path when it still exists.
     std::optional<QString> dokumentAuscheckenAufheben(const QUuid& dokumentId);

@@ -7,6 +7,7 @@
 #include "base/SystemFehler.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -229,12 +230,16 @@ Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, c
     // Removed: nothing is left for the caller to remove.
     ergebnis.arbeitskopie.clear();
     ergebnis.verwaist = false;
+    ergebnis.inhalt.clear();
     return ergebnis;
 }
 
 void Project::arbeitskopieEntfernen(const EincheckErgebnis& ergebnis)
 {
     if (!ergebnis.ok || ergebnis.arbeitskopie.isEmpty())
+        return;
+    const auto jetzt = leseArbeitskopie(ergebnis.arbeitskopie);
+    if (!jetzt || QCryptographicHash::hash(*jetzt, QCryptographicHash::Sha256) != ergebnis.inhalt)
         return;
     QFile::remove(ergebnis.arbeitskopie);
     // The earlier id's folder belongs to no document any more.
@@ -271,6 +276,7 @@ Project::EincheckErgebnis Project::dokumentUebernehmen(const QUuid& dokumentId, 
     if (!bytes)
         return {.ok = false, .geaendert = false, .mehrereKopien = 0, .keineDatei = keineDatei ? pfad : QString()};
 
+    QByteArray inhalt = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256);
     QByteArray base64 = bytes->toBase64();
     const bool geaendert = d->dateiBase64 != base64;
     if (geaendert) {
@@ -280,7 +286,8 @@ Project::EincheckErgebnis Project::dokumentUebernehmen(const QUuid& dokumentId, 
         d->fassung += 1;
     }
     sperreFreigeben(*d);
-    return {.ok = true, .geaendert = geaendert, .mehrereKopien = 0, .keineDatei = {}, .arbeitskopie = pfad, .verwaist = verwaist};
+    return {.ok = true, .geaendert = geaendert, .mehrereKopien = 0, .keineDatei = {}, .arbeitskopie = pfad, .verwaist = verwaist,
+            .inhalt = std::move(inhalt)};
 }
 
 std::optional<QString> Project::dokumentAuscheckenAufheben(const QUuid& dokumentId)

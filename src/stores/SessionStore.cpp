@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace kx {
 
@@ -88,8 +89,10 @@ SessionStore::SessionStore(Laden laden, QObject* parent)
 
 SessionStore::~SessionStore()
 {
-    // Written while the records are still there; the base then waits for it.
-    file().saveHeld();
+    // Written and waited for while the records are still there: what waits
+    // for a write (a meeting folder that goes) reads them.
+    file().flush();
+    disconnect(&file().writer(), nullptr, this, nullptr);
 }
 
 std::function<Store::Uebernahme()> SessionStore::leser()
@@ -204,10 +207,10 @@ void SessionStore::remove(const Session& session)
 {
     const QString id = session.id;
     const bool removed = m_sessions.removeWhere([&](const Session& s) { return s.id == id; }) > 0;
+    saveAndTell(false);
     // The id becomes part of a path: only the recorder's form may name a folder.
     if (isRecordingId(id))
-        QDir(QDir(Paths::dataDir()).filePath(id)).removeRecursively();
-    saveAndTell(false);
+        ordnerEntfernenWennGesichert(id);
     if (removed)
         Q_EMIT recordsRemoved({id});
 }
@@ -229,6 +232,24 @@ void SessionStore::applyFromSync(Session session)
         Q_EMIT recordsChanged({id});
     else
         Q_EMIT recordsInserted({id});
+}
+
+void SessionStore::ordnerEntfernenWennGesichert(const QString& id)
+{
+    // Audio and minutes go only once sessions.json no longer names the
+    // meeting: a crash or a refused write before that brings the meeting
+    // back, and it must come back whole. Saving locked, it stays in the file.
+    if (ladeFehler())
+        return;
+    auto verbindung = std::make_shared<QMetaObject::Connection>();
+    *verbindung = connect(&file().writer(), &StoreWriter::written, this, [this, id, verbindung] {
+        if (!writer().idle() || writer().failure())
+            return; // a failed write waits for a later one that succeeds
+        disconnect(*verbindung);
+        // Brought back meanwhile (a sync): its folder is its own again.
+        if (!m_sessions.indexOf(id))
+            QDir(QDir(Paths::dataDir()).filePath(id)).removeRecursively();
+    });
 }
 
 bool SessionStore::isRecordingId(const QString& id)

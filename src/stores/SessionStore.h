@@ -40,7 +40,8 @@ public:
     }
     // Puts the given state in place of the stored one; a meeting gone is skipped.
     void update(Session session);
-    // Removes the session and its meeting folder; saves without counting.
+    // Removes the session and saves without counting; its meeting folder
+    // goes once the file no longer names it (never while saving is locked).
     void remove(const Session& session);
     // Detaches every meeting of a deleted project: each is marked for the
     // sync and counted, all are written with one save and told in one signal.
@@ -65,6 +66,7 @@ private:
     void uebernehmen(Gelesen gelesen);
     void save();
     void saveAndTell(bool counted);
+    void ordnerEntfernenWennGesichert(const QString& id);
 
     RecordList<Session> m_sessions;
 };

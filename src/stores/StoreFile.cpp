@@ -77,7 +77,8 @@ class NextBackup {
 public:
     NextBackup(const QString& file, const QString& backup, AtomicFile::Access access)
         : m_backup(QFile::encodeName(backup))
-        , m_next(QFile::encodeName(backup + QLatin1String(".neu")))
+        // Under the writer's mark: one a kill leaves behind goes at the next start.
+        , m_next(QFile::encodeName(AtomicFile::temporaryPath(backup)))
     {
         const auto current = identityOf(file);
         if (current && current == identityOf(backup)) {
@@ -88,7 +89,8 @@ public:
             m_grund = systemFehlerText(EISDIR);
             return;
         }
-        ::unlink(m_next.constData());
+        // An earlier version's second name, which only its next save cleared.
+        ::unlink(QByteArray(m_backup + ".neu").constData());
         if (::link(QFile::encodeName(file).constData(), m_next.constData()) == 0)
             m_ready = true;
         else if (const auto bytes = SafePath::readRegularFile(file))

@@ -3,6 +3,7 @@
 #include "ai/Keychain.h"
 #include "ai/LLMEinstellungen.h"
 #include "ai/LLMSettingsStore.h"
+#include "base/AtomicFile.h"
 #include "base/UserDefaults.h"
 #include "support/OhneModule.h"
 #include "support/TestEnvironment.h"
@@ -118,6 +119,45 @@ TEST_F(LLMSettings, SaveWritesDefaultsAndTheKeyAndLoadReadsThemBack)
     EXPECT_TRUE(LLMSettingsStore::save(gespeichert));
     EXPECT_EQ(defaults().stringValue(u"llmProvider"_s), u"custom"_s);
     EXPECT_EQ(LLMSettingsStore::load(), gespeichert);
+}
+
+// The key and the settings are two files. A key that reached its file
+// without its settings (a crash between the two writes), or settings
+// written where the key could not be, must never send a key to the address
+// of the other settings. Provider, address and model reach the disk together.
+TEST_F(LLMSettings, AKeyIsGivenOnlyWithTheSettingsItWasSavedWith)
+{
+    const LLMConfig alt{ProviderPreset::openai, u"https://alt.example/v1"_s, u"gpt-4o"_s, u"sk-alt"_s};
+    const LLMConfig neu{ProviderPreset::custom, u"http://neu.example/v1"_s, u"m"_s, u"sk-neu"_s};
+    ASSERT_TRUE(LLMSettingsStore::save(alt));
+
+    // The first step of saving `neu` done, the second not: the old address gets no key.
+    schreiben(LLMSettingsStore::keyFile(), "sk-neu");
+    EXPECT_EQ(LLMSettingsStore::load(), (LLMConfig{alt.provider, alt.baseURL, alt.model, QString()}));
+
+    // The key cannot be written: the new address never gets the old key.
+    schreiben(LLMSettingsStore::keyFile(), "sk-alt");
+    ASSERT_EQ(LLMSettingsStore::load(), alt);
+    QByteArray aufPlatteBeiMeldung;
+    QObject::connect(&defaults(), &UserDefaults::changed, &kontext, [&](const QString& key) {
+        if (key == u"llmProvider"_s)
+            aufPlatteBeiMeldung = lesen(defaults().filePath());
+    });
+    {
+        const AtomicFileFault defekt(EIO, u"llm.key"_s);
+        EXPECT_FALSE(LLMSettingsStore::save(neu));
+    }
+    ASSERT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
+    EXPECT_EQ(LLMSettingsStore::load(), (LLMConfig{neu.provider, neu.baseURL, neu.model, QString()}));
+    // Announced once the file holds all of them.
+    EXPECT_TRUE(aufPlatteBeiMeldung.contains("http://neu.example/v1")) << aufPlatteBeiMeldung.toStdString();
+    EXPECT_TRUE(aufPlatteBeiMeldung.contains("\"llmModel\":\"m\"")) << aufPlatteBeiMeldung.toStdString();
+
+    // Saved whole, and a key written alone (the legacy key's move) ties itself.
+    ASSERT_TRUE(LLMSettingsStore::save(neu));
+    EXPECT_EQ(LLMSettingsStore::load(), neu);
+    ASSERT_TRUE(LLMSettingsStore::saveKey(u"sk-3"_s));
+    EXPECT_EQ(LLMSettingsStore::load().apiKey, u"sk-3"_s);
 }
 
 TEST_F(LLMSettings, KeyOrModelWithControlCharactersIsNotSaved)

@@ -2,9 +2,13 @@
 
 #include "app/Einzelstart.h"
 #include "app/Sperrvorlauf.h"
+#include "base/AtomicFile.h"
+#include "meetings/WhisperTranscriber.h"
 
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -12,6 +16,8 @@
 
 namespace kx {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class SperrvorlaufStart : public test::IsolatedTest {
 protected:
@@ -49,6 +55,35 @@ TEST_F(SperrvorlaufStart, TheLockFilesSyncIsWaitedForOffTheUiThreadWhereAThreadI
         EXPECT_EQ(lauf(fall.art), std::string(fall.sync) + "|ergebnis erster|sperre eigen");
         EXPECT_FALSE(QFileInfo::exists(Einzelstart::sperrDatei(dataDir()))) << "the lock outlived its process";
     }
+}
+
+
+// Taking the lock clears what writes cut off by a kill left: in the data
+// folder, and in the model folder, where a cut-off download leaves hundreds
+// of megabytes. The user's own files stay, and so does anything in the
+// folders of working copies and meetings.
+TEST_F(SperrvorlaufStart, TakingTheLockClearsCutOffWritesOfTheDataAndModelFolders)
+{
+    const QDir daten(dataDir());
+    const QString modelle = daten.filePath(QString::fromLatin1(WhisperTranscriber::modelsFolderName));
+    const auto anlegen = [](const QString& pfad) {
+        QDir().mkpath(QFileInfo(pfad).path());
+        QFile f(pfad);
+        return f.open(QIODevice::WriteOnly) && f.write("halb") == 4;
+    };
+    const QStringList weg{AtomicFile::temporaryPath(daten.filePath(u"projects.json"_s)),
+                          AtomicFile::temporaryPath(QDir(modelle).filePath(u"ggml-large-v3.bin"_s))};
+    const QStringList bleibt{QDir(modelle).filePath(u"ggml-eigenes.bin"_s), QDir(modelle).filePath(u".ggml-base.bin.Ab3xYz"_s),
+                             AtomicFile::temporaryPath(daten.filePath(u"auscheck/A1/Plan.docx"_s))};
+    for (const QString& pfad : weg + bleibt)
+        ASSERT_TRUE(anlegen(pfad)) << pfad.toStdString();
+
+    const Sperrvorlauf::Sperrung sperrung = Sperrvorlauf::sperren(dataDir());
+    ASSERT_TRUE(sperrung.genommen);
+    for (const QString& pfad : weg)
+        EXPECT_FALSE(QFileInfo::exists(pfad)) << pfad.toStdString();
+    for (const QString& pfad : bleibt)
+        EXPECT_TRUE(QFileInfo::exists(pfad)) << pfad.toStdString();
 }
 
 } // namespace

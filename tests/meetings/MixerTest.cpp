@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,30 @@ TEST_F(MixerTest, ArbeitetImOrdnerDerAufnahme)
     const Mixer::MixResult r = Mixer::mix({pfad("system.caf")}, pfad("audio.wav"));
     EXPECT_NEAR(r.peak, 0.3f, 0.02f);
     EXPECT_NEAR(double(test::liesSamples(pfad("audio.wav")).size()), 16000.0, 16);
+}
+
+
+// A mix cut off by a kill leaves its working folder, often more than a
+// gigabyte; the next mix of the meeting clears it, and nothing that merely
+// looks alike.
+TEST_F(MixerTest, DerArbeitsordnerEinesAbgebrochenenMischensGehtBeimNaechsten)
+{
+    ASSERT_TRUE(test::schreibeTon(pfad("system.caf"), 48000, 2, 1.0, 0.3f));
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString liegengeblieben = QStringLiteral("kontx-mix-") + uuid.toUpper();
+    const QStringList bleiben{QStringLiteral("kontx-mix-notizen"), QStringLiteral("kontx-mix-") + uuid.toLower()};
+    for (const QString& name : bleiben + QStringList{liegengeblieben}) {
+        ASSERT_TRUE(QDir().mkpath(pfad(name)));
+        QFile f(pfad(name + QStringLiteral("/system.caf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("halb") == 4);
+    }
+
+    (void)Mixer::mix({pfad("system.caf")}, pfad("audio.wav"));
+    QStringList danach = QDir(m_dir).entryList({QStringLiteral("kontx-mix-*")}, QDir::Dirs);
+    danach.sort();
+    QStringList erwartet = bleiben;
+    erwartet.sort();
+    EXPECT_EQ(danach, erwartet);
 }
 
 } // namespace

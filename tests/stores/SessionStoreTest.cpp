@@ -1,3 +1,4 @@
+#include "base/AtomicFile.h"
 #include "base/Paths.h"
 #include "stores/SessionStore.h"
 #include "StoreTestFiles.h"
@@ -217,6 +218,41 @@ TEST_F(SessionStoreTest, RemoveDeletesTheMeetingFolderOnlyForARecorderId)
     EXPECT_TRUE(QFileInfo::exists(QDir(dataDir()).filePath("fremd/datei.txt")));
     EXPECT_EQ(store.changeCounter(), before);
     EXPECT_EQ(test::fileBytes(sessionsPath()), "[]");
+}
+
+// Audio and minutes go only once sessions.json no longer names the
+// meeting: a write that fails, or saving locked by a damaged file, keeps
+// them, so that a crash or the next start finds the meeting whole.
+TEST_F(SessionStoreTest, AMeetingsFolderGoesOnlyOnceTheFileNoLongerNamesIt)
+{
+    const QByteArray id = "20260101-100000";
+    const QString audio = QDir(Paths::dataDir()).filePath(QString::fromLatin1(id) + "/audio.wav");
+    ASSERT_TRUE(test::writeFileBytes(audio, "RIFF"));
+    {
+        SessionStore store;
+        store.add(newSession(QString::fromLatin1(id)));
+        store.flush();
+        {
+            const AtomicFileFault voll(ENOSPC, QStringLiteral("sessions.json"));
+            store.remove(newSession(QString::fromLatin1(id)));
+            store.flush();
+            ASSERT_TRUE(store.speicherFehler());
+            ASSERT_TRUE(test::fileBytes(sessionsPath()).contains(id));
+            EXPECT_TRUE(QFileInfo::exists(audio));
+        }
+        store.flush(); // made again, now it succeeds
+        ASSERT_FALSE(store.speicherFehler());
+        EXPECT_FALSE(test::fileBytes(sessionsPath()).contains(id));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(audio).path()));
+    }
+
+    ASSERT_TRUE(test::writeFileBytes(audio, "RIFF"));
+    givenFile(file({entry(id.constData(), "recorded", 10), R"({"id":"ohne Titel"})"}));
+    SessionStore gesperrt;
+    ASSERT_TRUE(gesperrt.ladeFehler());
+    gesperrt.remove(newSession(QString::fromLatin1(id)));
+    gesperrt.flush();
+    EXPECT_TRUE(QFileInfo::exists(audio));
 }
 
 TEST_F(SessionStoreTest, DamagedFileLocksTheStoreWithItsText)

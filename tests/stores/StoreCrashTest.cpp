@@ -1,8 +1,10 @@
 #include "helper/Generation.h"
 
+#include "base/AtomicFile.h"
 #include "stores/StoreFile.h"
 #include "TestOrte.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -46,6 +48,43 @@ TEST(StoreCrashTest, KillDuringSaveLoopLeavesTheOldOrTheNewCompleteFile)
         // The backup appears with the second save and is never gone again.
         if (round > 0 || QFile::exists(folder.filePath(QStringLiteral("generationen.bak.json"))))
             expectWholeGeneration(folder.path(), QStringLiteral("generationen.bak.json"));
+    }
+}
+
+
+// A kill before any step that puts a name in place: the new file, the
+// backup's second name, the swap, the backup. The file and its backup stay
+// whole, and whatever else the save left is cleared by the sweep the start
+// makes, so no old state lingers beside them.
+TEST(StoreCrashTest, AKillAtEveryStepOfASaveLeavesWholeFilesAndNothingTheStartsSweepLeaves)
+{
+    QTemporaryDir folder;
+    const QStringList erlaubt{QStringLiteral("generationen.bak.json"), QStringLiteral("generationen.json")};
+    {
+        StoreFile file({.directory = folder.path(), .fileName = erlaubt.back()});
+        file.save(test::generation(1));
+        file.flush();
+    }
+    // Each run saves again and again: the steps of its first three saves, one after the other.
+    for (int schritt = 1; schritt <= 9; ++schritt) {
+        SCOPED_TRACE(schritt);
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KX_ABBRUCH_BEIM_UMBENENNEN));
+        umgebung.insert(QStringLiteral("KX_ABBRUCH_ORDNER"), folder.path() + QLatin1Char('/'));
+        umgebung.insert(QStringLiteral("KX_ABBRUCH_NACH"), QString::number(schritt));
+        QProcess child;
+        child.setProcessEnvironment(umgebung);
+        child.start(QStringLiteral(KX_STORE_CRASH_HELPER), {folder.path()});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+        (void)AtomicFile::removeLeftovers(folder.path());
+        const QStringList namen = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : namen)
+            EXPECT_TRUE(erlaubt.contains(name)) << name.toStdString() << " is left beside the file";
+        expectWholeGeneration(folder.path(), QStringLiteral("generationen.json"));
+        if (namen.contains(erlaubt.front()))
+            expectWholeGeneration(folder.path(), erlaubt.front());
     }
 }
 

@@ -407,8 +407,8 @@ TEST_F(StoreFileTest, FailedSaveIsRecordedKeepsTheFileAndTheNextSaveTriesAgain)
 // gone the next save makes both. A folder in the way stops root too.
 TEST_F(StoreFileTest, ABackupThatCannotBeMadeKeepsTheFileItProtectsAndSaysWhy)
 {
-    for (const char* hindernis : {"zeilen.bak.json", "zeilen.bak.json.neu"}) {
-        SCOPED_TRACE(hindernis);
+    {
+        const char* hindernis = "zeilen.bak.json";
         QDir(folder()).removeRecursively();
         ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
         ASSERT_TRUE(QDir().mkpath(path(hindernis) + QStringLiteral("/belegt")));

@@ -21,6 +21,7 @@
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/UebersichtKit.h"
 #include "ui/kit/NichtUebernommen.h"
+#include "ui/kit/SpeicherQuittung.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -92,6 +93,16 @@ QToolButton* zeileKnopf(const QString& symbol, const QString& tipp, const QStrin
     k->setAccessibleName(tipp);
     k->setObjectName(objekt);
     return k;
+}
+
+void arbeitskopieEntfernenWennGesichert(ProjectStore& store, const Project::EincheckErgebnis& ergebnis)
+{
+    // Until projects.json holds the new version, the working copy is the
+    // edit's only place on disk: a crash or a failed write would lose it.
+    // The removal may come as the store goes, so it reads nothing of it; a
+    // copy edited since (or another check-out's, edited) holds other bytes
+    // and stays.
+    SpeicherQuittung::nachErfolg(store, &store, [ergebnis] { Project::arbeitskopieEntfernen(ergebnis); });
 }
 
 } // namespace
@@ -454,7 +465,7 @@ void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
     // Until the store holds the new version the working copy is its only place.
     if (!eingecheckt && (ergebnis.ok || !r.projekt()))
         return r.nichtUebernommen();
-    Project::arbeitskopieEntfernen(ergebnis);
+    arbeitskopieEntfernenWennGesichert(store, ergebnis);
     r.folgenJetzt();
     if (ergebnis.ok) {
         r.setFehler(std::nullopt);

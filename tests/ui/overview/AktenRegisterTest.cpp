@@ -1,3 +1,4 @@
+#include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/Isoliert.h"
 #include "base/Paths.h"
@@ -690,6 +691,62 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
     QTest::mouseClick(section->findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
     EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner."_s);
     EXPECT_FALSE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
+}
+
+// The working copy is the edit's only place on disk until projects.json
+// holds it: a write that fails (or a crash before it) must not cost the
+// edit. It goes once a later write succeeds, unless it was edited again.
+TEST_F(AktenRegisterTest, TheWorkingCopyStaysUntilProjectsAreWrittenAndAnEditAfterTheCheckInStays)
+{
+    QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
+    });
+    zeigeAkten(id);
+    const auto inhalt = [](const QString& pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto schreiben = [](const QString& pfad, const QByteArray& bytes) {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    struct Fall {
+        const char* name;
+        QByteArray danach; // written to the copy after the check-in; empty: left alone
+        bool bleibt;
+    };
+    for (const Fall& fall : {Fall{"untouched", {}, false}, Fall{"edited again", "Version drei", true}}) {
+        SCOPED_TRACE(fall.name);
+        QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+        ASSERT_TRUE(warteBis([&] { return projects->project(id)->dokumente.front().ausgechecktVon.has_value(); }));
+        const QString arbeit = oeffner.urls.last().toLocalFile();
+        schreiben(arbeit, "Version zwei");
+        {
+            AtomicFileFault voll(ENOSPC, u"projects.json"_s);
+            QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+            projects->flush();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(projects->speicherFehler());
+            EXPECT_EQ(inhalt(arbeit), "Version zwei");
+            if (!fall.danach.isEmpty())
+                schreiben(arbeit, fall.danach);
+        }
+        // The failed write is made again and succeeds.
+        projects->flush();
+        ASSERT_FALSE(projects->speicherFehler());
+        ASSERT_EQ(QByteArray::fromBase64(dokumentAufPlatte(id, u"Plan.txt"_s)[u"dateiBase64"_s].toString().toLatin1()),
+                  "Version zwei");
+        if (fall.bleibt) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(inhalt(arbeit), fall.danach);
+            QFile::remove(arbeit);
+        } else {
+            EXPECT_TRUE(warteBis([&] { return !QFile::exists(arbeit); }));
+        }
+    }
 }
 
 // A withdrawal keeps the edited copy; the next check-out must not write
