@@ -72,7 +72,8 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
 {
     setModal(false);
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(520, 360);
+    // Only a width: a height set here would let the sheet be lower than its parts need, and they would overlap.
+    setMinimumWidth(520);
     setUntertitel(tr("Vorlage wählen — die Schritte werden als Checkliste ins Projekt kopiert."));
     inhalt()->addWidget(m_stapel, 1);
 
