@@ -154,6 +154,39 @@ std::string nichtGanz(QWidget* fenster)
     return out.str();
 }
 
+// The shown widgets a layout places, with those of the layouts inside it.
+void gelegte(QLayout* layout, std::vector<QWidget*>& out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget(); w && w->isVisible())
+            out.push_back(w);
+        else if (QLayout* innen = item->layout())
+            gelegte(innen, out);
+    }
+}
+
+// Parts of a window that lie over one another: a layout given less room than
+// its parts need still gives each part its least size, and the parts overlap.
+std::string uebereinander(QWidget* fenster)
+{
+    std::ostringstream out;
+    QList<QWidget*> alle = fenster->findChildren<QWidget*>();
+    alle.prepend(fenster);
+    for (QWidget* w : alle) {
+        if (!w->isVisible() || !w->layout())
+            continue;
+        std::vector<QWidget*> teile;
+        gelegte(w->layout(), teile);
+        for (std::size_t i = 0; i < teile.size(); ++i)
+            for (std::size_t j = i + 1; j < teile.size(); ++j)
+                if (const QRect schnitt = teile[i]->geometry().intersected(teile[j]->geometry()); !schnitt.isEmpty())
+                    out << "\n " << benannt(teile[i]) << " and " << benannt(teile[j]) << " overlap by " << schnitt.height()
+                        << " px in " << benannt(w);
+    }
+    return out.str();
+}
+
 class SchmalesFensterTest : public test::AppFixture, public ::testing::WithParamInterface<AppSprache> {
 protected:
     void SetUp() override
@@ -334,6 +367,11 @@ TEST_P(SchmalesFensterTest, SheetsStayOnALowScreenWithTheirFooter)
     ASSERT_FALSE(personen->loseAufgaben().empty());
     ASSERT_FALSE(p.gates.empty());
     const QUuid thema = personen->loseAufgaben().front().id;
+    // A tenant with more teams and skills than a low screen shows in their sheets.
+    for (int i = 1; i <= 8; ++i) {
+        personen->addTeam(u"Bereich %1"_s.arg(i));
+        personen->addSkill(u"Fachgebiet %1"_s.arg(i));
+    }
     Session besprechung;
     besprechung.id = u"abstimmung"_s;
     besprechung.title = u"Abstimmung Brückenlager"_s;
@@ -413,9 +451,7 @@ TEST_P(SchmalesFensterTest, SheetsStayOnALowScreenWithTheirFooter)
         ASSERT_TRUE(unten) << name;
         EXPECT_LE(unten->mapTo(blatt.get(), QPoint(0, unten->height())).y(), blatt->height()) << name;
         EXPECT_EQ(nichtGanz(blatt.get()), "") << name;
-        // Squeezed below what its layout needs, the sheet's parts lie over each other.
-        ASSERT_TRUE(blatt->layout()) << name;
-        EXPECT_LE(blatt->layout()->minimumSize().height(), blatt->height()) << name;
+        EXPECT_EQ(uebereinander(blatt.get()), "") << name;
     }
 }
 
