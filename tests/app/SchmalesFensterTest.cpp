@@ -452,6 +452,16 @@ TEST_P(SchmalesFensterTest, SheetsStayOnALowScreenWithTheirFooter)
         EXPECT_LE(unten->mapTo(blatt.get(), QPoint(0, unten->height())).y(), blatt->height()) << name;
         EXPECT_EQ(nichtGanz(blatt.get()), "") << name;
         EXPECT_EQ(uebereinander(blatt.get()), "") << name;
+        // Tab goes round the sheet's controls and never rests where no ring shows.
+        for (int i = 0; i < 30; ++i) {
+            QWidget* fokus = QApplication::focusWidget();
+            QTest::keyClick(fokus ? fokus : blatt.get(), Qt::Key_Tab);
+            fokus = QApplication::focusWidget();
+            if (qobject_cast<QScrollArea*>(fokus)) {
+                ADD_FAILURE() << name << ": Tab rests on " << benannt(fokus);
+                break;
+            }
+        }
     }
 }
 

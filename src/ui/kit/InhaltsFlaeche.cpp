@@ -4,6 +4,12 @@
 
 namespace kx {
 
+InhaltsFlaeche::InhaltsFlaeche(QWidget* parent)
+    : QScrollArea(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
 QSize InhaltsFlaeche::sizeHint() const
 {
     QSize hinweis = QScrollArea::sizeHint();

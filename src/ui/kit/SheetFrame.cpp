@@ -102,6 +102,8 @@ SheetFrame::SheetFrame(const QString& symbol, const QString& titel, QWidget* par
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(koerperWidget);
+        // No Tab stop of its own, where no ring shows: its fields scroll it to themselves.
+        scroll->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(scroll, 1);
     } else {
         layout->addLayout(m_inhalt, 1);

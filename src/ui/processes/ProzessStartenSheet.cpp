@@ -90,6 +90,8 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setMinimumHeight(200);
+    // No Tab stop of its own, where no ring shows: its rows scroll it to themselves.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setMaximumHeight(340);
     m_liste->beobachte(m_scroll);
     liste->addWidget(m_scroll, 1);
