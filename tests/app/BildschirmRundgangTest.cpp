@@ -33,6 +33,22 @@
 #include "ui/rules/FlowEditorView.h"
 #include "ui/time/ZeitStartView.h"
 #include "ui/workspace/DailyTodoView.h"
+#include "ui/admin/ProjektVerlaufView.h"
+#include "ui/admin/SyncKonfliktView.h"
+#include "ui/kit/WizardChrome.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
+#include "ui/meeting/NameFixView.h"
+#include "ui/people/SkillManagerView.h"
+#include "ui/people/TeamVerwaltungView.h"
+#include "ui/planning/RueckmeldungsLogView.h"
+#include "ui/processes/ProzessStartenSheet.h"
+#include "ui/processes/ProzessvorlagenView.h"
+#include "ui/review/PLDialogView.h"
+#include "ui/rules/FlowVerlaufView.h"
+#include "ui/wizards/GateWizard.h"
+#include "ui/wizards/ProjektWizard.h"
+#include "ui/wizards/RessourcenWizard.h"
+#include "ui/wizards/StatusberichtWizard.h"
 #include "time/ZeitTracker.h"
 
 #include <QAbstractAnimation>
@@ -180,7 +196,7 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("KX_RUNDGANG_FOTOS") || test::aufX())
             return false;
-        for (const QSize bildschirm : {QSize(1024, 700), QSize(1600, 1000)})
+        for (const QSize bildschirm : {QSize(760, 520), QSize(1024, 700), QSize(1600, 1000)})
             test::unterX(bildschirm, 1800);
         return true;
     }
@@ -509,6 +525,7 @@ protected:
                 blaetterSchliessen(w);
             }
         }
+        weitereBlaetter(w, ansehen);
         SettingsView einstellungen({*sessions, *projects, *personen, *sync, *benutzer}, UserDefaults::shared());
         einstellungen.show();
         ansehen(u"Einstellungen"_s);
@@ -551,6 +568,62 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !suche->sucht(); }, 10000));
         ansehen(u"Suche · Kunden"_s);
         blaetterSchliessen(w);
+    }
+
+    // The wizards page by page, and the sheets a screen opens from deeper
+    // inside it, each once, on the project with the most in it.
+    void weitereBlaetter(MainWindow& w, const std::function<void(const QString&)>& ansehen)
+    {
+        const QString id = u"demo-kpr"_s;
+        const Project* p = projects->project(id);
+        ASSERT_TRUE(p && !p->gates.empty());
+        const QUuid gate = p->gates.front().id;
+        w.selectProject(id);
+        ruhen();
+        const std::vector<std::pair<QString, std::function<QDialog*()>>> assistenten{
+            {u"Projekt-Assistent"_s, [&] { return ProjektWizard::oeffnen(&w, *projects, *personen, id); }},
+            {u"Gate-Assistent"_s, [&] { return GateWizard::oeffnen(&w, *projects, id, gate); }},
+            {u"Ressourcen-Assistent"_s, [&] { return RessourcenWizard::oeffnen(&w, *projects, *personen, id); }},
+            {u"Statusbericht-Assistent"_s, [&] { return StatusberichtWizard::oeffnen(&w, *projects, *personen, *sessions, id); }},
+        };
+        for (const auto& [name, oeffnen] : assistenten) {
+            QDialog* blatt = oeffnen();
+            auto* rahmen = qobject_cast<WizardChrome*>(blatt);
+            ASSERT_TRUE(rahmen) << name.toStdString();
+            const int schritte = int(rahmen->schrittMarken().size());
+            for (int i = 0; i < std::max(schritte, 1); ++i) {
+                rahmen->setIndex(i);
+                // The status report is a document, German in either language: its lines are data here.
+                if (qobject_cast<StatusberichtWizard*>(blatt))
+                    for (const QPlainTextEdit* bericht : blatt->findChildren<QPlainTextEdit*>())
+                        if (bericht->isReadOnly())
+                            alsDaten(bericht->toPlainText().split(u'\n'));
+                ansehen(u"%1 · Schritt %2"_s.arg(name).arg(i + 1));
+            }
+            blaetterSchliessen(w);
+        }
+        const auto zeigen = [&](QDialog* blatt) {
+            blatt->setAttribute(Qt::WA_DeleteOnClose);
+            blatt->show();
+        };
+        const std::vector<std::pair<QString, std::function<void()>>> blaetter{
+            {u"PL-Dialog"_s, [&] { PLDialogView::oeffnen(&w, *projects, id, {}, {}); }},
+            {u"Regelverlauf"_s, [&] { FlowVerlaufView::oeffnen(&w, *projects, id); }},
+            {u"Projektverlauf"_s, [&] { ProjektVerlaufView::oeffnen(*sync, *projects, id, p->name, &w); }},
+            {u"Synchronisationskonflikte"_s, [&] { SyncKonfliktView::oeffnen(*sync, *projects, *personen, &w); }},
+            {u"Prozess starten"_s, [&] { zeigen(new ProzessStartenSheet(*projects, *personen, id, &w)); }},
+            {u"Rückmeldungen"_s, [&] { zeigen(new RueckmeldungsLogView(id, *projects, *personen, &w)); }},
+            {u"Teams verwalten"_s, [&] { zeigen(TeamVerwaltungView::alsBlatt(*personen, &w)); }},
+            {u"Skills verwalten"_s, [&] { zeigen(new SkillManagerView(*personen, &w)); }},
+            {u"Prozessvorlagen"_s, [&] { zeigen(ProzessvorlagenView::alsBlatt(*personen, &w)); }},
+            {u"Meeting übernehmen"_s, [&] { zeigen(new MeetingUebernahmeView(u"demo-meeting-ausgewertet"_s, *sessions, *projects, &w)); }},
+            {u"Namen korrigieren"_s, [&] { zeigen(new NameFixView(u"demo-meeting-ausgewertet"_s, *sessions, *projects, &w)); }},
+        };
+        for (const auto& [name, oeffnen] : blaetter) {
+            oeffnen();
+            ansehen(u"Blatt "_s + name);
+            blaetterSchliessen(w);
+        }
     }
 
     // Opens the calendar of the lowest date field the inspector shows.
@@ -610,10 +683,18 @@ protected:
     // user named it; its trigger and outcome read in the interface language.
     void verlaufAlsDaten()
     {
-        bool neu = false;
+        QStringList namen;
         for (const Project& p : projects->projects())
             for (const FlowLauf& l : p.flowLaeufe)
-                neu = m_daten.insert(l.flowName.trimmed()).second || neu;
+                namen << l.flowName;
+        alsDaten(namen);
+    }
+
+    void alsDaten(const QStringList& texte)
+    {
+        bool neu = false;
+        for (const QString& text : texte)
+            neu = (!text.trimmed().isEmpty() && m_daten.insert(text.trimmed()).second) || neu;
         if (!neu)
             return;
         m_datenNachLaenge.assign(m_daten.begin(), m_daten.end());

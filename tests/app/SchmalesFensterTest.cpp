@@ -19,6 +19,19 @@
 #include "ui/rules/FlowEditorView.h"
 #include "ui/wizards/ProjektWizard.h"
 #include "ui/workspace/LoseAufgabeEditor.h"
+#include "ui/admin/ProjektVerlaufView.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
+#include "ui/meeting/NameFixView.h"
+#include "ui/people/SkillManagerView.h"
+#include "ui/people/TeamVerwaltungView.h"
+#include "ui/planning/RueckmeldungsLogView.h"
+#include "ui/processes/ProzessStartenSheet.h"
+#include "ui/processes/ProzessvorlagenView.h"
+#include "ui/review/PLDialogView.h"
+#include "ui/rules/FlowVerlaufView.h"
+#include "ui/wizards/GateWizard.h"
+#include "ui/wizards/RessourcenWizard.h"
+#include "ui/wizards/StatusberichtWizard.h"
 #include "ui/workspace/MailUebernahmeView.h"
 #include "ui/time/ZeitNachtragenView.h"
 #include "ui/kit/TabChips.h"
@@ -137,6 +150,39 @@ std::string nichtGanz(QWidget* fenster)
             out << "\n " << benannt(l) << " is squeezed to " << l->height() << " of " << hoehe << " px";
         else if (const std::string schnitt = abgeschnittenVon(l); !schnitt.empty())
             out << "\n " << benannt(l) << schnitt;
+    }
+    return out.str();
+}
+
+// The shown widgets a layout places, with those of the layouts inside it.
+void gelegte(QLayout* layout, std::vector<QWidget*>& out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget(); w && w->isVisible())
+            out.push_back(w);
+        else if (QLayout* innen = item->layout())
+            gelegte(innen, out);
+    }
+}
+
+// Parts of a window that lie over one another: a layout given less room than
+// its parts need still gives each part its least size, and the parts overlap.
+std::string uebereinander(QWidget* fenster)
+{
+    std::ostringstream out;
+    QList<QWidget*> alle = fenster->findChildren<QWidget*>();
+    alle.prepend(fenster);
+    for (QWidget* w : alle) {
+        if (!w->isVisible() || !w->layout())
+            continue;
+        std::vector<QWidget*> teile;
+        gelegte(w->layout(), teile);
+        for (std::size_t i = 0; i < teile.size(); ++i)
+            for (std::size_t j = i + 1; j < teile.size(); ++j)
+                if (const QRect schnitt = teile[i]->geometry().intersected(teile[j]->geometry()); !schnitt.isEmpty())
+                    out << "\n " << benannt(teile[i]) << " and " << benannt(teile[j]) << " overlap by " << schnitt.height()
+                        << " px in " << benannt(w);
     }
     return out.str();
 }
@@ -319,13 +365,44 @@ TEST_P(SchmalesFensterTest, SheetsStayOnALowScreenWithTheirFooter)
     ASSERT_LT(frei - 60, 580) << "a screen of " << frei << " px shows nothing";
     const Project p = projects->projects().front();
     ASSERT_FALSE(personen->loseAufgaben().empty());
+    ASSERT_FALSE(p.gates.empty());
     const QUuid thema = personen->loseAufgaben().front().id;
+    // A tenant with more teams and skills than a low screen shows in their sheets.
+    for (int i = 1; i <= 8; ++i) {
+        personen->addTeam(u"Bereich %1"_s.arg(i));
+        personen->addSkill(u"Fachgebiet %1"_s.arg(i));
+    }
+    Session besprechung;
+    besprechung.id = u"abstimmung"_s;
+    besprechung.title = u"Abstimmung Brückenlager"_s;
+    besprechung.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    besprechung.status = SessionStatus::analyzed;
+    besprechung.projectId = p.id;
+    besprechung.segments = {{.start = 0, .end = 3, .text = u"Lena: Die Lager werden geprüft."_s}};
+    Analysis a;
+    a.summary = u"Die Lager werden nächste Woche geprüft."_s;
+    a.todos = {{.id = QUuid::createUuid(), .aufgabe = u"Lager prüfen"_s, .owner = u"Lena Hartwig"_s}};
+    besprechung.analysis = a;
+    sessions->add(besprechung);
     std::vector<std::pair<const char*, std::function<QDialog*()>>> blaetter{
         {"mail intake", [&] { return new MailUebernahmeView(*personen, *projects, &w); }},
         {"free topic", [&] { return new LoseAufgabeEditor(thema, *personen, &w); }},
         {"project wizard", [&] { return new ProjektWizard(*projects, *personen, p.id, &w); }},
         {"flow editor", [&] { return new FlowEditorView(*projects, p.id, QUuid::createUuid(), &w); }},
         {"settings", [&] { return new SettingsView({*sessions, *projects, *personen, *sync, *benutzer}, UserDefaults::shared(), &w); }},
+        {"gate wizard", [&] { return GateWizard::oeffnen(&w, *projects, p.id, p.gates.front().id); }},
+        {"resource wizard", [&] { return RessourcenWizard::oeffnen(&w, *projects, *personen, p.id); }},
+        {"status report wizard", [&] { return StatusberichtWizard::oeffnen(&w, *projects, *personen, *sessions, p.id); }},
+        {"PM dialogue", [&] { return PLDialogView::oeffnen(&w, *projects, p.id, {}, {}); }},
+        {"flow history", [&] { return FlowVerlaufView::oeffnen(&w, *projects, p.id); }},
+        {"version history", [&] { return ProjektVerlaufView::oeffnen(*sync, *projects, p.id, p.name, &w); }},
+        {"process start", [&] { return new ProzessStartenSheet(*projects, *personen, p.id, &w); }},
+        {"feedback log", [&] { return new RueckmeldungsLogView(p.id, *projects, *personen, &w); }},
+        {"teams", [&] { return TeamVerwaltungView::alsBlatt(*personen, &w); }},
+        {"skills", [&] { return new SkillManagerView(*personen, &w); }},
+        {"process templates", [&] { return ProzessvorlagenView::alsBlatt(*personen, &w); }},
+        {"meeting takeover", [&] { return new MeetingUebernahmeView(besprechung.id, *sessions, *projects, &w); }},
+        {"name fixes", [&] { return new NameFixView(besprechung.id, *sessions, *projects, &w); }},
     };
     // Sheets the user can resize, opened as the project screen opens them.
     w.selectProject(p.id);
@@ -374,6 +451,17 @@ TEST_P(SchmalesFensterTest, SheetsStayOnALowScreenWithTheirFooter)
         ASSERT_TRUE(unten) << name;
         EXPECT_LE(unten->mapTo(blatt.get(), QPoint(0, unten->height())).y(), blatt->height()) << name;
         EXPECT_EQ(nichtGanz(blatt.get()), "") << name;
+        EXPECT_EQ(uebereinander(blatt.get()), "") << name;
+        // Tab goes round the sheet's controls and never rests where no ring shows.
+        for (int i = 0; i < 30; ++i) {
+            QWidget* fokus = QApplication::focusWidget();
+            QTest::keyClick(fokus ? fokus : blatt.get(), Qt::Key_Tab);
+            fokus = QApplication::focusWidget();
+            if (qobject_cast<QScrollArea*>(fokus)) {
+                ADD_FAILURE() << name << ": Tab rests on " << benannt(fokus);
+                break;
+            }
+        }
     }
 }
 

@@ -350,7 +350,7 @@ bool ProjektVerlaufView::eventFilter(QObject* watched, QEvent* event)
 
 void ProjektVerlaufView::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    SheetFrame::showEvent(event);
     ladeVerlauf();
 }
 

@@ -12,8 +12,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kx {
 namespace {
@@ -99,12 +102,30 @@ SheetFrame::SheetFrame(const QString& symbol, const QString& titel, QWidget* par
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(koerperWidget);
+        // No Tab stop of its own, where no ring shows: its fields scroll it to themselves.
+        scroll->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(scroll, 1);
     } else {
         layout->addLayout(m_inhalt, 1);
     }
     layout->addWidget(trennlinie());
     layout->addLayout(fuss);
+}
+
+void SheetFrame::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Qt's least height of a window leaves out texts that wrap at the
+    // window's width, and a sheet made that low lays its parts over each
+    // other: it grows to what they need at its width, as far as the screen has room.
+    const QLayout* spalte = layout();
+    if (!spalte || !spalte->hasHeightForWidth())
+        return;
+    int noetig = spalte->totalMinimumHeightForWidth(width());
+    if (const QScreen* bild = screen())
+        noetig = std::min(noetig, bild->availableGeometry().height());
+    if (noetig > minimumHeight())
+        setMinimumHeight(noetig);
 }
 
 void SheetFrame::setTitel(const QString& text)

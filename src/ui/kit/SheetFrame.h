@@ -74,6 +74,7 @@ protected:
     // leaving runs; done() does it first, a sheet may before its own closing work.
     void feldVerlassen();
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool festhalten(int ergebnis);

@@ -160,6 +160,8 @@ void NameFixView::aufbauen()
     m_liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_liste->setMinimumHeight(160);
+    // No Tab stop of its own, where no ring shows: its fields scroll it to themselves.
+    m_liste->setFocusPolicy(Qt::NoFocus);
     m_liste->setMaximumHeight(340);
     spalte->addWidget(m_liste);
 

@@ -2,6 +2,7 @@
 
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
+#include "ui/kit/InhaltsFlaeche.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Eingabeschutz.h"
 #include "ui/kit/LoeschKnopf.h"
@@ -23,7 +24,7 @@ SkillManagerView::SkillManagerView(PersonStore& personen, QWidget* parent)
     : KatalogBlatt(tr("Skills verwalten"), QStringLiteral("wrench.and.screwdriver"),
                    tr("Globale Skill-Liste — Mitarbeiter (Level) und Aufgaben (Anforderung) verweisen darauf."), parent)
     , m_personen(personen)
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(new InhaltsFlaeche(this))
     , m_liste(new ZeilenListe([this](const QString& s) { return machZeile(s); },
                               [this](QWidget* z, const QString& s) { zeigen(z, s); }))
     , m_neu(new QLineEdit(this))
@@ -88,8 +89,8 @@ void SkillManagerView::aktualisieren()
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
     m_leer->setVisible(m_skills.empty());
-    // The list takes the height of its rows, between 140 and 320.
-    m_scroll->setMinimumHeight(std::clamp(m_scroll->widget()->sizeHint().height(), 140, 320));
+    // The list asks for the height of its rows, between 140 and 320.
+    m_scroll->updateGeometry();
 }
 
 QWidget* SkillManagerView::machZeile(const QString& schluessel)

@@ -10,10 +10,10 @@
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 
 namespace kx {
 
+class InhaltsFlaeche;
 class PersonStore;
 class ZeilenListe;
 
@@ -38,7 +38,7 @@ private:
     void zeigen(QWidget* zeile, const QString& schluessel);
 
     PersonStore& m_personen;
-    QScrollArea* m_scroll;
+    InhaltsFlaeche* m_scroll;
     ZeilenListe* m_liste;
     QLabel* m_leer;
     // The shown skills, and each row's key's place among them.

@@ -5,6 +5,7 @@
 #include "stores/PersonStore.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/InhaltsFlaeche.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -59,7 +60,7 @@ TeamVerwaltungView::TeamVerwaltungView(PersonStore& personen, bool eingebettet, 
     : QWidget(parent)
     , m_personen(personen)
     , m_eingebettet(eingebettet)
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(new InhaltsFlaeche(this))
     , m_liste(new ZeilenListe([this](const QString& s) { return machKarte(s); },
                               [this](QWidget* k, const QString& s) { zeigeKarte(k, s); }))
     , m_neu(new QLineEdit(this))
@@ -151,9 +152,8 @@ void TeamVerwaltungView::aktualisieren()
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
     m_leer->setVisible(m_teams.empty());
-    // As a sheet the list takes the height of its cards, between 160 and 380.
-    if (!m_eingebettet)
-        m_scroll->setMinimumHeight(std::clamp(m_scroll->widget()->sizeHint().height(), 160, 380));
+    // As a sheet the list asks for the height of its cards, between 160 and 380.
+    m_scroll->updateGeometry();
 }
 
 QWidget* TeamVerwaltungView::machKarte(const QString& schluessel)

@@ -13,10 +13,10 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 
 namespace kx {
 
+class InhaltsFlaeche;
 class PersonStore;
 class ZeilenListe;
 
@@ -48,7 +48,7 @@ private:
 
     PersonStore& m_personen;
     bool m_eingebettet;
-    QScrollArea* m_scroll;
+    InhaltsFlaeche* m_scroll;
     ZeilenListe* m_liste;
     QLabel* m_leer;
     // The shown teams, and each card's key's place among them.

@@ -72,7 +72,8 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
 {
     setModal(false);
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(520, 360);
+    // Only a width: a height set here would let the sheet be lower than its parts need, and they would overlap.
+    setMinimumWidth(520);
     setUntertitel(tr("Vorlage wählen — die Schritte werden als Checkliste ins Projekt kopiert."));
     inhalt()->addWidget(m_stapel, 1);
 
@@ -89,6 +90,8 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setMinimumHeight(200);
+    // No Tab stop of its own, where no ring shows: its rows scroll it to themselves.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setMaximumHeight(340);
     m_liste->beobachte(m_scroll);
     liste->addWidget(m_scroll, 1);

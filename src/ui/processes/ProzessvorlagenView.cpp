@@ -98,6 +98,8 @@ ProzessvorlagenView::ProzessvorlagenView(PersonStore& personen, bool eingebettet
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setMinimumHeight(200);
+    // No Tab stop of its own, where no ring shows: its rows' fields scroll it to themselves.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     if (!eingebettet)
         m_scroll->setMaximumHeight(420);
     spalte->addWidget(m_scroll, 1);

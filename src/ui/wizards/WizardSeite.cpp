@@ -21,6 +21,8 @@ WizardSeite::WizardSeite(int abstand, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own, where no ring shows: its fields scroll it to themselves.
+    setFocusPolicy(Qt::NoFocus);
     m_spalte->setContentsMargins(0, 0, Kit::space::small, 0);
     m_spalte->setSpacing(abstand);
     setWidget(m_flaeche);
