@@ -6747,6 +6747,10 @@ Quit anyway?</translation>
 <context>
     <name>kx::PersonDetail</name>
     <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
+    <message>
         <source>Öffnet das Projekt „%1“</source>
         <translation>Opens the project “%1”</translation>
     </message>

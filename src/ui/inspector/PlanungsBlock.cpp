@@ -136,14 +136,16 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
     m_fristLoeschen->setAccessibleName(tr("Frist entfernen"));
     connect(m_fristLoeschen, &QToolButton::clicked, this, [this] { m_pfad.aufgabe([](ProjektAufgabe& a) { a.faellig.reset(); }); });
 
-    const auto binden = [this](ZahlFeld* feld, std::optional<double> ProjektAufgabe::*wert) {
+    // Each figure reads with its unit after it ("3,5 PT", "5 SP").
+    const auto binden = [this](ZahlFeld* feld, const QString& einheit, std::optional<double> ProjektAufgabe::*wert) {
+        feld->setEinheiten({einheit});
         connect(feld, &ZahlFeld::festgelegt, this,
                 [this, wert](const std::optional<double>& v) { m_pfad.aufgabe([&](ProjektAufgabe& a) { a.*wert = v; }); });
     };
-    binden(m_budget, &ProjektAufgabe::budgetPT);
-    binden(m_storyPoints, &ProjektAufgabe::storyPoints);
-    binden(m_aufwand, &ProjektAufgabe::aufwandPT);
-    binden(m_rest, &ProjektAufgabe::restaufwandPT);
+    binden(m_budget, m_budget->placeholderText(), &ProjektAufgabe::budgetPT);
+    binden(m_storyPoints, m_storyPoints->placeholderText(), &ProjektAufgabe::storyPoints);
+    binden(m_aufwand, m_aufwand->placeholderText(), &ProjektAufgabe::aufwandPT);
+    binden(m_rest, m_restPT->text(), &ProjektAufgabe::restaufwandPT);
 
     m_kategorie->setPlaceholderText(tr("z. B. Migration, Review"));
     m_kategorie->setAccessibleName(tr("Kategorie"));

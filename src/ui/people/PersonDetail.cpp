@@ -273,6 +273,7 @@ void PersonDetail::baueKapazitaet(QVBoxLayout* spalte)
     m_kapazitaet = new ZahlFeld(1, tr("z. B. 2,5"), m_kapazitaetKarte);
     m_kapazitaet->setObjectName(QStringLiteral("kapazitaet"));
     m_kapazitaet->setAccessibleName(tr("Kapazität"));
+    m_kapazitaet->setEinheiten({tr("PT")});
     zahlZeile(m_kapazitaetKarte, m_kapazitaet, tr("Personentage pro Woche für Projektarbeit"));
     m_tagessatz = new ZahlFeld(2, tr("z. B. 850"), m_kapazitaetKarte);
     m_tagessatz->setObjectName(QStringLiteral("tagessatz"));

@@ -133,6 +133,7 @@ MeldenView::MeldenView(QString projectId, QUuid aufgabeId, QString titel, StartM
     m_restFeld->setAccessibleName(tr("Restaufwand"));
     rest->addWidget(m_restFeld);
     QLabel* pt = Kit::textLabel(tr("PT"), Kit::Text::callout, m_restZeile);
+    m_restFeld->setEinheiten({pt->text()});
     Kit::setTextRole(pt, Kit::Role::secondary);
     rest->addWidget(pt);
     rest->addStretch(1);

@@ -367,6 +367,34 @@ TEST_F(AufgabenInspektorTest, InEnglishEveryEmptyNumberFieldShowsItsWholeHint)
     EXPECT_EQ(p->rest()->placeholderText(), QStringLiteral("Remaining"));
 }
 
+// The planning figures read with the unit each field shows after the number.
+TEST_F(AufgabenInspektorTest, PlanningFiguresReadWithTheirUnit)
+{
+    const ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    AufgabenInspektor& i = oeffnen(a.id);
+    PlanungsBlock* p = i.planung();
+    const struct {
+        ZahlFeld* feld;
+        const char* text;
+        std::optional<double> ProjektAufgabe::*wert;
+        std::optional<double> gespeichert;
+    } faelle[] = {
+        {p->budget(), "12 PT", &ProjektAufgabe::budgetPT, 12.0},
+        {p->storyPoints(), "5 SP", &ProjektAufgabe::storyPoints, 5.0},
+        {p->aufwand(), "3,5PT", &ProjektAufgabe::aufwandPT, 3.5},
+        {p->rest(), "2 PT", &ProjektAufgabe::restaufwandPT, 2.0},
+        {p->rest(), "2 SP", &ProjektAufgabe::restaufwandPT, 2.0}, // not its unit: refused, the value stays
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        f.feld->setText(QString::fromUtf8(f.text));
+        Q_EMIT f.feld->textEdited(f.feld->text());
+        Q_EMIT f.feld->editingFinished();
+        EXPECT_EQ(gespeichert(a.id).*f.wert, f.gespeichert);
+    }
+    EXPECT_EQ(p->rest()->ungelesen(), QStringLiteral("2 SP"));
+}
+
 TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
 {
     ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));

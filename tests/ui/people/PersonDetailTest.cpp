@@ -147,6 +147,7 @@ TEST_F(PersonDetailTest, NumberFieldsReadAndShowTheGermanFormat)
         {u"2,56"_s, 2.56, u"2,6"_s},    // one fraction digit shown, the value kept
         {u"zwei"_s, 2.56, u"2,6"_s},    // no number: the stored value stays
         {u"-1"_s, -1.0, u"-1"_s},       // no bounds
+        {u"4,5 PT"_s, 4.5, u"4,5"_s},   // with the unit after it
         {QString(), std::nullopt, QString()}, // empty: no value, not 0
     };
     for (const Fall& f : kapazitaet) {

@@ -167,6 +167,8 @@ TEST_F(MeldenViewTest, EachModeWritesItsEntryAndChangesTheTask)
          {Typ::verzoegerung, Typ::statuswechsel}, false},
         {"Verzögerung in Test", Status::inTest, Modus::verzoegerung, QString(), u"2,5"_s, Status::inTest, 2.5,
          {Typ::verzoegerung}, false},
+        {"Verzögerung mit Einheit", Status::inTest, Modus::verzoegerung, QString(), u"1,5 PT"_s, Status::inTest, 1.5,
+         {Typ::verzoegerung}, false},
         {"Thema", Status::imPool, Modus::thema, u"\n"_s, QString(), Status::imPool, std::nullopt, {Typ::thema}, false},
     };
     for (const Fall& f : faelle) {
