@@ -8636,6 +8636,10 @@ Quit anyway?</translation>
         <source>Die RACI-Zeile wurde gelöscht, während du sie bearbeitet hast: „%1“ ist nicht gespeichert.</source>
         <translation>The RACI row was deleted while you were editing it: “%1” is not saved.</translation>
     </message>
+    <message>
+        <source>Noch keine Zeilen in der Matrix — nichts zu exportieren</source>
+        <translation>No rows in the matrix yet — nothing to export</translation>
+    </message>
 </context>
 <context>
     <name>kx::RaciZeilenKarte</name>

@@ -379,6 +379,18 @@ TEST_F(MainWindowTest, MeetingsSearchNarrowsOpensSectionsAndNamesAMissingHit)
     EXPECT_EQ(defaults().stringValue(QStringLiteral("collapsedSessionGroups")), p.id);
     EXPECT_FALSE(liste->isExpanded(window->meetingsModell()->gruppenIndex(p.id)));
 
+    // On the header the keyboard is on, the arrows, Space and Return fold it as the click does.
+    liste->setFocus();
+    liste->setCurrentIndex(kopf);
+    for (const auto& [taste, offen] : {std::pair{Qt::Key_Right, true}, {Qt::Key_Left, false}, {Qt::Key_Space, true},
+                                        {Qt::Key_Return, false}, {Qt::Key_Enter, true}}) {
+        QTest::keyClick(liste, taste);
+        EXPECT_EQ(liste->isExpanded(window->meetingsModell()->gruppenIndex(p.id)), offen) << QKeySequence(taste).toString().toStdString();
+        EXPECT_EQ(defaults().stringValue(QStringLiteral("collapsedSessionGroups")), offen ? QString() : p.id);
+    }
+    QTest::keyClick(liste, Qt::Key_Left);
+    ASSERT_EQ(defaults().stringValue(QStringLiteral("collapsedSessionGroups")), p.id);
+
     QTest::keyClicks(window->suchfeld(), QStringLiteral("BUDGET"));
     EXPECT_EQ(gezeigt(*window->meetingsModell()), QStringList{"ohne:20260302-100000"});
     window->suchfeld()->setText(QStringLiteral("kick"));

@@ -140,7 +140,7 @@ QWidget* ZuordnenView::baueKopf()
     auto* schliessen = new QToolButton;
     schliessen->setObjectName(QStringLiteral("zuordnenSchliessen"));
     schliessen->setAutoRaise(true);
-    schliessen->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark.circle.fill"), 18, Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
+    schliessen->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark"), 18, Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
     schliessen->setAccessibleName(tr("Schließen"));
     schliessen->setToolTip(tr("Schließen"));
     connect(schliessen, &QToolButton::clicked, this, [this] { m_onClose(); });

@@ -50,7 +50,8 @@ InspektorKopf::InspektorKopf(const InspektorPfad& pfad, std::function<void()> on
     connect(m_titel, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_pfad.aufgabe([&](ProjektAufgabe& a) { a.titel = text; }); });
 
-    m_schliessen->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill")));
+    // The cross of a window, not the filled one that beside a field reads as clearing it.
+    m_schliessen->setIcon(symbolIcon(QStringLiteral("xmark")));
     m_schliessen->setAutoRaise(true);
     m_schliessen->setToolTip(tr("Schließen"));
     m_schliessen->setAccessibleName(tr("Schließen"));

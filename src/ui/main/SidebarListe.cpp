@@ -2,6 +2,7 @@
 
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitStil.h"
+#include "ui/kit/KlickFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/main/SidebarModel.h"
 
@@ -121,6 +122,9 @@ void SidebarDelegate::paintGruppe(QPainter* p, const QStyleOptionViewItem& optio
                     Qt::AlignVCenter | Qt::AlignRight, anzahl);
         return;
     }
+    if (option.state & QStyle::State_HasFocus)
+        KlickFlaeche::fokusRing(*p, QRectF(option.rect.adjusted(Kit::space::small, 1, -Kit::space::small, -1)), pal,
+                                Kit::radius::choice);
     const int nameEnde = x + QFontMetrics(name).horizontalAdvance(index.data(Qt::DisplayRole).toString());
     kapsel(p, anzahl, caption2, Kit::colour(Kit::Role::quaternary, pal), Kit::colour(Kit::Role::secondary, pal),
            qMin(r.right(), nameEnde + Kit::space::row + zaehlerBreite), mitte, -1, kapselRand);
@@ -364,6 +368,17 @@ void SidebarListe::waehle(const QString& id)
 
 void SidebarListe::keyPressEvent(QKeyEvent* event)
 {
+    // A folding section the arrows reached folds from the keyboard as from a click.
+    const QModelIndex i = currentIndex();
+    if (i.isValid() && m_modell && m_modell->istGruppe(i) && i.data(SidebarModel::KlappbarRolle).toBool()) {
+        const bool offen = isExpanded(i);
+        const int taste = event->key();
+        if (KlickFlaeche::istAusloeser(event) || (taste == Qt::Key_Left && offen) || (taste == Qt::Key_Right && !offen)) {
+            Q_EMIT gruppeGeklickt(m_modell->idVon(i));
+            event->accept();
+            return;
+        }
+    }
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
         const QString id = ausgewaehlteId();
         if (!id.isEmpty())

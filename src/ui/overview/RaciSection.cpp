@@ -214,6 +214,7 @@ void RaciSection::folgen()
     m_person->setText(gewaehlt ? Kit::woertlich(gewaehlt->name) : tr("Person"));
     m_keine->setVisible(zeilen.empty() && alle > 0);
     m_export->setEnabled(alle > 0);
+    m_export->setToolTip(alle > 0 ? QString() : tr("Noch keine Zeilen in der Matrix — nichts zu exportieren"));
     if (m_konsolidieren) {
         m_konsolidieren->setEnabled(alle >= 2 && LLMEinstellungen::shared().konfiguriert());
         kiHinweis(m_konsolidieren);

@@ -581,6 +581,26 @@ TEST_F(AufgabenInspektorTest, IdentifierChipCopiesAndTurnsBackAfterAMoment)
     EXPECT_TRUE(warteBis([&] { return !i.kopf()->kennungKopiert(); }, 5000));
 }
 
+// Closing the inspector does not look like removing something: its button
+// beside the title wears another picture than the buttons that remove a due date.
+TEST_F(AufgabenInspektorTest, TheCloseButtonDoesNotLookLikeARemoveButton)
+{
+    neueAufgabe(QStringLiteral("Kran"));
+    projekt.aufgaben.back().faellig = Date::now();
+    AufgabenInspektor& i = oeffnen(projekt.aufgaben.back().id);
+    const auto knopf = [&](const QString& name) -> QToolButton* {
+        for (QToolButton* b : i.findChildren<QToolButton*>())
+            if (b->accessibleName() == name)
+                return b;
+        return nullptr;
+    };
+    QToolButton* schliessen = knopf(QStringLiteral("Schließen"));
+    QToolButton* entfernen = knopf(QStringLiteral("Frist entfernen"));
+    ASSERT_TRUE(schliessen && entfernen);
+    const QSize groesse(16, 16);
+    EXPECT_NE(schliessen->icon().pixmap(groesse).toImage(), entfernen->icon().pixmap(groesse).toImage());
+}
+
 TEST_F(AufgabenInspektorTest, ChecklistTrimsBlanksAndSubtasksTickFromAnyOpenStatus)
 {
     ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));

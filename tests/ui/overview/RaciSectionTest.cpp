@@ -229,6 +229,7 @@ TEST_F(RaciSectionTest, EmptyMatrixOffersOnlyAddingAndTheTemplateTwiceAddsOnce)
     EXPECT_TRUE(teil(s, "raciFilterLeiste")->isHidden());
     QToolButton* export_ = s.findChild<QToolButton*>(u"exportMenue"_s);
     EXPECT_FALSE(export_->isEnabled());
+    EXPECT_EQ(export_->toolTip(), u"Noch keine Zeilen in der Matrix — nichts zu exportieren"_s) << "a disabled menu says why";
     // Disabled, it is drawn in the disabled grey, not in the accent colour of an active menu.
     const QColor grau = QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
     EXPECT_EQ(export_->palette().color(QPalette::Disabled, QPalette::ButtonText), grau);
@@ -245,6 +246,7 @@ TEST_F(RaciSectionTest, EmptyMatrixOffersOnlyAddingAndTheTemplateTwiceAddsOnce)
     EXPECT_EQ(raci[1].toObject().value(u"aufgabe"_s).toString(), u"Projektsteuerung & Statusbericht"_s);
     EXPECT_EQ(raci[7].toObject().value(u"aufgabe"_s).toString(), u"Betriebsübergabe / Go-Live"_s);
     EXPECT_TRUE(teil<QToolButton>(s, "exportMenue")->isEnabled());
+    EXPECT_EQ(teil<QToolButton>(s, "exportMenue")->toolTip(), QString());
 }
 
 TEST_F(RaciSectionTest, HeaderKeepsTheTitleOnTheButtonsFirstLineAtEveryWidth)
