@@ -92,7 +92,7 @@ SessionStore::~SessionStore()
     // Written and waited for while the records are still there: what waits
     // for a write (a meeting folder that goes) reads them.
     file().flush();
-    disconnect(&file().writer(), nullptr, this, nullptr);
+    disconnect(&file().writer(), &StoreWriter::written, this, nullptr);
 }
 
 std::function<Store::Uebernahme()> SessionStore::leser()
