@@ -41,7 +41,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QLayout>
 #include <QScrollArea>
@@ -142,6 +145,13 @@ std::string nichtGanz(QWidget* fenster)
         if (s->isVisible() && s->widget() && s->horizontalScrollBar()->isVisible())
             out << "\n " << benannt(s) << " scrolls sideways by " << s->horizontalScrollBar()->maximum() << " px:"
                 << zuBreit(s->widget(), s->viewport()->width());
+    // A field to type a name in that shows a letter or two of it.
+    for (const QLineEdit* e : fenster->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || qobject_cast<const QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<const QComboBox*>(e->parentWidget()))
+            continue;
+        if (const int lesbar = 6 * e->fontMetrics().averageCharWidth(); e->width() < lesbar)
+            out << "\n " << benannt(e) << " is " << e->width() << " px wide, less than " << lesbar << " px for six letters";
+    }
     for (const QLabel* l : fenster->findChildren<QLabel*>()) {
         if (!l->isVisible() || l->width() <= 0 || l->height() <= 0)
             continue;

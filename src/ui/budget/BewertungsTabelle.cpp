@@ -59,6 +59,11 @@ BewertungsTabelle::Zellen BewertungsTabelle::zellen(const Zeile& zeile)
             .extra = zeile.extra};
 }
 
+QFont BewertungsTabelle::kopfSchrift() const
+{
+    return Kit::semibold(Kit::font(Kit::Text::caption, font()));
+}
+
 int BewertungsTabelle::zeilenHoehe() const
 {
     return fontMetrics().height() + 2 * tabelleRand;
@@ -84,15 +89,20 @@ std::vector<std::pair<int, int>> BewertungsTabelle::spalten() const
     // The second column is as wide as its longest text where the first keeps
     // its own, so a wide table cuts no skill while its first column stands
     // half empty; where both do not fit, it keeps at least two fifths.
-    int ersteGanz = fm.horizontalAdvance(m_titel.value(0));
-    int zweiteGanz = fm.horizontalAdvance(m_titel.value(1));
+    // A column is never narrower than its heading (with a pixel or two to
+    // spare: the advance is rounded, and the heading would end in "…").
+    const QFontMetrics kopf(kopfSchrift());
+    const int ersteKopf = kopf.horizontalAdvance(m_titel.value(0)) + 2;
+    const int zweiteKopf = kopf.horizontalAdvance(m_titel.value(1)) + 2;
+    int ersteGanz = std::max(ersteKopf, fm.horizontalAdvance(m_titel.value(0)));
+    int zweiteGanz = std::max(zweiteKopf, fm.horizontalAdvance(m_titel.value(1)));
     for (const Zeile& z : m_zeilen) {
         const Zellen c = zellen(z);
         ersteGanz = std::max(ersteGanz, Kit::symbolPixels(11) + 6 + fm.horizontalAdvance(c.erster));
         zweiteGanz = std::max(zweiteGanz, fm.horizontalAdvance(c.zweiter));
     }
-    const int zweite = std::min(zweiteGanz, std::max(frei - ersteGanz, frei * 2 / 5));
-    const int erste = std::max(fm.horizontalAdvance(QStringLiteral("Kategorie")), frei - zweite);
+    const int zweite = std::max(zweiteKopf, std::min(zweiteGanz, std::max(frei - ersteGanz, frei * 2 / 5)));
+    const int erste = std::max(ersteKopf, frei - zweite);
     std::vector<std::pair<int, int>> s;
     int x = 0;
     for (const int b : {erste, zweite, n, prozent, prozent, extra}) {
@@ -112,11 +122,11 @@ void BewertungsTabelle::paintEvent(QPaintEvent* event)
     const int rechts = Qt::AlignRight | Qt::AlignVCenter;
     const int links = Qt::AlignLeft | Qt::AlignVCenter;
 
-    QFont kopf = Kit::semibold(Kit::font(Kit::Text::caption, font()));
-    p.setFont(kopf);
+    p.setFont(kopfSchrift());
     p.setPen(Kit::colour(Kit::Role::secondary, pal));
+    const QFontMetrics kopf = p.fontMetrics();
     for (int i = 0; i < std::min<int>(6, int(m_titel.size())); ++i)
-        p.drawText(zelle(i, 0), i < 2 ? links : rechts, m_titel[i]);
+        p.drawText(zelle(i, 0), i < 2 ? links : rechts, kopf.elidedText(m_titel[i], Qt::ElideRight, zelle(i, 0).width()));
     p.fillRect(QRect(0, h - 1, width(), 1), Kit::colour(Kit::Role::quaternary, pal));
 
     // The usual UI fonts set digits in one width already.

@@ -50,6 +50,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The font of the headings.
+    QFont kopfSchrift() const;
     int zeilenHoehe() const;
     // Left edge and width of each of the six columns at the current width.
     std::vector<std::pair<int, int>> spalten() const;

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -40,6 +41,7 @@ struct PoolTeile {
     std::unique_ptr<PersonChip> person;
     std::unique_ptr<FristChip> frist;
     QRect prioR, kennungR, statusR, augeR, titelR, abnehmenR, ablehnenR, personR, fristR, restR, chevronR, gruendeR;
+    int hoehe = 0; // of the whole row
 };
 
 std::unique_ptr<Kapsel> entscheidKnopf(const QString& titel, const QString& symbol, Kit::Role tint)
@@ -58,7 +60,9 @@ QFont kennungSchrift(const QFont& basis)
     return Kit::monospaced(Kit::font(Kit::Text::caption2, basis));
 }
 
-// Lays the row out right to left for the fixed parts, then gives the title what is left.
+// Lays the row out right to left for the fixed parts, then gives the title
+// what is left. Where that is less than the title needs to be read, the
+// person, date and remaining effort go onto a line of their own under it.
 PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
 {
     PoolTeile t;
@@ -68,8 +72,6 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     if (z.pruefTask()) {
         t.abnehmen = entscheidKnopf(QObject::tr("Abnehmen"), QStringLiteral("checkmark.seal.fill"), Kit::Role::green);
         t.ablehnen = entscheidKnopf(QObject::tr("Ablehnen"), QStringLiteral("xmark.seal"), Kit::Role::red);
-    } else {
-        t.person = std::make_unique<PersonChip>(z.person, z.extern_);
     }
     if (a.faellig)
         t.frist = std::make_unique<FristChip>(a.faellig->toDateTime());
@@ -77,11 +79,11 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     const QRect innen = rect.adjusted(poolPolster, poolPolster, -poolPolster, -poolPolster);
     const int zeilenHoehe = t.status->sizeHint().height();
     const QRect linie(innen.left(), innen.top(), innen.width(), zeilenHoehe);
-    const auto mittig = [&](int x, QSize s) { return QRect(QPoint(x, linie.center().y() - s.height() / 2 + 1), s); };
+    const auto mittig = [&](const QRect& auf, int x, QSize s) { return QRect(QPoint(x, auf.center().y() - s.height() / 2 + 1), s); };
 
     int x = linie.left();
     const auto links = [&](QSize s) {
-        const QRect r = mittig(x, s);
+        const QRect r = mittig(linie, x, s);
         x += s.width() + poolLuecke;
         return r;
     };
@@ -93,43 +95,63 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     if (z.pruefTask())
         t.augeR = links({poolAugePixel, poolAugePixel});
 
+    const QFont klein = Kit::font(Kit::Text::caption2, basis);
+    const QFontMetrics titelMass(Kit::font(Kit::Text::callout, basis));
     int r = linie.right() + 1;
-    const auto rechts = [&](QSize s) {
+    const auto rechtsAuf = [&](const QRect& auf, QSize s) {
         r -= s.width();
-        const QRect at = mittig(r, s);
+        const QRect at = mittig(auf, r, s);
         r -= poolLuecke;
         return at;
     };
-    const QFont klein = Kit::font(Kit::Text::caption2, basis);
-    t.chevronR = rechts({QFontMetrics(klein).height(), QFontMetrics(klein).height()});
-    if (!z.rest.isEmpty())
-        t.restR = rechts({QFontMetrics(klein).horizontalAdvance(z.rest) + 2, zeilenHoehe});
-    if (t.frist)
-        t.fristR = rechts(t.frist->sizeHint());
-    if (t.person) {
-        // The title is what a row is read for: it keeps up to two fifths of
-        // the row (or its own width) before the name keeps its letters.
-        const int titelWunsch = std::min(QFontMetrics(Kit::font(Kit::Text::callout, basis)).horizontalAdvance(a.titel),
-                                         std::max(linie.width() * 2 / 5, 100));
-        const QStringList formen = PersonChip::kurzformen(z.person);
-        for (const QString& form : formen) {
-            t.person = std::make_unique<PersonChip>(form, z.extern_);
-            if (r - t.person->sizeHint().width() - 6 - x >= titelWunsch)
-                break;
+    t.chevronR = rechtsAuf(linie, {QFontMetrics(klein).height(), QFontMetrics(klein).height()});
+    // The parts right of the title, placed leftwards from `r` on `auf`; the
+    // person's name is shortened while the title would get less than `titelWunsch`.
+    const auto rechteTeile = [&](const QRect& auf, int titelWunsch) {
+        if (!z.rest.isEmpty())
+            t.restR = rechtsAuf(auf, {QFontMetrics(klein).horizontalAdvance(z.rest) + 2, zeilenHoehe});
+        if (t.frist)
+            t.fristR = rechtsAuf(auf, t.frist->sizeHint());
+        if (!z.pruefTask()) {
+            t.person = std::make_unique<PersonChip>(z.person, z.extern_);
+            for (const QString& form : PersonChip::kurzformen(z.person)) {
+                t.person = std::make_unique<PersonChip>(form, z.extern_);
+                if (r - t.person->sizeHint().width() - 6 - x >= titelWunsch)
+                    break;
+            }
+            t.personR = rechtsAuf(auf, t.person->sizeHint());
         }
-        t.personR = rechts(t.person->sizeHint());
+        if (t.ablehnen) {
+            t.ablehnenR = rechtsAuf(auf, t.ablehnen->sizeHint());
+            t.abnehmenR = rechtsAuf(auf, t.abnehmen->sizeHint());
+        }
+    };
+    const int titelRechts = r;
+    // The title is what a row is read for: it keeps up to two fifths of
+    // the row (or its own width) before the name keeps its letters, and
+    // before the parts right of it give up the line.
+    const int titelWunsch = std::min(titelMass.horizontalAdvance(a.titel), std::max(linie.width() * 2 / 5, 100));
+    rechteTeile(linie, titelWunsch);
+    int titelEnde = r + poolLuecke - 6; // at least 6 before the right-hand parts
+    int unten = linie.bottom();
+    if (titelEnde - x < titelWunsch) {
+        const QRect zweite(innen.left() + poolEinzug, linie.bottom() + 1 + Kit::space::capsuleGap,
+                           std::max(0, innen.width() - poolEinzug), zeilenHoehe);
+        r = titelRechts;
+        const int vorne = x;
+        x = zweite.left();
+        rechteTeile(zweite, 0);
+        x = vorne;
+        titelEnde = titelRechts + poolLuecke - 6;
+        unten = zweite.bottom();
     }
-    if (t.ablehnen) {
-        t.ablehnenR = rechts(t.ablehnen->sizeHint());
-        t.abnehmenR = rechts(t.abnehmen->sizeHint());
-    }
-    const int titelEnde = r + poolLuecke - 6; // at least 6 before the right-hand parts
     t.titelR = QRect(x, linie.top(), std::max(0, titelEnde - x), zeilenHoehe);
     if (!z.eintrag.gruendeText.isEmpty()) {
         const int h = QFontMetrics(klein).height();
-        t.gruendeR = QRect(innen.left() + poolEinzug, linie.bottom() + 1 + Kit::space::capsuleGap,
-                           std::max(0, innen.width() - poolEinzug), h);
+        t.gruendeR = QRect(innen.left() + poolEinzug, unten + 1 + Kit::space::capsuleGap, std::max(0, innen.width() - poolEinzug), h);
+        unten = t.gruendeR.bottom();
     }
+    t.hoehe = unten + 1 + poolPolster - rect.top();
     return t;
 }
 
@@ -164,12 +186,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const PoolZeile* z = index.data(PoolModell::ZeileRolle).value<const PoolZeile*>();
-        if (!m_zeilenHoehe)
-            m_zeilenHoehe = StatusKapsel(ProjektAufgabeStatus::geplant, true, [](ProjektAufgabeStatus) {}).sizeHint().height();
-        int h = 2 * poolPolster + *m_zeilenHoehe;
-        if (z && !z->eintrag.gruendeText.isEmpty())
-            h += Kit::space::capsuleGap + QFontMetrics(Kit::font(Kit::Text::caption2, option.font)).height();
-        return {option.rect.width(), h};
+        // The row is as wide as the list shows it; its height follows from the lines that width needs.
+        const auto* liste = qobject_cast<const QListView*>(parent());
+        const int breite = liste ? liste->viewport()->width() - 2 * liste->spacing() : option.rect.width();
+        if (!z)
+            return {breite, 0};
+        return {breite, aufbauen(*z, QRect(0, 0, breite, 0), option.font).hoehe};
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -213,8 +235,6 @@ public:
         p->restore();
     }
 
-private:
-    mutable std::optional<int> m_zeilenHoehe;
 };
 
 } // namespace
@@ -235,20 +255,65 @@ PoolListe::PoolListe(PoolModell& modell, Aktionen aktionen, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
     connect(&m_modell, &QAbstractItemModel::modelReset, this, &PoolListe::hoeheAnpassen);
     connect(&m_modell, &QAbstractItemModel::dataChanged, this, &PoolListe::hoeheAnpassen);
     hoeheAnpassen();
 }
 
+void PoolListe::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    // A row's lines follow the width: where one now needs another number of
+    // lines, the rows are measured again (the list's own height follows
+    // through heightForWidth in its column's layout).
+    if (event->size().width() == event->oldSize().width())
+        return;
+    const int breite = zeilenBreite(width());
+    for (int i = 0; i < m_modell.rowCount(); ++i) {
+        const QModelIndex index = m_modell.index(i);
+        if (const PoolZeile* z = m_modell.zeile(index);
+            z && aufbauen(*z, QRect(0, 0, breite, 0), font()).hoehe != visualRect(index).height()) {
+            scheduleDelayedItemsLayout();
+            return;
+        }
+    }
+}
+
+int PoolListe::zeilenBreite(int listenBreite) const
+{
+    return listenBreite - 2 * frameWidth() - 2 * spacing();
+}
+
+bool PoolListe::hasHeightForWidth() const
+{
+    return true;
+}
+
+int PoolListe::heightForWidth(int breite) const
+{
+    const int zeile = zeilenBreite(breite);
+    int h = 2 * frameWidth();
+    for (const PoolZeile& z : m_modell.zeilen())
+        h += aufbauen(z, QRect(0, 0, zeile, 0), font()).hoehe + 2 * spacing();
+    return h;
+}
+
+QSize PoolListe::sizeHint() const
+{
+    return {QListView::sizeHint().width(), heightForWidth(width())};
+}
+
+QSize PoolListe::minimumSizeHint() const
+{
+    return {QListView::minimumSizeHint().width(), heightForWidth(width())};
+}
+
 void PoolListe::hoeheAnpassen()
 {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    int h = 0;
-    for (int i = 0; i < m_modell.rowCount(); ++i)
-        h += itemDelegate()->sizeHint(option, m_modell.index(i)).height() + 2 * spacing();
-    setFixedHeight(h + 2 * frameWidth());
+    updateGeometry();
 }
 
 PoolListe::Ziel PoolListe::zielBei(const QModelIndex& index, const QPoint& punkt) const

@@ -43,17 +43,26 @@ public:
     // button: open, and on a review task accept or reject.
     QMenu* zeilenMenu(const QUuid& aufgabeId);
 
+    // The rows' lines follow the width, and with them the list's height.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int breite) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
     Ziel zielBei(const QModelIndex& index, const QPoint& punkt) const;
     void hoeheAnpassen();
+    // How wide a row is in a list `listenBreite` wide.
+    int zeilenBreite(int listenBreite) const;
 
     PoolModell& m_modell;
     Aktionen m_aktionen;

@@ -3,6 +3,7 @@
 #include "stores/PersonStore.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Eingabeschutz.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -56,7 +57,17 @@ ProzessvorlageKarte::ProzessvorlageKarte(PersonStore& personen, const Prozessvor
 
 void ProzessvorlageKarte::bauKopf(QVBoxLayout* spalte)
 {
-    auto* kopf = new QHBoxLayout;
+    // Name and figures share a line where there is room; in a narrow column
+    // the category, count and delete button go onto a line of their own, so
+    // the name is never squeezed to a letter.
+    auto* kopfZeile = new QWidget(this);
+    auto* fluss = new FlowLayout(kopfZeile, Kit::space::medium);
+    fluss->setContentsMargins({});
+    fluss->setZeileFuellen(true);
+    auto* links = new QWidget(kopfZeile);
+    links->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* kopf = new QHBoxLayout(links);
+    kopf->setContentsMargins({});
     kopf->setSpacing(Kit::space::medium);
     m_klappe = new QToolButton(this);
     m_klappe->setAutoRaise(true);
@@ -78,27 +89,38 @@ void ProzessvorlageKarte::bauKopf(QVBoxLayout* spalte)
     m_name->setPlaceholderText(tr("Name"));
     m_name->setAccessibleName(tr("Name"));
     m_name->setMaximumWidth(220);
-    kopf->addWidget(m_name, 1);
+    // Room for a name of about two words before the line breaks.
+    m_name->setMinimumWidth(16 * m_name->fontMetrics().averageCharWidth());
+    // The name takes the room up to its widest, what is left stays right of it.
+    kopf->addWidget(m_name, 10);
+    kopf->addStretch(1);
+    fluss->addWidget(links);
+    auto* rechts = new QWidget(kopfZeile);
+    rechts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* zahlen = new QHBoxLayout(rechts);
+    zahlen->setContentsMargins({});
+    zahlen->setSpacing(Kit::space::medium);
     m_kategorie = new QComboBox(this);
     m_kategorie->setObjectName(QStringLiteral("vorlageKategorie"));
     m_kategorie->setAccessibleName(tr("Kategorie"));
     for (ProzessKategorie k : ProzessKategorieText::alle())
         m_kategorie->addItem(ProzessKategorieText::label(k), int(k));
-    kopf->addWidget(m_kategorie);
+    zahlen->addWidget(m_kategorie);
     m_anzahl = new QLabel(this);
     m_anzahl->setObjectName(QStringLiteral("vorlageAnzahl"));
     m_anzahl->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(m_anzahl, Kit::Role::tertiary);
-    kopf->addWidget(m_anzahl);
-    kopf->addStretch(1);
+    zahlen->addWidget(m_anzahl);
+    zahlen->addStretch(1);
     m_loeschen = new QToolButton(this);
     m_loeschen->setObjectName(QStringLiteral("vorlageLoeschen"));
     m_loeschen->setAutoRaise(true);
     m_loeschen->setIcon(QIcon(kartenSymbol(QStringLiteral("trash"), this)));
     m_loeschen->setToolTip(tr("Vorlage löschen (tenant-weit)"));
     m_loeschen->setAccessibleName(tr("Vorlage löschen"));
-    kopf->addWidget(m_loeschen);
-    spalte->addLayout(kopf);
+    zahlen->addWidget(m_loeschen);
+    fluss->addWidget(rechts);
+    spalte->addWidget(kopfZeile);
 
     connect(m_klappe, &QToolButton::clicked, this, [this] { setAufgeklappt(!aufgeklappt()); });
     connect(m_name, &QLineEdit::textEdited, this,

@@ -55,5 +55,29 @@ TEST(BewertungsTabelleTest, AWideTableCutsNoSkillAndANarrowOneKeepsBothStarts)
     EXPECT_TRUE(beginnt(u"Umsetzung"_s)) << schmal.join(u" | "_s).toStdString();
 }
 
+// Each heading stands whole in its column: a narrow column never cuts its
+// heading through a letter ("Kategori").
+TEST(BewertungsTabelleTest, EveryHeadingFitsItsColumn)
+{
+    BewertungsTabelle tabelle({u"Person"_s, u"Kategorie"_s, u"n"_s, u"Treffer"_s, u"Abw."_s, QString()});
+    tabelle.setZeilen({zeile(u"Jonas Brenner"_s, u"Umsetzung"_s), zeile(u"Tobias Wendel-Hagenbeck"_s, u"Design"_s)});
+    const int nSpalte = tabelle.fontMetrics().horizontalAdvance(u"00000"_s);
+    for (const int breite : {340, 360, 420, 900}) {
+        SCOPED_TRACE(breite);
+        tabelle.resize(breite, tabelle.sizeHint().height());
+        TextFang fang;
+        tabelle.render(&fang);
+        ASSERT_GE(fang.texte.size(), 3u);
+        // The headings come first; "n" stands at the right end of the third column.
+        const TextFang::Text& zweite = fang.texte[1];
+        const TextFang::Text& n = fang.texte[2];
+        ASSERT_EQ(n.text, u"n"_s);
+        const int dritteBeginn = int(n.punkt.x()) + QFontMetrics(n.font).horizontalAdvance(n.text) - nSpalte;
+        EXPECT_EQ(zweite.text, u"Kategorie"_s);
+        EXPECT_LE(zweite.punkt.x() + QFontMetrics(zweite.font).horizontalAdvance(zweite.text), dritteBeginn)
+            << "\"" << zweite.text.toStdString() << "\"";
+    }
+}
+
 } // namespace
 } // namespace kx::test

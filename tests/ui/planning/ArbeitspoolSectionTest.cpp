@@ -488,29 +488,43 @@ TEST_F(ArbeitspoolSectionTest, RowsShowTheirStatusCapsuleAndPersonChip)
 }
 
 // In a narrow column a row's title keeps two fifths of the row: the
-// responsible person's name gives way first ("H. Möllering", "HM").
+// responsible person's name gives way first ("H. Möllering", "HM"), and
+// where that is not enough (nobody to shorten, a date beside) the person,
+// date and effort go onto a line of their own, which the row is tall enough for.
 TEST_F(ArbeitspoolSectionTest, ANarrowRowShortensTheNameBeforeTheTitle)
 {
-    Project p = planungsProjekt();
-    p.aufgaben[0].titel = u"Betriebsanforderungen aufnehmen und abstimmen"_s;
-    p.aufgaben[0].verantwortlich = u"Henrik Möllering"_s;
-    projects->update(p);
-    ArbeitspoolSection& s = zeige(p.id);
-    PoolListe* liste = kind<PoolListe>(s, "poolListe");
-    const QFontMetrics schrift(Kit::font(Kit::Text::callout, liste->font()));
-    for (const int breite : {420, 1200}) {
-        s.resize(breite, 900);
-        QCoreApplication::processEvents();
-        const QRect zeile = liste->bereich(p.aufgaben[0].id, PoolListe::Ziel::zeile);
-        TextFang fang;
-        liste->viewport()->render(&fang);
-        QString titel;
-        for (const TextFang::Text& t : fang.texte)
-            if (t.text.startsWith(u"Betrieb"_s))
-                titel = t.text;
-        const int wunsch = std::min(schrift.horizontalAdvance(p.aufgaben[0].titel), std::max(zeile.width() * 2 / 5, 100));
-        EXPECT_GE(schrift.horizontalAdvance(titel), wunsch - schrift.horizontalAdvance(u"…"_s) - schrift.averageCharWidth())
-            << breite << " px: \"" << titel.toStdString() << "\"";
+    for (const QString& person : {u"Henrik Möllering"_s, QString()}) {
+        Project p = planungsProjekt();
+        p.aufgaben[0].titel = u"Betriebsanforderungen aufnehmen und abstimmen"_s;
+        p.aufgaben[0].verantwortlich = person;
+        p.aufgaben[0].faellig = Date::fromDateTime(Clock::now().addDays(9));
+        p.aufgaben[0].restaufwandPT = 12.5;
+        p.aufgaben.erase(p.aufgaben.begin() + 1); // the row alone in the list
+        projects->update(p);
+        ArbeitspoolSection& s = zeige(p.id);
+        PoolListe* liste = kind<PoolListe>(s, "poolListe");
+        const QFontMetrics schrift(Kit::font(Kit::Text::callout, liste->font()));
+        for (const int breite : {340, 420, 1200}) {
+            s.resize(breite, 900);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QRect zeile = liste->bereich(p.aufgaben[0].id, PoolListe::Ziel::zeile);
+            TextFang fang;
+            liste->viewport()->render(&fang);
+            QString titel;
+            for (const TextFang::Text& t : fang.texte)
+                if (t.text.startsWith(u"Betrieb"_s))
+                    titel = t.text;
+            const int wunsch = std::min(schrift.horizontalAdvance(p.aufgaben[0].titel), std::max(zeile.width() * 2 / 5, 100));
+            const std::string fall = std::to_string(breite) + " px, " + (person.isEmpty() ? "nobody" : "a person");
+            EXPECT_GE(schrift.horizontalAdvance(titel), wunsch - schrift.horizontalAdvance(u"…"_s) - schrift.averageCharWidth())
+                << fall << ": \"" << titel.toStdString() << "\"";
+            // Every part of the row lies inside it.
+            for (const TextFang::Text& t : fang.texte)
+                EXPECT_LE(t.punkt.y(), zeile.bottom()) << fall << ": \"" << t.text.toStdString() << "\" below its row";
+            for (const QRectF& b : fang.bilder)
+                EXPECT_LE(b.bottom(), zeile.bottom() + 1) << fall << ": a part below its row";
+        }
     }
 }
 
