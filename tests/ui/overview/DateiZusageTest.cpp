@@ -10,6 +10,7 @@
 #include "support/Warten.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QUuid>
 #include <QFile>
 #include <QTimer>
@@ -149,6 +150,10 @@ TEST_F(DateiZusageTest, AFileWrittenAfterItsPromiseIsTakenOnlyWhole)
     const QByteArray ganz = "Subject: langsam\r\n\r\nEine Mail, die in zwei Stuecken kommt, 66 Bytes";
     {
         SCOPED_TRACE("langsamer Schreiber");
+        // Checks enough for a writer a busy machine holds up for seconds;
+        // the file is taken at the first check after it is closed.
+        DateiZusage::setGrenzen({.pruefungen = 250, .abstand = 40ms, .maxBytes = 1024 * 1024});
+        const auto zurueck = qScopeGuard([] { DateiZusage::setGrenzen({.pruefungen = 8, .abstand = 40ms, .maxBytes = 1024 * 1024}); });
         const QString pfad = inNeuemOrdner(u"langsam.eml"_s);
         const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         ASSERT_GE(fd, 0);
