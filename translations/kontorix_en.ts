@@ -686,6 +686,13 @@
     </message>
 </context>
 <context>
+    <name>NetzSitzung</name>
+    <message>
+        <source>Das System gibt dem Programm keinen weiteren Thread für die Verbindung (zu viele laufende Prozesse oder zu wenig Arbeitsspeicher). Bitte schließe andere Programme und versuche es erneut.</source>
+        <translation>The system gives the program no further thread for the connection (too many running processes or too little memory). Please close other programs and try again.</translation>
+    </message>
+</context>
+<context>
     <name>NetzTransfer</name>
     <message>
         <source>Die Antwort ist beschädigt oder wird beim Entpacken zu groß.</source>
