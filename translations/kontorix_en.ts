@@ -686,6 +686,13 @@
     </message>
 </context>
 <context>
+    <name>NetzSitzung</name>
+    <message>
+        <source>Das System gibt dem Programm keinen weiteren Thread für die Verbindung (zu viele laufende Prozesse oder zu wenig Arbeitsspeicher). Bitte schließe andere Programme und versuche es erneut.</source>
+        <translation>The system gives the program no further thread for the connection (too many running processes or too little memory). Please close other programs and try again.</translation>
+    </message>
+</context>
+<context>
     <name>NetzTransfer</name>
     <message>
         <source>Die Antwort ist beschädigt oder wird beim Entpacken zu groß.</source>
@@ -10804,6 +10811,10 @@ Quit anyway?</translation>
     <message>
         <source>Whisper startet nicht: das Programm „%1“ lässt sich nicht ausführen.</source>
         <translation>Whisper does not start: the program “%1” cannot be run.</translation>
+    </message>
+    <message>
+        <source>Whisper startet nicht: Das System gibt dem Programm keinen weiteren Prozess (zu viele laufende Prozesse oder zu wenig Arbeitsspeicher). Bitte schließe andere Programme und versuche es erneut.</source>
+        <translation>Whisper does not start: the system gives the program no further process (too many running processes or too little memory). Please close other programs and try again.</translation>
     </message>
 </context>
 <context>

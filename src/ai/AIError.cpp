@@ -119,6 +119,7 @@ LLMTransferFehler LLMTransferFehler::ausNetz(NetzFehler fehler, bool ownTimeout,
     case NetzFehler::keiner:
     case NetzFehler::tlsFehlgeschlagen:
     case NetzFehler::modulFehlt:
+    case NetzFehler::ohneFaden:
     case NetzFehler::anderer:
         break;
     }

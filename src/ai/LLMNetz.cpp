@@ -226,6 +226,11 @@ QFuture<Ergebnis> senden(NetzAnfrage anfrage, APIStyle stil, LLMAbbruch abbruch)
     QPromise<Ergebnis> promise;
     QFuture<Ergebnis> future = promise.future();
     promise.start();
+    if (!sitzung().bereit()) {
+        promise.addResult(Ergebnis{{}, {}, LLMTransferFehler::ausNetz(NetzFehler::ohneFaden, false, NetzSitzung::ohneFaden())});
+        promise.finish();
+        return future;
+    }
     auto* uebertragung = new Uebertragung(std::move(anfrage), stil, std::move(abbruch), std::move(promise));
     uebertragung->moveToThread(sitzung().thread);
     QMetaObject::invokeMethod(uebertragung, [uebertragung] { uebertragung->starten(); }, Qt::QueuedConnection);

@@ -11,6 +11,21 @@
 
 namespace kx::Dateimanager {
 
+namespace {
+
+// Without a file manager: the folder that holds the file opens, or the caller hears why not.
+void ordnerOeffnen(const QUrl& datei, const FehlerZeile::Melder& melden)
+{
+    const QFileInfo info(datei.toLocalFile());
+    const QUrl ordner = QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (Kit::imDesktopOeffnen(ordner))
+        melden(QCoreApplication::translate("Dateimanager", "Kein Dateimanager konnte „%1“ zeigen.").arg(Kit::adressText(datei)));
+    else
+        melden(std::nullopt);
+}
+
+} // namespace
+
 void zeigen(const QUrl& datei, FehlerZeile::Melder melden)
 {
     zeigen(datei, QDBusConnection::sessionBus(), std::move(melden));
@@ -18,6 +33,11 @@ void zeigen(const QUrl& datei, FehlerZeile::Melder melden)
 
 void zeigen(const QUrl& datei, const QDBusConnection& bus, FehlerZeile::Melder melden)
 {
+    // Qt never answers a call on a bus it has no connection to.
+    if (!bus.isConnected()) {
+        ordnerOeffnen(datei, melden);
+        return;
+    }
     // The location travels as a URL argument, never through a shell.
     QDBusMessage aufruf = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
@@ -27,14 +47,8 @@ void zeigen(const QUrl& datei, const QDBusConnection& bus, FehlerZeile::Melder m
     auto* warten = new QDBusPendingCallWatcher(bus.asyncCall(aufruf, 10000));
     QObject::connect(warten, &QDBusPendingCallWatcher::finished, [datei, melden = std::move(melden)](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        if (!w->isError()) {
-            melden(std::nullopt);
-            return;
-        }
-        const QFileInfo info(datei.toLocalFile());
-        const QUrl ordner = QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-        if (Kit::imDesktopOeffnen(ordner))
-            melden(QCoreApplication::translate("Dateimanager", "Kein Dateimanager konnte „%1“ zeigen.").arg(Kit::adressText(datei)));
+        if (w->isError())
+            ordnerOeffnen(datei, melden);
         else
             melden(std::nullopt);
     });

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QThread>
 #include <QThreadPool>
 #include <QtGlobal>
 
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -127,23 +129,58 @@ bool vomBenutzerGesetzt(const char* umgebung, const char* tunable)
     return qEnvironmentVariableIsSet(umgebung) || qgetenv("GLIBC_TUNABLES").contains(tunable);
 }
 
-bool adressraumBegrenzt()
+// What the process holds now by the kernel's count ("VmSize:", "VmData:"),
+// in bytes; -1 when the system does not say.
+qint64 belegt(const QByteArray& feld)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith(feld))
+            return zeile.mid(feld.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The address space left under its limit; nullopt without a limit.
+std::optional<qint64> adressraumFrei()
 {
     struct rlimit wert {};
-    return ::getrlimit(RLIMIT_AS, &wert) == 0 && wert.rlim_cur != RLIM_INFINITY;
+    if (::getrlimit(RLIMIT_AS, &wert) != 0 || wert.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    const qint64 jetzt = belegt(QByteArrayLiteral("VmSize:"));
+    return jetzt < 0 ? 0 : std::max<qint64>(0, qint64(wert.rlim_cur) - jetzt);
 }
+
+} // namespace
+
+int HeapWachstum::heapsUnterGrenze(qint64 frei, int kerne)
+{
+    const qint64 ueber = frei - heapsErstAb;
+    if (ueber < heapSchritt)
+        return 1;
+    // glibc's own number of heaps without a limit.
+    return 1 + int(std::min<qint64>(8 * qint64(std::max(1, kerne)), ueber / heapSchritt));
+}
+
+namespace {
 
 // A thread that finds the heap in use reserves a thread heap of its own while
 // one fits; under a limit on the address space those reservations fill the
 // room up to less than one heap, used or not, and the window's image, a
 // font's cache or a load found none left: a larger limit then failed where a
-// smaller one, with no room for a thread heap at all, went through. Every
-// thread shares the main heap there, which grows only by what is used.
+// smaller one, with no room for a thread heap at all, went through. So every
+// thread shares the main heap there, which grows only by what is used, until
+// the room is large enough that some thread heaps leave it more than the
+// smaller limits had in all: on one heap the threads that decode a large
+// folder wait for each other, and its load took 1.6 times as long.
 void threadHeapsUnterGrenzeTeilen()
 {
 #ifdef __GLIBC__
-    if (adressraumBegrenzt() && !vomBenutzerGesetzt("MALLOC_ARENA_MAX", "glibc.malloc.arena_max"))
-        mallopt(M_ARENA_MAX, 1);
+    if (vomBenutzerGesetzt("MALLOC_ARENA_MAX", "glibc.malloc.arena_max"))
+        return;
+    if (const std::optional<qint64> frei = adressraumFrei())
+        mallopt(M_ARENA_MAX, HeapWachstum::heapsUnterGrenze(*frei, QThread::idealThreadCount()));
 #endif
 }
 
@@ -222,16 +259,6 @@ std::size_t HeapWachstum::neueFaedenBis(std::size_t hoechstens)
 {
     if (!speicherBegrenzt())
         return hoechstens;
-    // What the process holds, by the kernel's count for each limit.
-    const auto stand = [](const QByteArray& feld) -> qint64 {
-        QFile f(QStringLiteral("/proc/self/status"));
-        if (!f.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray& zeile : f.readAll().split('\n'))
-            if (zeile.startsWith(feld))
-                return zeile.mid(feld.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-        return -1;
-    };
     struct rlimit stapel {};
     const qint64 stapelGroesse = ::getrlimit(RLIMIT_STACK, &stapel) == 0 && stapel.rlim_cur != RLIM_INFINITY
         ? qint64(stapel.rlim_cur) : qint64(8) << 20;
@@ -241,9 +268,9 @@ std::size_t HeapWachstum::neueFaedenBis(std::size_t hoechstens)
         struct rlimit wert {};
         if (::getrlimit(grenze, &wert) != 0 || wert.rlim_cur == RLIM_INFINITY)
             continue;
-        const qint64 belegt = stand(feld);
+        const qint64 jetzt = belegt(feld);
         // Twice a thread's share each, so that the load keeps room of its own.
-        const qint64 frei = belegt < 0 ? 0 : qint64(wert.rlim_cur) - belegt;
+        const qint64 frei = jetzt < 0 ? 0 : qint64(wert.rlim_cur) - jetzt;
         passen = std::min(passen, std::size_t(std::max<qint64>(0, frei / (2 * jeFaden))));
     }
     return passen;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstddef>
 
 namespace kx {
@@ -33,10 +35,24 @@ public:
     // Call first thing in main(), before any thread starts, and after any
     // other setting of the heap. A pad the user set (MALLOC_TOP_PAD_,
     // glibc.malloc.top_pad) stays, and so does glibc's way under a limit on
-    // the process's memory. Under a limit on the address space every thread
-    // allocates from the main heap, unless the user set the number of heaps.
-    // Returns whether the pad is set.
+    // the process's memory. Under a limit on the address space the threads
+    // get as many heaps as heapsUnterGrenze() allows, unless the user set
+    // the number of heaps. Returns whether the pad is set.
     static bool festlegen();
+
+    // Under a limit on the address space: the room a thread heap's
+    // reservation takes and as much again for what it allocates, and the
+    // room that stays beyond all of them. Below that every thread shares the
+    // main heap, so that what a smaller limit gives (up to heapsErstAb) a
+    // larger one gives as well.
+    static constexpr qint64 heapSchritt = 2 * qint64(threadHeap);
+    static constexpr qint64 heapsErstAb = qint64(512) << 20;
+    // How many heaps (the main heap among them) the threads may take with
+    // `frei` bytes of address space left: one beyond heapsErstAb for each
+    // heapSchritt, at most as many as glibc makes without a limit (eight per
+    // core). A load's threads outnumber the cores, and two that decode on
+    // one heap wait for each other.
+    static int heapsUnterGrenze(qint64 frei, int kerne);
 
     // Whether the process's address space or data are limited (ulimit -v,
     // ulimit -d). Room made writable or reserved ahead then counts against

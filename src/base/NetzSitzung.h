@@ -25,6 +25,25 @@ struct NetzSitzung {
         qAddPostRoutine(beimEnde);
         return neu;
     }
+
+    // Whether the thread runs, started anew where the system refused it
+    // before (a limit on the user's threads or on memory). Without it a
+    // transfer handed over would wait for good, its time limit with it.
+    bool bereit() const
+    {
+        if (!thread->isRunning())
+            thread->start();
+        return thread->isRunning();
+    }
+
+    // Why a transfer did not start when the thread is not ready.
+    static QString ohneFaden()
+    {
+        return QCoreApplication::translate("NetzSitzung",
+                                           "Das System gibt dem Programm keinen weiteren Thread für die Verbindung (zu "
+                                           "viele laufende Prozesse oder zu wenig Arbeitsspeicher). Bitte schließe andere "
+                                           "Programme und versuche es erneut.");
+    }
 };
 
 } // namespace kx

@@ -30,6 +30,7 @@ enum class NetzFehler {
     anmeldungVerlangt,      // by the server or a proxy
     erneutSenden,           // the body would have to go out a second time
     modulFehlt,             // the network module could not be loaded
+    ohneFaden,              // the system gave the client no thread to send from
     zuGross,                // the body grew beyond the request's bound and was not read
     anderer,
 };

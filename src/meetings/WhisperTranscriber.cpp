@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,22 @@ QString tr(const char* text)
 }
 
 const QString standardAdresse = QStringLiteral("https://huggingface.co/ggerganov/whisper.cpp/resolve/main/");
+
+// Whether the system gives the program another process now. A start it
+// refused for want of one (a limit on the user's processes) is no fault of
+// the program that was to run, and a user told so would reinstall it.
+bool systemGibtProzess()
+{
+    const pid_t kind = ::vfork();
+    if (kind == 0)
+        ::_exit(0);
+    if (kind < 0)
+        return false;
+    int status = 0;
+    while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
 
 QString einstellung(const char* key)
 {
@@ -282,8 +299,13 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
     });
     prozess.start(*programmPfad, argumente(modell, QFileInfo(path).absoluteFilePath(), basis,
                                            QThread::idealThreadCount()));
-    if (!co_await qCoro(prozess).waitForStarted())
+    if (!co_await qCoro(prozess).waitForStarted()) {
+        if (prozess.error() == QProcess::FailedToStart && !systemGibtProzess())
+            throw MeetingFehler(tr("Whisper startet nicht: Das System gibt dem Programm keinen weiteren Prozess (zu viele "
+                                   "laufende Prozesse oder zu wenig Arbeitsspeicher). Bitte schließe andere Programme "
+                                   "und versuche es erneut."));
         throw MeetingFehler(tr("Whisper startet nicht: das Programm „%1“ lässt sich nicht ausführen.").arg(*programmPfad));
+    }
     if (prozess.state() != QProcess::NotRunning)
         co_await qCoro(&prozess, &QProcess::finished);
     if (prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0) {

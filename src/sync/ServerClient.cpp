@@ -65,6 +65,8 @@ QString transportMeldung(NetzFehler fehler, const QString& fehlerText)
         return QCoreApplication::translate("ServerClient", "Der Server oder ein Proxy verlangt eine Anmeldung.");
     case NetzFehler::modulFehlt: // the reason is our own, in German
         return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(fehlerText);
+    case NetzFehler::ohneFaden: // a whole German sentence of our own
+        return fehlerText;
     case NetzFehler::keiner:
     case NetzFehler::zuGross: // told with the bound by the caller
     case NetzFehler::anderer:

@@ -212,6 +212,14 @@ Abruf senden(NetzAnfrage anfrage, qint64 grenze, qint64 gesamtlimitMs)
         promise.finish();
         return Abruf(future, zustand);
     }
+    if (!sitzung().bereit()) {
+        Ergebnis e;
+        e.fehler = NetzFehler::ohneFaden;
+        e.fehlerText = NetzSitzung::ohneFaden();
+        promise.addResult(std::move(e));
+        promise.finish();
+        return Abruf(future, zustand);
+    }
     auto* abholung = new Abholung(std::move(anfrage), grenze, gesamtlimitMs, zustand, std::move(promise));
     abholung->moveToThread(sitzung().thread);
     QMetaObject::invokeMethod(abholung, [abholung] { abholung->starten(); }, Qt::QueuedConnection);

@@ -1,3 +1,4 @@
+#include "TestOrte.h"
 #include "ai/AIError.h"
 #include "ai/Config.h"
 #include "ai/LLMClient.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkProxy>
+#include <QProcess>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -687,6 +689,24 @@ TEST(LLMStreamReading, EventLinesOfBothFormats)
                    "data: {\"type\":\"content_block_delta\",\"delta\":{\"text\":\"nach dem Ende\"}}\n");
     EXPECT_TRUE(gestoppt.fertig());
     EXPECT_EQ(gestoppt.antwort(), u"a"_s);
+}
+
+// The LLM client's network thread refused by the system: the request ends
+// at once with that named, where it waited for good; once threads are given
+// again, the next request starts the thread and reaches the network.
+TEST(LLMNetzOhneFaden, EndsAtOnceNamedAndTheNextRequestStartsTheThread)
+{
+    QProcess kind;
+    kind.start(QStringLiteral(KX_LLM_OHNE_FADEN_HELPER), {});
+    ASSERT_TRUE(kind.waitForFinished(60000));
+    ASSERT_EQ(kind.exitCode(), 0) << kind.readAllStandardError().toStdString();
+    const QStringList zeilen = QString::fromUtf8(kind.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 2) << zeilen.join(u'|').toStdString();
+    EXPECT_TRUE(zeilen[0].startsWith(u"ohne: Übertragung zum KI-Anbieter fehlgeschlagen: Das System gibt dem Programm "
+                                     "keinen weiteren Thread"_s))
+        << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[1].startsWith(u"danach: "_s) && !zeilen[1].contains(u"Thread"_s) && !zeilen[1].contains(u"haengt"_s))
+        << zeilen[1].toStdString();
 }
 
 } // namespace

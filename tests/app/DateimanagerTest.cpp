@@ -145,6 +145,30 @@ TEST_F(DateimanagerTest, WhatNothingOpensIsNamedToTheCaller)
     QDBusConnection::disconnectFromBus(u"kx-niemand"_s);
 }
 
+// A desktop without a session bus (a bare window manager, a remote X): the
+// folder opens as without a file manager, and where nothing opens it the
+// caller hears so; an answer that never comes left the export silent.
+TEST_F(DateimanagerTest, WithoutASessionBusTheFolderIsOpenedOrNamed)
+{
+    QDBusConnection ohneBus = QDBusConnection::connectToBus(env().runtimeDir() + u"/kein-bus"_s, u"kx-ohnebus"_s);
+    ASSERT_FALSE(ohneBus.isConnected());
+    const QString ordner = env().dataDir() + u"/project-exports/p1"_s;
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    std::optional<std::optional<QString>> geoeffnet;
+    Dateimanager::zeigen(QUrl::fromLocalFile(ordner + u"/bericht.md"_s), ohneBus, [&](const std::optional<QString>& f) { geoeffnet = f; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geoeffnet.has_value(); }, 5000)) << "no answer without a bus";
+    EXPECT_EQ(*geoeffnet, std::nullopt);
+    EXPECT_EQ(oeffner.geoeffnet, QList<QUrl>{QUrl::fromLocalFile(ordner)});
+
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    std::optional<std::optional<QString>> nichts;
+    Dateimanager::zeigen(QUrl::fromLocalFile(ordner + u"/bericht.md"_s), ohneBus, [&](const std::optional<QString>& f) { nichts = f; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nichts.has_value(); }, 5000)) << "no answer without a bus";
+    ASSERT_TRUE(nichts->has_value());
+    EXPECT_TRUE(nichts->value().startsWith(u"Kein Dateimanager konnte"_s)) << nichts->value().toStdString();
+    QDBusConnection::disconnectFromBus(u"kx-ohnebus"_s);
+}
+
 } // namespace
 } // namespace kx
 

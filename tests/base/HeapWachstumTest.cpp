@@ -120,17 +120,29 @@ TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
 // Under a limit on the address space, threads that each reserved a heap of
 // their own filled the room to less than a heap, and a larger limit then
 // refused a block that a smaller one, too small for any such heap, still
-// gave: the larger room must give it wherever the smaller one does.
+// gave: the larger room must give it wherever the smaller one does. Where
+// the room is ample, threads get heaps of their own again: on one shared
+// heap the threads that decode a large folder wait for each other.
 TEST(HeapWachstumTest, ALargerAddressSpaceGivesWhatASmallerOneGives)
 {
     if (!test::glibcsAllokator)
         GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
-    // 40 MB holds no thread heap; 140 MB held two, and less than the block beside them.
-    for (const int raumMb : {40, 140}) {
+    const auto fadenHeaps = [](const QString& aus) {
+        const auto treffer = QRegularExpression(QStringLiteral("fadenheaps=(\\d+)")).match(aus);
+        return treffer.hasMatch() ? treffer.captured(1).toInt() : -1;
+    };
+    // 40 MB holds no thread heap; 140 MB held two, and less than the block
+    // beside them; 600 MB is less than 512 MB beside one and as much again.
+    for (const int raumMb : {40, 140, 600}) {
         const Lauf lauf = helper({}, {QStringLiteral("raum"), QString::number(raumMb)});
         ASSERT_EQ(lauf.exitCode, 0) << raumMb << lauf.out.toStdString();
         EXPECT_TRUE(lauf.out.contains(QStringLiteral("block=ja\n"))) << raumMb << " MB: " << lauf.out.toStdString();
+        EXPECT_EQ(fadenHeaps(lauf.out), 0) << raumMb << " MB: " << lauf.out.toStdString();
     }
+    const Lauf weit = helper({}, {QStringLiteral("raum"), QStringLiteral("4096")});
+    ASSERT_EQ(weit.exitCode, 0) << weit.out.toStdString();
+    EXPECT_TRUE(weit.out.contains(QStringLiteral("block=ja\n"))) << weit.out.toStdString();
+    EXPECT_EQ(fadenHeaps(weit.out), 4) << "threads on the main heap: " << weit.out.toStdString();
 }
 
 // Once a load has ended, what its threads freed at their heaps' tops goes

@@ -1,3 +1,4 @@
+#include "TestOrte.h"
 #include "base/AtomicFile.h"
 #include "base/SystemFehler.h"
 #include "base/UserDefaults.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTcpServer>
 
@@ -393,6 +395,29 @@ TEST_F(WhisperLauf, FehlerDesProgrammsUndFehlendesProgramm)
 
     const WhisperTranscriber boese(QStringLiteral("../../x"), QStringLiteral("de"), std::nullopt, 1);
     EXPECT_TRUE(test::fehlerVon<MeetingFehler>(boese.transcribe(audio, melder.progress())));
+}
+
+// A start the system refuses for want of a process (a limit on the user's
+// processes) names that, not the program, which the user would reinstall.
+TEST(WhisperTranscriber, OhneWeiterenProzessNenntDieMeldungDasSystem)
+{
+    struct Fall {
+        const char* art;
+        QString beginn;
+    };
+    const Fall faelle[] = {
+        {"frei", QStringLiteral("ok")},
+        {"grenze", QStringLiteral("fehler=Whisper startet nicht: Das System gibt dem Programm keinen weiteren Prozess")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.art);
+        QProcess p;
+        p.start(QStringLiteral(KX_PROZESSGRENZE_HELPER), {QString::fromLatin1(f.art)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QString aus = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(aus.startsWith(f.beginn)) << aus.toStdString();
+    }
 }
 
 } // namespace

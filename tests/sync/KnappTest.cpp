@@ -1,9 +1,11 @@
 #include "TestOrte.h"
 #include "support/HeapKarte.h"
+#include "support/SyncTestServer.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,24 @@ TEST(KnappTest, AFirstSyncDownOutOfMemoryFailsNamedAndTheNextRunCompletes)
         << k.aus.toStdString();
     EXPECT_TRUE(k.aus.contains(QStringLiteral("gelesen: status= lastSync=nein projekte=40 besprechungen=20 halb=0\n")))
         << k.aus.toStdString();
+}
+
+// The sync's network thread refused by the system: the login ends at once
+// with that named, where it waited for good; once threads are given again,
+// the next login starts the thread and goes through.
+TEST(KnappTest, ALoginWithoutAThreadForTheNetworkFailsNamedAndTheNextGoesThrough)
+{
+    test::SyncTestServer server;
+    server.benutzerAnlegen(QStringLiteral("anna"));
+    QProcess kind;
+    kind.start(QStringLiteral(KX_SYNC_AB_HELPER), {QStringLiteral("anmelden"), server.url(), server.tenant()});
+    // The server answers on this thread's event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kind.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(kind.exitCode(), 0) << kind.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(kind.readAllStandardOutput()),
+              QStringLiteral("ohne: fehler=Das System gibt dem Programm keinen weiteren Thread für die Verbindung (zu viele "
+                             "laufende Prozesse oder zu wenig Arbeitsspeicher). Bitte schließe andere Programme und "
+                             "versuche es erneut.\ndanach: angemeldet\n"));
 }
 
 } // namespace

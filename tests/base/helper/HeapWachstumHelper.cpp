@@ -31,6 +31,7 @@
 #include <cstring>
 #include <latch>
 #include <semaphore>
+#include <set>
 #include <map>
 #include <thread>
 #include <vector>
@@ -246,7 +247,8 @@ int elemente()
 // sets the heap's growth as the program does at its start, then lets four
 // threads with small stacks take a block each, one after the other, and hold
 // on, as the program's threads do while its window comes up, and then takes a
-// block of 24 MB, as the window's image. Prints whether that block was there.
+// block of 24 MB, as the window's image. Prints whether that block was there,
+// and in how many thread heaps the four threads' blocks lie.
 int raum(long raumMb)
 {
     if (!kx::test::adressraumBegrenzen(raumMb))
@@ -257,10 +259,12 @@ int raum(long raumMb)
     struct Halt {
         std::binary_semaphore genommen{0};
         std::latch ende{1};
+        std::uintptr_t adresse = 0;
     } halt;
     const auto faden = [](void* arg) -> void* {
         auto* h = static_cast<Halt*>(arg);
         void* block = nehmen(1000);
+        h->adresse = reinterpret_cast<std::uintptr_t>(block);
         h->genommen.release();
         h->ende.wait();
         std::free(block);
@@ -270,14 +274,19 @@ int raum(long raumMb)
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, 1024 * 1024);
     std::vector<pthread_t> laufend;
+    std::set<std::uintptr_t> fadenHeaps;
     for (int i = 0; i < 4; ++i) {
         pthread_t t {};
         if (pthread_create(&t, &attr, faden, &halt) != 0)
             return 4;
         laufend.push_back(t);
         halt.genommen.acquire();
+        // The main heap lies below the program break; glibc aligns a thread heap to its size.
+        if (halt.adresse >= reinterpret_cast<std::uintptr_t>(::sbrk(0)))
+            fadenHeaps.insert(halt.adresse & ~(std::uintptr_t(kx::HeapWachstum::threadHeap) - 1));
     }
     pthread_attr_destroy(&attr);
+    std::printf("fadenheaps=%zu\n", fadenHeaps.size());
     constexpr std::size_t bild = 24 * 1024 * 1024;
     void* const block = nehmen(bild);
     if (block)

@@ -6,6 +6,9 @@
 //
 //   sync_ab_helper server <folder> <projects> <meetings> <lines>
 //   sync_ab_helper ab <folder> <url> <tenant> <lines> [as=<MB> | nproc=<n>]
+//   sync_ab_helper anmelden <url> <tenant>
+// The last logs in while the system refuses threads, as the sync's network
+// needs one, then once they are given again.
 // The server lives in a process of its own, so that the limit is B's alone.
 #include "../SyncArbeitsplatz.h"
 
@@ -18,6 +21,7 @@
 
 #include <cstdio>
 
+#include <pthread.h>
 #include <sys/resource.h>
 
 namespace kx::test {
@@ -133,8 +137,41 @@ int ab(const QStringList& args)
     return 0;
 }
 
+// Threads from here on get a stack of this size (beyond the address space: the system refuses them).
+bool stapelSetzen(std::size_t bytes)
+{
+    pthread_attr_t eigenschaften;
+    const bool gesetzt = ::pthread_attr_init(&eigenschaften) == 0 && ::pthread_attr_setstacksize(&eigenschaften, bytes) == 0
+        && ::pthread_setattr_default_np(&eigenschaften) == 0;
+    ::pthread_attr_destroy(&eigenschaften);
+    return gesetzt;
+}
+
+int anmelden(const QStringList& args)
+{
+    const auto versuch = [&](const char* wann) {
+        try {
+            // Far below the forever a transfer on a thread that never ran waited.
+            warte(ServerClient::login(args.value(2), args.value(3), QStringLiteral("anna"), QStringLiteral("geheim")), 20000);
+            std::printf("%s: angemeldet\n", wann);
+        } catch (...) {
+            std::printf("%s: fehler=%s\n", wann, qUtf8Printable(kx::fehlerMeldung(std::current_exception())));
+        }
+        std::fflush(stdout);
+    };
+    if (!stapelSetzen(std::size_t(1) << 47))
+        return 3;
+    versuch("ohne");
+    if (!stapelSetzen(std::size_t(8) << 20))
+        return 3;
+    versuch("danach");
+    return 0;
+}
+
 int lauf(const QStringList& args)
 {
+    if (args.value(1) == QStringLiteral("anmelden"))
+        return anmelden(args);
     if (args.value(1) == QStringLiteral("server"))
         return server(args);
     if (args.value(1) == QStringLiteral("ab"))
