@@ -337,19 +337,22 @@ QString DateText::humanizedText(Moment m, const QDateTime& now, bool inSentence)
 {
     if (!m.isValid())
         return {};
-    const QDate tag = QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch())).date();
-    const QString zeit = shortTime(m);
+    const QDateTime lokal = QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch()));
+    const QDate tag = lokal.date();
+    // A moment at the very start of its day is a day that was stored, not a
+    // time anyone saw: "00:00" or "12:00 AM" beside it would be invented.
+    const QString zeit = lokal.time() == QTime(0, 0) ? QString() : QStringLiteral(", ") + shortTime(m);
     // The words follow the text's own locale, as the time beside them does.
     const bool deutsch = m_locale.startsWith(u"de");
     if (tag == now.date()) {
         const QString wort = deutsch ? QStringLiteral("heute") : QStringLiteral("today");
-        return (inSentence ? wort : wort.left(1).toUpper() + wort.mid(1)) + QStringLiteral(", ") + zeit;
+        return (inSentence ? wort : wort.left(1).toUpper() + wort.mid(1)) + zeit;
     }
     if (tag == now.date().addDays(-1)) {
         const QString wort = deutsch ? QStringLiteral("gestern") : QStringLiteral("yesterday");
-        return (inSentence ? wort : wort.left(1).toUpper() + wort.mid(1)) + QStringLiteral(", ") + zeit;
+        return (inSentence ? wort : wort.left(1).toUpper() + wort.mid(1)) + zeit;
     }
-    return dayMonth(m) + QStringLiteral(", ") + zeit;
+    return dayMonth(m) + zeit;
 }
 
 } // namespace kx

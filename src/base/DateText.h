@@ -50,7 +50,8 @@ public:
     // screens only, never for stored or exported texts.
     QString dayMonth(Moment m) const;
     // "Heute, 14:30", "Gestern, 14:30", else "3. März, 14:30" (as dayMonth),
-    // never a year; the two day words are German in every locale.
+    // never a year; the two day words are German in every locale. A moment
+    // at exactly midnight is a stored day: "Heute", "3. März", without a time.
     QString humanized(Moment m, const QDateTime& now) const;
     // The same inside a sentence, day words in lower case: "seit heute, 14:30".
     QString humanizedInSentence(Moment m, const QDateTime& now) const;

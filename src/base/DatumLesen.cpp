@@ -182,8 +182,15 @@ std::optional<QTime> uhrzeit(const QString& text, const QLocale& locale)
     QString minuten;
     const qsizetype trenner = std::max(t.indexOf(u':'), t.indexOf(u'.'));
     if (trenner >= 0) {
-        stunden = t.left(trenner);
-        minuten = t.mid(trenner + 1);
+        // "14:30:00" as copied from elsewhere: the seconds must be a real
+        // pair of digits, and are dropped, as every time field keeps minutes.
+        const QStringList teile = t.split(t[trenner]);
+        if (teile.size() == 3 && (teile[2].size() != 2 || !nurZiffern(teile[2]) || teile[2].toInt() > 59))
+            return std::nullopt;
+        if (teile.size() > 3)
+            return std::nullopt;
+        stunden = teile[0];
+        minuten = teile[1];
         if (stunden.size() > 2 || minuten.size() != 2)
             return std::nullopt;
     } else if (t.size() <= 2) {

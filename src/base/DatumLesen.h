@@ -34,7 +34,8 @@ Datum datum(const QString& text, const QLocale& locale, const QDate& heute, cons
 
 // A time of day: "16:15", "1615", "16.15", "16", "16:15 Uhr"; with am/pm in any
 // language: "4:15 PM", "4:15pm", "415p", "0415pm", "4pm". Without am/pm the
-// hours are read as 24-hour time. None when it is no time of day.
+// hours are read as 24-hour time. Seconds ("16:15:42") are read and dropped.
+// None when it is no time of day.
 std::optional<QTime> uhrzeit(const QString& text, const QLocale& locale);
 
 // A date with a time after it ("21.01.27 16:15", "1/21/27, 4:15 PM"). The

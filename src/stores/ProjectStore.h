@@ -12,12 +12,12 @@
 namespace kx {
 
 class SessionStore;
-// "typename", not "class": lupdate reads "class T" as a class of its own and loses the namespace.
+// "typename", not "class", here and below: lupdate reads "class T" as a class of its own and loses the namespace.
 template <typename T>
 class Ruecklauf;
 
 // What a change through ProjectStore::aendernTeil gets of the project.
-template<class Teil>
+template <typename Teil>
 using TeilVon = std::remove_reference_t<decltype(*std::declval<const Teil&>().in(std::declval<Project&>()))>;
 
 // The one owner of all projects and of projects.json. Every editor changes a

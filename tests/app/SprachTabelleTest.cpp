@@ -4,7 +4,10 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -16,9 +19,9 @@ namespace {
 using Tabelle = std::map<QString, std::set<QString>>;
 
 // Context → source texts of the English table.
-Tabelle englischeTabelle()
+Tabelle englischeTabelle(const QString& pfad = QStringLiteral(KX_SOURCE_ROOT "/translations/kontorix_en.ts"))
 {
-    QFile datei(QStringLiteral(KX_SOURCE_ROOT "/translations/kontorix_en.ts"));
+    QFile datei(pfad);
     EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
     Tabelle out;
     QXmlStreamReader xml(&datei);
@@ -129,6 +132,37 @@ TEST(SprachTabelle, HelpersLookUpTheirTextsUnderTheTablesContext)
         }
     }
     EXPECT_GE(dateien, 5) << "the helpers are found";
+}
+
+// lupdate files a text under the class it resolves; a header it misreads
+// (a namespace-level "template<class T>" counts as a class) moves the texts
+// of a class to another context, and the next run of the script drops their
+// English. Every finished entry must come back under its own context.
+TEST(SprachTabelle, UpdatingTheTableKeepsEveryContext)
+{
+    QTemporaryDir ort;
+    ASSERT_TRUE(ort.isValid());
+    const QString kopie = ort.filePath(QStringLiteral("kontorix_en.ts"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KX_SOURCE_ROOT "/translations/kontorix_en.ts"), kopie));
+    const QString lupdate = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lupdate");
+    QProcess lauf;
+    lauf.start(lupdate, {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"), QStringLiteral("none"),
+                         QStringLiteral("-source-language"), QStringLiteral("de_DE"),
+                         QStringLiteral("-target-language"), QStringLiteral("en"),
+                         QStringLiteral(KX_SOURCE_ROOT "/src"), QStringLiteral("-ts"), kopie});
+    ASSERT_TRUE(lauf.waitForFinished(120000)) << lupdate.toStdString() << ": " << lauf.errorString().toStdString();
+    ASSERT_EQ(lauf.exitCode(), 0) << lauf.readAllStandardError().toStdString();
+
+    const Tabelle vorher = englischeTabelle();
+    const Tabelle nachher = englischeTabelle(kopie);
+    ASSERT_GT(vorher.size(), 100u);
+    for (const auto& [kontext, texte] : vorher) {
+        const auto gefunden = nachher.find(kontext);
+        ASSERT_NE(gefunden, nachher.end()) << "lupdate drops the context " << kontext.toStdString();
+        for (const QString& text : texte)
+            EXPECT_TRUE(gefunden->second.contains(text))
+                << kontext.toStdString() << ": \"" << text.toStdString() << "\" is no longer found under its context";
+    }
 }
 
 } // namespace

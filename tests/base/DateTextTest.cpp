@@ -56,6 +56,11 @@ TEST_F(DateTextTest, HumanizedNamesTodayAndYesterdayAndNeverAYear)
         {berlin(2026, 3, 8, 14, 5), "8.\u00A0März, 14:05", "8.\u00A0März, 14:05"},
         {berlin(2025, 3, 10, 9, 0), "10.\u00A0März, 09:00", "10.\u00A0März, 09:00"},
         {berlin(2026, 3, 11, 9, 0), "11.\u00A0März, 09:00", "11.\u00A0März, 09:00"}, // a clock set back: no "Heute"
+        // Midnight to the millisecond is a stored day, not a time of day; a second later is a time.
+        {berlin(2026, 3, 10, 0, 0), "Heute", "heute"},
+        {berlin(2026, 3, 9, 0, 0), "Gestern", "gestern"},
+        {berlin(2026, 3, 8, 0, 0), "8.\u00A0März", "8.\u00A0März"},
+        {berlin(2026, 3, 8, 0, 0).addSecs(1), "8.\u00A0März, 00:00", "8.\u00A0März, 00:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text.humanized(c.when, now), QString::fromUtf8(c.alone)) << c.alone;
@@ -67,6 +72,8 @@ TEST_F(DateTextTest, HumanizedNamesTodayAndYesterdayAndNeverAYear)
     EXPECT_TRUE(englisch.humanizedInSentence(berlin(2026, 3, 10, 8, 0), now).startsWith("today, "));
     EXPECT_TRUE(englisch.humanized(berlin(2026, 3, 9, 8, 0), now).startsWith("Yesterday, "));
     EXPECT_TRUE(englisch.humanizedInSentence(berlin(2026, 3, 9, 8, 0), now).startsWith("yesterday, "));
+    EXPECT_EQ(englisch.humanizedInSentence(berlin(2026, 3, 8, 0, 0), now), QStringLiteral("March\u00A08"));
+    EXPECT_EQ(englisch.humanizedInSentence(Date::fromDateTime(berlin(2026, 3, 8, 0, 0)), now), QStringLiteral("March\u00A08"));
 }
 
 TEST_F(DateTextTest, EnglishInterfaceAndFixedGermanTexts)

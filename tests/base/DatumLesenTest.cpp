@@ -112,8 +112,11 @@ TEST(DatumLesen, TimesWithAndWithoutAmPm)
         {"12:30 am", QTime(0, 30)}, {"12:30 pm", QTime(12, 30)}, {"0:05", QTime(0, 5)}, {"905", QTime(9, 5)},
         {"0915am", QTime(9, 15)},  {"1140pm", QTime(23, 40)},
         {"24:00", {}}, {"16:60", {}}, {"16:5", {}}, {"16:15 am", {}}, {"0:15 pm", {}}, {"16151", {}},
-        {"x", {}},     {"", {}},      {"16:15:00", {}}, {"16:15 Uhr", ziel}, {"16 Uhr", QTime(16, 0)},
+        {"x", {}},     {"", {}},      {"16:15 Uhr", ziel}, {"16 Uhr", QTime(16, 0)},
         {"16.15uhr", ziel}, {"4:15 pm Uhr", {}}, {"Uhr", {}},
+        // Seconds, as pasted from elsewhere, are read and dropped; they must still be seconds.
+        {"16:15:00", ziel}, {"16:15:59", ziel}, {"16.15.00", ziel}, {"4:15:30 PM", ziel}, {"16:15:00 Uhr", ziel},
+        {"16:15:60", {}}, {"16:15:0", {}}, {"16:15:", {}}, {"16:15:00:00", {}}, {"16:15.00", {}}, {"16::15", {}},
     };
     for (const QLocale& locale : {deutsch, englisch})
         for (const Fall& f : faelle) {
@@ -138,6 +141,7 @@ TEST(DatumLesen, ADateWithItsTime)
         {deutsch, "210127", ziel, {}},
         {englisch, "1/21/27, 4:15 PM", ziel, QTime(16, 15)},
         {englisch, "1/21/27 1615", ziel, QTime(16, 15)},
+        {deutsch, "21.01.27 16:15:00", ziel, QTime(16, 15)},
         {deutsch, "21.01.27 25:00", {}, {}},
         {deutsch, "31.02.27 16:15", {}, {}},
     };

@@ -127,8 +127,11 @@ QDialog* TeamVerwaltungView::alsBlatt(PersonStore& personen, QWidget* parent)
     auto* blatt = new KatalogBlatt(parent);
     blatt->setAttribute(Qt::WA_DeleteOnClose);
     blatt->setWindowTitle(tr("Teams"));
-    blatt->setMinimumSize(520 + 2 * Kit::space::window, 400);
     blatt->inhalt()->addWidget(new TeamVerwaltungView(personen, false, blatt));
+    // Opens as tall as its cards ask, as far as the screen has room: Qt
+    // would open it at two thirds of a small screen, a card cut off under
+    // the new team's row. Beyond that the list scrolls.
+    Kit::setBlattGroesse(*blatt, {520 + 2 * Kit::space::window, 400}, blatt->sizeHint());
     return blatt;
 }
 

@@ -1,6 +1,7 @@
 #include "PoolFixture.h"
 
 #include "support/Sprache.h"
+#include "support/UnterX.h"
 
 #include "ui/people/AbrechnungsartenManagerView.h"
 #include "ui/people/SkillManagerView.h"
@@ -15,10 +16,13 @@
 #include <QLineEdit>
 #include <QStyleOptionFrame>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace kx::test {
 namespace {
@@ -302,6 +306,38 @@ TEST_F(KatalogeTest, EmbeddedTheListGrowsAsASheetItStopsAndEndsWithFertig)
     EXPECT_TRUE(fertig->isDefault());
     EXPECT_EQ(blatt->windowModality(), Qt::WindowModal);
     delete blatt;
+}
+
+// On a small screen the sheet opens as tall as its three cards ask, where
+// the screen has room: none is cut off under the new team's row.
+TEST_F(KatalogeTest, TheTeamsSheetShowsItsCardsWholeWhereTheScreenHasRoom)
+{
+    // Qt opens a window at two thirds of the screen: only a low screen shows it.
+    if (!test::aufX()) {
+        test::unterX(QSize(760, 520));
+        return;
+    }
+    personen->setTeams({Team{.id = QUuid::createUuid(), .name = u"Softwareentwicklung"_s, .nummer = 1},
+                        Team{.id = QUuid::createUuid(), .name = u"Beratung & PMO"_s, .nummer = 2},
+                        Team{.id = QUuid::createUuid(), .name = u"Infrastruktur"_s, .nummer = 3}});
+    QWidget fenster;
+    fenster.resize(760, 520);
+    fenster.show();
+    std::unique_ptr<QDialog> blatt(TeamVerwaltungView::alsBlatt(*personen, &fenster));
+    blatt->setAttribute(Qt::WA_DeleteOnClose, false);
+    blatt->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(blatt.get()));
+    auto* view = blatt->findChild<TeamVerwaltungView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_LE(blatt->height(), blatt->screen()->availableGeometry().height());
+    auto* liste = teil<QScrollArea>(*view, "liste");
+    const QWidget* letzte = karten(*view).back();
+    const QRect imBild(letzte->mapTo(liste->viewport(), QPoint(0, 0)), letzte->size());
+    EXPECT_TRUE(liste->viewport()->rect().contains(imBild))
+        << "card at " << imBild.y() << ".." << imBild.bottom() << " in " << liste->viewport()->height()
+        << " of a sheet " << blatt->height() << " high";
+    const QWidget* neu = teil(*view, "neu");
+    EXPECT_GE(neu->mapTo(blatt.get(), QPoint(0, 0)).y(), liste->mapTo(blatt.get(), QPoint(0, liste->height())).y());
 }
 
 } // namespace
