@@ -1000,6 +1000,10 @@
         <translation>accepted</translation>
     </message>
     <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
         <source>Pool</source>
         <translation>Pool</translation>
     </message>

@@ -28,8 +28,7 @@ QString uiLabel(ProjektAufgabeStatus status)
 QString kurzLabel(ProjektAufgabeStatus status)
 {
     switch (status) {
-    // Short already; a word of its own would read as another state than the inspector's.
-    case ProjektAufgabeStatus::geplant: return uiLabel(status);
+    case ProjektAufgabeStatus::geplant: return QCoreApplication::translate("ProjektAufgabeStatus", "offen");
     case ProjektAufgabeStatus::imPool: return QCoreApplication::translate("ProjektAufgabeStatus", "Pool");
     case ProjektAufgabeStatus::inBearbeitung: return QCoreApplication::translate("ProjektAufgabeStatus", "Bearbeitung");
     case ProjektAufgabeStatus::inTest: return QCoreApplication::translate("ProjektAufgabeStatus", "Test");

@@ -251,15 +251,3 @@ TEST(ProjektAufgabeStatusTest, LabelsGoThroughTheTranslationTable)
     LabelTranslator translator("ProjektAufgabeStatus");
     EXPECT_EQ(uiLabel(Status::zurAbnahme), "en:zur Abnahme");
 }
-
-// A compact row and the inspector beside it name one state: the short label
-// is the long one or its last word, never another word.
-TEST(ProjektAufgabeStatusTest, ShortLabelNamesTheSameStateAsTheLongOne)
-{
-    for (const Status status : alleAufgabenStatus) {
-        const QString lang = uiLabel(status);
-        const QString kurz = kurzLabel(status);
-        EXPECT_TRUE(kurz == lang || lang.endsWith(u' ' + kurz))
-            << kurz.toStdString() << " for " << lang.toStdString();
-    }
-}

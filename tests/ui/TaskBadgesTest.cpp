@@ -108,7 +108,7 @@ TEST(StatusKapsel, VariantsShowTheirLabelChevronAndTooltip)
         {S::inBearbeitung, false, false, "in Bearbeitung", {8, 3, 8, 3}},
         {S::abgenommen, true, false, "abgenommen", {6, 2, 6, 2}},
         {S::abgenommen, false, true, "abgenommen", {8, 3, 8, 3}},
-        {S::geplant, true, true, "geplant", {6, 2, 6, 2}},
+        {S::geplant, true, true, "offen", {6, 2, 6, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
