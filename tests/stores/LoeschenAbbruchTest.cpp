@@ -1,5 +1,6 @@
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
+#include "stores/AltAudio.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "StoreTestFiles.h"
@@ -9,6 +10,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,61 @@ TEST_F(LoeschenAbbruchTest, ADeletedProjectIsWholeOrGoneAndNeverBackWithItsMeeti
         }
     }
     EXPECT_TRUE(verwaistGesehen) << "no stop fell between the two files";
+}
+
+TEST_F(LoeschenAbbruchTest, OldAudioGoesOnlyAfterItsAddressAndWhatAStopLeavesTheNextCleanUpTakes)
+{
+    const QString id = QStringLiteral("20260301-100000");
+    const QStringList audio{QStringLiteral("audio.wav"), QStringLiteral("mic.caf")};
+    const QString protokoll = QStringLiteral("protokoll.docx");
+    bool verwaistGesehen = false;
+    for (int schritt = 1;; ++schritt) {
+        SCOPED_TRACE(schritt);
+        ASSERT_LT(schritt, hoechstensSchritte) << "the clean-up never ends";
+        frisch();
+        const QDir ordner(QDir(Paths::dataDir()).filePath(id));
+        for (const QString& name : audio + QStringList{protokoll})
+            ASSERT_TRUE(test::writeFileBytes(ordner.filePath(name), QByteArray(1000, 'a')));
+        {
+            SessionStore sessions;
+            Session s;
+            s.id = id;
+            s.status = SessionStatus::transcribed;
+            s.segments.push_back({.text = QStringLiteral("Hallo")});
+            s.audioURL = QUrl::fromLocalFile(ordner.path() + QLatin1Char('/'));
+            sessions.add(s);
+        }
+        const bool fertig = laufBis(schritt, {QStringLiteral("audio")});
+
+        SessionStore sessions;
+        ASSERT_FALSE(sessions.ladeFehler());
+        const Session* s = sessions.session(id);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(ordner.exists(protokoll));
+        if (s->audioURL) {
+            for (const QString& name : audio)
+                EXPECT_TRUE(ordner.exists(name)) << name.toStdString() << " gone while the meeting still plays it";
+            ASSERT_FALSE(fertig);
+            continue;
+        }
+        if (fertig) {
+            for (const QString& name : audio)
+                EXPECT_FALSE(ordner.exists(name)) << name.toStdString();
+            break;
+        }
+        // Files no meeting plays: the next clean-up counts and takes them, and nothing else.
+        const AltAudio::Umfang rest = AltAudio::berechnen(sessions);
+        if (rest.anzahl == 0)
+            continue;
+        verwaistGesehen = true;
+        AltAudio::aufraeumen(sessions);
+        sessions.flush();
+        for (const QString& name : audio)
+            EXPECT_FALSE(ordner.exists(name)) << name.toStdString();
+        EXPECT_TRUE(ordner.exists(protokoll));
+        EXPECT_EQ(AltAudio::berechnen(sessions), AltAudio::Umfang{});
+    }
+    EXPECT_TRUE(verwaistGesehen) << "no stop fell between the address and the files";
 }
 
 } // namespace
