@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace kx::AltAudio {
 
@@ -52,28 +53,35 @@ Umfang berechnen(const SessionStore& store)
     return umfang;
 }
 
-void aufraeumen(SessionStore& store)
+void aufraeumen(SessionStore& store, QObject* kontext, std::function<void()> danach)
 {
+    QStringList pfade;
     for (const Session& kandidat : kandidaten(store)) {
         const auto dir = ordner(kandidat);
         if (!dir)
             continue;
-        bool entfernt = false;
-        for (const QString& name : dateien) {
-            const QString pfad = dir->filePath(name);
-            if (QFileInfo::exists(pfad)) {
-                QFile::remove(pfad); // a failed removal still counts: the meeting plays no audio from here on
-                entfernt = true;
-            }
-        }
-        if (!entfernt)
+        const qsizetype vorher = pfade.size();
+        for (const QString& name : dateien)
+            if (const QString pfad = dir->filePath(name); QFileInfo::exists(pfad))
+                pfade << pfad;
+        if (pfade.size() == vorher)
             continue;
-        if (const Session* aktuell = store.session(kandidat.id)) {
-            Session neu = *aktuell;
-            neu.audioURL.reset();
-            store.update(std::move(neu));
-        }
+        const Session* aktuell = store.session(kandidat.id);
+        if (!aktuell || !aktuell->audioURL)
+            continue; // files a stop left behind: no address to drop
+        Session neu = *aktuell;
+        neu.audioURL.reset();
+        store.update(std::move(neu));
     }
+    // The files go only once sessions.json names them no more: a stop before
+    // that leaves files no meeting plays, which the next clean-up finds and
+    // takes as any other, never a meeting whose audio is gone.
+    store.nachErfolg(&store, [pfade, kontext = QPointer<QObject>(kontext), danach = std::move(danach)] {
+        for (const QString& pfad : pfade)
+            QFile::remove(pfad); // a failed removal still counts: the meeting plays no audio from here on
+        if (kontext && danach)
+            danach();
+    });
 }
 
 } // namespace kx::AltAudio

@@ -2,9 +2,11 @@
 
 #include "model/Session.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kx {
@@ -28,9 +30,10 @@ struct Umfang {
 // Transcribed or analysed meetings with at least one segment, in store order.
 std::vector<Session> kandidaten(const SessionStore& store);
 Umfang berechnen(const SessionStore& store);
-// Deletes the candidates' audio files; each meeting that lost one is saved
-// without its audio address, marked for the sync and counted.
-void aufraeumen(SessionStore& store);
+// Saves each candidate with audio files without its audio address, marked
+// for the sync and counted, and deletes the files once that save is on disk;
+// then calls danach, unless kontext is gone by then.
+void aufraeumen(SessionStore& store, QObject* kontext = nullptr, std::function<void()> danach = {});
 
 } // namespace AltAudio
 } // namespace kx

@@ -277,11 +277,15 @@ void ProjectStore::remove(const Project& project, SessionStore& sessions)
 {
     const QString id = project.id;
     const bool removed = m_projects.removeWhere([&](const Project& p) { return p.id == id; }) > 0;
-    sessions.unlinkProject(id);
     save();
     Q_EMIT projectsChanged();
     if (removed)
         Q_EMIT recordsRemoved({id});
+    // The meetings let go only once projects.json no longer holds the
+    // project: a stop between the two files leaves links that name no
+    // project, which every list shows as without one, never the project
+    // back with its meetings detached.
+    nachErfolg(&sessions, [&sessions, id] { sessions.unlinkProject(id); });
 }
 
 void ProjectStore::applyFromSync(Project project)

@@ -86,8 +86,8 @@ public:
     void update(Project&& project);
     // A new project named as given, id and creation time from now; saved and counted.
     Project create(const QString& name);
-    // Removes the project and unlinks its meetings through the session store;
-    // saves without counting.
+    // Removes the project and saves without counting; its meetings are
+    // unlinked through the session store once that save is on disk.
     void remove(const Project& project, SessionStore& sessions);
     // Takes a project from the server as it is; saves without counting (once
     // at the end while a Buendel is open).

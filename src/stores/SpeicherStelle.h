@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kx {
@@ -26,6 +27,14 @@ public:
     virtual const std::optional<QString>& ladeFehler() const;
     // The failure of the last save, none once a save succeeded again.
     const std::optional<QString>& speicherFehler() const { return writer().failure(); }
+
+    // For the second half of a step across two files: calls danach once
+    // everything submitted to the writer so far is written without a failure,
+    // at once when nothing is under way. After a failed write it waits for a
+    // later one that succeeds; never while saving is locked. Nothing is called
+    // once kontext is gone. danach may run as the store goes (its last write
+    // is flushed then), so it reads nothing of the store.
+    void nachErfolg(QObject* kontext, std::function<void()> danach) const;
 
     QString ladeFehlerText() const { return ladeFehler().value_or(QString()); }
     QString speicherFehlerText() const { return speicherFehler().value_or(QString()); }

@@ -644,6 +644,7 @@ TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)
     EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„\u2068Projekt\u2069“ wird gelöscht.")));
     EXPECT_TRUE(projects->projects().empty());
     EXPECT_EQ(window->projectSelection(), std::nullopt);
+    projects->flush(); // the meetings let go once the project's removal is written
     EXPECT_EQ(sessions->changeCounter(), sessionsVorher + 3);
     EXPECT_EQ(gezeigt(*window->meetingsModell()),
               QStringList{"ohne:20260303-100000,20260302-100000,20260301-100000"});

@@ -97,6 +97,7 @@ TEST_F(RecordSignalTest, DeletingAProjectUnlinksItsMeetingsWithOneSaveAndOneSign
     QSignalSpy counted(&sessions, &Store::changeCounterChanged);
     QSignalSpy listChanged(&sessions, &SessionStore::sessionsChanged);
     projects.remove(p, sessions);
+    projects.flush(); // the meetings let go once the project's removal is written
     sessions.flush();
 
     ASSERT_EQ(changed.count(), 1);

@@ -486,6 +486,12 @@ TEST_F(MeetingUebernahmeViewTest, MeetingPageOffersTheSheetOnlyForAProjectMeetin
     EXPECT_EQ(offen->kandidaten().size(), 3u);
     test::kind<QPushButton>(offen, "uebernehmenKnopf")->click();
     EXPECT_EQ(gespeichert(p.id).aufgaben.size(), 2u);
+
+    // A link that names a project no more, as a stop in the project's deletion leaves it.
+    Session verwaist = meeting(u"19990101-000000"_s);
+    SessionDetail andere(verwaist, *sessions, *projects, personen, controller);
+    andere.show();
+    EXPECT_TRUE(uebernahmeKnopf(andere)->isHidden());
 }
 
 } // namespace

@@ -111,17 +111,7 @@ void quittieren(const SpeicherStelle& store, QObject* kontext, const QString& be
 
 void nachErfolg(const SpeicherStelle& store, QObject* kontext, std::function<void()> danach)
 {
-    abwarten(store, kontext, [&store, kontext, danach = std::move(danach)](const std::optional<QString>& fehler) mutable {
-        if (!fehler) {
-            danach();
-            return;
-        }
-        // The step stays open: the store's next finished write asks again.
-        QObject::connect(
-            &store.writer(), &StoreWriter::written, kontext,
-            [&store, kontext, danach = std::move(danach)]() mutable { nachErfolg(store, kontext, std::move(danach)); },
-            Qt::SingleShotConnection);
-    });
+    store.nachErfolg(kontext, std::move(danach));
 }
 
 } // namespace kx::SpeicherQuittung

@@ -348,8 +348,10 @@ void SessionDetail::folgen()
 void SessionDetail::projektFolgen()
 {
     projektZeigen();
-    if (m_gezeigt)
+    if (m_gezeigt) {
         editorZeigen(*m_gezeigt);
+        aktionsZeileZeigen(*m_gezeigt);
+    }
 }
 
 void SessionDetail::titelZeigen(const Session& s)
@@ -392,7 +394,8 @@ void SessionDetail::aktionsZeileZeigen(const Session& s)
 {
     const bool offeneTodos = s.analysis && std::ranges::any_of(s.analysis->todos, [](const Todo& t) { return !t.done; });
     m_aktionsZeile->setVisible(s.status == SessionStatus::analyzed);
-    m_uebernahmeKnopf->setVisible(s.projectId.has_value());
+    // A link that names no project (one a stop left while its project was deleted) offers nothing to take over into.
+    m_uebernahmeKnopf->setVisible(m_projects.project(s.projectId) != nullptr);
     m_freieKnopf->setVisible(offeneTodos);
 }
 

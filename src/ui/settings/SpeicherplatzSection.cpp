@@ -67,8 +67,7 @@ void SpeicherplatzSection::aufraeumenFragen()
                   });
     if (antwort != ModalQuestion::Answer::confirm)
         return;
-    AltAudio::aufraeumen(m_store);
-    berechnen();
+    AltAudio::aufraeumen(m_store, this, [this] { berechnen(); });
 }
 
 void SpeicherplatzSection::folgeDefaults()

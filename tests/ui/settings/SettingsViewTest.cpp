@@ -483,6 +483,7 @@ TEST_F(SettingsViewTest, CleanUpRemovesOnlyTheAudioOfTranscribedMeetings)
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Audio von 2 Aufnahmen löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, u"Löschen (3,0 kB)"_s);
+    programm->store.flush(); // the files go once the meetings are saved without their audio
 
     const QString ordner = Paths::dataDir();
     EXPECT_FALSE(QFile::exists(ordner + u"/20260301-100000/audio.wav"_s));
