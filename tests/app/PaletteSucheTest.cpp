@@ -170,6 +170,20 @@ TEST(PaletteSuche, OnlyWebMailAndFileAddressesOpen)
 
 class PaletteViewTest : public kx::test::IsolatedTest {};
 
+// Three people whose names share their first letters.
+std::vector<Person> dreiPersonen(PersonStore& personen)
+{
+    std::vector<Person> leute;
+    for (const char* name : {"Anna Berg", "Bob Anders", "Annika Roth"}) {
+        Person person;
+        person.id = QUuid::createUuid();
+        person.name = QString::fromUtf8(name);
+        leute.push_back(person);
+    }
+    personen.setPersonen(leute);
+    return leute;
+}
+
 // Project ABC, stored under the id the store gave it.
 Project abcIn(ProjectStore& projects)
 {
@@ -226,22 +240,13 @@ TEST_F(PaletteViewTest, ReturnOpensTheFirstHitEscapeClosesWithoutHandOver)
     }
 }
 
-// The palette's own opener: an address nothing on the desktop opens keeps
-// the palette open and names it, until the user types on; one that opens closes it.
 // Tab from the field down the hits: Return or Enter opens the hit that has
 // the keyboard, not the first one and not nothing.
 TEST_F(PaletteViewTest, ReturnOrEnterOnAFocusedHitOpensThatHit)
 {
     ProjectStore projects;
     PersonStore personen;
-    std::vector<Person> leute;
-    for (const char* name : {"Anna Berg", "Bob Anders", "Annika Roth"}) {
-        Person person;
-        person.id = QUuid::createUuid();
-        person.name = QString::fromUtf8(name);
-        leute.push_back(person);
-    }
-    personen.setPersonen(leute);
+    const std::vector<Person> leute = dreiPersonen(personen);
     for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(taste);
         QList<QUuid> geoeffnet;
@@ -259,6 +264,8 @@ TEST_F(PaletteViewTest, ReturnOrEnterOnAFocusedHitOpensThatHit)
     }
 }
 
+// The palette's own opener: an address nothing on the desktop opens keeps
+// the palette open and names it, until the user types on; one that opens closes it.
 TEST_F(PaletteViewTest, AnAddressNothingOpensKeepsThePaletteAndNamesIt)
 {
     ProjectStore projects;
@@ -332,14 +339,7 @@ TEST_F(PaletteViewTest, RowsOfHitsThatStayAreKeptWhileTyping)
 {
     ProjectStore projects;
     PersonStore personen;
-    std::vector<Person> leute;
-    for (const char* name : {"Anna Berg", "Bob Anders", "Annika Roth"}) {
-        Person person;
-        person.id = QUuid::createUuid();
-        person.name = QString::fromUtf8(name);
-        leute.push_back(person);
-    }
-    personen.setPersonen(leute);
+    dreiPersonen(personen);
     PaletteView palette(projects, personen, {});
     palette.show();
     auto* feld = test::kind<QLineEdit>(palette, "suchFeld");

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <cstddef>
+
+#include <pthread.h>
 #include <sys/resource.h>
 
 namespace kx::test {
@@ -48,6 +51,17 @@ inline bool adressraumFrei()
         return false;
     wert.rlim_cur = wert.rlim_max;
     return ::setrlimit(RLIMIT_AS, &wert) == 0;
+}
+
+// Threads made from here on get a stack of this size; one beyond the
+// address space left is refused by the system, as under a tight limit.
+inline bool stapelSetzen(std::size_t bytes)
+{
+    pthread_attr_t eigenschaften;
+    const bool gesetzt = ::pthread_attr_init(&eigenschaften) == 0 && ::pthread_attr_setstacksize(&eigenschaften, bytes) == 0
+        && ::pthread_setattr_default_np(&eigenschaften) == 0;
+    ::pthread_attr_destroy(&eigenschaften);
+    return gesetzt;
 }
 
 } // namespace kx::test

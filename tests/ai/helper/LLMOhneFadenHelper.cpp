@@ -4,6 +4,7 @@
 // connections. Prints how each ended: its German message, or "haengt".
 #include "ai/LLMNetz.h"
 #include "support/AbgelehnterPort.h"
+#include "support/Adressraum.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -14,15 +15,7 @@
 
 namespace {
 
-// Threads from here on get a stack of this size.
-bool stapelSetzen(std::size_t bytes)
-{
-    pthread_attr_t eigenschaften;
-    const bool gesetzt = ::pthread_attr_init(&eigenschaften) == 0 && ::pthread_attr_setstacksize(&eigenschaften, bytes) == 0
-        && ::pthread_setattr_default_np(&eigenschaften) == 0;
-    ::pthread_attr_destroy(&eigenschaften);
-    return gesetzt;
-}
+using kx::test::stapelSetzen;
 
 void senden(const char* wann, quint16 port)
 {

@@ -50,14 +50,7 @@ struct Grenze {
     ~Grenze() { ::setrlimit(art, &vorher); }
 };
 
-bool stapelSetzen(std::size_t bytes)
-{
-    pthread_attr_t eigenschaften;
-    const bool gesetzt = ::pthread_attr_init(&eigenschaften) == 0 && ::pthread_attr_setstacksize(&eigenschaften, bytes) == 0
-        && ::pthread_setattr_default_np(&eigenschaften) == 0;
-    ::pthread_attr_destroy(&eigenschaften);
-    return gesetzt;
-}
+using kx::test::stapelSetzen;
 
 } // namespace
 

@@ -137,15 +137,7 @@ int ab(const QStringList& args)
     return 0;
 }
 
-// Threads from here on get a stack of this size (beyond the address space: the system refuses them).
-bool stapelSetzen(std::size_t bytes)
-{
-    pthread_attr_t eigenschaften;
-    const bool gesetzt = ::pthread_attr_init(&eigenschaften) == 0 && ::pthread_attr_setstacksize(&eigenschaften, bytes) == 0
-        && ::pthread_setattr_default_np(&eigenschaften) == 0;
-    ::pthread_attr_destroy(&eigenschaften);
-    return gesetzt;
-}
+using kx::test::stapelSetzen;
 
 int anmelden(const QStringList& args)
 {
