@@ -9,10 +9,13 @@
 // "vorlauf" starts the thread after the application object, as the program
 // does, and collects it. The last three start it where no thread is to be
 // had: the system refuses one (no room for its stack), the user's thread
-// limit is low, or the process's memory is limited.
+// limit leaves room for this one thread but not for those the start makes
+// next, or the process's memory is limited. As root it runs as a user of
+// its own, as root's thread limit binds nothing.
 #include "app/Einzelstart.h"
 #include "app/Sperrvorlauf.h"
 #include "support/Adressraum.h"
+#include "support/EigenerNutzer.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -36,19 +39,6 @@ void syncMelden(int fd)
     if (::readlink(verweis, ziel, sizeof ziel - 1) > 0 && QFileInfo(QFile::decodeName(ziel)).fileName() == u".kontorix.lock")
         std::printf("sync %s\n", ::gettid() == ::getpid() ? "ui" : "faden");
 }
-
-// A soft limit for as long as the read ahead is made; the hard one stays.
-struct Grenze {
-    int art;
-    rlimit vorher {};
-    Grenze(int art_, rlim_t wert) : art(art_)
-    {
-        ::getrlimit(art, &vorher);
-        const rlimit neu {wert, vorher.rlim_max};
-        ::setrlimit(art, &neu);
-    }
-    ~Grenze() { ::setrlimit(art, &vorher); }
-};
 
 using kx::test::stapelSetzen;
 
@@ -85,8 +75,12 @@ int main(int argc, char* argv[])
         vorlauf.emplace(ordner);
         stapelSetzen(std::size_t(8) << 20);
     } else if (std::strcmp(art, "prozesse") == 0) {
-        const Grenze grenze(RLIMIT_NPROC, 1);
+        // Room for one thread more than the user runs now.
+        if (!kx::test::alsEigenerNutzer({ordner}) || !kx::test::prozesseBegrenzen(rlim_t(kx::test::prozesseVon(::getuid()) + 1)))
+            return 3;
         vorlauf.emplace(ordner);
+        if (!kx::test::prozesseFrei())
+            return 3;
     } else if (std::strcmp(art, "speicher") == 0) {
         // A limit with room to spare, as a user's ulimit -v.
         if (!kx::test::adressraumBegrenzen(64 * 1024))

@@ -1,11 +1,12 @@
 // Runs a Whisper transcription against the stand-in for whisper.cpp's
 // program as a user that may start no further process ("grenze"), or
 // without that limit ("frei"), and prints "ok" or the error it ended with.
-// As root it first becomes the user nobody, whose limit the system keeps
+// As root it first becomes a user of its own, whose limit the system keeps
 // (root's it does not), in a folder of its own below /tmp.
 #include "base/UserDefaults.h"
 #include "meetings/MeetingFehler.h"
 #include "meetings/WhisperTranscriber.h"
+#include "support/EigenerNutzer.h"
 #include "support/Warten.h"
 #include "support/WhisperModell.h"
 
@@ -17,24 +18,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <grp.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr uid_t niemand = 65534;
-
-// The helper's own folder, owned by the user it runs as; empty on failure.
+// The helper's own folder, below /tmp as root, for any user to pass through.
 QByteArray eigenerOrdner()
 {
     QByteArray vorlage = ::geteuid() == 0 ? QByteArray("/tmp/kx-prozessgrenze-XXXXXX")
                                           : QFile::encodeName(QDir::tempPath()) + "/kx-prozessgrenze-XXXXXX";
     if (!::mkdtemp(vorlage.data()))
-        return {};
-    if (::geteuid() == 0
-        && (::chown(vorlage.constData(), niemand, niemand) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(niemand) != 0
-            || ::setuid(niemand) != 0))
         return {};
     return vorlage;
 }
@@ -49,6 +42,8 @@ int main(int argc, char* argv[])
         return 3;
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR"})
         ::setenv(name, ordner.constData(), 1);
+    if (!kx::test::alsEigenerNutzer({QFile::decodeName(ordner)}))
+        return 3;
     for (const char* name : {"WHISPER_STANDIN_ANTWORT", "WHISPER_STANDIN_PROTOKOLL", "WHISPER_STANDIN_EXIT"})
         ::unsetenv(name);
     QCoreApplication app(argc, argv);
@@ -62,8 +57,7 @@ int main(int argc, char* argv[])
     kx::UserDefaults::shared().setString(QStringLiteral("whisperProgramm"), QStringLiteral(KX_WHISPER_STANDIN));
     const kx::WhisperTranscriber whisper(QStringLiteral("small"), QStringLiteral("de"), QStringLiteral("ane"), 1);
     if (grenze) {
-        const struct rlimit eins {1, 1};
-        if (::setrlimit(RLIMIT_NPROC, &eins) != 0)
+        if (!kx::test::prozesseBegrenzen(1))
             return 3;
     }
     int status = 0;

@@ -14,6 +14,7 @@
 
 #include "base/Speichermangel.h"
 #include "support/Adressraum.h"
+#include "support/EigenerNutzer.h"
 #include "sync/ServerFehler.h"
 
 #include <QCoreApplication>
@@ -123,8 +124,9 @@ int ab(const QStringList& args)
         if (!begrenzen(art, rlim_t(adressraum() + grenze.mid(3).toLongLong() * 1024 * 1024)))
             return 3;
     } else if (grenze.startsWith(QStringLiteral("nproc="))) {
+        // Root's limit binds nothing: B then runs as a user of its own.
         art = RLIMIT_NPROC;
-        if (!begrenzen(art, rlim_t(grenze.mid(6).toLongLong())))
+        if (!alsEigenerNutzer({ordner}) || !prozesseBegrenzen(rlim_t(grenze.mid(6).toLongLong())))
             return 3;
     }
     syncen("knapp", *b, segmente);
