@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -54,13 +55,37 @@ QFont badgeFont(const QStyleOptionViewItem& option)
     return Kit::bold(Kit::font(Kit::Text::caption2, option.font));
 }
 
-// Which of the right-hand columns a layout shows, and whether they keep
-// their room in a row without a due date or effort.
+// Whether the right-hand columns keep their room in a row without a due
+// date or effort, and whether they and the person go onto a line of their
+// own under the title.
 struct Spalten {
-    bool aufwand = true;
-    bool frist = true;
     bool festeBreite = false;
+    bool zweiZeilig = false;
 };
+
+// The effort and due-date columns, placed leftwards from `rechts`; returns
+// where the next part ends. With a fixed width they keep the room of a long
+// effort and of a date in every row, so the names of the rows line up.
+int rechteSpalten(TenantPoolDelegate::Anordnung& o, const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z,
+                  bool festeBreite, int rechts)
+{
+    const ProjektAufgabe& a = z.eintrag.aufgabe;
+    const QFontMetrics mass(Kit::monospaced(Kit::font(Kit::Text::caption2, option.font)));
+    o.aufwand = TenantPoolDelegate::aufwandText(a, *z.projekt);
+    int w = o.aufwand ? mass.horizontalAdvance(*o.aufwand) : 0;
+    if (o.aufwand)
+        o.aufwandX = rechts - w;
+    int spalte = festeBreite ? std::max(w, mass.horizontalAdvance(ZahlText::personentage(88.5))) : w;
+    if (spalte > 0)
+        rechts -= spalte + abstand;
+    w = a.faellig ? breite(FristChip(a.faellig->toDateTime()), option) : 0;
+    if (a.faellig)
+        o.fristX = rechts - w;
+    spalte = festeBreite ? std::max(w, breite(FristChip(QDateTime(QDate(2000, 12, 28), QTime(12, 0))), option)) : w;
+    if (spalte > 0)
+        rechts -= spalte + abstand;
+    return rechts;
+}
 
 // One layout of a row.
 TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z, Spalten spalten)
@@ -69,32 +94,19 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     const ProjektAufgabe& a = z.eintrag.aufgabe;
     Anordnung o;
     o.innen = QRectF(option.rect).adjusted(0, 3, 0, -3).toRect().adjusted(abstand, 0, -abstand, 0);
+    const int linienHoehe = TenantPoolDelegate::zeilenHoehe - 6;
+    o.linie = QRect(o.innen.left(), o.innen.top(), o.innen.width(), linienHoehe);
+    o.rechteLinie = spalten.zweiZeilig ? o.linie.translated(0, linienHoehe) : o.linie;
+    o.hoehe = TenantPoolDelegate::zeilenHoehe + (spalten.zweiZeilig ? linienHoehe : 0);
 
-    // From the right the fixed columns: chevron, effort, due date. With a
-    // fixed width they keep the room of a long effort and of a date in every
-    // row, so the names of the rows line up.
+    // From the right the chevron, then on the title's line or under it effort and due date.
     int rechts = o.innen.right();
     const int chevron = Kit::symbolPixels(9);
     o.chevronX = rechts - chevron;
     rechts -= chevron + abstand;
-    if (spalten.aufwand) {
-        const QFontMetrics mass(Kit::monospaced(Kit::font(Kit::Text::caption2, option.font)));
-        o.aufwand = TenantPoolDelegate::aufwandText(a, *z.projekt);
-        const int w = o.aufwand ? mass.horizontalAdvance(*o.aufwand) : 0;
-        if (o.aufwand)
-            o.aufwandX = rechts - w;
-        const int spalte = spalten.festeBreite ? std::max(w, mass.horizontalAdvance(ZahlText::personentage(88.5))) : w;
-        if (spalte > 0)
-            rechts -= spalte + abstand;
-    }
-    if (spalten.frist) {
-        const int w = a.faellig ? breite(FristChip(a.faellig->toDateTime()), option) : 0;
-        if (a.faellig)
-            o.fristX = rechts - w;
-        const int spalte = spalten.festeBreite ? std::max(w, breite(FristChip(QDateTime(QDate(2000, 12, 28), QTime(12, 0))), option)) : w;
-        if (spalte > 0)
-            rechts -= spalte + abstand;
-    }
+    const int rechteEnde = spalten.zweiZeilig ? rechteSpalten(o, option, z, false, rechts) : rechts;
+    if (!spalten.zweiZeilig)
+        rechts = rechteSpalten(o, option, z, spalten.festeBreite, rechts);
     // From the left: priority and status.
     int x = o.innen.left() + breite(PrioPunkt(z.eintrag.prioritaet), option) + abstand;
     o.statusX = x;
@@ -106,6 +118,7 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     // the room the name leaves. To keep the title whole the name gives way
     // first, then the project, down to a quarter of that room; where even
     // that cuts the title, the title keeps at least two fifths of the row.
+    // On a line of its own the name keeps its letters while they fit.
     const QFontMetrics titelMass(titelFont(option));
     const QFontMetrics badgeMass(badgeFont(option));
     const int geteilt = std::max(0, rechts - x);
@@ -128,10 +141,16 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
         });
     };
     const auto titelGanzNeben = [&](int projekt) { return frei - projekt >= titelGanz; };
-    if (!ersteForm([&] { return titelGanzNeben(badgeAnteil(frei)); })
-        && !ersteForm([&] { return titelGanzNeben(std::min(badgeGanz, frei / 4)); }))
-        ersteForm([&] { return frei - badgeAnteil(frei) >= std::min(titelGanz, geteilt * 2 / 5); });
-    o.personX = rechts - o.personBreite;
+    if (spalten.zweiZeilig) {
+        ersteForm([&] { return o.statusX + o.personBreite <= rechteEnde; });
+        frei = geteilt;
+        o.personX = rechteEnde - o.personBreite;
+    } else {
+        if (!ersteForm([&] { return titelGanzNeben(badgeAnteil(frei)); })
+            && !ersteForm([&] { return titelGanzNeben(std::min(badgeGanz, frei / 4)); }))
+            ersteForm([&] { return frei - badgeAnteil(frei) >= std::min(titelGanz, geteilt * 2 / 5); });
+        o.personX = rechts - o.personBreite;
+    }
 
     int badge = badgeAnteil(frei);
     if (titelGanz + badge > frei && frei - titelGanz >= frei / 4)
@@ -145,7 +164,8 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     o.titel = titelMass.elidedText(a.titel, Qt::ElideRight, std::max(0, frei - badge));
     o.titelBreite = titelMass.horizontalAdvance(o.titel);
     const int badgeX = o.titelX + o.titelBreite + abstand;
-    if (badge > 0 && badgeX + badge <= o.personX - Kit::space::row)
+    const int badgeBis = spalten.zweiZeilig ? rechts + abstand : o.personX - Kit::space::row;
+    if (badge > 0 && badgeX + badge <= badgeBis)
         o.badgeX = badgeX;
     return o;
 }
@@ -171,9 +191,14 @@ QString TenantPoolDelegate::vorlesen(const SteuerungsStand::PoolAufgabe& z)
     return teile.join(QStringLiteral(", "));
 }
 
-QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return {option.rect.width(), zeilenHoehe};
+    // The row is as wide as the list shows it; its height follows from the lines that width needs.
+    const auto* liste = qobject_cast<const QListView*>(parent());
+    QStyleOptionViewItem breit = option;
+    breit.rect.setWidth(liste ? liste->viewport()->width() - 2 * liste->spacing() : option.rect.width());
+    const auto* z = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+    return {breit.rect.width(), z ? anordnen(breit, *z).hoehe : zeilenHoehe};
 }
 
 TenantPoolDelegate::Anordnung TenantPoolDelegate::anordnen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z)
@@ -187,15 +212,13 @@ TenantPoolDelegate::Anordnung TenantPoolDelegate::anordnen(const QStyleOptionVie
         if (fest.titel == z.eintrag.aufgabe.titel && fest.person == personName(z) && fest.badge == z.projekt->name)
             return fest;
     }
-    // Where even the shortest name leaves the title less room than the name,
-    // the effort gives way, then the due date, as on the board.
-    Anordnung o;
-    for (const Spalten spalten : {Spalten{}, Spalten{.aufwand = false}, Spalten{.aufwand = false, .frist = false}}) {
-        o = legen(option, z, spalten);
-        if (o.titel == z.eintrag.aufgabe.titel || o.titelBreite > o.personBreite)
-            break;
-    }
-    return o;
+    // Where the title keeps neither its whole text nor two fifths of the
+    // row, the person, due date and effort go onto a line of their own
+    // under it rather than leaving the title a few letters.
+    const Anordnung o = legen(option, z, {});
+    if (o.titel == z.eintrag.aufgabe.titel || o.titelBreite >= std::max(o.innen.width() * 2 / 5, 100))
+        return o;
+    return legen(option, z, {.zweiZeilig = true});
 }
 
 void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -225,26 +248,26 @@ void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         const QFont f = Kit::monospaced(Kit::font(Kit::Text::caption2, option.font));
         p->setFont(f);
         p->setPen(Kit::colour(Kit::Role::secondary, pal));
-        p->drawText(QRect(o.aufwandX, r.top(), QFontMetrics(f).horizontalAdvance(*o.aufwand), r.height()),
+        p->drawText(QRect(o.aufwandX, o.rechteLinie.top(), QFontMetrics(f).horizontalAdvance(*o.aufwand), o.rechteLinie.height()),
                     Qt::AlignVCenter | Qt::AlignRight, *o.aufwand);
     }
     if (o.fristX >= 0) {
         FristChip frist(a.faellig->toDateTime());
-        KitStempel::stempeln(p, frist, option, o.fristX, r);
+        KitStempel::stempeln(p, frist, option, o.fristX, o.rechteLinie);
     }
     PersonChip person = personChip(*z, o.person);
-    KitStempel::stempeln(p, person, option, o.personX, r);
+    KitStempel::stempeln(p, person, option, o.personX, o.rechteLinie);
 
     PrioPunkt punkt(z->eintrag.prioritaet);
-    KitStempel::stempeln(p, punkt, option, r.left(), r);
+    KitStempel::stempeln(p, punkt, option, r.left(), o.linie);
     StatusKapsel status(a.status, true);
-    KitStempel::stempeln(p, status, option, o.statusX, r);
+    KitStempel::stempeln(p, status, option, o.statusX, o.linie);
     p->setFont(titelFont(option));
     p->setPen(Kit::colour(Kit::Role::primary, pal));
-    p->drawText(QRect(o.titelX, r.top(), o.titelBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, o.titel);
+    p->drawText(QRect(o.titelX, o.linie.top(), o.titelBreite, o.linie.height()), Qt::AlignVCenter | Qt::AlignLeft, o.titel);
     if (o.badgeX >= 0) {
         ProjektBadge badge(o.badge);
-        KitStempel::stempeln(p, badge, option, o.badgeX, r);
+        KitStempel::stempeln(p, badge, option, o.badgeX, o.linie);
     }
     p->restore();
 }
@@ -256,7 +279,7 @@ bool TenantPoolDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
     const auto* z = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
     if (z && event->type() == QEvent::ToolTip) {
         const Anordnung o = anordnen(option, *z);
-        const QRect personR(o.personX, o.innen.top(), o.personBreite, o.innen.height());
+        const QRect personR(o.personX, o.rechteLinie.top(), o.personBreite, o.rechteLinie.height());
         if (o.person != personName(*z) && personR.contains(event->pos())) {
             QToolTip::showText(event->globalPos(), personName(*z), view->viewport());
             return true;
