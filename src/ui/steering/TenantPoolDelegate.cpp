@@ -56,8 +56,8 @@ QFont badgeFont(const QStyleOptionViewItem& option)
 }
 
 // Whether the right-hand columns keep their room in a row without a due
-// date or effort, and whether they and the person go onto a line of their
-// own under the title.
+// date or effort, and whether they, the person and the project go onto a
+// line of their own under the title.
 struct Spalten {
     bool festeBreite = false;
     bool zweiZeilig = false;
@@ -87,6 +87,38 @@ int rechteSpalten(TenantPoolDelegate::Anordnung& o, const QStyleOptionViewItem& 
     return rechts;
 }
 
+// The parts of a two-line row: the title has its line up to `titelEnde`;
+// under it, from the status capsule on, the project, and right up to
+// `rechteEnde` the person. The name gives way while the project would keep
+// less than its first letters; the project takes what the name leaves.
+TenantPoolDelegate::Anordnung unterDemTitel(TenantPoolDelegate::Anordnung o, const QStyleOptionViewItem& option,
+                                            const SteuerungsStand::PoolAufgabe& z, int titelEnde, int rechteEnde)
+{
+    const QFontMetrics titelMass(titelFont(option));
+    o.titel = titelMass.elidedText(z.eintrag.aufgabe.titel, Qt::ElideRight, std::max(0, titelEnde - o.titelX));
+    o.titelBreite = titelMass.horizontalAdvance(o.titel);
+    const QString& projekt = z.projekt->name;
+    const QFontMetrics badgeMass(badgeFont(option));
+    const int badgeGanz = breite(ProjektBadge(projekt), option);
+    const int badgeRand = badgeGanz - badgeMass.horizontalAdvance(projekt);
+    const int projektMindestens = std::min(badgeGanz, badgeRand + badgeMass.horizontalAdvance(projekt.left(4) + QChar(0x2026)));
+    for (const QString& form : PersonChip::kurzformen(personName(z))) {
+        o.person = form;
+        o.personBreite = breite(personChip(z, form), option);
+        if (o.statusX + projektMindestens + Kit::space::row + o.personBreite <= rechteEnde)
+            break;
+    }
+    o.personX = rechteEnde - o.personBreite;
+    const int raum = o.personX - Kit::space::row - o.statusX;
+    o.badge = badgeMass.elidedText(projekt, Qt::ElideRight, raum - badgeRand);
+    // A badge of "…" alone names no project.
+    if (o.badge.size() > 1 && breite(ProjektBadge(o.badge), option) <= raum) {
+        o.badgeX = o.statusX;
+        o.badgeLinie = o.rechteLinie;
+    }
+    return o;
+}
+
 // One layout of a row.
 TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z, Spalten spalten)
 {
@@ -97,6 +129,7 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     const int linienHoehe = TenantPoolDelegate::zeilenHoehe - 6;
     o.linie = QRect(o.innen.left(), o.innen.top(), o.innen.width(), linienHoehe);
     o.rechteLinie = spalten.zweiZeilig ? o.linie.translated(0, linienHoehe) : o.linie;
+    o.badgeLinie = o.linie;
     o.hoehe = TenantPoolDelegate::zeilenHoehe + (spalten.zweiZeilig ? linienHoehe : 0);
 
     // From the right the chevron, then on the title's line or under it effort and due date.
@@ -112,13 +145,14 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     o.statusX = x;
     x += breite(StatusKapsel(a.status, true), option) + abstand;
     o.titelX = x;
+    if (spalten.zweiZeilig)
+        return unterDemTitel(o, option, z, rechts, rechteEnde);
 
     // Title, project and person share the rest. The title is what a row is
     // read for; beside it the project keeps its whole name or two fifths of
     // the room the name leaves. To keep the title whole the name gives way
     // first, then the project, down to a quarter of that room; where even
     // that cuts the title, the title keeps at least two fifths of the row.
-    // On a line of its own the name keeps its letters while they fit.
     const QFontMetrics titelMass(titelFont(option));
     const QFontMetrics badgeMass(badgeFont(option));
     const int geteilt = std::max(0, rechts - x);
@@ -141,16 +175,10 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
         });
     };
     const auto titelGanzNeben = [&](int projekt) { return frei - projekt >= titelGanz; };
-    if (spalten.zweiZeilig) {
-        ersteForm([&] { return o.statusX + o.personBreite <= rechteEnde; });
-        frei = geteilt;
-        o.personX = rechteEnde - o.personBreite;
-    } else {
-        if (!ersteForm([&] { return titelGanzNeben(badgeAnteil(frei)); })
-            && !ersteForm([&] { return titelGanzNeben(std::min(badgeGanz, frei / 4)); }))
-            ersteForm([&] { return frei - badgeAnteil(frei) >= std::min(titelGanz, geteilt * 2 / 5); });
-        o.personX = rechts - o.personBreite;
-    }
+    if (!ersteForm([&] { return titelGanzNeben(badgeAnteil(frei)); })
+        && !ersteForm([&] { return titelGanzNeben(std::min(badgeGanz, frei / 4)); }))
+        ersteForm([&] { return frei - badgeAnteil(frei) >= std::min(titelGanz, geteilt * 2 / 5); });
+    o.personX = rechts - o.personBreite;
 
     int badge = badgeAnteil(frei);
     if (titelGanz + badge > frei && frei - titelGanz >= frei / 4)
@@ -164,8 +192,7 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     o.titel = titelMass.elidedText(a.titel, Qt::ElideRight, std::max(0, frei - badge));
     o.titelBreite = titelMass.horizontalAdvance(o.titel);
     const int badgeX = o.titelX + o.titelBreite + abstand;
-    const int badgeBis = spalten.zweiZeilig ? rechts + abstand : o.personX - Kit::space::row;
-    if (badge > 0 && badgeX + badge <= badgeBis)
+    if (badge > 0 && badgeX + badge <= o.personX - Kit::space::row)
         o.badgeX = badgeX;
     return o;
 }
@@ -213,7 +240,7 @@ TenantPoolDelegate::Anordnung TenantPoolDelegate::anordnen(const QStyleOptionVie
             return fest;
     }
     // Where the title keeps neither its whole text nor two fifths of the
-    // row, the person, due date and effort go onto a line of their own
+    // row, project, person, due date and effort go onto a line of their own
     // under it rather than leaving the title a few letters.
     const Anordnung o = legen(option, z, {});
     if (o.titel == z.eintrag.aufgabe.titel || o.titelBreite >= std::max(o.innen.width() * 2 / 5, 100))
@@ -267,7 +294,7 @@ void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->drawText(QRect(o.titelX, o.linie.top(), o.titelBreite, o.linie.height()), Qt::AlignVCenter | Qt::AlignLeft, o.titel);
     if (o.badgeX >= 0) {
         ProjektBadge badge(o.badge);
-        KitStempel::stempeln(p, badge, option, o.badgeX, o.linie);
+        KitStempel::stempeln(p, badge, option, o.badgeX, o.badgeLinie);
     }
     p->restore();
 }

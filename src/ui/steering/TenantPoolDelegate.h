@@ -26,7 +26,7 @@ public:
     struct Anordnung {
         QRect innen;
         QRect linie; // of the title
-        QRect rechteLinie; // of person, due date and effort: the title's or one under it
+        QRect rechteLinie; // of person, due date and effort: the title's, or one under it
         int hoehe = 0; // of the whole row
         int statusX = 0;
         int titelX = 0;
@@ -34,6 +34,7 @@ public:
         int titelBreite = 0;
         QString badge;
         int badgeX = -1;
+        QRect badgeLinie; // the title's, or the one under it
         QString person; // the name as shown, perhaps shortened
         int personX = 0;
         int personBreite = 0;

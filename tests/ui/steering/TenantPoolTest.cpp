@@ -218,8 +218,9 @@ TEST_F(TenantPoolTest, NoReadyTaskGivesTheEmptyTextAndACountOfZero)
     EXPECT_FALSE(teil<TenantPoolSektion>(*view, "tenantPool")->liste()->isVisible());
 }
 
-// A narrow row keeps a readable start of the title beside the project
-// badge: the two share the room instead of the project taking it all.
+// A narrow row keeps a readable start of the title and a badge of the
+// project, beside the title or on the line under it: the project never
+// takes the title's room.
 TEST_F(TenantPoolTest, ANarrowRowShowsTheStartOfTitleAndProject)
 {
     const QString id = projekt(u"Migration Meilenstein Abnahme Lieferant"_s);
@@ -247,9 +248,11 @@ TEST_F(TenantPoolTest, ANarrowRowShowsTheStartOfTitleAndProject)
         };
         const TextFang::Text* titel = gezeigt(u"Dokumentation Schnittstelle Lastenheft Freigabe"_s);
         ASSERT_TRUE(titel) << "the title shows at least its first letters";
-        // The project badge is stamped as a picture right after the title.
+        // The project badge is stamped as a picture right after the title, or under it.
         const qreal titelEnde = titel->punkt.x() + QFontMetricsF(titel->font).horizontalAdvance(titel->text);
-        const bool badge = std::ranges::any_of(fang.bilder, [&](const QRectF& b) { return b.left() >= titelEnde && b.width() >= 40; });
+        const bool badge = std::ranges::any_of(fang.bilder, [&](const QRectF& b) {
+            return (b.left() >= titelEnde || b.top() >= titel->punkt.y()) && b.width() >= 40;
+        });
         EXPECT_TRUE(badge) << "the project keeps a badge of its own";
     }
 }
@@ -303,9 +306,9 @@ TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
 }
 
 // In a narrow pool a row's title keeps two fifths of the row: where the
-// shortened name is not enough, the person, due date and effort go onto a
-// line of their own under it, and the list grows to hold that line.
-TEST_F(TenantPoolTest, ANarrowRowPutsPersonDateAndEffortUnderATitleItWouldCut)
+// shortened name is not enough, project, person, due date and effort go
+// onto a line of their own under it, and the list grows to hold that line.
+TEST_F(TenantPoolTest, ANarrowRowPutsTheRestUnderATitleItWouldCut)
 {
     const QString titel = u"Betriebsanforderungen aufnehmen und abstimmen"_s;
     const Person henrik = person(u"Henrik Möllering"_s, 5);
@@ -347,8 +350,7 @@ TEST_F(TenantPoolTest, ANarrowRowPutsPersonDateAndEffortUnderATitleItWouldCut)
             const auto* aufgabe = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
             const TenantPoolDelegate::Anordnung o = TenantPoolDelegate::anordnen(option, *aufgabe);
             EXPECT_EQ(zeile.height(), o.hoehe);
-            if (o.rechteLinie != o.linie)
-                EXPECT_EQ(o.person, u"Henrik Möllering"_s) << "on a line of its own the name keeps its letters";
+            EXPECT_TRUE(o.badgeX >= 0 && o.badge.startsWith(u"Mi"_s)) << "the project keeps a badge: " << o.badge.toStdString();
         }
         // Every part lies inside the list.
         for (const TextFang::Text& t : fang.texte)
@@ -356,6 +358,28 @@ TEST_F(TenantPoolTest, ANarrowRowPutsPersonDateAndEffortUnderATitleItWouldCut)
         for (const QRectF& b : fang.bilder)
             EXPECT_LE(b.bottom(), liste->viewport()->height() + 1) << "a part below the list";
     }
+}
+
+// On the line under the title the name gives way before the project is cut
+// to nothing: beside Jonas Brenner's whole name and warning, due date and
+// effort, "Support & Wartung" would keep no badge in a narrow pool.
+TEST_F(TenantPoolTest, UnderTheTitleTheNameGivesWayBeforeTheProject)
+{
+    const QModelIndex index = monitoringZeile(u"Support & Wartung"_s);
+    ASSERT_TRUE(index.isValid());
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
+    view->resize(400, 900); // rows about 330 px wide
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(liste);
+    option.rect = liste->visualRect(index);
+    const TenantPoolDelegate::Anordnung o =
+        TenantPoolDelegate::anordnen(option, *index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>());
+    ASSERT_NE(o.rechteLinie, o.linie) << "the row has a line under its title";
+    EXPECT_EQ(o.titel, u"Monitoring-Schwellen justieren"_s);
+    EXPECT_TRUE(o.badgeX >= 0 && o.badge.startsWith(u"Supp"_s)) << "the project keeps its first letters: " << o.badge.toStdString();
+    EXPECT_NE(o.person, u"Jonas Brenner"_s);
 }
 
 // A row cuts its title only where nothing else can give way: the project is
