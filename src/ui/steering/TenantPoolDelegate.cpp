@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -54,13 +55,69 @@ QFont badgeFont(const QStyleOptionViewItem& option)
     return Kit::bold(Kit::font(Kit::Text::caption2, option.font));
 }
 
-// Which of the right-hand columns a layout shows, and whether they keep
-// their room in a row without a due date or effort.
+// Whether the right-hand columns keep their room in a row without a due
+// date or effort, and whether they, the person and the project go onto a
+// line of their own under the title.
 struct Spalten {
-    bool aufwand = true;
-    bool frist = true;
     bool festeBreite = false;
+    bool zweiZeilig = false;
 };
+
+// The effort and due-date columns, placed leftwards from `rechts`; returns
+// where the next part ends. With a fixed width they keep the room of a long
+// effort and of a date in every row, so the names of the rows line up.
+int rechteSpalten(TenantPoolDelegate::Anordnung& o, const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z,
+                  bool festeBreite, int rechts)
+{
+    const ProjektAufgabe& a = z.eintrag.aufgabe;
+    const QFontMetrics mass(Kit::monospaced(Kit::font(Kit::Text::caption2, option.font)));
+    o.aufwand = TenantPoolDelegate::aufwandText(a, *z.projekt);
+    int w = o.aufwand ? mass.horizontalAdvance(*o.aufwand) : 0;
+    if (o.aufwand)
+        o.aufwandX = rechts - w;
+    int spalte = festeBreite ? std::max(w, mass.horizontalAdvance(ZahlText::personentage(88.5))) : w;
+    if (spalte > 0)
+        rechts -= spalte + abstand;
+    w = a.faellig ? breite(FristChip(a.faellig->toDateTime()), option) : 0;
+    if (a.faellig)
+        o.fristX = rechts - w;
+    spalte = festeBreite ? std::max(w, breite(FristChip(QDateTime(QDate(2000, 12, 28), QTime(12, 0))), option)) : w;
+    if (spalte > 0)
+        rechts -= spalte + abstand;
+    return rechts;
+}
+
+// The parts of a two-line row: the title has its line up to `titelEnde`;
+// under it, from the status capsule on, the project, and right up to
+// `rechteEnde` the person. The name gives way while the project would keep
+// less than its first letters; the project takes what the name leaves.
+TenantPoolDelegate::Anordnung unterDemTitel(TenantPoolDelegate::Anordnung o, const QStyleOptionViewItem& option,
+                                            const SteuerungsStand::PoolAufgabe& z, int titelEnde, int rechteEnde)
+{
+    const QFontMetrics titelMass(titelFont(option));
+    o.titel = titelMass.elidedText(z.eintrag.aufgabe.titel, Qt::ElideRight, std::max(0, titelEnde - o.titelX));
+    o.titelBreite = titelMass.horizontalAdvance(o.titel);
+    const QString& projekt = z.projekt->name;
+    const QFontMetrics badgeMass(badgeFont(option));
+    const int badgeGanz = breite(ProjektBadge(projekt), option);
+    const int badgeRand = badgeGanz - badgeMass.horizontalAdvance(projekt);
+    const int projektMindestens = std::min(badgeGanz, badgeRand + badgeMass.horizontalAdvance(projekt.left(4) + QChar(0x2026)));
+    for (const QString& form : PersonChip::kurzformen(personName(z))) {
+        o.person = form;
+        o.personBreite = breite(personChip(z, form), option);
+        if (o.statusX + projektMindestens + Kit::space::row + o.personBreite <= rechteEnde)
+            break;
+    }
+    o.personX = rechteEnde - o.personBreite;
+    const int raum = o.personX - Kit::space::row - o.statusX;
+    o.badge = badgeMass.elidedText(projekt, Qt::ElideRight, raum - badgeRand);
+    // A badge of "…" alone names no project.
+    if (o.badge.size() > 1 && breite(ProjektBadge(o.badge), option) <= raum) {
+        o.badgeX = o.statusX;
+        o.badgeLinie = o.rechteLinie;
+    }
+    return o;
+}
 
 // One layout of a row.
 TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z, Spalten spalten)
@@ -69,37 +126,27 @@ TenantPoolDelegate::Anordnung legen(const QStyleOptionViewItem& option, const St
     const ProjektAufgabe& a = z.eintrag.aufgabe;
     Anordnung o;
     o.innen = QRectF(option.rect).adjusted(0, 3, 0, -3).toRect().adjusted(abstand, 0, -abstand, 0);
+    const int linienHoehe = TenantPoolDelegate::zeilenHoehe - 6;
+    o.linie = QRect(o.innen.left(), o.innen.top(), o.innen.width(), linienHoehe);
+    o.rechteLinie = spalten.zweiZeilig ? o.linie.translated(0, linienHoehe) : o.linie;
+    o.badgeLinie = o.linie;
+    o.hoehe = TenantPoolDelegate::zeilenHoehe + (spalten.zweiZeilig ? linienHoehe : 0);
 
-    // From the right the fixed columns: chevron, effort, due date. With a
-    // fixed width they keep the room of a long effort and of a date in every
-    // row, so the names of the rows line up.
+    // From the right the chevron, then on the title's line or under it effort and due date.
     int rechts = o.innen.right();
     const int chevron = Kit::symbolPixels(9);
     o.chevronX = rechts - chevron;
     rechts -= chevron + abstand;
-    if (spalten.aufwand) {
-        const QFontMetrics mass(Kit::monospaced(Kit::font(Kit::Text::caption2, option.font)));
-        o.aufwand = TenantPoolDelegate::aufwandText(a, *z.projekt);
-        const int w = o.aufwand ? mass.horizontalAdvance(*o.aufwand) : 0;
-        if (o.aufwand)
-            o.aufwandX = rechts - w;
-        const int spalte = spalten.festeBreite ? std::max(w, mass.horizontalAdvance(ZahlText::personentage(88.5))) : w;
-        if (spalte > 0)
-            rechts -= spalte + abstand;
-    }
-    if (spalten.frist) {
-        const int w = a.faellig ? breite(FristChip(a.faellig->toDateTime()), option) : 0;
-        if (a.faellig)
-            o.fristX = rechts - w;
-        const int spalte = spalten.festeBreite ? std::max(w, breite(FristChip(QDateTime(QDate(2000, 12, 28), QTime(12, 0))), option)) : w;
-        if (spalte > 0)
-            rechts -= spalte + abstand;
-    }
+    const int rechteEnde = spalten.zweiZeilig ? rechteSpalten(o, option, z, false, rechts) : rechts;
+    if (!spalten.zweiZeilig)
+        rechts = rechteSpalten(o, option, z, spalten.festeBreite, rechts);
     // From the left: priority and status.
     int x = o.innen.left() + breite(PrioPunkt(z.eintrag.prioritaet), option) + abstand;
     o.statusX = x;
     x += breite(StatusKapsel(a.status, true), option) + abstand;
     o.titelX = x;
+    if (spalten.zweiZeilig)
+        return unterDemTitel(o, option, z, rechts, rechteEnde);
 
     // Title, project and person share the rest. The title is what a row is
     // read for; beside it the project keeps its whole name or two fifths of
@@ -171,9 +218,14 @@ QString TenantPoolDelegate::vorlesen(const SteuerungsStand::PoolAufgabe& z)
     return teile.join(QStringLiteral(", "));
 }
 
-QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return {option.rect.width(), zeilenHoehe};
+    // The row is as wide as the list shows it; its height follows from the lines that width needs.
+    const auto* liste = qobject_cast<const QListView*>(parent());
+    QStyleOptionViewItem breit = option;
+    breit.rect.setWidth(liste ? liste->viewport()->width() - 2 * liste->spacing() : option.rect.width());
+    const auto* z = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+    return {breit.rect.width(), z ? anordnen(breit, *z).hoehe : zeilenHoehe};
 }
 
 TenantPoolDelegate::Anordnung TenantPoolDelegate::anordnen(const QStyleOptionViewItem& option, const SteuerungsStand::PoolAufgabe& z)
@@ -187,15 +239,13 @@ TenantPoolDelegate::Anordnung TenantPoolDelegate::anordnen(const QStyleOptionVie
         if (fest.titel == z.eintrag.aufgabe.titel && fest.person == personName(z) && fest.badge == z.projekt->name)
             return fest;
     }
-    // Where even the shortest name leaves the title less room than the name,
-    // the effort gives way, then the due date, as on the board.
-    Anordnung o;
-    for (const Spalten spalten : {Spalten{}, Spalten{.aufwand = false}, Spalten{.aufwand = false, .frist = false}}) {
-        o = legen(option, z, spalten);
-        if (o.titel == z.eintrag.aufgabe.titel || o.titelBreite > o.personBreite)
-            break;
-    }
-    return o;
+    // Where the title keeps neither its whole text nor two fifths of the
+    // row, project, person, due date and effort go onto a line of their own
+    // under it rather than leaving the title a few letters.
+    const Anordnung o = legen(option, z, {});
+    if (o.titel == z.eintrag.aufgabe.titel || o.titelBreite >= std::max(o.innen.width() * 2 / 5, 100))
+        return o;
+    return legen(option, z, {.zweiZeilig = true});
 }
 
 void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -225,26 +275,26 @@ void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         const QFont f = Kit::monospaced(Kit::font(Kit::Text::caption2, option.font));
         p->setFont(f);
         p->setPen(Kit::colour(Kit::Role::secondary, pal));
-        p->drawText(QRect(o.aufwandX, r.top(), QFontMetrics(f).horizontalAdvance(*o.aufwand), r.height()),
+        p->drawText(QRect(o.aufwandX, o.rechteLinie.top(), QFontMetrics(f).horizontalAdvance(*o.aufwand), o.rechteLinie.height()),
                     Qt::AlignVCenter | Qt::AlignRight, *o.aufwand);
     }
     if (o.fristX >= 0) {
         FristChip frist(a.faellig->toDateTime());
-        KitStempel::stempeln(p, frist, option, o.fristX, r);
+        KitStempel::stempeln(p, frist, option, o.fristX, o.rechteLinie);
     }
     PersonChip person = personChip(*z, o.person);
-    KitStempel::stempeln(p, person, option, o.personX, r);
+    KitStempel::stempeln(p, person, option, o.personX, o.rechteLinie);
 
     PrioPunkt punkt(z->eintrag.prioritaet);
-    KitStempel::stempeln(p, punkt, option, r.left(), r);
+    KitStempel::stempeln(p, punkt, option, r.left(), o.linie);
     StatusKapsel status(a.status, true);
-    KitStempel::stempeln(p, status, option, o.statusX, r);
+    KitStempel::stempeln(p, status, option, o.statusX, o.linie);
     p->setFont(titelFont(option));
     p->setPen(Kit::colour(Kit::Role::primary, pal));
-    p->drawText(QRect(o.titelX, r.top(), o.titelBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, o.titel);
+    p->drawText(QRect(o.titelX, o.linie.top(), o.titelBreite, o.linie.height()), Qt::AlignVCenter | Qt::AlignLeft, o.titel);
     if (o.badgeX >= 0) {
         ProjektBadge badge(o.badge);
-        KitStempel::stempeln(p, badge, option, o.badgeX, r);
+        KitStempel::stempeln(p, badge, option, o.badgeX, o.badgeLinie);
     }
     p->restore();
 }
@@ -256,7 +306,7 @@ bool TenantPoolDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
     const auto* z = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
     if (z && event->type() == QEvent::ToolTip) {
         const Anordnung o = anordnen(option, *z);
-        const QRect personR(o.personX, o.innen.top(), o.personBreite, o.innen.height());
+        const QRect personR(o.personX, o.rechteLinie.top(), o.personBreite, o.rechteLinie.height());
         if (o.person != personName(*z) && personR.contains(event->pos())) {
             QToolTip::showText(event->globalPos(), personName(*z), view->viewport());
             return true;

@@ -19,18 +19,22 @@ class TenantPoolDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    static constexpr int zeilenHoehe = 34;
+    static constexpr int zeilenHoehe = 34; // of a row on one line
 
     // Where a row's parts go and in which form; painting and the tool tip
     // read the same. An x of -1: the part is not shown.
     struct Anordnung {
         QRect innen;
+        QRect linie; // of the title
+        QRect rechteLinie; // of person, due date and effort: the title's, or one under it
+        int hoehe = 0; // of the whole row
         int statusX = 0;
         int titelX = 0;
         QString titel; // as shown, "…" at its end when cut
         int titelBreite = 0;
         QString badge;
         int badgeX = -1;
+        QRect badgeLinie; // the title's, or the one under it
         QString person; // the name as shown, perhaps shortened
         int personX = 0;
         int personBreite = 0;

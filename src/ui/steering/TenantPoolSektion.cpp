@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -23,7 +24,6 @@ TenantPoolSektion::TenantPoolSektion(std::function<void(const QString&)> onOpenP
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     m_liste->setModel(m_modell);
     m_liste->setItemDelegate(new TenantPoolDelegate(m_liste));
-    m_liste->setUniformItemSizes(true);
     m_liste->setFrameShape(QFrame::NoFrame);
     m_liste->setSelectionMode(QAbstractItemView::NoSelection);
     m_liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -44,6 +44,7 @@ TenantPoolSektion::TenantPoolSektion(std::function<void(const QString&)> onOpenP
     // styles activate on a single click anywhere.
     connect(m_liste, &QAbstractItemView::clicked, this, &TenantPoolSektion::oeffnen);
     m_liste->installEventFilter(this);
+    connect(m_modell, &QAbstractItemModel::dataChanged, this, &TenantPoolSektion::hoeheAnpassen);
 }
 
 bool TenantPoolSektion::eventFilter(QObject* objekt, QEvent* event)
@@ -52,6 +53,12 @@ bool TenantPoolSektion::eventFilter(QObject* objekt, QEvent* event)
         && KlickFlaeche::istAusloeser(static_cast<QKeyEvent*>(event)) && m_liste->currentIndex().isValid()) {
         oeffnen(m_liste->currentIndex());
         return true;
+    }
+    // A row's lines follow the width: the rows are measured again, and the list grows or shrinks with them.
+    if (objekt == m_liste && event->type() == QEvent::Resize) {
+        const auto* groesse = static_cast<QResizeEvent*>(event);
+        if (groesse->size().width() != groesse->oldSize().width())
+            hoeheAnpassen();
     }
     return SectionCard::eventFilter(objekt, event);
 }
@@ -69,8 +76,19 @@ void TenantPoolSektion::zeigen(std::shared_ptr<const SteuerungsStand> stand)
     m_modell->setStand(std::move(stand));
     m_leer->setVisible(anzahl == 0);
     m_liste->setVisible(anzahl > 0);
+    hoeheAnpassen();
+}
+
+void TenantPoolSektion::hoeheAnpassen()
+{
     // The page scrolls, not the list: it is as high as its rows.
-    m_liste->setFixedHeight(anzahl * TenantPoolDelegate::zeilenHoehe + 2 * m_liste->frameWidth());
+    m_liste->doItemsLayout();
+    QStyleOptionViewItem option;
+    option.initFrom(m_liste);
+    int h = 2 * m_liste->frameWidth();
+    for (int i = 0; i < m_modell->rowCount(); ++i)
+        h += m_liste->itemDelegate()->sizeHint(option, m_modell->index(i, 0)).height() + 2 * m_liste->spacing();
+    m_liste->setFixedHeight(h);
 }
 
 } // namespace kx

@@ -30,6 +30,7 @@ protected:
 
 private:
     void oeffnen(const QModelIndex& index) const;
+    void hoeheAnpassen();
 
     std::function<void(const QString&)> m_onOpenProjekt;
     TenantPoolModell* m_modell;

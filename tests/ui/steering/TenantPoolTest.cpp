@@ -218,8 +218,9 @@ TEST_F(TenantPoolTest, NoReadyTaskGivesTheEmptyTextAndACountOfZero)
     EXPECT_FALSE(teil<TenantPoolSektion>(*view, "tenantPool")->liste()->isVisible());
 }
 
-// A narrow row keeps a readable start of the title beside the project
-// badge: the two share the room instead of the project taking it all.
+// A narrow row keeps a readable start of the title and a badge of the
+// project, beside the title or on the line under it: the project never
+// takes the title's room.
 TEST_F(TenantPoolTest, ANarrowRowShowsTheStartOfTitleAndProject)
 {
     const QString id = projekt(u"Migration Meilenstein Abnahme Lieferant"_s);
@@ -247,16 +248,18 @@ TEST_F(TenantPoolTest, ANarrowRowShowsTheStartOfTitleAndProject)
         };
         const TextFang::Text* titel = gezeigt(u"Dokumentation Schnittstelle Lastenheft Freigabe"_s);
         ASSERT_TRUE(titel) << "the title shows at least its first letters";
-        // The project badge is stamped as a picture right after the title.
+        // The project badge is stamped as a picture right after the title, or under it.
         const qreal titelEnde = titel->punkt.x() + QFontMetricsF(titel->font).horizontalAdvance(titel->text);
-        const bool badge = std::ranges::any_of(fang.bilder, [&](const QRectF& b) { return b.left() >= titelEnde && b.width() >= 40; });
+        const bool badge = std::ranges::any_of(fang.bilder, [&](const QRectF& b) {
+            return (b.left() >= titelEnde || b.top() >= titel->punkt.y()) && b.width() >= 40;
+        });
         EXPECT_TRUE(badge) << "the project keeps a badge of its own";
     }
 }
 
-// A narrow row shortens the responsible person's name ("J. Brenner", "JB")
-// before the title, which keeps more room than the name; a wide row shows
-// both whole, and a shortened name shows whole as a tool tip.
+// A row short of room shortens the responsible person's name ("J. Brenner",
+// "JB") before the title, which keeps more room than the name; a wide row
+// shows both whole, and a shortened name shows whole as a tool tip.
 TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
 {
     const QString titel = u"Monitoring-Schwellen justieren"_s;
@@ -266,7 +269,7 @@ TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
     const auto* zeile = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
     ASSERT_TRUE(zeile->warnung);
 
-    for (const int breite : {420, 610, 1400}) {
+    for (const int breite : {610, 1400}) {
         SCOPED_TRACE(breite);
         QStyleOptionViewItem option;
         option.initFrom(liste);
@@ -293,7 +296,7 @@ TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
     // The shortened name, whole, over its chip.
     QStyleOptionViewItem option;
     option.initFrom(liste);
-    option.rect = QRect(0, 0, 420, TenantPoolDelegate::zeilenHoehe);
+    option.rect = QRect(0, 0, 610, TenantPoolDelegate::zeilenHoehe);
     const TenantPoolDelegate::Anordnung o = TenantPoolDelegate::anordnen(option, *zeile);
     ASSERT_NE(o.person, u"Jonas Brenner"_s);
     const QPoint ueber(o.personX + o.personBreite / 2, option.rect.center().y());
@@ -302,8 +305,85 @@ TEST_F(TenantPoolTest, ANarrowRowShortensTheNameBeforeTheTitle)
     EXPECT_EQ(QToolTip::text(), u"Jonas Brenner"_s);
 }
 
-// A row cuts its title only where nothing else can give way: the name is at
-// its shortest and the project cut too. In the pool of a 1024 px window
+// In a narrow pool a row's title keeps two fifths of the row: where the
+// shortened name is not enough, project, person, due date and effort go
+// onto a line of their own under it, and the list grows to hold that line.
+TEST_F(TenantPoolTest, ANarrowRowPutsTheRestUnderATitleItWouldCut)
+{
+    const QString titel = u"Betriebsanforderungen aufnehmen und abstimmen"_s;
+    const Person henrik = person(u"Henrik Möllering"_s, 5);
+    const QString id = projekt(u"Migration Rechenzentrum"_s);
+    const QUuid henrikB = teilnehmer(id, u"Henrik Möllering"_s, henrik.id);
+    const QUuid lang = bereit(id, titel, henrikB);
+    bereit(id, u"Zugänge"_s, henrikB);
+    EXPECT_TRUE(projects->aendern(id, [&](Project& p) {
+        p.aufgabeMitId(lang)->faellig = Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)));
+        p.aufgabeMitId(lang)->restaufwandPT = 12.5;
+    }));
+    zeige(SteuerungsBereich::pool);
+    auto* sektion = teil<TenantPoolSektion>(*view, "tenantPool");
+    QListView* liste = sektion->liste();
+    ASSERT_EQ(liste->model()->rowCount(), 2);
+    const QFontMetrics schrift(Kit::font(Kit::Text::callout, liste->font()));
+    for (const int breite : {420, 560, 1400}) {
+        SCOPED_TRACE(breite);
+        view->resize(breite, 900);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        TextFang fang;
+        liste->viewport()->render(&fang);
+        for (int i = 0; i < liste->model()->rowCount(); ++i) {
+            const QModelIndex index = liste->model()->index(i, 0);
+            const QRect zeile = liste->visualRect(index);
+            EXPECT_LE(zeile.bottom(), liste->viewport()->height()) << "the list holds every row whole";
+            const QString ganz = index.data(Qt::DisplayRole).toString();
+            const auto gezeigt = std::ranges::find_if(fang.texte, [&](const TextFang::Text& t) {
+                return zeile.contains(t.punkt.toPoint()) && t.text.size() >= 3 && ganz.startsWith(t.text.left(3));
+            });
+            ASSERT_NE(gezeigt, fang.texte.end()) << ganz.toStdString();
+            const int wunsch = std::min(schrift.horizontalAdvance(ganz), std::max(zeile.width() * 2 / 5, 100));
+            EXPECT_GE(schrift.horizontalAdvance(gezeigt->text), wunsch - schrift.horizontalAdvance(u"…"_s) - schrift.averageCharWidth())
+                << "\"" << gezeigt->text.toStdString() << "\"";
+            QStyleOptionViewItem option;
+            option.initFrom(liste);
+            option.rect = zeile;
+            const auto* aufgabe = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+            const TenantPoolDelegate::Anordnung o = TenantPoolDelegate::anordnen(option, *aufgabe);
+            EXPECT_EQ(zeile.height(), o.hoehe);
+            EXPECT_TRUE(o.badgeX >= 0 && o.badge.startsWith(u"Mi"_s)) << "the project keeps a badge: " << o.badge.toStdString();
+        }
+        // Every part lies inside the list.
+        for (const TextFang::Text& t : fang.texte)
+            EXPECT_LE(t.punkt.y(), liste->viewport()->height()) << "\"" << t.text.toStdString() << "\" below the list";
+        for (const QRectF& b : fang.bilder)
+            EXPECT_LE(b.bottom(), liste->viewport()->height() + 1) << "a part below the list";
+    }
+}
+
+// On the line under the title the name gives way before the project is cut
+// to nothing: beside Jonas Brenner's whole name and warning, due date and
+// effort, "Support & Wartung" would keep no badge in a narrow pool.
+TEST_F(TenantPoolTest, UnderTheTitleTheNameGivesWayBeforeTheProject)
+{
+    const QModelIndex index = monitoringZeile(u"Support & Wartung"_s);
+    ASSERT_TRUE(index.isValid());
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
+    view->resize(400, 900); // rows about 330 px wide
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(liste);
+    option.rect = liste->visualRect(index);
+    const TenantPoolDelegate::Anordnung o =
+        TenantPoolDelegate::anordnen(option, *index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>());
+    ASSERT_NE(o.rechteLinie, o.linie) << "the row has a line under its title";
+    EXPECT_EQ(o.titel, u"Monitoring-Schwellen justieren"_s);
+    EXPECT_TRUE(o.badgeX >= 0 && o.badge.startsWith(u"Supp"_s)) << "the project keeps its first letters: " << o.badge.toStdString();
+    EXPECT_NE(o.person, u"Jonas Brenner"_s);
+}
+
+// A row cuts its title only where nothing else can give way: the project is
+// cut too, and on one line the name is at its shortest. In the pool of a 1024 px window
 // (rows about 610 px wide) the title reads whole.
 TEST_F(TenantPoolTest, ARowCutsItsTitleOnlyWhereNameAndProjectHaveGivenWay)
 {
@@ -317,7 +397,7 @@ TEST_F(TenantPoolTest, ARowCutsItsTitleOnlyWhereNameAndProjectHaveGivenWay)
     const QString kuerzeste = PersonChip::kurzformen(u"Jonas Brenner"_s).last();
 
     int geschnitten = 0;
-    for (int breite = 400; breite <= 900; breite += 5) {
+    for (int breite = 200; breite <= 900; breite += 5) {
         SCOPED_TRACE(breite);
         QStyleOptionViewItem option;
         option.initFrom(liste);
@@ -328,7 +408,8 @@ TEST_F(TenantPoolTest, ARowCutsItsTitleOnlyWhereNameAndProjectHaveGivenWay)
         if (o.titel == titel)
             continue;
         ++geschnitten;
-        EXPECT_EQ(o.person, kuerzeste) << "the name gives way before the title";
+        if (o.rechteLinie == o.linie)
+            EXPECT_EQ(o.person, kuerzeste) << "the name gives way before the title";
         EXPECT_NE(o.badge, projektName) << "the project gives way before the title";
     }
     EXPECT_GT(geschnitten, 0) << "the narrowest rows cut the title";
