@@ -11,12 +11,12 @@
 #include "meetings/MeetingFehler.h"
 #include "meetings/Mixer.h"
 #include "meetings/TranscriberFactory.h"
+#include "stores/AltAudio.h"
 #include "stores/SessionStore.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -60,14 +60,6 @@ QUrl ordnerURL(const QString& dir)
 bool audioLoeschenGewuenscht(const std::vector<Segment>& segments, const std::optional<QString>& warning)
 {
     return deleteAudioDefault.read(UserDefaults::shared()) && !warning && !segments.empty();
-}
-
-// Removes the mix and both tracks; true when no mix is left to play.
-bool audioLoeschen(const QString& dir)
-{
-    for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
-        QFile::remove(QDir(dir).filePath(QString::fromLatin1(name)));
-    return !QFileInfo::exists(QDir(dir).filePath(QStringLiteral("audio.wav")));
 }
 
 // Waits, with the event loop running, until the store has written what it
@@ -537,9 +529,14 @@ QCoro::Task<> RecordingController::transkribieren(Lauf& lauf)
         behalten = co_await aufDerPlatte(lauf.store);
         if (!self)
             co_return;
-        if (!behalten && audioLoeschen(lauf.dir)) {
-            zurueckschreiben(lauf.store.data(), lauf.id, [](Session& s) { s.audioURL.reset(); });
-            geloescht = true;
+        // The address is dropped and written first, the files follow.
+        geloescht = !behalten && AltAudio::entfernen(*lauf.store, lauf.id);
+        if (geloescht) {
+            // The run lasts until the files went, so a next run of the meeting
+            // finds none of them; a failed save is named by the store's banner.
+            (void)co_await aufDerPlatte(lauf.store);
+            if (!self)
+                co_return;
         }
     }
     QString fertig = lauf.warning ? *lauf.warning

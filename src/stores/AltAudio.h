@@ -34,6 +34,9 @@ Umfang berechnen(const SessionStore& store);
 // for the sync and counted, and deletes the files once that save is on disk;
 // then calls danach, unless kontext is gone by then.
 void aufraeumen(SessionStore& store, QObject* kontext = nullptr, std::function<void()> danach = {});
+// The same for one meeting, as its transcript is done; false when it is no
+// candidate or has no audio files.
+[[nodiscard]] bool entfernen(SessionStore& store, const QString& id);
 
 } // namespace AltAudio
 } // namespace kx

@@ -210,6 +210,41 @@ TEST_F(Verarbeitung, AudioWirdAufWunschGeloeschtDerOrdnerBleibt)
     EXPECT_EQ(gespeichert().segments.size(), 1u);
 }
 
+// The files go only once sessions.json no longer names them: a disk that
+// fills up right after the transcript is written keeps them until a later
+// save of the dropped address succeeds.
+TEST_F(Verarbeitung, AudioGehtErstWennSeineAdresseNichtMehrGespeichertIst)
+{
+    UserDefaults::shared().setBool(QStringLiteral("deleteAudioAfterTranscribe"), true);
+    meeting();
+    store->flush();
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    ASSERT_TRUE(test::schreibeTon(datei("mic.caf"), 48000, 1, 1.0, 0.3f));
+    std::optional<AtomicFileFault> voll;
+    QObject::connect(&store->writer(), &StoreWriter::written, store.get(), [&] {
+        const Session& s = gespeichert();
+        if (!voll && store->writer().idle() && !s.segments.empty() && s.segments.front().text == QStringLiteral("Neuer Text."))
+            voll.emplace(ENOSPC, QStringLiteral("sessions.json"));
+    });
+    retranscribe(gespeichert());
+    ASSERT_TRUE(voll) << "the transcript was never written";
+    ASSERT_TRUE(warteBis([&] { return store->writer().idle(); }, 10000));
+    ASSERT_TRUE(store->speicherFehler());
+    EXPECT_FALSE(gespeichert().audioURL);
+    for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
+        EXPECT_TRUE(QFileInfo::exists(datei(name))) << name << " gone while sessions.json still names it";
+
+    voll.reset();
+    store->flush();
+    EXPECT_TRUE(warteBis([&] { return !QFileInfo::exists(datei("audio.wav")); }, 10000));
+    for (const char* name : {"system.caf", "mic.caf"})
+        EXPECT_FALSE(QFileInfo::exists(datei(name))) << name;
+    store.reset();
+    const SessionStore neu;
+    ASSERT_TRUE(neu.session(QStringLiteral("20260301-101500")));
+    EXPECT_FALSE(neu.session(QStringLiteral("20260301-101500"))->audioURL);
+}
+
 // The audio is the only source of a transcript that is not on the disk: a
 // sessions file that cannot be written, or whose saving is locked, keeps it.
 TEST_F(Verarbeitung, AudioBleibtWennDasTranskriptNichtAufDiePlatteKommt)
