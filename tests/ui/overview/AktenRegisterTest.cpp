@@ -84,6 +84,16 @@ protected:
         section->show();
         return *section;
     }
+    // A project with its start plan and one text file, "Plan.txt", shown in its files.
+    QString zeigePlan()
+    {
+        const QString id = projekt([&](Project& p) {
+            p.startplanAnlegen();
+            p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
+        });
+        zeigeAkten(id);
+        return id;
+    }
     AktenRegister& reg() { return *section->findChild<AktenRegister*>(); }
 
     OrdnerZweig* zweig(const QString& name)
@@ -636,11 +646,7 @@ TEST_F(AktenRegisterTest, FilesDroppedOnAClosedFolderAreFiledThereAndItOpens)
 TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
 {
     QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
-    const QString id = projekt([&](Project& p) {
-        p.startplanAnlegen();
-        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
-    });
-    zeigeAkten(id);
+    const QString id = zeigePlan();
     const QUuid dokId = projects->project(id)->dokumente.front().id;
     const auto auschecken = [&] {
         QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
@@ -699,11 +705,7 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
 TEST_F(AktenRegisterTest, TheWorkingCopyStaysUntilProjectsAreWrittenAndAnEditAfterTheCheckInStays)
 {
     QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
-    const QString id = projekt([&](Project& p) {
-        p.startplanAnlegen();
-        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
-    });
-    zeigeAkten(id);
+    const QString id = zeigePlan();
     const auto inhalt = [](const QString& pfad) {
         QFile f(pfad);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -755,11 +757,7 @@ TEST_F(AktenRegisterTest, ACopyLeftByAWithdrawalIsSetAsideOrTheCheckOutStopsAndS
 {
     QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
     Clock::setFixed(t0);
-    const QString id = projekt([&](Project& p) {
-        p.startplanAnlegen();
-        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
-    });
-    zeigeAkten(id);
+    const QString id = zeigePlan();
     const auto auschecken = [&] {
         QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     };
@@ -819,11 +817,7 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
 {
     // No handler for files: the offscreen desktop opens nothing.
     QDesktopServices::unsetUrlHandler(u"file"_s);
-    const QString id = projekt([&](Project& p) {
-        p.startplanAnlegen();
-        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
-    });
-    zeigeAkten(id);
+    const QString id = zeigePlan();
     const QUuid dokId = projects->project(id)->dokumente.front().id;
 
     QTest::mouseClick(section->findChild<QToolButton*>(u"nurAnsehen"_s), Qt::LeftButton);
@@ -847,11 +841,7 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
 TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason)
 {
     QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
-    const QString id = projekt([&](Project& p) {
-        p.startplanAnlegen();
-        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
-    });
-    zeigeAkten(id);
+    const QString id = zeigePlan();
     QTemporaryDir draussen;
     const QString geheim = draussen.filePath(u"geheim.txt"_s);
     {
@@ -1068,11 +1058,7 @@ TEST_F(AktenRegisterTest, AChangeTheStoreRefusesKeepsTheWorkingCopyAndClaimsNoth
 TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorkingCopyOrNamesHowManyThereAre)
 {
     QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
-    const QString id = projekt([&](Project& p) {
-        p.startplanAnlegen();
-        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
-    });
-    zeigeAkten(id);
+    const QString id = zeigePlan();
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return oeffner.urls.size() == 1; }));
     const QString arbeit = oeffner.urls.first().toLocalFile();
