@@ -525,6 +525,9 @@ TEST_F(NotizenViewTest, WithdrawingANoteWhoseReleaseIsOpenLeavesOneDraft)
     const Project p = projekt(u"Neubau Nord"_s);
     const Notiz n = notiz(p.id, u"Gerüst später"_s);
     benutzer->anlegen(n);
+    // A write still under way would put the file back over the folder in its place.
+    benutzer->flush();
+    projects->flush();
     oeffnen();
     ProjekteGesperrt gesperrt;
     QTest::mouseClick(knopf(n.id, "freigeben"), Qt::LeftButton);
