@@ -312,8 +312,12 @@ void MicCapture::setzeStumm(bool an)
 
 void MicCapture::setzePause(bool an)
 {
+    setzePause(an, Clock::now());
+}
+
+void MicCapture::setzePause(bool an, const QDateTime& jetzt)
+{
     std::lock_guard lock(m_mutex);
-    const QDateTime jetzt = Clock::now();
     if (an == m_zeitachse.pausiert)
         return;
     m_zeitachse.setzePause(an, jetzt);

@@ -48,6 +48,9 @@ public:
     void stop();
     void setzeStumm(bool an);
     void setzePause(bool an);
+    // The same at a moment the caller took, so that the system track's pause
+    // is the same span however long the microphone takes to stop or restart.
+    void setzePause(bool an, const QDateTime& jetzt);
 
     // Receives the peak of every captured block, on the sound server's thread.
     std::function<void(float)> onPeak;

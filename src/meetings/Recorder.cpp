@@ -140,9 +140,9 @@ void Recorder::startBlockierend(const QString& dir, const QString& micDeviceID, 
     }
 }
 
-double Recorder::sekundenSeitBeginn() const
+double Recorder::sekundenSeitBeginn(const QDateTime& bis) const
 {
-    return m_beginn ? double(m_beginn->msecsTo(Clock::now())) / 1000.0 : 0.0;
+    return m_beginn ? double(m_beginn->msecsTo(bis)) / 1000.0 : 0.0;
 }
 
 // With m_lock held, on the first frame to keep: silence for the time before it.
@@ -277,11 +277,14 @@ void Recorder::setzeStumm(bool an)
 
 void Recorder::setzePause(bool an)
 {
-    m_micCapture->setzePause(an);
+    // One moment for both tracks, and the system track's books first:
+    // restarting the microphone waits for the sound server, and system
+    // frames that come meanwhile would be cut as paused.
+    const QDateTime moment = Clock::now();
     {
         std::lock_guard lock(m_lock);
         if (m_beginn && an != m_pausiertIntern) {
-            const double jetzt = sekundenSeitBeginn();
+            const double jetzt = sekundenSeitBeginn(moment);
             if (an)
                 m_pausen.push_back(AufnahmeZeitachse::Spanne{jetzt, std::numeric_limits<double>::infinity()});
             else if (std::isinf(m_pausen.back().bis))
@@ -289,6 +292,7 @@ void Recorder::setzePause(bool an)
         }
         m_pausiertIntern = an;
     }
+    m_micCapture->setzePause(an, moment);
     QMetaObject::invokeMethod(this, [this, an] {
         if (an)
             setzeLevels(0.0, 0.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "meetings/AufnahmeZeitachse.h"
 
 #include <QCoroTask>
@@ -82,7 +83,7 @@ private:
     void systemDaten(const float* interleaved, qint64 frames);
     void systemSpurAnlegen();
     void systemSchreiben(qint64 bisFrame);
-    double sekundenSeitBeginn() const;
+    double sekundenSeitBeginn(const QDateTime& bis = Clock::now()) const;
     void pegelTick();
     void setzeLevels(double mic, double system);
     void stopVeroeffentlichen();

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace kx {
 namespace {
@@ -30,6 +32,27 @@ class RecorderTest : public test::MitPulse {
 protected:
     QString ordner() { return QDir(env().root()).filePath(QStringLiteral("aufnahme")); }
     QString datei(const char* name) { return QDir(ordner()).filePath(QString::fromLatin1(name)); }
+
+    // A sink "beide" that plays into the computer's output and the microphone at once.
+    bool beideLaden()
+    {
+        const std::optional<QString> modul = daemon().pactl({QStringLiteral("load-module"),
+                                                             QStringLiteral("module-combine-sink"),
+                                                             QStringLiteral("sink_name=beide"),
+                                                             QStringLiteral("slaves=ausgabe,mikro")});
+        if (modul)
+            m_beide = modul->trimmed();
+        return modul.has_value();
+    }
+    void TearDown() override
+    {
+        if (!m_beide.isEmpty())
+            daemon().pactl({QStringLiteral("unload-module"), m_beide});
+        test::MitPulse::TearDown();
+    }
+
+private:
+    QString m_beide;
 };
 
 TEST_F(RecorderTest, MikrofonSpurBehaeltBeiStummDieLaengeUndVerliertDiePause)
@@ -127,11 +150,7 @@ std::vector<double> einsaetze(const QString& pfad)
 TEST_F(RecorderTest, EineAeusserungLiegtNachPauseUndStummInBeidenSpurenGleich)
 {
     const QString wort = sprache(QStringLiteral("wort.wav"), QStringLiteral("hello"));
-    const std::optional<QString> beide = daemon().pactl({QStringLiteral("load-module"), QStringLiteral("module-combine-sink"),
-                                                         QStringLiteral("sink_name=beide"),
-                                                         QStringLiteral("slaves=ausgabe,mikro")});
-    ASSERT_TRUE(beide);
-    const auto entladen = qScopeGuard([&] { daemon().pactl({QStringLiteral("unload-module"), beide->trimmed()}); });
+    ASSERT_TRUE(beideLaden());
     const auto sprechen = [&] { EXPECT_TRUE(daemon().spielen(QStringLiteral("beide"), wort)); };
     const auto mikrofonSchlaeft = [&](bool an) {
         EXPECT_TRUE(daemon().pactl({QStringLiteral("suspend-sink"), QStringLiteral("mikro"), an ? QStringLiteral("1") : QStringLiteral("0")}));
@@ -169,6 +188,40 @@ TEST_F(RecorderTest, EineAeusserungLiegtNachPauseUndStummInBeidenSpurenGleich)
     const char* wann[] = {"vor der Pause", "nach der Pause", "nach Stumm"};
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(mikrofon[i], system[i], 0.05) << wann[i];
+}
+
+// A sound server that gets no processor time while the recording resumes
+// holds up the microphone's restart; the pause both tracks leave out is
+// still one and the same span, so what is said afterwards lies alike.
+TEST_F(RecorderTest, EineAeusserungLiegtGleichAuchWennDerTondienstDasFortsetzenAufhaelt)
+{
+    const QString wort = sprache(QStringLiteral("wort.wav"), QStringLiteral("hello"));
+    ASSERT_TRUE(beideLaden());
+    Recorder rec;
+    test::warte(rec.start(ordner()));
+    test::zeitVergehenLassen(300);
+    rec.setzePause(true);
+    test::zeitVergehenLassen(300);
+    std::atomic<bool> gehalten = false;
+    std::thread halten([&] { gehalten = daemon().antwortenAufhalten(300); });
+    test::zeitVergehenLassen(50);
+    QElapsedTimer fortsetzen;
+    fortsetzen.start();
+    rec.setzePause(false);
+    const qint64 aufgehalten = fortsetzen.elapsed();
+    halten.join();
+    ASSERT_TRUE(gehalten);
+    test::zeitVergehenLassen(400);
+    EXPECT_TRUE(daemon().spielen(QStringLiteral("beide"), wort));
+    test::zeitVergehenLassen(300);
+    test::warte(rec.stop());
+
+    EXPECT_GE(aufgehalten, 150) << "the restart waits for the held server";
+    const std::vector<double> system = einsaetze(datei("system.caf"));
+    const std::vector<double> mikrofon = einsaetze(datei("mic.caf"));
+    ASSERT_EQ(system.size(), 1u);
+    ASSERT_EQ(mikrofon.size(), 1u);
+    EXPECT_NEAR(mikrofon[0], system[0], 0.05);
 }
 
 // A microphone that stays asleep after unmuting delivers nothing until the

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+
 namespace kx::test {
 
 namespace {
@@ -108,6 +111,21 @@ void PulseTestDaemon::toeten()
         m_daemon->kill();
         m_daemon->waitForFinished(3000);
     }
+}
+
+bool PulseTestDaemon::antwortenAufhalten(int ms)
+{
+    // A traced thread stops alone; the sinks' threads render on meanwhile.
+    const pid_t haupt = m_daemon && m_daemon->state() == QProcess::Running ? pid_t(m_daemon->processId()) : 0;
+    if (haupt <= 0 || ::ptrace(PTRACE_SEIZE, haupt, nullptr, nullptr) != 0)
+        return false;
+    int status = 0;
+    const bool gehalten = ::ptrace(PTRACE_INTERRUPT, haupt, nullptr, nullptr) == 0
+                          && ::waitpid(haupt, &status, __WALL) == haupt && WIFSTOPPED(status);
+    if (gehalten)
+        QThread::msleep(ms);
+    ::ptrace(PTRACE_DETACH, haupt, nullptr, nullptr);
+    return gehalten;
 }
 
 std::optional<QString> PulseTestDaemon::pactl(const QStringList& args) const

@@ -42,6 +42,10 @@ public:
 
     // Ends the daemon at once (SIGKILL), as a crashing sound server would.
     void toeten();
+    // Holds the daemon's main thread, which answers its clients, for that
+    // long while its sinks keep running: a server slow to answer. Blocks;
+    // false when the thread could not be held.
+    bool antwortenAufhalten(int ms);
 
     // Speech made by espeak-ng (22.05 kHz mono WAV) at `ziel`; false when espeak-ng fails.
     static bool sprache(const QString& text, const QString& ziel, const QString& stimme = QStringLiteral("en-us"));
