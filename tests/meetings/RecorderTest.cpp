@@ -210,7 +210,10 @@ TEST_F(RecorderTest, EineAeusserungLiegtGleichAuchWennDerTondienstDasFortsetzenA
     rec.setzePause(false);
     const qint64 aufgehalten = fortsetzen.elapsed();
     halten.join();
-    ASSERT_TRUE(gehalten);
+    if (!gehalten) {
+        test::warte(rec.stop());
+        GTEST_SKIP() << "Tracing the sound server is not allowed here";
+    }
     test::zeitVergehenLassen(400);
     EXPECT_TRUE(daemon().spielen(QStringLiteral("beide"), wort));
     test::zeitVergehenLassen(300);
