@@ -1,5 +1,7 @@
 #include "base/DatumLesen.h"
 
+#include "base/ZahlText.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -146,11 +148,6 @@ int ampmAbnehmen(QString& text, const QLocale& locale)
     return 0;
 }
 
-bool nurZiffern(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-}
-
 } // namespace
 
 Datum datum(const QString& text, const QLocale& locale, const QDate& heute, const QDate& von, const QDate& bis)
@@ -185,7 +182,7 @@ std::optional<QTime> uhrzeit(const QString& text, const QLocale& locale)
         // "14:30:00" as copied from elsewhere: the seconds must be a real
         // pair of digits, and are dropped, as every time field keeps minutes.
         const QStringList teile = t.split(t[trenner]);
-        if (teile.size() == 3 && (teile[2].size() != 2 || !nurZiffern(teile[2]) || teile[2].toInt() > 59))
+        if (teile.size() == 3 && (teile[2].size() != 2 || !ZahlText::nurZiffern(teile[2]) || teile[2].toInt() > 59))
             return std::nullopt;
         if (teile.size() > 3)
             return std::nullopt;
@@ -202,7 +199,7 @@ std::optional<QTime> uhrzeit(const QString& text, const QLocale& locale)
     } else {
         return std::nullopt;
     }
-    if (!nurZiffern(stunden) || !nurZiffern(minuten))
+    if (!ZahlText::nurZiffern(stunden) || !ZahlText::nurZiffern(minuten))
         return std::nullopt;
     int h = stunden.toInt();
     const int m = minuten.toInt();

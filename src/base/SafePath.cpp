@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +49,20 @@ QString tempBase()
 }
 
 } // namespace
+
+QString eigenerName(QStringView praefix)
+{
+    return praefix.toString() + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+bool istEigenerName(QStringView name, QStringView praefix)
+{
+    if (!name.startsWith(praefix))
+        return false;
+    const QStringView rest = name.sliced(praefix.size());
+    const QUuid id = QUuid::fromString(rest);
+    return !id.isNull() && id.toString(QUuid::WithoutBraces).toUpper() == rest;
+}
 
 bool isSafeComponent(QStringView name)
 {

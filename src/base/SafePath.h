@@ -17,6 +17,13 @@ namespace kx::SafePath {
 // taken away.
 bool isSafeComponent(QStringView name);
 
+// A name of our own for a working file or folder: the prefix and a fresh
+// UUID in capitals ("kontx-mix-1B4E28BA-…").
+QString eigenerName(QStringView praefix);
+// Whether `name` is such a name to the letter: a file or folder of the
+// user's that merely starts the same way never is, so only ours are swept.
+bool istEigenerName(QStringView name, QStringView praefix);
+
 // The last component of a name that may be a path with "/" or "\"
 // separators ("C:\Daten\Plan.pdf" gives "Plan.pdf"); fallback when that
 // is no safe component (empty, ".", "..").

@@ -75,12 +75,9 @@ std::optional<double> stundenUndMinuten(const QString& text)
     const qsizetype trenner = text.indexOf(u':');
     if (trenner < 1 || text.size() - trenner != 3)
         return std::nullopt;
-    const auto ziffern = [](QStringView teil) {
-        return std::all_of(teil.begin(), teil.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
     const QStringView stunden = QStringView(text).left(trenner);
     const QStringView minuten = QStringView(text).mid(trenner + 1);
-    if (stunden.size() > 6 || !ziffern(stunden) || !ziffern(minuten) || minuten.toInt() > 59)
+    if (stunden.size() > 6 || !nurZiffern(stunden) || !nurZiffern(minuten) || minuten.toInt() > 59)
         return std::nullopt;
     return stunden.toInt() + minuten.toInt() / 60.0;
 }
@@ -172,6 +169,11 @@ int hexZiffer(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+bool nurZiffern(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace kx::ZahlText

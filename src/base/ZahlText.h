@@ -82,5 +82,7 @@ std::optional<double> dateiLesen(QByteArrayView text);
 
 // The value of one hexadecimal digit (0-9, a-f, A-F); -1 for any other character.
 int hexZiffer(char c);
+// Whether the text is one or more of the digits 0-9 and nothing else.
+bool nurZiffern(QStringView text);
 
 } // namespace kx::ZahlText

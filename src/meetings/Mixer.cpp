@@ -1,5 +1,6 @@
 #include "meetings/Mixer.h"
 
+#include "base/SafePath.h"
 #include "base/SystemFehler.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/AudioModul.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <sys/stat.h>
 
@@ -120,24 +120,14 @@ std::optional<Konvertiert> convertStreaming(const QString& input, const QString&
     return Konvertiert{pfad, wandler.peak()};
 }
 
-constexpr QLatin1StringView arbeitsPraefix("kontx-mix-");
-
-// Only the name arbeitsOrdner() gives, to the letter.
-bool istArbeitsOrdner(const QString& name)
-{
-    if (!name.startsWith(arbeitsPraefix))
-        return false;
-    const QString rest = name.mid(arbeitsPraefix.size());
-    const QUuid id = QUuid::fromString(rest);
-    return !id.isNull() && id.toString(QUuid::WithoutBraces).toUpper() == rest;
-}
+constexpr QStringView arbeitsPraefix = u"kontx-mix-";
 
 // A meeting is mixed by one run at a time: a working folder already beside
 // the output is what a mix cut off by a kill left, often more than a gigabyte.
 void abgebrocheneEntfernen(const QDir& ordner)
 {
     for (const QFileInfo& info : ordner.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        if (istArbeitsOrdner(info.fileName()))
+        if (SafePath::istEigenerName(info.fileName(), arbeitsPraefix))
             QDir(info.absoluteFilePath()).removeRecursively();
 }
 
@@ -146,8 +136,7 @@ void abgebrocheneEntfernen(const QDir& ordner)
 QString arbeitsOrdner(const QString& output)
 {
     abgebrocheneEntfernen(QFileInfo(output).absoluteDir());
-    const QString pfad = QFileInfo(output).absoluteDir().filePath(
-        arbeitsPraefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const QString pfad = QFileInfo(output).absoluteDir().filePath(SafePath::eigenerName(arbeitsPraefix));
     if (::mkdir(QFile::encodeName(pfad).constData(), 0700) != 0)
         throw MixerError::write(systemFehlerText(errno));
     return pfad;

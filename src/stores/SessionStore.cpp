@@ -90,9 +90,9 @@ SessionStore::SessionStore(Laden laden, QObject* parent)
 SessionStore::~SessionStore()
 {
     // Written and waited for while the records are still there: what waits
-    // for a write (a meeting folder that goes) reads them.
+    // for a write (a meeting folder that goes) reads them. Its wait ends
+    // with m_ordnerWarten, before they go.
     file().flush();
-    disconnect(&file().writer(), &StoreWriter::written, this, nullptr);
 }
 
 std::function<Store::Uebernahme()> SessionStore::leser()
@@ -238,14 +238,11 @@ void SessionStore::ordnerEntfernenWennGesichert(const QString& id)
 {
     // Audio and minutes go only once sessions.json no longer names the
     // meeting: a crash or a refused write before that brings the meeting
-    // back, and it must come back whole. Saving locked, it stays in the file.
-    if (ladeFehler())
+    // back, and it must come back whole. Saving locked, it stays in the
+    // file; while the file is read nothing is written, and it stays too.
+    if (laedt())
         return;
-    auto verbindung = std::make_shared<QMetaObject::Connection>();
-    *verbindung = connect(&file().writer(), &StoreWriter::written, this, [this, id, verbindung] {
-        if (!writer().idle() || writer().failure())
-            return; // a failed write waits for a later one that succeeds
-        disconnect(*verbindung);
+    nachErfolg(&m_ordnerWarten, [this, id] {
         // Brought back meanwhile (a sync): its folder is its own again.
         if (!m_sessions.indexOf(id))
             QDir(QDir(Paths::dataDir()).filePath(id)).removeRecursively();

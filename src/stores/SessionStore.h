@@ -69,6 +69,9 @@ private:
     void ordnerEntfernenWennGesichert(const QString& id);
 
     RecordList<Session> m_sessions;
+    // What waits for a meeting folder to go; after m_sessions, so that it
+    // ends before the records it reads.
+    QObject m_ordnerWarten;
 };
 
 } // namespace kx

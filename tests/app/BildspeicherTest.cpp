@@ -1,6 +1,7 @@
 #include "app/Bildspeicher.h"
 
 #include "support/TestEnvironment.h"
+#include "support/WeicheGrenze.h"
 
 #include <QBackingStore>
 #include <QImage>
@@ -106,15 +107,13 @@ TEST_F(BildspeicherTest, UnderAMemoryLimitTheStoreWaitsForThePaint)
     if (vorher.rlim_cur != RLIM_INFINITY)
         GTEST_SKIP() << "Der Adressraum ist schon begrenzt";
     // Far above anything the process maps.
-    rlimit grenze = vorher;
-    grenze.rlim_cur = rlim_t(1) << 62;
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &grenze), 0);
+    ASSERT_TRUE(test::weichBegrenzen(RLIMIT_AS, rlim_t(1) << 62));
     Fenster fenster;
     {
         Bildspeicher speicher(fenster);
     }
     const QSize vorab = fenster.backingStore()->size();
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &vorher), 0);
+    ASSERT_TRUE(test::grenzeFrei(RLIMIT_AS));
     EXPECT_FALSE(vorab.isValid()) << vorab.width() << "x" << vorab.height();
 }
 

@@ -1,3 +1,4 @@
+#include "AbbruchUmgebung.h"
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
 #include "stores/AltAudio.h"
@@ -27,12 +28,9 @@ protected:
     // holds `langsam` slowed down; true once it ended by itself.
     static bool laufBis(int schritt, const QStringList& argumente, const QString& langsam = {})
     {
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment umgebung = test::abbruchUmgebung(Paths::dataFolder(), schritt);
         if (!langsam.isEmpty())
             umgebung.insert(QStringLiteral("KX_ABBRUCH_ZOEGERN"), langsam);
-        umgebung.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KX_ABBRUCH_BEIM_UMBENENNEN));
-        umgebung.insert(QStringLiteral("KX_ABBRUCH_ORDNER"), Paths::dataFolder() + QLatin1Char('/'));
-        umgebung.insert(QStringLiteral("KX_ABBRUCH_NACH"), QString::number(schritt));
         umgebung.insert(QStringLiteral("KX_ABBRUCH_AUCH_LOESCHEN"), QStringLiteral("1"));
         const test::ProgramResult lauf = test::runExecutable(QStringLiteral(KX_LOESCHEN_HELPER), argumente, umgebung);
         EXPECT_FALSE(lauf.timedOut);

@@ -1,3 +1,4 @@
+#include "AbbruchUmgebung.h"
 #include "helper/Generation.h"
 
 #include "base/AtomicFile.h"
@@ -68,12 +69,8 @@ TEST(StoreCrashTest, AKillAtEveryStepOfASaveLeavesWholeFilesAndNothingTheStartsS
     // Each run saves again and again: the steps of its first three saves, one after the other.
     for (int schritt = 1; schritt <= 9; ++schritt) {
         SCOPED_TRACE(schritt);
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KX_ABBRUCH_BEIM_UMBENENNEN));
-        umgebung.insert(QStringLiteral("KX_ABBRUCH_ORDNER"), folder.path() + QLatin1Char('/'));
-        umgebung.insert(QStringLiteral("KX_ABBRUCH_NACH"), QString::number(schritt));
         QProcess child;
-        child.setProcessEnvironment(umgebung);
+        child.setProcessEnvironment(test::abbruchUmgebung(folder.path(), schritt));
         child.start(QStringLiteral(KX_STORE_CRASH_HELPER), {folder.path()});
         ASSERT_TRUE(child.waitForFinished(30000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WeicheGrenze.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -105,30 +107,16 @@ inline bool uebergeben(const QString& ordner, uid_t uid)
 // Lowers the soft limit on the user's processes to `wert`, once a thread
 // started under a limit of none is seen refused: where it is not (root, or
 // a process allowed past the limit) the limit would only look set.
+// grenzeFrei(RLIMIT_NPROC) lifts it again.
 [[nodiscard]] inline bool prozesseBegrenzen(rlim_t wert)
 {
-    struct rlimit grenze {};
-    if (::getrlimit(RLIMIT_NPROC, &grenze) != 0)
-        return false;
-    const struct rlimit keine {0, grenze.rlim_max};
-    if (::setrlimit(RLIMIT_NPROC, &keine) != 0)
+    if (!weichBegrenzen(RLIMIT_NPROC, 0))
         return false;
     pthread_t faden {};
     const int fehler = ::pthread_create(&faden, nullptr, [](void*) -> void* { return nullptr; }, nullptr);
     if (fehler == 0)
         ::pthread_join(faden, nullptr);
-    grenze.rlim_cur = wert;
-    return ::setrlimit(RLIMIT_NPROC, &grenze) == 0 && fehler == EAGAIN;
-}
-
-// Back to the hard limit.
-[[nodiscard]] inline bool prozesseFrei()
-{
-    struct rlimit grenze {};
-    if (::getrlimit(RLIMIT_NPROC, &grenze) != 0)
-        return false;
-    grenze.rlim_cur = grenze.rlim_max;
-    return ::setrlimit(RLIMIT_NPROC, &grenze) == 0;
+    return weichBegrenzen(RLIMIT_NPROC, wert) && fehler == EAGAIN;
 }
 
 } // namespace kx::test

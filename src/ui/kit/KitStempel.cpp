@@ -1,5 +1,7 @@
 #include "ui/kit/KitStempel.h"
 
+#include <QAbstractItemDelegate>
+#include <QListView>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionViewItem>
@@ -26,6 +28,12 @@ int stempeln(QPainter* p, QWidget& w, const QStyleOptionViewItem& option, int x,
     w.render(&bild, {}, {}, QWidget::DrawChildren); // no window background around the block
     p->drawPixmap(QPoint(x, r.center().y() - groesse.height() / 2 + 1), bild);
     return groesse.width();
+}
+
+int zeilenBreite(const QAbstractItemDelegate& delegat, const QStyleOptionViewItem& option)
+{
+    const auto* liste = qobject_cast<const QListView*>(delegat.parent());
+    return liste ? liste->viewport()->width() - 2 * liste->spacing() : option.rect.width();
 }
 
 } // namespace kx::KitStempel

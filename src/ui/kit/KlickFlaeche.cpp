@@ -26,6 +26,12 @@ bool eingabeKlickt(QAbstractButton& knopf, const QKeyEvent* event)
     return true;
 }
 
+void eingabeWaehlt(QAbstractButton& wahl, const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space && istAusloeser(event) && !wahl.isChecked())
+        wahl.click();
+}
+
 void fokusRing(QPainter& painter, const QWidget* widget, double radius)
 {
     if (widget->hasFocus())

@@ -20,6 +20,11 @@ bool istAusloeser(const QKeyEvent* event);
 // its window). True when the key was taken; a key press handler passes the
 // key on otherwise.
 bool eingabeKlickt(QAbstractButton& knopf, const QKeyEvent* event);
+// A choice among several in a dialog (a template, a kind): Return and Enter
+// choose it first, as a click does, unless it is chosen already; the key
+// then goes on to the dialog's default button, which acts on this choice,
+// not on one chosen before.
+void eingabeWaehlt(QAbstractButton& wahl, const QKeyEvent* event);
 // The accent ring inside the widget's rounded shape while it has the keyboard.
 void fokusRing(QPainter& painter, const QWidget* widget, double radius);
 // The same ring inside one rounded area, e.g. the current row of a list.

@@ -12,11 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace kx {
 namespace {
@@ -121,9 +118,7 @@ void SheetFrame::showEvent(QShowEvent* event)
     const QLayout* spalte = layout();
     if (!spalte || !spalte->hasHeightForWidth())
         return;
-    int noetig = spalte->totalMinimumHeightForWidth(width());
-    if (const QScreen* bild = screen())
-        noetig = std::min(noetig, bild->availableGeometry().height());
+    const int noetig = Kit::aufDemBildschirm(*this, {width(), spalte->totalMinimumHeightForWidth(width())}).height();
     if (noetig > minimumHeight())
         setMinimumHeight(noetig);
 }

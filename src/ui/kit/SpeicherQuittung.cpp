@@ -109,9 +109,4 @@ void quittieren(const SpeicherStelle& store, QObject* kontext, const QString& be
     });
 }
 
-void nachErfolg(const SpeicherStelle& store, QObject* kontext, std::function<void()> danach)
-{
-    store.nachErfolg(kontext, std::move(danach));
-}
-
 } // namespace kx::SpeicherQuittung

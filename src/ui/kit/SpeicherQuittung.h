@@ -50,12 +50,6 @@ struct Anzeige {
 };
 void quittieren(const SpeicherStelle& store, QObject* kontext, const QString& bestaetigung, Anzeige anzeige);
 
-// For the second half of a step across two stores: calls danach once the
-// store has written everything submitted so far without a failure. After a
-// failed write it waits for a later one that succeeds; never while the
-// store's saving is locked. Nothing is called once kontext is gone.
-void nachErfolg(const SpeicherStelle& store, QObject* kontext, std::function<void()> danach);
-
 } // namespace SpeicherQuittung
 
 } // namespace kx

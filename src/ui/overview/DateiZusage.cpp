@@ -16,7 +16,6 @@
 #include <QStringDecoder>
 #include <QSysInfo>
 #include <QTimer>
-#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +37,8 @@
 namespace kx::DateiZusage {
 
 namespace {
+
+constexpr QStringView dropPraefix = u"kontx-drop-";
 
 // Mozilla programs write these texts as UTF-16 on some paths and as UTF-8
 // on others; only the first line counts.
@@ -192,13 +193,7 @@ bool wirdGeschrieben(int fd)
 // that merely starts the same way is never removed.
 bool istDropOrdner(const QString& ordner)
 {
-    const QString name = QFileInfo(ordner).fileName();
-    constexpr QLatin1StringView praefix("kontx-drop-");
-    if (!name.startsWith(praefix))
-        return false;
-    const QString rest = name.mid(praefix.size());
-    const QUuid id = QUuid::fromString(rest);
-    return !id.isNull() && id.toString(QUuid::WithoutBraces).toUpper() == rest;
+    return SafePath::istEigenerName(QFileInfo(ordner).fileName(), dropPraefix);
 }
 
 void ordnerEntfernen(const QString& ordner)
@@ -395,8 +390,7 @@ QStringList namen(const QMimeData& daten)
 
 QString neuerOrdner(QString* fehler)
 {
-    const QString name = QStringLiteral("kontx-drop-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const QString pfad = QDir(QDir::tempPath()).filePath(name);
+    const QString pfad = QDir(QDir::tempPath()).filePath(SafePath::eigenerName(dropPraefix));
     // A fresh name made here: mkdir fails rather than take over what is there.
     if (::mkdir(QFile::encodeName(pfad).constData(), 0700) != 0) {
         if (fehler)
@@ -459,7 +453,7 @@ void alteOrdnerEntfernen(std::chrono::seconds alter)
 {
     const QDir temp(QDir::tempPath());
     const auto grenze = std::chrono::system_clock::now() - alter;
-    for (const QString& name : temp.entryList({QStringLiteral("kontx-drop-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& name : temp.entryList({dropPraefix.toString() + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString pfad = temp.filePath(name);
         struct stat st {};
         if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())

@@ -21,7 +21,6 @@
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/UebersichtKit.h"
 #include "ui/kit/NichtUebernommen.h"
-#include "ui/kit/SpeicherQuittung.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -102,7 +101,7 @@ void arbeitskopieEntfernenWennGesichert(ProjectStore& store, const Project::Einc
     // The removal may come as the store goes, so it reads nothing of it; a
     // copy edited since (or another check-out's, edited) holds other bytes
     // and stays.
-    SpeicherQuittung::nachErfolg(store, &store, [ergebnis] { Project::arbeitskopieEntfernen(ergebnis); });
+    store.nachErfolg(&store, [ergebnis] { Project::arbeitskopieEntfernen(ergebnis); });
 }
 
 } // namespace

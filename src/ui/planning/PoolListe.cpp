@@ -2,6 +2,7 @@
 
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KitStempel.h"
 #include "ui/kit/PersonChip.h"
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/StatusKapsel.h"
@@ -186,9 +187,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const PoolZeile* z = index.data(PoolModell::ZeileRolle).value<const PoolZeile*>();
-        // The row is as wide as the list shows it; its height follows from the lines that width needs.
-        const auto* liste = qobject_cast<const QListView*>(parent());
-        const int breite = liste ? liste->viewport()->width() - 2 * liste->spacing() : option.rect.width();
+        const int breite = KitStempel::zeilenBreite(*this, option);
         if (!z)
             return {breite, 0};
         return {breite, aufbauen(*z, QRect(0, 0, breite, 0), option.font).hoehe};

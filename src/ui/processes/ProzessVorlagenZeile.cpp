@@ -70,10 +70,7 @@ void ProzessVorlagenZeile::setGewaehlt(bool gewaehlt)
 
 void ProzessVorlagenZeile::keyPressEvent(QKeyEvent* event)
 {
-    // Return chooses the template the keyboard is on; the key then goes on
-    // to the sheet, whose default button starts it, not one chosen before.
-    if (KlickFlaeche::istAusloeser(event) && event->key() != Qt::Key_Space)
-        click();
+    KlickFlaeche::eingabeWaehlt(*this, event);
     QAbstractButton::keyPressEvent(event);
 }
 

@@ -15,7 +15,6 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -220,10 +219,8 @@ QString TenantPoolDelegate::vorlesen(const SteuerungsStand::PoolAufgabe& z)
 
 QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    // The row is as wide as the list shows it; its height follows from the lines that width needs.
-    const auto* liste = qobject_cast<const QListView*>(parent());
     QStyleOptionViewItem breit = option;
-    breit.rect.setWidth(liste ? liste->viewport()->width() - 2 * liste->spacing() : option.rect.width());
+    breit.rect.setWidth(KitStempel::zeilenBreite(*this, option));
     const auto* z = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
     return {breit.rect.width(), z ? anordnen(breit, *z).hoehe : zeilenHoehe};
 }

@@ -71,9 +71,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        // Return chooses the kind the keyboard is on before the wizard's default button goes on with it.
-        if (KlickFlaeche::istAusloeser(event) && event->key() != Qt::Key_Space && !isChecked())
-            click();
+        KlickFlaeche::eingabeWaehlt(*this, event);
         QAbstractButton::keyPressEvent(event);
     }
 

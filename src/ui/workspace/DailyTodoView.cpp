@@ -1,7 +1,6 @@
 #include "ui/workspace/DailyTodoView.h"
 
 #include "ui/kit/Eingabeschutz.h"
-#include "ui/kit/SpeicherQuittung.h"
 
 #include "base/Isoliert.h"
 #include "base/Tageswechsel.h"
@@ -14,7 +13,6 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
-#include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/workspace/EigeneAufgaben.h"
@@ -430,7 +428,7 @@ bool DailyTodoView::zuProjekt(const QUuid& id)
     // failed write must not leave it in neither file.
     PersonStore& personen = m_u.personen;
     ProjectStore& projekte = m_u.projects;
-    SpeicherQuittung::nachErfolg(projekte, &personen, [&personen, &projekte, projektId, id = aufgabe.id] {
+    projekte.nachErfolg(&personen, [&personen, &projekte, projektId, id = aufgabe.id] {
         if (!projekte.project(projektId))
             return;
         auto liste = personen.loseAufgaben();

@@ -9,7 +9,6 @@
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
-#include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/NichtUebernommen.h"
 
 #include <QCoroFuture>
@@ -200,7 +199,7 @@ std::optional<NotizLauf::Freigabe> NotizLauf::insProjekt(const Notiz& entwurf)
         return std::nullopt;
     // The draft goes once the projects file holds the note, and only while
     // no withdrawal meanwhile made it a draft again.
-    SpeicherQuittung::nachErfolg(m_projects, this, [this, projektId = entwurf.projektId, id = entwurf.id, zug = zugBeginnen(entwurf.id)] {
+    m_projects.nachErfolg(this, [this, projektId = entwurf.projektId, id = entwurf.id, zug = zugBeginnen(entwurf.id)] {
         if (letzterZug(id, zug) && imProjekt(projektId, id))
             m_benutzer.entfernen(id);
     });
@@ -218,7 +217,7 @@ void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
     // The note leaves the project once the drafts file holds it, and only
     // while the drafts still hold this draft and no release took it back
     // meanwhile.
-    SpeicherQuittung::nachErfolg(m_benutzer, this, [this, projektId, entwurf, zug = zugBeginnen(notiz.id)] {
+    m_benutzer.nachErfolg(this, [this, projektId, entwurf, zug = zugBeginnen(notiz.id)] {
         if (letzterZug(entwurf.id, zug) && entwurfDa(entwurf))
             // A project gone meanwhile needs no taking out; a refusal is named by the store's banner.
             (void)m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, entwurf.id); });

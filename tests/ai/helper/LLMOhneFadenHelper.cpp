@@ -11,11 +11,7 @@
 
 #include <cstdio>
 
-#include <pthread.h>
-
 namespace {
-
-using kx::test::stapelSetzen;
 
 void senden(const char* wann, quint16 port)
 {
@@ -42,12 +38,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const kx::test::AbgelehnterPort abgelehnt;
-    if (!stapelSetzen(std::size_t(1) << 47))
+    if (!kx::test::ohneFadenUndDanach([&](const char* wann) { senden(wann, abgelehnt.port()); }))
         return 3;
-    senden("ohne", abgelehnt.port());
-    if (!stapelSetzen(std::size_t(8) << 20))
-        return 3;
-    senden("danach", abgelehnt.port());
     kx::LLMNetz::herunterfahren();
     return 0;
 }

@@ -27,7 +27,6 @@
 #include <cstring>
 #include <optional>
 
-#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -38,11 +37,8 @@ namespace {
 bool adressraumKnapp(rlim_t frei, std::size_t stapel)
 {
     const qint64 jetzt = kx::test::adressraum();
-    pthread_attr_t eigenschaften;
-    if (::pthread_attr_init(&eigenschaften) != 0 || ::pthread_attr_setstacksize(&eigenschaften, stapel) != 0
-        || ::pthread_setattr_default_np(&eigenschaften) != 0)
+    if (!kx::test::stapelSetzen(stapel))
         return false;
-    ::pthread_attr_destroy(&eigenschaften);
     const rlim_t bytes = rlim_t(jetzt) + frei;
     const struct rlimit grenze {bytes, bytes};
     return jetzt > 0 && ::setrlimit(RLIMIT_AS, &grenze) == 0;

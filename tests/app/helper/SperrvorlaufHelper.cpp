@@ -40,8 +40,6 @@ void syncMelden(int fd)
         std::printf("sync %s\n", ::gettid() == ::getpid() ? "ui" : "faden");
 }
 
-using kx::test::stapelSetzen;
-
 } // namespace
 
 // Qt syncs the lock file through these.
@@ -69,24 +67,25 @@ int main(int argc, char* argv[])
     if (std::strcmp(art, "vorlauf") == 0) {
         vorlauf.emplace(ordner);
     } else if (std::strcmp(art, "stapel") == 0) {
-        // More stack than the address space holds.
-        if (!stapelSetzen(std::size_t(1) << 47))
+        if (!kx::test::faedenVerweigern())
             return 3;
         vorlauf.emplace(ordner);
-        stapelSetzen(std::size_t(8) << 20);
+        if (!kx::test::faedenGeben())
+            return 3;
     } else if (std::strcmp(art, "prozesse") == 0) {
         // Room for one thread more than the user runs now.
         if (!kx::test::alsEigenerNutzer({ordner}) || !kx::test::prozesseBegrenzen(rlim_t(kx::test::prozesseVon(::getuid()) + 1)))
             return 3;
         vorlauf.emplace(ordner);
-        if (!kx::test::prozesseFrei())
+        if (!kx::test::grenzeFrei(RLIMIT_NPROC))
             return 3;
     } else if (std::strcmp(art, "speicher") == 0) {
         // A limit with room to spare, as a user's ulimit -v.
         if (!kx::test::adressraumBegrenzen(64 * 1024))
             return 3;
         vorlauf.emplace(ordner);
-        kx::test::adressraumFrei();
+        if (!kx::test::grenzeFrei(RLIMIT_AS))
+            return 3;
     } else if (std::strcmp(art, "ohne") != 0) {
         return 2;
     }

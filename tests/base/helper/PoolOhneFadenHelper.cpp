@@ -73,7 +73,7 @@ int starten()
         einmal += g == 1 ? 1 : 0;
     for (const QFuture<int>& z : zukuenfte)
         einmal -= z.result() == 1 ? 0 : 1000; // a future without its value spoils the count
-    if (!kx::test::adressraumFrei())
+    if (!kx::test::grenzeFrei(RLIMIT_AS))
         return 3;
     QThread* const hier = QThread::currentThread();
     const bool faden = pool.zukunft([] { return QThread::currentThread(); }).result() != hier;

@@ -60,7 +60,7 @@ int ohneFaden()
     auto dekodiert = kx::imHintergrund(kx::dekodierFaden(), [] { return QThread::currentThread(); });
     std::printf("dekodiert=%s\n", wo(dekodiert.takeResult().nehmen()));
     std::fflush(stdout);
-    if (!kx::test::adressraumFrei())
+    if (!kx::test::grenzeFrei(RLIMIT_AS))
         return 3;
     std::printf("danach=%s\n", wo(pool.zukunft([] { return QThread::currentThread(); }).result()));
     std::fflush(stdout);

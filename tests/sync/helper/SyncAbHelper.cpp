@@ -22,30 +22,10 @@
 
 #include <cstdio>
 
-#include <pthread.h>
 #include <sys/resource.h>
 
 namespace kx::test {
 namespace {
-
-// The soft limit only, so that the run after can lift it again.
-bool begrenzen(int art, rlim_t wert)
-{
-    struct rlimit r {};
-    if (::getrlimit(art, &r) != 0)
-        return false;
-    r.rlim_cur = wert;
-    return ::setrlimit(art, &r) == 0;
-}
-
-bool frei(int art)
-{
-    struct rlimit r {};
-    if (::getrlimit(art, &r) != 0)
-        return false;
-    r.rlim_cur = r.rlim_max;
-    return ::setrlimit(art, &r) == 0;
-}
 
 // A status line names every project taken in: its start and its end tell enough.
 QString kurz(const QString& status)
@@ -121,7 +101,7 @@ int ab(const QStringList& args)
     int art = -1;
     if (grenze.startsWith(QStringLiteral("as="))) {
         art = RLIMIT_AS;
-        if (!begrenzen(art, rlim_t(adressraum() + grenze.mid(3).toLongLong() * 1024 * 1024)))
+        if (!adressraumBegrenzen(grenze.mid(3).toLongLong()))
             return 3;
     } else if (grenze.startsWith(QStringLiteral("nproc="))) {
         // Root's limit binds nothing: B then runs as a user of its own.
@@ -130,7 +110,7 @@ int ab(const QStringList& args)
             return 3;
     }
     syncen("knapp", *b, segmente);
-    if (art >= 0 && !frei(art))
+    if (art >= 0 && !grenzeFrei(art))
         return 3;
     syncen("danach", *b, segmente);
     b.reset();
@@ -138,8 +118,6 @@ int ab(const QStringList& args)
     berichten("gelesen", gelesen, segmente);
     return 0;
 }
-
-using kx::test::stapelSetzen;
 
 int anmelden(const QStringList& args)
 {
@@ -153,13 +131,7 @@ int anmelden(const QStringList& args)
         }
         std::fflush(stdout);
     };
-    if (!stapelSetzen(std::size_t(1) << 47))
-        return 3;
-    versuch("ohne");
-    if (!stapelSetzen(std::size_t(8) << 20))
-        return 3;
-    versuch("danach");
-    return 0;
+    return ohneFadenUndDanach(versuch) ? 0 : 3;
 }
 
 int lauf(const QStringList& args)

@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
     while (QFileInfo::exists(alt) && !bis.hasExpired())
         QThread::msleep(10);
     const bool entfernt = !QFileInfo::exists(alt);
-    if (!kx::test::adressraumFrei())
+    if (!kx::test::grenzeFrei(RLIMIT_AS))
         return 3;
     std::printf("entfernt=%s qt=%d\n", entfernt ? "ja" : "nein", qtVerweigert.load());
     std::fflush(stdout);
