@@ -41,6 +41,7 @@ TEST(ImHintergrundTest, DecodingThreadHeapIsMarkedForHugePages)
     EXPECT_TRUE(out.contains(QStringLiteral("grosseSeiten=ja\n"))) << out.toStdString();
     const auto heaps = QRegularExpression(QStringLiteral("heaps=(\\d+) markiert=(\\d+)")).match(out);
     ASSERT_TRUE(heaps.hasMatch()) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("gewachsen=ja\n"))) << out.toStdString();
     EXPECT_GE(heaps.captured(1).toInt(), 2) << out.toStdString();
     EXPECT_EQ(heaps.captured(2).toInt(), heaps.captured(1).toInt()) << out.toStdString();
 }

@@ -3,8 +3,9 @@
 // document does, and prints whether the heap that holds them is marked for
 // huge pages. Then it decodes as a first sync does: job after job keeps its
 // blocks (the records) and frees small blocks another thread allocated (the
-// texts the pool unwrapped), until the thread has outgrown its first heap;
-// it prints how many heaps hold the kept blocks and how many are marked.
+// texts the pool unwrapped), until a thread has run a job after it outgrew
+// its first heap; it prints whether one did, and how many heaps hold blocks
+// of a job its thread followed with another, and how many of them are marked.
 // The foreign blocks come in every size of glibc's per-thread cache.
 // With "schub projekt" or "schub personen" (then "programm" for the
 // program's heap settings, else glibc's own), it runs a sync down whose
@@ -20,14 +21,19 @@
 #include <QFile>
 #include <QSemaphore>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <latch>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,41 +74,98 @@ constexpr std::size_t kleinsteGroesse = 8;
 constexpr std::size_t groessteImCache = 1032;
 constexpr std::size_t groessenSchritt = 16;
 
+std::uintptr_t heapVon(const void* block)
+{
+    return reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kx::HeapWachstum::threadHeap) - 1);
+}
+
+// What one decoding job kept, and on which thread it ran.
+struct Job {
+    pthread_t faden;
+    std::vector<void*> bloecke;
+};
+
+// A job's thread marks its heap when the job starts, so a heap the thread
+// grew into during its last job is marked only by its next one. Counted are
+// the heaps that hold blocks of a job after which its thread ran another.
+std::set<std::uintptr_t> zuMarkieren(const std::vector<Job>& jobs)
+{
+    std::map<pthread_t, std::size_t> letzter;
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        letzter[jobs[j].faden] = j;
+    std::set<std::uintptr_t> heaps;
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        if (letzter[jobs[j].faden] != j)
+            for (void* block : jobs[j].bloecke)
+                heaps.insert(heapVon(block));
+    return heaps;
+}
+
+// Which thread's jobs put how many blocks into the heap, and whether it is
+// the main heap below the program break.
+void unmarkiertZeigen(std::uintptr_t heap, const std::vector<Job>& jobs)
+{
+    std::printf("unmarkiert %#zx %s:", std::size_t(heap),
+                heap < reinterpret_cast<std::uintptr_t>(::sbrk(0)) ? "unter sbrk(0)" : "ueber sbrk(0)");
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const auto anzahl = std::count_if(jobs[j].bloecke.begin(), jobs[j].bloecke.end(),
+                                          [heap](void* block) { return heapVon(block) == heap; });
+        if (anzahl > 0)
+            std::printf(" job %zu Faden %#zx %td Bloecke;", j, std::size_t(jobs[j].faden), anzahl);
+    }
+    std::printf("\n");
+}
+
 void vieleDokumente()
 {
-    // Texts of every small size, unwrapped on another thread.
+    // Texts of every small size, unwrapped on another thread: enough for
+    // two of each size in every job.
+    constexpr int hoechstensJobs = 300;
     std::vector<std::vector<void*>> fremde;
     std::thread([&] {
         for (std::size_t groesse = kleinsteGroesse; groesse <= groessteImCache; groesse += groessenSchritt) {
             fremde.emplace_back();
-            for (int i = 0; i < 200; ++i)
+            for (int i = 0; i < 2 * hoechstensJobs; ++i)
                 fremde.back().push_back(std::malloc(groesse));
         }
     }).join();
-    // About 96 MB kept in all: more than one thread heap holds.
-    std::vector<void*> behalten;
-    for (int job = 0; job < 96; ++job) {
-        aufDemDekodierFaden([&] {
+    // 1 MB kept per job, until a job ran on a thread after that thread had
+    // outgrown its first heap. Either decoding thread may take any job.
+    std::vector<Job> jobs;
+    std::map<pthread_t, std::set<std::uintptr_t>> heapsJeFaden;
+    bool gewachsen = false;
+    while (!gewachsen && jobs.size() < hoechstensJobs) {
+        jobs.push_back(aufDemDekodierFaden([&] {
             for (auto& klasse : fremde) {
                 for (int i = 0; i < 2 && !klasse.empty(); ++i) {
                     std::free(klasse.back());
                     klasse.pop_back();
                 }
             }
+            Job job{pthread_self(), {}};
+            job.bloecke.reserve(256);
             for (int i = 0; i < 256; ++i)
-                behalten.push_back(std::malloc(4000));
-            return 0;
-        });
+                job.bloecke.push_back(std::malloc(4000));
+            return job;
+        }));
+        std::set<std::uintptr_t>& heaps = heapsJeFaden[jobs.back().faden];
+        gewachsen = heaps.size() > 1;
+        for (void* block : jobs.back().bloecke)
+            heaps.insert(heapVon(block));
     }
-    std::set<std::uintptr_t> heaps;
-    for (void* block : behalten)
-        heaps.insert(reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kx::HeapWachstum::threadHeap) - 1));
+    std::printf("gewachsen=%s\n", gewachsen ? "ja" : "nein");
+    const std::set<std::uintptr_t> heaps = zuMarkieren(jobs);
     int markiert = 0;
-    for (const std::uintptr_t heap : heaps)
-        markiert += kx::test::markedForHugePages(reinterpret_cast<const void*>(heap)) ? 1 : 0;
+    for (const std::uintptr_t heap : heaps) {
+        if (kx::test::markedForHugePages(reinterpret_cast<const void*>(heap)))
+            ++markiert;
+        else
+            unmarkiertZeigen(heap, jobs);
+    }
     std::printf("heaps=%zu markiert=%d\n", heaps.size(), markiert);
-    for (void* block : behalten)
-        std::free(block);
+    for (const Job& job : jobs)
+        for (void* block : job.bloecke)
+            std::free(block);
     for (const auto& klasse : fremde)
         for (void* block : klasse)
             std::free(block);
