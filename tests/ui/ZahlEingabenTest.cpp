@@ -172,7 +172,8 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
           {Art::tage, "3 Tg", 3},            {Art::tage, "3 Tage", 3},          {Art::tage, "1 Tag", 1},
           {Art::personentage, "12 PT", 12},  {Art::personentage, "2,5 PT", 2.5}, {Art::betrag, "1.500", 1500},
           {Art::betrag, "1,500", 1.5},       {Art::betrag, "850 €", 850},       {Art::betrag, "850 EUR", 850},
-          {Art::betrag, "1.500,50 Euro", 1500.5}, {Art::prozent, "50%", 50}}},
+          {Art::betrag, "1.500,50 Euro", 1500.5}, {Art::betrag, "850,- €", 850}, {Art::betrag, "1.500,–", 1500},
+          {Art::betrag, "850,-5", {}},       {Art::prozent, "50%", 50}}},
     };
     for (const Sprache& sprache : sprachen) {
         std::optional<test::Englisch> englisch;

@@ -18,7 +18,7 @@ namespace {
 // A currency may also stand before the amount, as English writes it ("€850").
 const QStringList& waehrung()
 {
-    static const QStringList woerter = {u"€"_s, u"EUR"_s, u"Euro"_s};
+    static const QStringList woerter = {u"€"_s, u"EUR"_s, u"Euro"_s, u"Euros"_s};
     return woerter;
 }
 
@@ -98,16 +98,23 @@ ZahlText::Eingabe ZahlFeld::gelesen(const QString& text) const
 
 QString ZahlFeld::ohneEinheit(const QString& text) const
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
     for (const QString& einheit : m_einheiten) {
         QString zahl;
         if (t.endsWith(einheit, Qt::CaseInsensitive))
             zahl = t.chopped(einheit.size()).trimmed();
         else if (waehrung().contains(einheit, Qt::CaseInsensitive) && t.startsWith(einheit, Qt::CaseInsensitive))
             zahl = t.mid(einheit.size()).trimmed();
-        if (!zahl.isEmpty()) // the unit alone is no number
-            return zahl;
+        if (!zahl.isEmpty()) { // the unit alone is no number
+            t = zahl;
+            break;
+        }
     }
+    // Whole amounts as prices write them: "850,-" and "850,–" are 850.
+    const bool betrag = std::ranges::any_of(m_einheiten, [](const QString& e) { return waehrung().contains(e, Qt::CaseInsensitive); });
+    for (const QChar strich : {QChar(u'-'), QChar(0x2013)})
+        if (betrag && t.size() > 2 && t.endsWith(locale().decimalPoint() + strich))
+            return t.chopped(1 + locale().decimalPoint().size());
     return t;
 }
 
