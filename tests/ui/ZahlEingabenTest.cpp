@@ -1,5 +1,6 @@
 #include "support/Sprache.h"
 #include "support/TestEnvironment.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/review/PLVorschlagKarte.h"
 #include "ui/time/TaetigkeitZeile.h"
@@ -170,6 +171,7 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
          {{Art::stunden, "1,5", 1.5},        {Art::stunden, "1:30", 1.5},       {Art::stunden, "1,5h", 1.5},
           {Art::stunden, "1,5 Std.", 1.5},   {Art::stunden, "2 Stunden", 2},    {Art::stunden, "1.5", {}},
           {Art::tage, "3 Tg", 3},            {Art::tage, "3 Tage", 3},          {Art::tage, "1 Tag", 1},
+          {Art::tage, "3 Std", {}},
           {Art::personentage, "12 PT", 12},  {Art::personentage, "2,5 PT", 2.5}, {Art::betrag, "1.500", 1500},
           {Art::betrag, "1,500", 1.5},       {Art::betrag, "850 €", 850},       {Art::betrag, "850 EUR", 850},
           {Art::betrag, "1.500,50 Euro", 1500.5}, {Art::betrag, "850,- €", 850}, {Art::betrag, "1.500,–", 1500},
@@ -216,6 +218,8 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
             daneben->setFocus(Qt::MouseFocusReason);
             EXPECT_EQ(feld->wert(), f.wert.value_or(7));
             EXPECT_EQ(feld->ungelesen(), f.wert ? QString() : getippt) << "refused text is kept to be brought back";
+            if (!f.wert)
+                EXPECT_TRUE(FeldHinweis::text(feld).contains(getippt)) << "the message quotes the text whole";
         }
     }
 }

@@ -100,10 +100,13 @@ QString ZahlFeld::ohneEinheit(const QString& text) const
 {
     QString t = text.trimmed();
     for (const QString& einheit : m_einheiten) {
+        // A whole word only: the "d" of days is not the end of "3 Std".
+        const qsizetype rest = t.size() - einheit.size();
         QString zahl;
-        if (t.endsWith(einheit, Qt::CaseInsensitive))
-            zahl = t.chopped(einheit.size()).trimmed();
-        else if (waehrung().contains(einheit, Qt::CaseInsensitive) && t.startsWith(einheit, Qt::CaseInsensitive))
+        if (t.endsWith(einheit, Qt::CaseInsensitive) && rest > 0 && !t[rest - 1].isLetter())
+            zahl = t.left(rest).trimmed();
+        else if (waehrung().contains(einheit, Qt::CaseInsensitive) && t.startsWith(einheit, Qt::CaseInsensitive) && rest > 0
+                 && !t[einheit.size()].isLetter())
             zahl = t.mid(einheit.size()).trimmed();
         if (!zahl.isEmpty()) { // the unit alone is no number
             t = zahl;
