@@ -5173,6 +5173,10 @@ Quit anyway?</translation>
         <source>„%1“ wird gelöscht — samt Notizen und Verlauf.</source>
         <translation>“%1” will be deleted — with its notes and history.</translation>
     </message>
+    <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
 </context>
 <context>
     <name>kx::LoseZeile</name>
@@ -9092,6 +9096,14 @@ Quit anyway?</translation>
     <message>
         <source>Optional: Die Ressource wird den gewählten Projekten als Beteiligte hinzugefügt.</source>
         <translation>Optional: the resource is added to the chosen projects as a participant.</translation>
+    </message>
+    <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
+    <message>
+        <source>€/PT</source>
+        <translation>€/PD</translation>
     </message>
 </context>
 <context>

@@ -868,6 +868,12 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     EXPECT_FALSE(jetzt().aufwandPT.has_value());
     EXPECT_FALSE(test::kind<QLabel>(zeile, "aufwandText")->isVisibleTo(zeile)); // no effort, no text
 
+    // The unit the field's caption names may follow the number.
+    tippen(QStringLiteral("2,5 PT"));
+    EXPECT_TRUE(teil<QLineEdit>(e, "aufwandFeld")->styleSheet().isEmpty());
+    QTest::keyClick(teil<QLineEdit>(e, "aufwandFeld"), Qt::Key_Return);
+    EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2.5));
+
     // The pool file stays readable whatever was typed.
     personen->flush();
     PersonStore frisch;

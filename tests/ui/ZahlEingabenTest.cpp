@@ -1,10 +1,15 @@
+#include "support/Sprache.h"
 #include "support/TestEnvironment.h"
+#include "ui/kit/FeldHinweis.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/review/PLVorschlagKarte.h"
 #include "ui/time/TaetigkeitZeile.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +121,7 @@ TEST_F(ZahlEingabenTest, TheFieldsUnitMayFollowTheNumber)
     const Fall faelle[] = {
         {u"850 €"_s, 850},        {u"1.234,50 €"_s, 1234.5}, {u"99€"_s, 99},      {u"120 €/PT"_s, 120},
         {u" 75 \u00A0€\n"_s, 75}, {u"€"_s, {}},              {u"850 %"_s, {}},   {u"850 € €"_s, {}},
-        {u"nan €"_s, {}},         {u"€ 850"_s, {}},
+        {u"nan €"_s, {}},         {u"€ 850"_s, 850},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text.toStdString());
@@ -126,7 +131,7 @@ TEST_F(ZahlEingabenTest, TheFieldsUnitMayFollowTheNumber)
         EXPECT_EQ(satz.wert(), f.wert.value_or(3.5));
         EXPECT_EQ(satz.ungelesen(), f.wert ? QString() : f.text.trimmed()) << "refused text is kept to be brought back";
     }
-    EXPECT_EQ(festgelegt.count(), 5);
+    EXPECT_EQ(festgelegt.count(), 6);
 
     // A card that reads its field's text itself reads it as the field does.
     PLVorschlagKarte vorschlag;
@@ -134,6 +139,89 @@ TEST_F(ZahlEingabenTest, TheFieldsUnitMayFollowTheNumber)
     vorschlag.restFeld()->setText(u"3,5 PT"_s);
     Q_EMIT vorschlag.restFeld()->textEdited(u"3,5 PT"_s);
     EXPECT_EQ(vorschlag.entwurf().rest, 3.5);
+}
+
+// Each kind of field typed key by key in the forms its language writes,
+// with the unit label the field shows in that language, and left with the
+// mouse: read as meant, or refused with the value kept, never read as
+// another number (a group separator as a decimal one, minutes as hours).
+TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByKey)
+{
+    enum class Art { stunden, tage, personentage, betrag, prozent };
+    struct Fall {
+        Art art;
+        const char* getippt;
+        std::optional<double> wert; // none: refused
+    };
+    struct Sprache {
+        bool englisch;
+        std::vector<Fall> faelle;
+    };
+    const Sprache sprachen[] = {
+        {true,
+         {{Art::stunden, "1.5", 1.5},        {Art::stunden, "1:30", 1.5},       {Art::stunden, "0:45", 0.75},
+          {Art::stunden, "1.5h", 1.5},       {Art::stunden, "1.5 hrs", 1.5},    {Art::stunden, "2 hours", 2},
+          {Art::stunden, "1 hr", 1},         {Art::stunden, "1,5", {}},         {Art::stunden, "1:75", {}},
+          {Art::tage, "2 days", 2},          {Art::tage, "1 day", 1},           {Art::tage, "3 d", 3},
+          {Art::tage, "2 weeks", {}},        {Art::personentage, "12 PD", 12},  {Art::personentage, "2.5 PD", 2.5},
+          {Art::personentage, "1,500", 1500}, {Art::betrag, "1,500", 1500},     {Art::betrag, "1.500", 1.5},
+          {Art::betrag, "850 EUR", 850},     {Art::betrag, "€850", 850},        {Art::betrag, "850 €", 850},
+          {Art::betrag, "$850", {}},         {Art::prozent, "50%", 50},         {Art::prozent, "50 %", 50}}},
+        {false,
+         {{Art::stunden, "1,5", 1.5},        {Art::stunden, "1:30", 1.5},       {Art::stunden, "1,5h", 1.5},
+          {Art::stunden, "1,5 Std.", 1.5},   {Art::stunden, "2 Stunden", 2},    {Art::stunden, "1.5", {}},
+          {Art::tage, "3 Tg", 3},            {Art::tage, "3 Tage", 3},          {Art::tage, "1 Tag", 1},
+          {Art::tage, "3 Std", {}},
+          {Art::personentage, "12 PT", 12},  {Art::personentage, "2,5 PT", 2.5}, {Art::betrag, "1.500", 1500},
+          {Art::betrag, "1,500", 1.5},       {Art::betrag, "850 €", 850},       {Art::betrag, "850 EUR", 850},
+          {Art::betrag, "1.500,50 Euro", 1500.5}, {Art::betrag, "850,- €", 850}, {Art::betrag, "1.500,–", 1500},
+          {Art::betrag, "850,-5", {}},       {Art::prozent, "50%", 50}}},
+    };
+    for (const Sprache& sprache : sprachen) {
+        std::optional<test::Englisch> englisch;
+        if (sprache.englisch)
+            englisch.emplace();
+        // The unit labels as the screens show them beside their fields.
+        const auto bauen = [](Art art, QWidget* fenster) {
+            auto* feld = new ZahlFeld(art == Art::tage || art == Art::prozent ? 0 : 2, QString(), fenster);
+            switch (art) {
+            case Art::stunden:
+                feld->setStunden();
+                feld->setEinheiten({QCoreApplication::translate("kx::TaetigkeitZeile", "h"),
+                                    QCoreApplication::translate("kx::TaetigkeitZeile", "Std")});
+                break;
+            case Art::tage: feld->setEinheiten({QCoreApplication::translate("kx::ProzessSchrittZeile", "Tg")}); break;
+            case Art::personentage: feld->setEinheiten({QCoreApplication::translate("kx::PersonDetail", "PT")}); break;
+            case Art::betrag: feld->setEinheiten({QCoreApplication::translate("kx::BudgetSection", "€/PT")}); break;
+            case Art::prozent: feld->setEinheiten({u"%"_s}); break;
+            }
+            return feld;
+        };
+        for (const Fall& f : sprache.faelle) {
+            const QString getippt = QString::fromUtf8(f.getippt);
+            SCOPED_TRACE((sprache.englisch ? "en " : "de ") + getippt.toStdString());
+            QWidget fenster;
+            ZahlFeld* feld = bauen(f.art, &fenster);
+            auto* daneben = new QLineEdit(&fenster);
+            auto* reihe = new QHBoxLayout(&fenster);
+            reihe->addWidget(feld);
+            reihe->addWidget(daneben);
+            feld->setWert(7);
+            fenster.show();
+            QApplication::setActiveWindow(&fenster);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+            feld->setFocus();
+            feld->selectAll();
+            // Key by key, "€" too, which QTest::keyClicks cannot type.
+            for (const QChar c : getippt)
+                QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            daneben->setFocus(Qt::MouseFocusReason);
+            EXPECT_EQ(feld->wert(), f.wert.value_or(7));
+            EXPECT_EQ(feld->ungelesen(), f.wert ? QString() : getippt) << "refused text is kept to be brought back";
+            if (!f.wert)
+                EXPECT_TRUE(FeldHinweis::text(feld).contains(getippt)) << "the message quotes the text whole";
+        }
+    }
 }
 
 } // namespace

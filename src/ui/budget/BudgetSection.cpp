@@ -262,8 +262,7 @@ QWidget* BudgetSection::feld(const QString& titel, const QString& einheit, ZahlF
     zeile->setSpacing(Kit::space::small);
     zahl->setParent(block);
     zahl->setGruppiert(true);
-    // "€/PT" is typed as "850 €" too.
-    zahl->setEinheiten({einheit, einheit.section(u'/', 0, 0)});
+    zahl->setEinheiten({einheit});
     zahl->setAccessibleName(titel);
     zahl->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     zeile->addWidget(zahl);

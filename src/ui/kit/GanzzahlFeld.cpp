@@ -20,9 +20,22 @@ GanzzahlFeld::GanzzahlFeld(QWidget* parent)
 
 QValidator::State GanzzahlFeld::validate(QString& text, int& pos) const
 {
-    // Any text waits to be read whole, instead of keys being refused.
-    const QValidator::State stand = QSpinBox::validate(text, pos);
-    return stand == QValidator::Invalid ? QValidator::Intermediate : stand;
+    // Any text waits to be read whole, instead of keys being refused or
+    // taken out (Qt's own reading drops a space typed after the number).
+    QString kopie = text;
+    int stelle = pos;
+    const QValidator::State stand = QSpinBox::validate(kopie, stelle);
+    return stand == QValidator::Invalid || kopie != text ? QValidator::Intermediate : stand;
+}
+
+QString GanzzahlFeld::ohneEinheit() const
+{
+    // The unit it shows, typed after the number as well, is read away: "10 Wochen" before " Wochen".
+    QString t = cleanText().trimmed();
+    const QString einheit = suffix().trimmed();
+    if (!einheit.isEmpty() && t.endsWith(einheit, Qt::CaseInsensitive) && t.size() > einheit.size())
+        t = t.chopped(einheit.size()).trimmed();
+    return t;
 }
 
 QString GanzzahlFeld::meldung(const QString& getippt) const
@@ -37,7 +50,7 @@ QString GanzzahlFeld::meldung(const QString& getippt) const
 
 bool GanzzahlFeld::lesen()
 {
-    const QString getippt = cleanText();
+    const QString getippt = ohneEinheit();
     const ZahlText::Eingabe e = ZahlText::lesen(getippt, locale(), ZahlText::Stellen::ganz);
     if (!e.gueltig || !e.wert || *e.wert < minimum() || *e.wert > maximum()) {
         FeldHinweis::zeigen(this, meldung(getippt));
@@ -62,8 +75,8 @@ void GanzzahlFeld::keyPressEvent(QKeyEvent* event)
 void GanzzahlFeld::focusOutEvent(QFocusEvent* event)
 {
     // The field then shows its value again; text that did not read is kept for a sheet to bring back.
-    if (!lesen() && !cleanText().isEmpty())
-        m_abgelehnt = cleanText();
+    if (!lesen() && !ohneEinheit().isEmpty())
+        m_abgelehnt = ohneEinheit();
     QSpinBox::focusOutEvent(event);
 }
 
@@ -71,7 +84,7 @@ QString GanzzahlFeld::ungelesen() const
 {
     if (!hasFocus())
         return m_abgelehnt;
-    const QString getippt = cleanText();
+    const QString getippt = ohneEinheit();
     const ZahlText::Eingabe e = ZahlText::lesen(getippt, locale(), ZahlText::Stellen::ganz);
     const bool liest = getippt.isEmpty() || (e.gueltig && e.wert && *e.wert >= minimum() && *e.wert <= maximum());
     return liest ? QString() : getippt;

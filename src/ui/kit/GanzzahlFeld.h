@@ -27,6 +27,8 @@ protected:
 private:
     // Takes the typed text, or names it at the field; whether it was taken.
     bool lesen();
+    // The typed text as it is read: without the unit the field shows.
+    QString ohneEinheit() const;
     QString meldung(const QString& getippt) const;
 
     QString m_abgelehnt; // refused when the field was left

@@ -6,10 +6,37 @@
 #include <QKeyEvent>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
 
 namespace kx {
+
+namespace {
+
+// A currency may also stand before the amount, as English writes it ("€850").
+const QStringList& waehrung()
+{
+    static const QStringList woerter = {u"€"_s, u"EUR"_s, u"Euro"_s, u"Euros"_s};
+    return woerter;
+}
+
+// The words that name one unit, in both languages and the short and long
+// forms people type: a field in hours also reads "1,5 Std." and "1.5 hrs".
+const QList<QStringList>& gleichbedeutend()
+{
+    static const QList<QStringList> gruppen = {
+        {u"h"_s, u"Std"_s, u"Std."_s, u"Stunde"_s, u"Stunden"_s, u"hr"_s, u"hr."_s, u"hrs"_s, u"hrs."_s, u"hour"_s,
+         u"hours"_s},
+        {u"Tg"_s, u"Tg."_s, u"Tag"_s, u"Tage"_s, u"d"_s, u"day"_s, u"days"_s},
+        {u"PT"_s, u"PD"_s},
+        waehrung(),
+    };
+    return gruppen;
+}
+
+} // namespace
 
 ZahlFeld::ZahlFeld(int nachkomma, const QString& platzhalter, QWidget* parent)
     : QLineEdit(parent), m_nachkomma(nachkomma)
@@ -49,7 +76,19 @@ void ZahlFeld::setStunden()
 
 void ZahlFeld::setEinheiten(const QStringList& einheiten)
 {
-    m_einheiten = einheiten;
+    // Each unit with its other words, and a rate's ("€/PT") with its currency's.
+    m_einheiten.clear();
+    for (const QString& einheit : einheiten)
+        for (const QString& teil : {einheit, einheit.section(u'/', 0, 0)}) {
+            m_einheiten << teil;
+            for (const QStringList& gruppe : gleichbedeutend())
+                if (gruppe.contains(teil, Qt::CaseInsensitive))
+                    m_einheiten << gruppe;
+        }
+    m_einheiten.removeAll(QString());
+    m_einheiten.removeDuplicates();
+    // The longest first: "3 Tage" is read away as "Tage", not cut after "Tag".
+    std::ranges::stable_sort(m_einheiten, std::greater{}, &QString::size);
 }
 
 ZahlText::Eingabe ZahlFeld::gelesen(const QString& text) const
@@ -59,13 +98,26 @@ ZahlText::Eingabe ZahlFeld::gelesen(const QString& text) const
 
 QString ZahlFeld::ohneEinheit(const QString& text) const
 {
-    const QString t = text.trimmed();
-    for (const QString& einheit : m_einheiten)
-        if (!einheit.isEmpty() && t.endsWith(einheit, Qt::CaseInsensitive)) {
-            const QString zahl = t.chopped(einheit.size()).trimmed();
-            if (!zahl.isEmpty()) // the unit alone is no number
-                return zahl;
+    QString t = text.trimmed();
+    for (const QString& einheit : m_einheiten) {
+        // A whole word only: the "d" of days is not the end of "3 Std".
+        const qsizetype rest = t.size() - einheit.size();
+        QString zahl;
+        if (t.endsWith(einheit, Qt::CaseInsensitive) && rest > 0 && !t[rest - 1].isLetter())
+            zahl = t.left(rest).trimmed();
+        else if (waehrung().contains(einheit, Qt::CaseInsensitive) && t.startsWith(einheit, Qt::CaseInsensitive) && rest > 0
+                 && !t[einheit.size()].isLetter())
+            zahl = t.mid(einheit.size()).trimmed();
+        if (!zahl.isEmpty()) { // the unit alone is no number
+            t = zahl;
+            break;
         }
+    }
+    // Whole amounts as prices write them: "850,-" and "850,–" are 850.
+    const bool betrag = std::ranges::any_of(m_einheiten, [](const QString& e) { return waehrung().contains(e, Qt::CaseInsensitive); });
+    for (const QChar strich : {QChar(u'-'), QChar(0x2013)})
+        if (betrag && t.size() > 2 && t.endsWith(locale().decimalPoint() + strich))
+            return t.chopped(1 + locale().decimalPoint().size());
     return t;
 }
 

@@ -36,10 +36,14 @@ public:
     // A field of hours also reads hours and minutes: "1:30" is 1.5.
     void setStunden();
     // The units the value is in ("€", "%", "h"): one typed after the number
-    // is read away, so "850 €" is 850.
+    // is read away, so "850 €" is 850, also in its other words and language
+    // ("3 Tage", "2 days", "1.5 hrs", "850 EUR"); a currency also before it
+    // ("€850"), and an amount in whole euros as prices write it ("850,-").
     void setEinheiten(const QStringList& einheiten);
     // A text as this field reads it.
     ZahlText::Eingabe gelesen(const QString& text) const;
+    // The text without a unit of the field typed before or after the number.
+    QString ohneEinheit(const QString& text) const;
 
     // What the field says of a text that is no number.
     static QString keineZahl(const QString& text, const QLocale& locale, int nachkomma);
@@ -62,7 +66,6 @@ protected:
 private:
     void festlegen();
     ZahlText::Stellen stellen() const;
-    QString ohneEinheit(const QString& text) const;
     void anzeigen();
     QString meldung(const QString& getippt) const;
 

@@ -73,9 +73,7 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     m_stunden->setFixedWidth(stundenBreite);
     m_stunden->setAlignment(Qt::AlignRight);
     auto* einheit = new QLabel(tr("h"), this);
-    // The unit beside the field, or the one its placeholder writes ("1,5 Std.").
-    const QString std = m_stunden->placeholderText();
-    m_stunden->setEinheiten({einheit->text(), std, std + u'.'});
+    m_stunden->setEinheiten({einheit->text()});
     einheit->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(einheit, Kit::Role::secondary);
 

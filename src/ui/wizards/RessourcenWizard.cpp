@@ -227,25 +227,30 @@ QWidget* RessourcenWizard::baueDetails()
 
     // A number field (nachkomma >= 0) reads as every number field does and
     // names text that is no number before the page can be left.
-    const auto teilFeld = [&](QWidget* ziel, const QString& label, QString RessourcenAufnahme::*wert, int nachkomma = -1) {
+    const auto teilFeld = [&](QWidget* ziel, const QString& label, QString RessourcenAufnahme::*wert, int nachkomma = -1,
+                              const QString& einheit = {}) {
         auto* reihe = new QHBoxLayout;
         reihe->setSpacing(Kit::space::medium);
         QLabel* titel = Kit::textLabel(label, Kit::Text::callout, ziel);
         Kit::setTextRole(titel, Kit::Role::secondary);
         titel->setFixedWidth(ressourcenLabelSpalte);
-        QLineEdit* edit = nachkomma >= 0 ? new ZahlFeld(nachkomma, {}, ziel) : new QLineEdit(ziel);
+        ZahlFeld* zahl = nachkomma >= 0 ? new ZahlFeld(nachkomma, {}, ziel) : nullptr;
+        QLineEdit* edit = zahl ? zahl : new QLineEdit(ziel);
+        if (zahl)
+            zahl->setEinheiten({einheit});
         edit->setAccessibleName(label);
         titel->setBuddy(edit);
         reihe->addWidget(titel);
         reihe->addWidget(edit, 1);
         static_cast<QVBoxLayout*>(ziel->layout())->addLayout(reihe);
-        connect(edit, &QLineEdit::textEdited, this, [this, wert](const QString& t) {
-            m_eingabe.*wert = t;
+        connect(edit, &QLineEdit::textEdited, this, [this, wert, zahl](const QString& t) {
+            // A number is kept without the unit typed after it, as the intake reads it.
+            m_eingabe.*wert = zahl ? zahl->ohneEinheit(t) : t;
             folgen();
         });
     };
-    teilFeld(m_intern, tr("Kapazität (PT/Woche)"), &RessourcenAufnahme::kapazitaetPT, 1);
-    teilFeld(m_intern, tr("Tagessatz (€/PT, optional)"), &RessourcenAufnahme::tagessatz, 2);
+    teilFeld(m_intern, tr("Kapazität (PT/Woche)"), &RessourcenAufnahme::kapazitaetPT, 1, tr("PT"));
+    teilFeld(m_intern, tr("Tagessatz (€/PT, optional)"), &RessourcenAufnahme::tagessatz, 2, tr("€/PT"));
     m_teamPlatz = new WizardPlatz;
     m_intern->layout()->addWidget(m_teamPlatz);
     m_skills = new WizardPlatz(Kit::space::tiny);

@@ -145,6 +145,7 @@ QWidget* LoseAufgabeEditor::baueFormular()
     m_aufwand = new ZahlFeld(2, tr("z. B. 1"), m_formular);
     m_aufwand->setObjectName(QStringLiteral("aufwandFeld"));
     m_aufwand->setFixedWidth(90);
+    m_aufwand->setEinheiten({tr("PT")});
     connect(m_aufwand, &QLineEdit::textChanged, this, &LoseAufgabeEditor::aufwandGetippt);
     connect(m_aufwand, &ZahlFeld::festgelegt, this,
             [this](const std::optional<double>& wert) { schreiben([&](LoseAufgabe& a) { a.aufwandPT = wert; }); });

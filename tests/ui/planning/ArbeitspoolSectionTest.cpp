@@ -528,6 +528,32 @@ TEST_F(ArbeitspoolSectionTest, ANarrowRowShortensTheNameBeforeTheTitle)
     }
 }
 
+// A title and a name with "&" read as typed, in a wide and a narrow row.
+TEST_F(ArbeitspoolSectionTest, AmpersandsInTitleAndNameReadAsTyped)
+{
+    Project p = planungsProjekt();
+    p.aufgaben[0].titel = u"Prüfstand für R&D && Labor aufbauen"_s;
+    p.aufgaben[0].verantwortlich = u"A && B"_s;
+    p.aufgaben.erase(p.aufgaben.begin() + 1);
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    PoolListe* liste = kind<PoolListe>(s, "poolListe");
+    for (const int breite : {1200, 480}) {
+        SCOPED_TRACE(breite);
+        s.resize(breite, 900);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        TextFang fang;
+        liste->viewport()->render(&fang);
+        QStringList gezeigt;
+        for (const TextFang::Text& t : fang.texte)
+            gezeigt << t.text;
+        EXPECT_TRUE(gezeigt.contains(p.aufgaben[0].titel)) << gezeigt.join(u" | "_s).toStdString();
+    }
+    const QString vorgelesen = liste->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(vorgelesen.contains(u"R&D && Labor aufbauen, A && B"_s)) << vorgelesen.toStdString();
+}
+
 TEST_F(ArbeitspoolSectionTest, HeaderKeepsTheTitleOnTheControlsFirstLineAtEveryWidth)
 {
     ArbeitspoolSection& s = zeige(planungsProjekt().id);

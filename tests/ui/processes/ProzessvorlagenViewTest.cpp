@@ -258,6 +258,7 @@ TEST_F(ProzessvorlagenViewTest, TheDeadlineFieldTakesAWholeSignedNumberOrNamesTh
         {u"0"_s, 0, {}},
         {u" 5"_s, 5, {}},
         {u"3 Tg"_s, 3, {}},
+        {u"4 Tage"_s, 4, {}},
         {u"8 "_s, 8, {}},
         {u"5a"_s, 8, u"„5a“ ist keine Zahl"_s},
         {u"1,5"_s, 8, u"„1,5“ ist keine ganze Zahl"_s},
@@ -279,6 +280,23 @@ TEST_F(ProzessvorlagenViewTest, TheDeadlineFieldTakesAWholeSignedNumberOrNamesTh
         EXPECT_EQ(FeldHinweis::text(frist), f.hinweis);
         const QString gezeigt = f.gespeichert ? QString::number(*f.gespeichert) : QString();
         EXPECT_EQ(frist->text(), f.hinweis.isEmpty() ? gezeigt : f.getippt);
+    }
+
+    // The English screen shows "d" beside the field and reads the days as English writes them.
+    {
+        const test::Englisch englisch;
+        ProzessvorlagenView& w = view();
+        karten(w)[0]->setAufgeklappt(true);
+        ZahlFeld* feld = zeilenVon<ProzessSchrittZeile>(karten(w)[0], "schritte")[0]->frist();
+        fokus(feld);
+        for (const auto& [getippt, tage] : {std::pair{u"2 days"_s, 2}, std::pair{u"1 day"_s, 1}, std::pair{u"5 d"_s, 5}}) {
+            SCOPED_TRACE(getippt.toStdString());
+            QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+            tippen(feld, getippt);
+            QTest::keyClick(feld, Qt::Key_Return);
+            EXPECT_EQ(poolAufPlatte().prozessvorlagen[0].schritte[0].fristTage, tage);
+            EXPECT_EQ(FeldHinweis::text(feld), QString());
+        }
     }
 
     if (auto album = test::Fotoalbum::ausUmgebung(u"prozessvorlage-frist"_s)) {

@@ -23,6 +23,7 @@
 #include "ProjektFixture.h"
 #include "support/BisZumEnde.h"
 #include "support/SichtbareTexte.h"
+#include "support/Sprache.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -658,6 +659,8 @@ protected:
         d.ausgechecktAm = Date::fromDateTime(QDateTime(abend, QTime(23, 50)));
         p.dokumente.push_back(d);
         p.lastAnalyzedAt = Date::fromDateTime(QDateTime(abend, QTime(21, 0)));
+        // Stored as a day, at midnight: the header's "seit heute" without a time turns to "seit gestern".
+        p.createdAt = Date::fromDateTime(QDateTime(abend, QTime(0, 0)));
         projects->applyFromSync(p);
         // Tasks due the evening's day and the next, in both projects the rows open.
         for (const QString& id : {projektId, sprintProjektId}) {
@@ -668,6 +671,11 @@ protected:
                     a.faellig = Kalendertag::beginn(abend.addDays(n++ % 2));
             projects->applyFromSync(q);
         }
+        // A meeting dated by its day alone, at the day's start.
+        s.id = u"m-mitternacht"_s;
+        s.title = u"Tagesrunde"_s;
+        s.createdAt = Date::fromDateTime(QDateTime(abend, QTime(0, 0)));
+        sessions->add(s);
         // A meeting still recording since the evening.
         s.id = u"m-aufnahme"_s;
         s.title = u"Abendaufnahme"_s;
@@ -818,6 +826,11 @@ const std::vector<Ort> tagesOrte = {
     {"Meeting",
      [](MainWindow& w, FolgenWieFrischTest&) -> QWidget* {
          w.openMeeting(u"m-abend"_s);
+         return w.detailStapel();
+     }},
+    {"MeetingMitternacht",
+     [](MainWindow& w, FolgenWieFrischTest&) -> QWidget* {
+         w.openMeeting(u"m-mitternacht"_s);
          return w.detailStapel();
      }},
     {"Aufnahme",
@@ -971,6 +984,32 @@ TEST_P(UeberDieZeitumstellung, ShowsWhatAFreshScreenShowsAfterTheClocksWentForwa
 }
 
 INSTANTIATE_TEST_SUITE_P(Orte, UeberDieZeitumstellung, ::testing::ValuesIn(tagesOrte),
+                         [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
+
+// The same night on an English screen, whose times read "11:56 PM".
+class UeberMitternachtEnglisch : public UeberMitternacht {
+protected:
+    void SetUp() override
+    {
+        m_englisch.emplace();
+        UeberMitternacht::SetUp();
+    }
+    void TearDown() override
+    {
+        UeberMitternacht::TearDown();
+        m_englisch.reset();
+    }
+
+private:
+    std::optional<Englisch> m_englisch;
+};
+
+TEST_P(UeberMitternachtEnglisch, ShowsWhatAFreshScreenShowsOfTheNewDay)
+{
+    zeigtWasFrischGebautZeigt();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orte, UeberMitternachtEnglisch, ::testing::ValuesIn(tagesOrte),
                          [](const ::testing::TestParamInfo<Ort>& info) { return std::string(info.param.name); });
 
 } // namespace

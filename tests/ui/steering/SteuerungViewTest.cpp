@@ -1,6 +1,7 @@
 #include "SteuerungFixture.h"
 
 #include "support/Kind.h"
+#include "support/Sprache.h"
 #include "support/Warten.h"
 #include "ui/kit/FeldHinweis.h"
 #include "ui/people/TeamVerwaltungView.h"
@@ -319,35 +320,49 @@ TEST_F(SteuerungViewTest, ATypedHorizonIsReadOrNamedAtTheField)
 {
     person(u"Anna"_s, 5);
     projekt(u"Nordwerk"_s);
-    SteuerungView& v = zeige();
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    auto* feld = teil<QSpinBox>(v, "horizont");
     struct Fall {
         QString getippt;
         int wert;
         QString meldung;
     };
-    const Fall faelle[] = {
-        {u"12"_s, 12, {}},
-        {u"zwölf"_s, 12, u"„zwölf“ ist keine Zahl"_s},
-        {u"20"_s, 12, u"„20“ liegt nicht zwischen 4 und 16"_s},
-        {u"8,"_s, 12, u"„8,“ ist keine Zahl"_s},
-        {QString(), 12, u"Leer gelassen — es bleibt bei 12"_s},
-        {u"5"_s, 5, {}},
+    struct Sprache {
+        bool englisch;
+        std::vector<Fall> faelle;
     };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.getippt.toStdString());
-        feld->setFocus(Qt::TabFocusReason);
-        feld->selectAll();
-        QTest::keyClick(feld, Qt::Key_Backspace);
-        for (const QChar c : f.getippt)
-            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        EXPECT_EQ(feld->cleanText(), f.getippt) << "every key goes in";
-        teil<QComboBox>(v, "regionWahl")->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(feld->value(), f.wert);
-        EXPECT_EQ(v.rechner().wochen(), f.wert);
-        EXPECT_EQ(FeldHinweis::text(feld), f.meldung);
+    // The unit the field shows may be typed after the number too, in front of the one it shows.
+    const Sprache sprachen[] = {
+        {false,
+         {{u"12"_s, 12, {}},
+          {u"zwölf"_s, 12, u"„zwölf“ ist keine Zahl"_s},
+          {u"20"_s, 12, u"„20“ liegt nicht zwischen 4 und 16"_s},
+          {u"8,"_s, 12, u"„8,“ ist keine Zahl"_s},
+          {QString(), 12, u"Leer gelassen — es bleibt bei 12"_s},
+          {u"10 Wochen"_s, 10, {}},
+          {u"9wochen"_s, 9, {}},
+          {u"5"_s, 5, {}}}},
+        {true, {{u"10 weeks"_s, 10, {}}, {u"9 Weeks"_s, 9, {}}, {u"7 days"_s, 9, u"“7 days” is not a number"_s}}},
+    };
+    for (const Sprache& sprache : sprachen) {
+        std::optional<Englisch> englisch;
+        if (sprache.englisch)
+            englisch.emplace();
+        SteuerungView& v = zeige();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        auto* feld = teil<QSpinBox>(v, "horizont");
+        for (const Fall& f : sprache.faelle) {
+            SCOPED_TRACE(f.getippt.toStdString());
+            feld->setFocus(Qt::TabFocusReason);
+            feld->selectAll();
+            QTest::keyClick(feld, Qt::Key_Backspace);
+            for (const QChar c : f.getippt)
+                QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            EXPECT_EQ(feld->cleanText(), f.getippt) << "every key goes in";
+            teil<QComboBox>(v, "regionWahl")->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(feld->value(), f.wert);
+            EXPECT_EQ(v.rechner().wochen(), f.wert);
+            EXPECT_EQ(FeldHinweis::text(feld), f.meldung);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/Warten.h"
 #include "ui/kit/PersonChip.h"
 #include "ui/steering/ExterneModell.h"
+#include "ui/steering/ProjektBadge.h"
 #include "ui/steering/SteuerungsRechner.h"
 #include "ui/steering/TenantPoolDelegate.h"
 #include "ui/steering/TenantPoolModell.h"
@@ -413,6 +414,51 @@ TEST_F(TenantPoolTest, ARowCutsItsTitleOnlyWhereNameAndProjectHaveGivenWay)
         EXPECT_NE(o.badge, projektName) << "the project gives way before the title";
     }
     EXPECT_GT(geschnitten, 0) << "the narrowest rows cut the title";
+}
+
+// Names with "&" read as typed in one-line and two-line rows: never as a
+// shortcut mark taken away, never doubled.
+TEST_F(TenantPoolTest, AmpersandsInTitleProjectAndNameReadAsTyped)
+{
+    const QString titel = u"Prüfstand für R&D && Labor aufbauen"_s;
+    const Person ab = person(u"A && B"_s, 5);
+    const QString id = projekt(u"R&D"_s);
+    bereit(id, titel, teilnehmer(id, ab.name, ab.id));
+    zeige(SteuerungsBereich::pool);
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
+    ASSERT_EQ(liste->model()->rowCount(), 1);
+    const QModelIndex index = liste->model()->index(0, 0);
+    for (const int breite : {1400, 420}) {
+        SCOPED_TRACE(breite);
+        view->resize(breite, 900);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(liste);
+        option.rect = liste->visualRect(index);
+        const TenantPoolDelegate::Anordnung o =
+            TenantPoolDelegate::anordnen(option, *index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>());
+        EXPECT_EQ(breite < 500, o.rechteLinie != o.linie) << "one line wide, two lines narrow";
+        EXPECT_EQ(o.titel, titel);
+        EXPECT_EQ(o.badge, u"R&D"_s);
+        EXPECT_EQ(o.person, u"A && B"_s);
+        // The title painted in the row, the project and the name as their blocks paint them.
+        TextFang fang;
+        liste->viewport()->render(&fang);
+        ProjektBadge badge(o.badge);
+        badge.resize(badge.sizeHint());
+        badge.render(&fang);
+        PersonChip chip(o.person, false);
+        chip.resize(chip.sizeHint());
+        chip.render(&fang);
+        QStringList gezeigt;
+        for (const TextFang::Text& t : fang.texte)
+            gezeigt << t.text;
+        for (const QString& typed : {titel, u"R&D"_s, u"A && B"_s})
+            EXPECT_TRUE(gezeigt.contains(typed)) << typed.toStdString() << " in " << gezeigt.join(u" | "_s).toStdString();
+    }
+    const QString vorgelesen = index.data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(vorgelesen.contains(u", R&D, A && B"_s)) << vorgelesen.toStdString();
 }
 
 // In a wide pool the names line up: a row without due date or effort keeps

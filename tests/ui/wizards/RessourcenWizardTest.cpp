@@ -274,14 +274,14 @@ TEST_F(RessourcenWizardTest, NumberTextsReadAsTheLanguageWritesThem)
     weiter(w);
     tippen(w, u"Name"_s, u"Ole"_s);
     tippen(w, u"Kapazität (PT/Woche)"_s, u"4.5"_s);
-    tippen(w, u"Tagessatz (€/PT, optional)"_s, u"1.500"_s);
+    tippen(w, u"Tagessatz (€/PT, optional)"_s, u"1.500 €"_s);
     auto* kapazitaet = finde<QLineEdit>(w, u"Kapazität (PT/Woche)"_s);
     weiter(w);
     EXPECT_TRUE(kapazitaet->isVisible()) << "the page is held";
     EXPECT_EQ(FeldHinweis::text(kapazitaet), u"„4.5“ ist hier keine Zahl — schreibe 4,5"_s);
     EXPECT_EQ(kapazitaet->text(), u"4.5"_s);
     kapazitaet->selectAll();
-    tippen(w, u"Kapazität (PT/Woche)"_s, u"4,5"_s);
+    tippen(w, u"Kapazität (PT/Woche)"_s, u"4,5 PT"_s);
     weiter(w);
     EXPECT_FALSE(kapazitaet->isVisible());
     weiter(w);
