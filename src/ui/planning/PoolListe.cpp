@@ -187,10 +187,12 @@ public:
     {
         const PoolZeile* z = index.data(PoolModell::ZeileRolle).value<const PoolZeile*>();
         // The row is as wide as the list shows it; its height follows from the lines that width needs.
-        const auto* liste = qobject_cast<const QListView*>(parent());
+        const auto* liste = qobject_cast<const PoolListe*>(parent());
         const int breite = liste ? liste->viewport()->width() - 2 * liste->spacing() : option.rect.width();
         if (!z)
             return {breite, 0};
+        if (liste)
+            return {breite, liste->zeilenHoehe(index.row(), breite)};
         return {breite, aufbauen(*z, QRect(0, 0, breite, 0), option.font).hoehe};
     }
 
@@ -259,7 +261,6 @@ PoolListe::PoolListe(PoolModell& modell, Aktionen aktionen, QWidget* parent)
     politik.setHeightForWidth(true);
     setSizePolicy(politik);
     connect(&m_modell, &QAbstractItemModel::modelReset, this, &PoolListe::hoeheAnpassen);
-    connect(&m_modell, &QAbstractItemModel::dataChanged, this, &PoolListe::hoeheAnpassen);
     hoeheAnpassen();
 }
 
@@ -273,13 +274,35 @@ void PoolListe::resizeEvent(QResizeEvent* event)
         return;
     const int breite = zeilenBreite(width());
     for (int i = 0; i < m_modell.rowCount(); ++i) {
-        const QModelIndex index = m_modell.index(i);
-        if (const PoolZeile* z = m_modell.zeile(index);
-            z && aufbauen(*z, QRect(0, 0, breite, 0), font()).hoehe != visualRect(index).height()) {
+        if (zeilenHoehe(i, breite) != visualRect(m_modell.index(i)).height()) {
             scheduleDelayedItemsLayout();
             return;
         }
     }
+}
+
+void PoolListe::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange)
+        hoeheAnpassen();
+}
+
+int PoolListe::zeilenHoehe(int zeile, int zeilenBreite) const
+{
+    const std::vector<PoolZeile>& zeilen = m_modell.zeilen();
+    if (zeile < 0 || std::size_t(zeile) >= zeilen.size())
+        return 0;
+    // A window dragged wider and narrower passes many widths; only the last few are kept.
+    if (m_hoehen.size() > 8 && !m_hoehen.contains(zeilenBreite))
+        m_hoehen.clear();
+    std::vector<int>& hoehen = m_hoehen[zeilenBreite];
+    if (hoehen.size() != zeilen.size())
+        hoehen.assign(zeilen.size(), -1);
+    int& hoehe = hoehen[std::size_t(zeile)];
+    if (hoehe < 0)
+        hoehe = aufbauen(zeilen[std::size_t(zeile)], QRect(0, 0, zeilenBreite, 0), font()).hoehe;
+    return hoehe;
 }
 
 int PoolListe::zeilenBreite(int listenBreite) const
@@ -296,8 +319,8 @@ int PoolListe::heightForWidth(int breite) const
 {
     const int zeile = zeilenBreite(breite);
     int h = 2 * frameWidth();
-    for (const PoolZeile& z : m_modell.zeilen())
-        h += aufbauen(z, QRect(0, 0, zeile, 0), font()).hoehe + 2 * spacing();
+    for (int i = 0; i < m_modell.rowCount(); ++i)
+        h += zeilenHoehe(i, zeile) + 2 * spacing();
     return h;
 }
 
@@ -313,6 +336,17 @@ QSize PoolListe::minimumSizeHint() const
 
 void PoolListe::hoeheAnpassen()
 {
+    m_hoehen.clear();
+    updateGeometry();
+}
+
+void PoolListe::dataChanged(const QModelIndex& erste, const QModelIndex& letzte, const QList<int>& rollen)
+{
+    // Forgotten before the view looks at the rows again.
+    for (auto& [breite, hoehen] : m_hoehen)
+        for (int i = erste.row(); i <= letzte.row() && std::size_t(i) < hoehen.size(); ++i)
+            hoehen[std::size_t(i)] = -1;
+    QListView::dataChanged(erste, letzte, rollen);
     updateGeometry();
 }
 

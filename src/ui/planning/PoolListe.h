@@ -6,6 +6,8 @@
 #include <QUuid>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 class QMenu;
 
@@ -48,6 +50,8 @@ public:
     int heightForWidth(int breite) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The height of row `zeile` at a row width of `zeilenBreite`.
+    int zeilenHoehe(int zeile, int zeilenBreite) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -55,6 +59,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& erste, const QModelIndex& letzte, const QList<int>& rollen = QList<int>()) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -67,6 +73,10 @@ private:
     PoolModell& m_modell;
     Aktionen m_aktionen;
     QPersistentModelIndex m_gedrueckt;
+    // Measured row heights per row width, -1 where not measured yet.
+    // Measuring a row builds its parts, and layouts ask for the list's
+    // height again and again: a large pool took seconds per change.
+    mutable std::map<int, std::vector<int>> m_hoehen;
 };
 
 } // namespace kx

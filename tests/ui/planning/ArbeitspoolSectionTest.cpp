@@ -2,6 +2,7 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "planning/SkillEngpass.h"
+#include "support/Rechenzeit.h"
 #include "support/Sprache.h"
 #include "support/TextFang.h"
 #include "support/Warten.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextLayout>
 
@@ -442,6 +444,49 @@ TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
 
     klick(PoolListe::Ziel::zeile, p.aufgaben[1].id);
     EXPECT_EQ(geoeffnet, QList<QUuid>{p.aufgaben[1].id});
+}
+
+// Measuring a row builds all its parts. A large pool's rows are measured
+// once per width, not again for every question of the layouts around the
+// list: a status change from a row costs little processor time (measuring
+// them all on each question took seconds).
+TEST_F(ArbeitspoolSectionTest, ALargePoolTakesAStatusChangeWithoutMeasuringEveryRowAgain)
+{
+    Project p = planungsProjekt();
+    for (int i = 0; i < 1200; ++i) {
+        ProjektAufgabe a = aufgabe(u"Aufgabe %1"_s.arg(i));
+        a.verantwortlich = u"Kai"_s;
+        a.faellig = Date::fromDateTime(Clock::now().addDays(i % 30));
+        p.aufgaben.push_back(a);
+    }
+    projects->update(p);
+    // As on the project screen: in a page that scrolls.
+    QScrollArea seite;
+    seite.setWidgetResizable(true);
+    auto* s = new ArbeitspoolSection(p.id, *projects, *personen, ArbeitspoolSection::Aktionen{});
+    seite.setWidget(s);
+    seite.resize(1200, 900);
+    seite.show();
+    QCoreApplication::processEvents();
+    PoolListe* liste = kind<PoolListe>(*s, "poolListe");
+    ASSERT_GE(liste->modell().zeilen().size(), 1200u);
+
+    // Between planned and offered, so the row stays in the pool.
+    const QUuid id = liste->modell().zeilen().front().id();
+    const ProjektAufgabeStatus ziel = gespeichert(p.id).aufgabeMitId(id)->status == ProjektAufgabeStatus::geplant
+                                          ? ProjektAufgabeStatus::imPool
+                                          : ProjektAufgabeStatus::geplant;
+    const std::clock_t seit = std::clock();
+    std::unique_ptr<QMenu> menu(liste->statusMenu(id));
+    ASSERT_TRUE(menu);
+    for (QAction* a : menu->actions())
+        if (a->text() == uiLabel(ziel))
+            a->trigger();
+    QCoreApplication::processEvents();
+    seite.repaint();
+    EXPECT_LT(rechenzeitSeit(seit), 1.0 * rechenzeitFaktor);
+    EXPECT_EQ(gespeichert(p.id).aufgabeMitId(id)->status, ziel);
+    EXPECT_TRUE(liste->modell().indexVon(id).isValid());
 }
 
 TEST_F(ArbeitspoolSectionTest, KeyboardOpensTheCurrentRowsTaskAndItsMenu)
