@@ -1,5 +1,6 @@
 #include "ui/planning/PoolListe.h"
 
+#include "base/Clock.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/PersonChip.h"
@@ -63,21 +64,36 @@ QFont kennungSchrift(const QFont& basis)
 // Lays the row out right to left for the fixed parts, then gives the title
 // what is left. Where that is less than the title needs to be read, the
 // person, date and remaining effort go onto a line of their own under it.
-PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
+// With `masse` the row is only measured: its blocks are not kept, and their
+// sizes come from what blocks of the same kind and text measured before.
+PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis, PoolMasse* masse = nullptr)
 {
     PoolTeile t;
     const ProjektAufgabe& a = z.eintrag.aufgabe;
-    t.prio = std::make_unique<PrioPunkt>(z.eintrag.prioritaet);
-    t.status = std::make_unique<StatusKapsel>(a.status, true, [](ProjektAufgabeStatus) {});
-    if (z.pruefTask()) {
-        t.abnehmen = entscheidKnopf(QObject::tr("Abnehmen"), QStringLiteral("checkmark.seal.fill"), Kit::Role::green);
-        t.ablehnen = entscheidKnopf(QObject::tr("Ablehnen"), QStringLiteral("xmark.seal"), Kit::Role::red);
+    const auto groesse = [&](QWidget* gebaut, const QString& schluessel, const auto& machen) {
+        return gebaut ? gebaut->sizeHint() : masse->groesse(schluessel, machen);
+    };
+    const auto prio = [&] { return std::make_unique<PrioPunkt>(z.eintrag.prioritaet); };
+    const auto status = [&] { return std::make_unique<StatusKapsel>(a.status, true, [](ProjektAufgabeStatus) {}); };
+    const auto abnehmen = [] {
+        return entscheidKnopf(QObject::tr("Abnehmen"), QStringLiteral("checkmark.seal.fill"), Kit::Role::green);
+    };
+    const auto ablehnen = [] { return entscheidKnopf(QObject::tr("Ablehnen"), QStringLiteral("xmark.seal"), Kit::Role::red); };
+    const auto frist = [&] { return std::make_unique<FristChip>(a.faellig->toDateTime()); };
+    if (!masse) {
+        t.prio = prio();
+        t.status = status();
+        if (z.pruefTask()) {
+            t.abnehmen = abnehmen();
+            t.ablehnen = ablehnen();
+        }
+        if (a.faellig)
+            t.frist = frist();
     }
-    if (a.faellig)
-        t.frist = std::make_unique<FristChip>(a.faellig->toDateTime());
+    const QSize statusGroesse = groesse(t.status.get(), QStringLiteral("s") + QString::number(int(a.status)), status);
 
     const QRect innen = rect.adjusted(poolPolster, poolPolster, -poolPolster, -poolPolster);
-    const int zeilenHoehe = t.status->sizeHint().height();
+    const int zeilenHoehe = statusGroesse.height();
     const QRect linie(innen.left(), innen.top(), innen.width(), zeilenHoehe);
     const auto mittig = [&](const QRect& auf, int x, QSize s) { return QRect(QPoint(x, auf.center().y() - s.height() / 2 + 1), s); };
 
@@ -87,11 +103,11 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
         x += s.width() + poolLuecke;
         return r;
     };
-    t.prioR = links(t.prio->sizeHint());
+    t.prioR = links(groesse(t.prio.get(), QStringLiteral("o") + QString::number(z.eintrag.prioritaet), prio));
     const QString kennung = z.kennung;
     if (!kennung.isEmpty())
         t.kennungR = links({QFontMetrics(kennungSchrift(basis)).horizontalAdvance(kennung) + 2, zeilenHoehe});
-    t.statusR = links(t.status->sizeHint());
+    t.statusR = links(statusGroesse);
     if (z.pruefTask())
         t.augeR = links({poolAugePixel, poolAugePixel});
 
@@ -110,20 +126,31 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     const auto rechteTeile = [&](const QRect& auf, int titelWunsch) {
         if (!z.rest.isEmpty())
             t.restR = rechtsAuf(auf, {QFontMetrics(klein).horizontalAdvance(z.rest) + 2, zeilenHoehe});
-        if (t.frist)
-            t.fristR = rechtsAuf(auf, t.frist->sizeHint());
+        if (a.faellig) {
+            const QDateTime datum = a.faellig->toDateTime();
+            const QString schluessel = (FristChip::ueberfaellig(datum, Clock::now()) ? QStringLiteral("F") : QStringLiteral("f")) + FristChip::text(datum);
+            t.fristR = rechtsAuf(auf, groesse(t.frist.get(), schluessel, frist));
+        }
         if (!z.pruefTask()) {
-            t.person = std::make_unique<PersonChip>(z.person, z.extern_);
-            for (const QString& form : PersonChip::kurzformen(z.person)) {
-                t.person = std::make_unique<PersonChip>(form, z.extern_);
-                if (r - t.person->sizeHint().width() - 6 - x >= titelWunsch)
+            const auto personGroesse = [&](const QString& form) {
+                const auto chip = [&] { return std::make_unique<PersonChip>(form, z.extern_); };
+                return masse ? masse->groesse((z.extern_ ? QStringLiteral("P") : QStringLiteral("p")) + form, chip) : chip()->sizeHint();
+            };
+            QString form = z.person;
+            QSize personR = personGroesse(form);
+            for (const QString& kurz : PersonChip::kurzformen(z.person)) {
+                form = kurz;
+                personR = personGroesse(form);
+                if (r - personR.width() - 6 - x >= titelWunsch)
                     break;
             }
-            t.personR = rechtsAuf(auf, t.person->sizeHint());
+            if (!masse)
+                t.person = std::make_unique<PersonChip>(form, z.extern_);
+            t.personR = rechtsAuf(auf, personR);
         }
-        if (t.ablehnen) {
-            t.ablehnenR = rechtsAuf(auf, t.ablehnen->sizeHint());
-            t.abnehmenR = rechtsAuf(auf, t.abnehmen->sizeHint());
+        if (z.pruefTask()) {
+            t.ablehnenR = rechtsAuf(auf, groesse(t.ablehnen.get(), QStringLiteral("b"), ablehnen));
+            t.abnehmenR = rechtsAuf(auf, groesse(t.abnehmen.get(), QStringLiteral("a"), abnehmen));
         }
     };
     const int titelRechts = r;
@@ -284,8 +311,10 @@ void PoolListe::resizeEvent(QResizeEvent* event)
 void PoolListe::changeEvent(QEvent* event)
 {
     QListView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange) {
+        m_masse.vergessen();
         hoeheAnpassen();
+    }
 }
 
 int PoolListe::zeilenHoehe(int zeile, int zeilenBreite) const
@@ -300,8 +329,10 @@ int PoolListe::zeilenHoehe(int zeile, int zeilenBreite) const
     if (hoehen.size() != zeilen.size())
         hoehen.assign(zeilen.size(), -1);
     int& hoehe = hoehen[std::size_t(zeile)];
-    if (hoehe < 0)
-        hoehe = aufbauen(zeilen[std::size_t(zeile)], QRect(0, 0, zeilenBreite, 0), font()).hoehe;
+    if (hoehe < 0) {
+        hoehe = aufbauen(zeilen[std::size_t(zeile)], QRect(0, 0, zeilenBreite, 0), font(), &m_masse).hoehe;
+        ++m_gemessen;
+    }
     return hoehe;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/ProjektAufgabeStatus.h"
 
+#include <QHash>
 #include <QListView>
 #include <QUuid>
 
@@ -15,6 +16,24 @@ namespace kx {
 
 class PoolModell;
 struct PoolZeile;
+
+// Size hints of a row's kit blocks by what they show: measuring the rows
+// of a large pool then builds a block only for each status, name and date
+// not seen before, not for every row.
+class PoolMasse {
+public:
+    template<class Machen> QSize groesse(const QString& schluessel, const Machen& machen)
+    {
+        auto it = m_groessen.constFind(schluessel);
+        if (it == m_groessen.cend())
+            it = m_groessen.insert(schluessel, machen()->sizeHint());
+        return *it;
+    }
+    void vergessen() { m_groessen.clear(); }
+
+private:
+    QHash<QString, QSize> m_groessen;
+};
 
 // The rows of the ready work pool. Each row is drawn from its model entry;
 // a click on the status capsule opens the status menu, on "Abnehmen" or
@@ -52,6 +71,9 @@ public:
     QSize minimumSizeHint() const override;
     // The height of row `zeile` at a row width of `zeilenBreite`.
     int zeilenHoehe(int zeile, int zeilenBreite) const;
+    // How many times a row was measured (for tests: a change measures again
+    // only the rows it changed).
+    qint64 gemesseneZeilen() const { return m_gemessen; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,6 +99,8 @@ private:
     // Measuring a row builds its parts, and layouts ask for the list's
     // height again and again: a large pool took seconds per change.
     mutable std::map<int, std::vector<int>> m_hoehen;
+    mutable PoolMasse m_masse;
+    mutable qint64 m_gemessen = 0;
 };
 
 } // namespace kx

@@ -2,7 +2,6 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "planning/SkillEngpass.h"
-#include "support/Rechenzeit.h"
 #include "support/Sprache.h"
 #include "support/TextFang.h"
 #include "support/Warten.h"
@@ -446,14 +445,14 @@ TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
     EXPECT_EQ(geoeffnet, QList<QUuid>{p.aufgaben[1].id});
 }
 
-// Measuring a row builds all its parts. A large pool's rows are measured
-// once per width, not again for every question of the layouts around the
-// list: a status change from a row costs little processor time (measuring
-// them all on each question took seconds).
-TEST_F(ArbeitspoolSectionTest, ALargePoolTakesAStatusChangeWithoutMeasuringEveryRowAgain)
+// The pool's rows are measured once per width, not again for every
+// question of the layouts around the list: a status change measures again
+// only its row (measuring them all on each question took seconds in a
+// pool of 1 500 rows).
+TEST_F(ArbeitspoolSectionTest, AStatusChangeMeasuresOnlyItsRowAgain)
 {
     Project p = planungsProjekt();
-    for (int i = 0; i < 1200; ++i) {
+    for (int i = 0; i < 60; ++i) {
         ProjektAufgabe a = aufgabe(u"Aufgabe %1"_s.arg(i));
         a.verantwortlich = u"Kai"_s;
         a.faellig = Date::fromDateTime(Clock::now().addDays(i % 30));
@@ -469,14 +468,14 @@ TEST_F(ArbeitspoolSectionTest, ALargePoolTakesAStatusChangeWithoutMeasuringEvery
     seite.show();
     QCoreApplication::processEvents();
     PoolListe* liste = kind<PoolListe>(*s, "poolListe");
-    ASSERT_GE(liste->modell().zeilen().size(), 1200u);
+    ASSERT_GE(liste->modell().zeilen().size(), 60u);
 
     // Between planned and offered, so the row stays in the pool.
     const QUuid id = liste->modell().zeilen().front().id();
     const ProjektAufgabeStatus ziel = gespeichert(p.id).aufgabeMitId(id)->status == ProjektAufgabeStatus::geplant
                                           ? ProjektAufgabeStatus::imPool
                                           : ProjektAufgabeStatus::geplant;
-    const std::clock_t seit = std::clock();
+    const qint64 gemessen = liste->gemesseneZeilen();
     std::unique_ptr<QMenu> menu(liste->statusMenu(id));
     ASSERT_TRUE(menu);
     for (QAction* a : menu->actions())
@@ -484,7 +483,8 @@ TEST_F(ArbeitspoolSectionTest, ALargePoolTakesAStatusChangeWithoutMeasuringEvery
             a->trigger();
     QCoreApplication::processEvents();
     seite.repaint();
-    EXPECT_LT(rechenzeitSeit(seit), 1.0 * rechenzeitFaktor);
+    // The changed row, at each width the layouts ask for; not the pool.
+    EXPECT_LE(liste->gemesseneZeilen() - gemessen, 8);
     EXPECT_EQ(gespeichert(p.id).aufgabeMitId(id)->status, ziel);
     EXPECT_TRUE(liste->modell().indexVon(id).isValid());
 }
