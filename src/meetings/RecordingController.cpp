@@ -494,7 +494,10 @@ QCoro::Task<> RecordingController::transkribieren(Lauf& lauf)
     std::vector<Segment> segments;
     std::exception_ptr fehler;
     // The engine's reports belong to this run: one still queued when the run ends is dropped.
-    Fortschritt fortschritt(this, [this](const QString& text) { setStatus(text); });
+    // Why a recording broke off stays in front of them, as until then.
+    Fortschritt fortschritt(this, [this, vorn = lauf.unterbrechung](const QString& text) {
+        setStatus(vorn ? *vorn + QLatin1Char(' ') + text : text);
+    });
     try {
         // The engine of the settings at this moment; a change applies to the next run.
         const std::unique_ptr<Transcribing> engine = TranscriberFactory::make();

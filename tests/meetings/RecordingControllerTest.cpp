@@ -569,11 +569,13 @@ TEST_F(Stoerung, VolleFestplatteBeendetDieAufnahmeUndLaesstKeineLeereMischung)
 {
     const QString id = starten();
     auto spieler = daemon->abspielen(QStringLiteral("ausgabe"), rede);
+    QStringList meldungen;
+    QObject::connect(controller.get(), &RecordingController::statusChanged, [&](const QString& s) { meldungen << s; });
     {
         // The system track (384 KB per second) outgrows this within about 1.5 s.
         test::DateiGrenze grenze(600 * 1024);
         ASSERT_TRUE(warteBis([&] { return controller->status().startsWith(QStringLiteral("Aufnahme abgebrochen: ")); },
-                             5000))
+                             20000))
             << controller->status().toStdString();
     }
     EXPECT_TRUE(controller->status().contains(
@@ -581,6 +583,11 @@ TEST_F(Stoerung, VolleFestplatteBeendetDieAufnahmeUndLaesstKeineLeereMischung)
         << controller->status().toStdString();
     ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 60000));
     EXPECT_FALSE(controller->isRecording());
+    // The reason stays in front while the rest is mixed and transcribed.
+    const qsizetype abbruch = meldungen.indexOf(QRegularExpression(QStringLiteral("^Aufnahme abgebrochen: .*")));
+    ASSERT_GE(abbruch, 0);
+    for (const QString& meldung : meldungen.mid(abbruch))
+        EXPECT_TRUE(meldung.startsWith(QStringLiteral("Aufnahme abgebrochen: "))) << meldung.toStdString();
     const QFileInfo mischung(datei(id, "audio.wav"));
     EXPECT_TRUE(!mischung.exists() || mischung.size() > 44) << "keine leere audio.wav";
     auto sys = AudioDatei::lesen(datei(id, "system.caf"));

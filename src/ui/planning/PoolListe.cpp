@@ -1,5 +1,6 @@
 #include "ui/planning/PoolListe.h"
 
+#include "base/Clock.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitStempel.h"
@@ -64,21 +65,36 @@ QFont kennungSchrift(const QFont& basis)
 // Lays the row out right to left for the fixed parts, then gives the title
 // what is left. Where that is less than the title needs to be read, the
 // person, date and remaining effort go onto a line of their own under it.
-PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
+// With `masse` the row is only measured: its blocks are not kept, and their
+// sizes come from what blocks of the same kind and text measured before.
+PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis, PoolMasse* masse = nullptr)
 {
     PoolTeile t;
     const ProjektAufgabe& a = z.eintrag.aufgabe;
-    t.prio = std::make_unique<PrioPunkt>(z.eintrag.prioritaet);
-    t.status = std::make_unique<StatusKapsel>(a.status, true, [](ProjektAufgabeStatus) {});
-    if (z.pruefTask()) {
-        t.abnehmen = entscheidKnopf(QObject::tr("Abnehmen"), QStringLiteral("checkmark.seal.fill"), Kit::Role::green);
-        t.ablehnen = entscheidKnopf(QObject::tr("Ablehnen"), QStringLiteral("xmark.seal"), Kit::Role::red);
+    const auto groesse = [&](QWidget* gebaut, const QString& schluessel, const auto& machen) {
+        return gebaut ? gebaut->sizeHint() : masse->groesse(schluessel, machen);
+    };
+    const auto prio = [&] { return std::make_unique<PrioPunkt>(z.eintrag.prioritaet); };
+    const auto status = [&] { return std::make_unique<StatusKapsel>(a.status, true, [](ProjektAufgabeStatus) {}); };
+    const auto abnehmen = [] {
+        return entscheidKnopf(QObject::tr("Abnehmen"), QStringLiteral("checkmark.seal.fill"), Kit::Role::green);
+    };
+    const auto ablehnen = [] { return entscheidKnopf(QObject::tr("Ablehnen"), QStringLiteral("xmark.seal"), Kit::Role::red); };
+    const auto frist = [&] { return std::make_unique<FristChip>(a.faellig->toDateTime()); };
+    if (!masse) {
+        t.prio = prio();
+        t.status = status();
+        if (z.pruefTask()) {
+            t.abnehmen = abnehmen();
+            t.ablehnen = ablehnen();
+        }
+        if (a.faellig)
+            t.frist = frist();
     }
-    if (a.faellig)
-        t.frist = std::make_unique<FristChip>(a.faellig->toDateTime());
+    const QSize statusGroesse = groesse(t.status.get(), QStringLiteral("s") + QString::number(int(a.status)), status);
 
     const QRect innen = rect.adjusted(poolPolster, poolPolster, -poolPolster, -poolPolster);
-    const int zeilenHoehe = t.status->sizeHint().height();
+    const int zeilenHoehe = statusGroesse.height();
     const QRect linie(innen.left(), innen.top(), innen.width(), zeilenHoehe);
     const auto mittig = [&](const QRect& auf, int x, QSize s) { return QRect(QPoint(x, auf.center().y() - s.height() / 2 + 1), s); };
 
@@ -88,11 +104,11 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
         x += s.width() + poolLuecke;
         return r;
     };
-    t.prioR = links(t.prio->sizeHint());
+    t.prioR = links(groesse(t.prio.get(), QStringLiteral("o") + QString::number(z.eintrag.prioritaet), prio));
     const QString kennung = z.kennung;
     if (!kennung.isEmpty())
         t.kennungR = links({QFontMetrics(kennungSchrift(basis)).horizontalAdvance(kennung) + 2, zeilenHoehe});
-    t.statusR = links(t.status->sizeHint());
+    t.statusR = links(statusGroesse);
     if (z.pruefTask())
         t.augeR = links({poolAugePixel, poolAugePixel});
 
@@ -111,20 +127,31 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     const auto rechteTeile = [&](const QRect& auf, int titelWunsch) {
         if (!z.rest.isEmpty())
             t.restR = rechtsAuf(auf, {QFontMetrics(klein).horizontalAdvance(z.rest) + 2, zeilenHoehe});
-        if (t.frist)
-            t.fristR = rechtsAuf(auf, t.frist->sizeHint());
+        if (a.faellig) {
+            const QDateTime datum = a.faellig->toDateTime();
+            const QString schluessel = (FristChip::ueberfaellig(datum, Clock::now()) ? QStringLiteral("F") : QStringLiteral("f")) + FristChip::text(datum);
+            t.fristR = rechtsAuf(auf, groesse(t.frist.get(), schluessel, frist));
+        }
         if (!z.pruefTask()) {
-            t.person = std::make_unique<PersonChip>(z.person, z.extern_);
-            for (const QString& form : PersonChip::kurzformen(z.person)) {
-                t.person = std::make_unique<PersonChip>(form, z.extern_);
-                if (r - t.person->sizeHint().width() - 6 - x >= titelWunsch)
+            const auto personGroesse = [&](const QString& form) {
+                const auto chip = [&] { return std::make_unique<PersonChip>(form, z.extern_); };
+                return masse ? masse->groesse((z.extern_ ? QStringLiteral("P") : QStringLiteral("p")) + form, chip) : chip()->sizeHint();
+            };
+            QString form = z.person;
+            QSize personR = personGroesse(form);
+            for (const QString& kurz : PersonChip::kurzformen(z.person)) {
+                form = kurz;
+                personR = personGroesse(form);
+                if (r - personR.width() - 6 - x >= titelWunsch)
                     break;
             }
-            t.personR = rechtsAuf(auf, t.person->sizeHint());
+            if (!masse)
+                t.person = std::make_unique<PersonChip>(form, z.extern_);
+            t.personR = rechtsAuf(auf, personR);
         }
-        if (t.ablehnen) {
-            t.ablehnenR = rechtsAuf(auf, t.ablehnen->sizeHint());
-            t.abnehmenR = rechtsAuf(auf, t.abnehmen->sizeHint());
+        if (z.pruefTask()) {
+            t.ablehnenR = rechtsAuf(auf, groesse(t.ablehnen.get(), QStringLiteral("b"), ablehnen));
+            t.abnehmenR = rechtsAuf(auf, groesse(t.abnehmen.get(), QStringLiteral("a"), abnehmen));
         }
     };
     const int titelRechts = r;
@@ -187,9 +214,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const PoolZeile* z = index.data(PoolModell::ZeileRolle).value<const PoolZeile*>();
+        const auto* liste = qobject_cast<const PoolListe*>(parent());
         const int breite = KitStempel::zeilenBreite(*this, option);
         if (!z)
             return {breite, 0};
+        if (liste)
+            return {breite, liste->zeilenHoehe(index.row(), breite)};
         return {breite, aufbauen(*z, QRect(0, 0, breite, 0), option.font).hoehe};
     }
 
@@ -258,7 +288,6 @@ PoolListe::PoolListe(PoolModell& modell, Aktionen aktionen, QWidget* parent)
     politik.setHeightForWidth(true);
     setSizePolicy(politik);
     connect(&m_modell, &QAbstractItemModel::modelReset, this, &PoolListe::hoeheAnpassen);
-    connect(&m_modell, &QAbstractItemModel::dataChanged, this, &PoolListe::hoeheAnpassen);
     hoeheAnpassen();
 }
 
@@ -272,13 +301,39 @@ void PoolListe::resizeEvent(QResizeEvent* event)
         return;
     const int breite = zeilenBreite(width());
     for (int i = 0; i < m_modell.rowCount(); ++i) {
-        const QModelIndex index = m_modell.index(i);
-        if (const PoolZeile* z = m_modell.zeile(index);
-            z && aufbauen(*z, QRect(0, 0, breite, 0), font()).hoehe != visualRect(index).height()) {
+        if (zeilenHoehe(i, breite) != visualRect(m_modell.index(i)).height()) {
             scheduleDelayedItemsLayout();
             return;
         }
     }
+}
+
+void PoolListe::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange) {
+        m_masse.vergessen();
+        hoeheAnpassen();
+    }
+}
+
+int PoolListe::zeilenHoehe(int zeile, int zeilenBreite) const
+{
+    const std::vector<PoolZeile>& zeilen = m_modell.zeilen();
+    if (zeile < 0 || std::size_t(zeile) >= zeilen.size())
+        return 0;
+    // A window dragged wider and narrower passes many widths; only the last few are kept.
+    if (m_hoehen.size() > 8 && !m_hoehen.contains(zeilenBreite))
+        m_hoehen.clear();
+    std::vector<int>& hoehen = m_hoehen[zeilenBreite];
+    if (hoehen.size() != zeilen.size())
+        hoehen.assign(zeilen.size(), -1);
+    int& hoehe = hoehen[std::size_t(zeile)];
+    if (hoehe < 0) {
+        hoehe = aufbauen(zeilen[std::size_t(zeile)], QRect(0, 0, zeilenBreite, 0), font(), &m_masse).hoehe;
+        ++m_gemessen;
+    }
+    return hoehe;
 }
 
 int PoolListe::zeilenBreite(int listenBreite) const
@@ -295,8 +350,8 @@ int PoolListe::heightForWidth(int breite) const
 {
     const int zeile = zeilenBreite(breite);
     int h = 2 * frameWidth();
-    for (const PoolZeile& z : m_modell.zeilen())
-        h += aufbauen(z, QRect(0, 0, zeile, 0), font()).hoehe + 2 * spacing();
+    for (int i = 0; i < m_modell.rowCount(); ++i)
+        h += zeilenHoehe(i, zeile) + 2 * spacing();
     return h;
 }
 
@@ -312,6 +367,17 @@ QSize PoolListe::minimumSizeHint() const
 
 void PoolListe::hoeheAnpassen()
 {
+    m_hoehen.clear();
+    updateGeometry();
+}
+
+void PoolListe::dataChanged(const QModelIndex& erste, const QModelIndex& letzte, const QList<int>& rollen)
+{
+    // Forgotten before the view looks at the rows again.
+    for (auto& [breite, hoehen] : m_hoehen)
+        for (int i = erste.row(); i <= letzte.row() && std::size_t(i) < hoehen.size(); ++i)
+            hoehen[std::size_t(i)] = -1;
+    QListView::dataChanged(erste, letzte, rollen);
     updateGeometry();
 }
 

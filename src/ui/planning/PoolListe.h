@@ -2,10 +2,13 @@
 
 #include "model/ProjektAufgabeStatus.h"
 
+#include <QHash>
 #include <QListView>
 #include <QUuid>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 class QMenu;
 
@@ -13,6 +16,24 @@ namespace kx {
 
 class PoolModell;
 struct PoolZeile;
+
+// Size hints of a row's kit blocks by what they show: measuring the rows
+// of a large pool then builds a block only for each status, name and date
+// not seen before, not for every row.
+class PoolMasse {
+public:
+    template<class Machen> QSize groesse(const QString& schluessel, const Machen& machen)
+    {
+        auto it = m_groessen.constFind(schluessel);
+        if (it == m_groessen.cend())
+            it = m_groessen.insert(schluessel, machen()->sizeHint());
+        return *it;
+    }
+    void vergessen() { m_groessen.clear(); }
+
+private:
+    QHash<QString, QSize> m_groessen;
+};
 
 // The rows of the ready work pool. Each row is drawn from its model entry;
 // a click on the status capsule opens the status menu, on "Abnehmen" or
@@ -48,6 +69,11 @@ public:
     int heightForWidth(int breite) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The height of row `zeile` at a row width of `zeilenBreite`.
+    int zeilenHoehe(int zeile, int zeilenBreite) const;
+    // How many times a row was measured (for tests: a change measures again
+    // only the rows it changed).
+    qint64 gemesseneZeilen() const { return m_gemessen; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -55,6 +81,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& erste, const QModelIndex& letzte, const QList<int>& rollen = QList<int>()) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -67,6 +95,12 @@ private:
     PoolModell& m_modell;
     Aktionen m_aktionen;
     QPersistentModelIndex m_gedrueckt;
+    // Measured row heights per row width, -1 where not measured yet.
+    // Measuring a row builds its parts, and layouts ask for the list's
+    // height again and again: a large pool took seconds per change.
+    mutable std::map<int, std::vector<int>> m_hoehen;
+    mutable PoolMasse m_masse;
+    mutable qint64 m_gemessen = 0;
 };
 
 } // namespace kx

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextLayout>
 
@@ -442,6 +443,50 @@ TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
 
     klick(PoolListe::Ziel::zeile, p.aufgaben[1].id);
     EXPECT_EQ(geoeffnet, QList<QUuid>{p.aufgaben[1].id});
+}
+
+// The pool's rows are measured once per width, not again for every
+// question of the layouts around the list: a status change measures again
+// only its row (measuring them all on each question took seconds in a
+// pool of 1 500 rows).
+TEST_F(ArbeitspoolSectionTest, AStatusChangeMeasuresOnlyItsRowAgain)
+{
+    Project p = planungsProjekt();
+    for (int i = 0; i < 60; ++i) {
+        ProjektAufgabe a = aufgabe(u"Aufgabe %1"_s.arg(i));
+        a.verantwortlich = u"Kai"_s;
+        a.faellig = Date::fromDateTime(Clock::now().addDays(i % 30));
+        p.aufgaben.push_back(a);
+    }
+    projects->update(p);
+    // As on the project screen: in a page that scrolls.
+    QScrollArea seite;
+    seite.setWidgetResizable(true);
+    auto* s = new ArbeitspoolSection(p.id, *projects, *personen, ArbeitspoolSection::Aktionen{});
+    seite.setWidget(s);
+    seite.resize(1200, 900);
+    seite.show();
+    QCoreApplication::processEvents();
+    PoolListe* liste = kind<PoolListe>(*s, "poolListe");
+    ASSERT_GE(liste->modell().zeilen().size(), 60u);
+
+    // Between planned and offered, so the row stays in the pool.
+    const QUuid id = liste->modell().zeilen().front().id();
+    const ProjektAufgabeStatus ziel = gespeichert(p.id).aufgabeMitId(id)->status == ProjektAufgabeStatus::geplant
+                                          ? ProjektAufgabeStatus::imPool
+                                          : ProjektAufgabeStatus::geplant;
+    const qint64 gemessen = liste->gemesseneZeilen();
+    std::unique_ptr<QMenu> menu(liste->statusMenu(id));
+    ASSERT_TRUE(menu);
+    for (QAction* a : menu->actions())
+        if (a->text() == uiLabel(ziel))
+            a->trigger();
+    QCoreApplication::processEvents();
+    seite.repaint();
+    // The changed row, at each width the layouts ask for; not the pool.
+    EXPECT_LE(liste->gemesseneZeilen() - gemessen, 8);
+    EXPECT_EQ(gespeichert(p.id).aufgabeMitId(id)->status, ziel);
+    EXPECT_TRUE(liste->modell().indexVon(id).isValid());
 }
 
 TEST_F(ArbeitspoolSectionTest, KeyboardOpensTheCurrentRowsTaskAndItsMenu)
