@@ -74,6 +74,10 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis, Po
     const auto groesse = [&](QWidget* gebaut, const QString& schluessel, const auto& machen) {
         return gebaut ? gebaut->sizeHint() : masse->groesse(schluessel, machen);
     };
+    const auto breite = [&](QChar schrift, const QString& text, const auto& font) {
+        return masse ? masse->breite(schrift, text, font) : QFontMetrics(font()).horizontalAdvance(text);
+    };
+    const auto kleinSchrift = [&] { return Kit::font(Kit::Text::caption2, basis); };
     const auto prio = [&] { return std::make_unique<PrioPunkt>(z.eintrag.prioritaet); };
     const auto status = [&] { return std::make_unique<StatusKapsel>(a.status, true, [](ProjektAufgabeStatus) {}); };
     const auto abnehmen = [] {
@@ -107,13 +111,12 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis, Po
     t.prioR = links(groesse(t.prio.get(), QStringLiteral("o") + QString::number(z.eintrag.prioritaet), prio));
     const QString kennung = z.kennung;
     if (!kennung.isEmpty())
-        t.kennungR = links({QFontMetrics(kennungSchrift(basis)).horizontalAdvance(kennung) + 2, zeilenHoehe});
+        t.kennungR = links({breite(u'k', kennung, [&] { return kennungSchrift(basis); }) + 2, zeilenHoehe});
     t.statusR = links(statusGroesse);
     if (z.pruefTask())
         t.augeR = links({poolAugePixel, poolAugePixel});
 
-    const QFont klein = Kit::font(Kit::Text::caption2, basis);
-    const QFontMetrics titelMass(Kit::font(Kit::Text::callout, basis));
+    const QFont klein = kleinSchrift();
     int r = linie.right() + 1;
     const auto rechtsAuf = [&](const QRect& auf, QSize s) {
         r -= s.width();
@@ -126,7 +129,7 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis, Po
     // person's name is shortened while the title would get less than `titelWunsch`.
     const auto rechteTeile = [&](const QRect& auf, int titelWunsch) {
         if (!z.rest.isEmpty())
-            t.restR = rechtsAuf(auf, {QFontMetrics(klein).horizontalAdvance(z.rest) + 2, zeilenHoehe});
+            t.restR = rechtsAuf(auf, {breite(u'r', z.rest, kleinSchrift) + 2, zeilenHoehe});
         if (a.faellig) {
             const QDateTime datum = a.faellig->toDateTime();
             const QString schluessel = (FristChip::ueberfaellig(datum, Clock::now()) ? QStringLiteral("F") : QStringLiteral("f")) + FristChip::text(datum);
@@ -158,7 +161,8 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis, Po
     // The title is what a row is read for: it keeps up to two fifths of
     // the row (or its own width) before the name keeps its letters, and
     // before the parts right of it give up the line.
-    const int titelWunsch = std::min(titelMass.horizontalAdvance(a.titel), std::max(linie.width() * 2 / 5, 100));
+    const int titelBreite = breite(u't', a.titel, [&] { return Kit::font(Kit::Text::callout, basis); });
+    const int titelWunsch = std::min(titelBreite, std::max(linie.width() * 2 / 5, 100));
     rechteTeile(linie, titelWunsch);
     int titelEnde = r + poolLuecke - 6; // at least 6 before the right-hand parts
     int unten = linie.bottom();

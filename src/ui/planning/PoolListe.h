@@ -29,10 +29,25 @@ public:
             it = m_groessen.insert(schluessel, machen()->sizeHint());
         return *it;
     }
-    void vergessen() { m_groessen.clear(); }
+    // The width of a text in one of the row's fonts (`schrift` names which),
+    // shaped once: the layout asks for a pool's height at several widths.
+    template<class Schrift> int breite(QChar schrift, const QString& text, const Schrift& font)
+    {
+        const QString schluessel = schrift + text;
+        auto it = m_breiten.constFind(schluessel);
+        if (it == m_breiten.cend())
+            it = m_breiten.insert(schluessel, QFontMetrics(font()).horizontalAdvance(text));
+        return *it;
+    }
+    void vergessen()
+    {
+        m_groessen.clear();
+        m_breiten.clear();
+    }
 
 private:
     QHash<QString, QSize> m_groessen;
+    QHash<QString, int> m_breiten;
 };
 
 // The rows of the ready work pool. Each row is drawn from its model entry;
