@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -202,15 +203,20 @@ TEST_F(RecorderTest, EineAeusserungLiegtGleichAuchWennDerTondienstDasFortsetzenA
     test::zeitVergehenLassen(300);
     rec.setzePause(true);
     test::zeitVergehenLassen(300);
-    std::atomic<bool> gehalten = false;
-    std::thread halten([&] { gehalten = daemon().antwortenAufhalten(300); });
-    test::zeitVergehenLassen(50);
+    std::atomic<bool> steht = false;
+    std::atomic<bool> erledigt = false;
+    std::thread halten([&] {
+        daemon().antwortenAufhalten(500, steht);
+        erledigt = true;
+    });
+    while (!steht && !erledigt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     QElapsedTimer fortsetzen;
     fortsetzen.start();
     rec.setzePause(false);
     const qint64 aufgehalten = fortsetzen.elapsed();
     halten.join();
-    if (!gehalten) {
+    if (!steht) {
         test::warte(rec.stop());
         GTEST_SKIP() << "Tracing the sound server is not allowed here";
     }
@@ -219,7 +225,7 @@ TEST_F(RecorderTest, EineAeusserungLiegtGleichAuchWennDerTondienstDasFortsetzenA
     test::zeitVergehenLassen(300);
     test::warte(rec.stop());
 
-    EXPECT_GE(aufgehalten, 150) << "the restart waits for the held server";
+    EXPECT_GE(aufgehalten, 250) << "the restart waits for the held server";
     const std::vector<double> system = einsaetze(datei("system.caf"));
     const std::vector<double> mikrofon = einsaetze(datei("mic.caf"));
     ASSERT_EQ(system.size(), 1u);

@@ -113,19 +113,21 @@ void PulseTestDaemon::toeten()
     }
 }
 
-bool PulseTestDaemon::antwortenAufhalten(int ms)
+bool PulseTestDaemon::antwortenAufhalten(int ms, std::atomic<bool>& gehalten)
 {
     // A traced thread stops alone; the sinks' threads render on meanwhile.
     const pid_t haupt = m_daemon && m_daemon->state() == QProcess::Running ? pid_t(m_daemon->processId()) : 0;
     if (haupt <= 0 || ::ptrace(PTRACE_SEIZE, haupt, nullptr, nullptr) != 0)
         return false;
     int status = 0;
-    const bool gehalten = ::ptrace(PTRACE_INTERRUPT, haupt, nullptr, nullptr) == 0
-                          && ::waitpid(haupt, &status, __WALL) == haupt && WIFSTOPPED(status);
-    if (gehalten)
+    const bool steht = ::ptrace(PTRACE_INTERRUPT, haupt, nullptr, nullptr) == 0
+                       && ::waitpid(haupt, &status, __WALL) == haupt && WIFSTOPPED(status);
+    if (steht) {
+        gehalten = true;
         QThread::msleep(ms);
+    }
     ::ptrace(PTRACE_DETACH, haupt, nullptr, nullptr);
-    return gehalten;
+    return steht;
 }
 
 std::optional<QString> PulseTestDaemon::pactl(const QStringList& args) const

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,8 +45,8 @@ public:
     void toeten();
     // Holds the daemon's main thread, which answers its clients, for that
     // long while its sinks keep running: a server slow to answer. Blocks;
-    // false when the thread could not be held.
-    bool antwortenAufhalten(int ms);
+    // sets `gehalten` once the thread stands; false when it could not be held.
+    bool antwortenAufhalten(int ms, std::atomic<bool>& gehalten);
 
     // Speech made by espeak-ng (22.05 kHz mono WAV) at `ziel`; false when espeak-ng fails.
     static bool sprache(const QString& text, const QString& ziel, const QString& stimme = QStringLiteral("en-us"));
