@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,8 @@ int main(int argc, char* argv[])
     const QByteArray ordner = eigenerOrdner();
     if (ordner.isEmpty())
         return 3;
+    // Gone on every way out, a failed step's too.
+    const auto wegraeumen = qScopeGuard([&] { QDir(QFile::decodeName(ordner)).removeRecursively(); });
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR"})
         ::setenv(name, ordner.constData(), 1);
     if (!kx::test::alsEigenerNutzer({QFile::decodeName(ordner)}))
@@ -69,6 +72,5 @@ int main(int argc, char* argv[])
     } catch (...) {
         status = 4;
     }
-    QDir(QFile::decodeName(ordner)).removeRecursively();
     return status;
 }
