@@ -1,9 +1,11 @@
+#include "stores/PersonStore.h"
 #include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/FeldHinweis.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/review/PLVorschlagKarte.h"
 #include "ui/time/TaetigkeitZeile.h"
+#include "ui/workspace/LoseAufgabeEditor.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -220,6 +222,46 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
             EXPECT_EQ(feld->ungelesen(), f.wert ? QString() : getippt) << "refused text is kept to be brought back";
             if (!f.wert)
                 EXPECT_TRUE(FeldHinweis::text(feld).contains(getippt)) << "the message quotes the text whole";
+        }
+    }
+}
+
+// The to-do's effort checks as the user types: it calls the text wrong only
+// from the key after which no further typing could make it read, never
+// while a unit or a number is half written ("2,5 P" before the "T").
+TEST_F(ZahlEingabenTest, AFieldCheckedWhileTypingCallsAHalfTypedFormNotYetWrong)
+{
+    struct Fall {
+        bool englisch;
+        const char* getippt;
+        int rotAb; // the key after which the field is red; 0: never
+    };
+    const Fall faelle[] = {
+        {false, "2,5 PT", 0}, {false, "2,5 pt", 0}, {false, "1.500 PT", 0}, {false, "12PT", 0},   {false, "2,5 PS", 6},
+        {false, "2,5 PTx", 7}, {false, "3 Std", 3}, {false, "x", 1},         {true, "2.5 PD", 0}, {true, "1,500 PD", 0},
+        {true, "2,5 PD", 5},  {true, "2 days", 3},
+    };
+    PersonStore personen;
+    LoseAufgabe thema = LoseAufgabe::neu();
+    thema.titel = u"Angebot"_s;
+    personen.setLoseAufgaben({thema});
+    for (const Fall& f : faelle) {
+        const QString getippt = QString::fromUtf8(f.getippt);
+        SCOPED_TRACE((f.englisch ? "en " : "de ") + getippt.toStdString());
+        std::optional<test::Englisch> englisch;
+        if (f.englisch)
+            englisch.emplace();
+        LoseAufgabeEditor editor(thema.id, personen);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        auto* feld = editor.findChild<ZahlFeld*>(u"aufwandFeld"_s);
+        ASSERT_NE(feld, nullptr);
+        feld->setFocus();
+        feld->clear();
+        for (int i = 1; i <= getippt.size(); ++i) {
+            QTest::keyClicks(feld, getippt.mid(i - 1, 1));
+            EXPECT_EQ(!feld->styleSheet().isEmpty(), f.rotAb > 0 && i >= f.rotAb) << "after " << feld->text().toStdString();
         }
     }
 }

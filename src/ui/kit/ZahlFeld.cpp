@@ -96,6 +96,22 @@ ZahlText::Eingabe ZahlFeld::gelesen(const QString& text) const
     return ZahlText::lesen(ohneEinheit(text), locale(), stellen());
 }
 
+bool ZahlFeld::koennteLesen(const QString& text) const
+{
+    // The rest of a unit begun at the end, then digits still to come.
+    const QString t = text.trimmed();
+    QStringList einheitRest = {QString()};
+    for (const QString& einheit : m_einheiten)
+        for (qsizetype n = 1; n < einheit.size(); ++n)
+            if (t.endsWith(einheit.left(n), Qt::CaseInsensitive))
+                einheitRest << einheit.mid(n);
+    for (const QString& rest : std::as_const(einheitRest))
+        for (const QString& ziffern : {u""_s, u"0"_s, u"00"_s, u"000"_s})
+            if (gelesen(t + rest + ziffern).gueltig)
+                return true;
+    return false;
+}
+
 QString ZahlFeld::ohneEinheit(const QString& text) const
 {
     QString t = text.trimmed();

@@ -42,6 +42,10 @@ public:
     void setEinheiten(const QStringList& einheiten);
     // A text as this field reads it.
     ZahlText::Eingabe gelesen(const QString& text) const;
+    // Whether the text reads, or typing on could still make it read ("2," before
+    // its decimals, "1.5" before "1.500", "2,5 P" before its "T", "EU" before
+    // "EUR 850"): a live check calls it wrong only when this is false.
+    bool koennteLesen(const QString& text) const;
     // The text without a unit of the field typed before or after the number.
     QString ohneEinheit(const QString& text) const;
 
