@@ -149,7 +149,7 @@ TEST_F(ZahlEingabenTest, TheFieldsUnitMayFollowTheNumber)
 // another number (a group separator as a decimal one, minutes as hours).
 TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByKey)
 {
-    enum class Art { stunden, tage, personentage, betrag, prozent };
+    enum class Art { stunden, tage, personentage, betrag, prozent, arbeitstage, wochenbudget, wip };
     struct Fall {
         Art art;
         const char* getippt;
@@ -168,7 +168,10 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
           {Art::tage, "2 weeks", {}},        {Art::personentage, "12 PD", 12},  {Art::personentage, "2.5 PD", 2.5},
           {Art::personentage, "1,500", 1500}, {Art::betrag, "1,500", 1500},     {Art::betrag, "1.500", 1.5},
           {Art::betrag, "850 EUR", 850},     {Art::betrag, "€850", 850},        {Art::betrag, "850 €", 850},
-          {Art::betrag, "$850", {}},         {Art::prozent, "50%", 50},         {Art::prozent, "50 %", 50}}},
+          {Art::betrag, "$850", {}},         {Art::prozent, "50%", 50},         {Art::prozent, "50 %", 50},
+          {Art::prozent, "50 percent", 50},  {Art::arbeitstage, "5 working days", 5}, {Art::arbeitstage, "1 workday", 1},
+          {Art::arbeitstage, "5 days", {}},  {Art::wochenbudget, "3 per week", 3}, {Art::wochenbudget, "2.5/week", 2.5},
+          {Art::wip, "3 WIP", 3}}},
         {false,
          {{Art::stunden, "1,5", 1.5},        {Art::stunden, "1:30", 1.5},       {Art::stunden, "1,5h", 1.5},
           {Art::stunden, "1,5 Std.", 1.5},   {Art::stunden, "2 Stunden", 2},    {Art::stunden, "1.5", {}},
@@ -177,7 +180,10 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
           {Art::personentage, "12 PT", 12},  {Art::personentage, "2,5 PT", 2.5}, {Art::betrag, "1.500", 1500},
           {Art::betrag, "1,500", 1.5},       {Art::betrag, "850 €", 850},       {Art::betrag, "850 EUR", 850},
           {Art::betrag, "1.500,50 Euro", 1500.5}, {Art::betrag, "850,- €", 850}, {Art::betrag, "1.500,–", 1500},
-          {Art::betrag, "850,-5", {}},       {Art::prozent, "50%", 50}}},
+          {Art::betrag, "850,-5", {}},       {Art::prozent, "50%", 50},         {Art::prozent, "50 Prozent", 50},
+          {Art::arbeitstage, "5 AT", 5},     {Art::arbeitstage, "5 Arbeitstage", 5}, {Art::arbeitstage, "5 Tage", {}},
+          {Art::wochenbudget, "3 je Woche", 3}, {Art::wochenbudget, "2,5 pro Woche", 2.5}, {Art::wip, "3 WIP", 3},
+          {Art::wip, "3 Karten", {}}}},
     };
     for (const Sprache& sprache : sprachen) {
         std::optional<test::Englisch> englisch;
@@ -185,7 +191,7 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
             englisch.emplace();
         // The unit labels as the screens show them beside their fields.
         const auto bauen = [](Art art, QWidget* fenster) {
-            auto* feld = new ZahlFeld(art == Art::tage || art == Art::prozent ? 0 : 2, QString(), fenster);
+            auto* feld = new ZahlFeld(art == Art::tage || art == Art::prozent || art == Art::wip ? 0 : 2, QString(), fenster);
             switch (art) {
             case Art::stunden:
                 feld->setStunden();
@@ -196,6 +202,9 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
             case Art::personentage: feld->setEinheiten({QCoreApplication::translate("kx::PersonDetail", "PT")}); break;
             case Art::betrag: feld->setEinheiten({QCoreApplication::translate("kx::BudgetSection", "€/PT")}); break;
             case Art::prozent: feld->setEinheiten({u"%"_s}); break;
+            case Art::arbeitstage: feld->setEinheiten({u"AT"_s}); break;
+            case Art::wochenbudget: feld->setEinheiten({u"je Woche"_s}); break;
+            case Art::wip: feld->setEinheiten({QCoreApplication::translate("kx::KanbanSpalte", "WIP")}); break;
             }
             return feld;
         };

@@ -37,7 +37,7 @@ public:
     void setStunden();
     // The units the value is in ("€", "%", "h"): one typed after the number
     // is read away, so "850 €" is 850, also in its other words and language
-    // ("3 Tage", "2 days", "1.5 hrs", "850 EUR"); a currency also before it
+    // ("3 Tage", "2 days", "1.5 hrs", "850 EUR", "50 Prozent"); a currency also before it
     // ("€850"), and an amount in whole euros as prices write it ("850,-").
     void setEinheiten(const QStringList& einheiten);
     // A text as this field reads it.
