@@ -1,9 +1,11 @@
+#include "stores/PersonStore.h"
 #include "support/Sprache.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/FeldHinweis.h"
 #include "ui/kit/ZahlFeld.h"
 #include "ui/review/PLVorschlagKarte.h"
 #include "ui/time/TaetigkeitZeile.h"
+#include "ui/workspace/LoseAufgabeEditor.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -147,7 +149,7 @@ TEST_F(ZahlEingabenTest, TheFieldsUnitMayFollowTheNumber)
 // another number (a group separator as a decimal one, minutes as hours).
 TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByKey)
 {
-    enum class Art { stunden, tage, personentage, betrag, prozent };
+    enum class Art { stunden, tage, personentage, betrag, prozent, arbeitstage, wochenbudget, wip };
     struct Fall {
         Art art;
         const char* getippt;
@@ -166,7 +168,10 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
           {Art::tage, "2 weeks", {}},        {Art::personentage, "12 PD", 12},  {Art::personentage, "2.5 PD", 2.5},
           {Art::personentage, "1,500", 1500}, {Art::betrag, "1,500", 1500},     {Art::betrag, "1.500", 1.5},
           {Art::betrag, "850 EUR", 850},     {Art::betrag, "€850", 850},        {Art::betrag, "850 €", 850},
-          {Art::betrag, "$850", {}},         {Art::prozent, "50%", 50},         {Art::prozent, "50 %", 50}}},
+          {Art::betrag, "$850", {}},         {Art::prozent, "50%", 50},         {Art::prozent, "50 %", 50},
+          {Art::prozent, "50 percent", 50},  {Art::arbeitstage, "5 working days", 5}, {Art::arbeitstage, "1 workday", 1},
+          {Art::arbeitstage, "5 days", {}},  {Art::wochenbudget, "3 per week", 3}, {Art::wochenbudget, "2.5/week", 2.5},
+          {Art::wip, "3 WIP", 3}}},
         {false,
          {{Art::stunden, "1,5", 1.5},        {Art::stunden, "1:30", 1.5},       {Art::stunden, "1,5h", 1.5},
           {Art::stunden, "1,5 Std.", 1.5},   {Art::stunden, "2 Stunden", 2},    {Art::stunden, "1.5", {}},
@@ -175,7 +180,10 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
           {Art::personentage, "12 PT", 12},  {Art::personentage, "2,5 PT", 2.5}, {Art::betrag, "1.500", 1500},
           {Art::betrag, "1,500", 1.5},       {Art::betrag, "850 €", 850},       {Art::betrag, "850 EUR", 850},
           {Art::betrag, "1.500,50 Euro", 1500.5}, {Art::betrag, "850,- €", 850}, {Art::betrag, "1.500,–", 1500},
-          {Art::betrag, "850,-5", {}},       {Art::prozent, "50%", 50}}},
+          {Art::betrag, "850,-5", {}},       {Art::prozent, "50%", 50},         {Art::prozent, "50 Prozent", 50},
+          {Art::arbeitstage, "5 AT", 5},     {Art::arbeitstage, "5 Arbeitstage", 5}, {Art::arbeitstage, "5 Tage", {}},
+          {Art::wochenbudget, "3 je Woche", 3}, {Art::wochenbudget, "2,5 pro Woche", 2.5}, {Art::wip, "3 WIP", 3},
+          {Art::wip, "3 Karten", {}}}},
     };
     for (const Sprache& sprache : sprachen) {
         std::optional<test::Englisch> englisch;
@@ -183,7 +191,7 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
             englisch.emplace();
         // The unit labels as the screens show them beside their fields.
         const auto bauen = [](Art art, QWidget* fenster) {
-            auto* feld = new ZahlFeld(art == Art::tage || art == Art::prozent ? 0 : 2, QString(), fenster);
+            auto* feld = new ZahlFeld(art == Art::tage || art == Art::prozent || art == Art::wip ? 0 : 2, QString(), fenster);
             switch (art) {
             case Art::stunden:
                 feld->setStunden();
@@ -194,6 +202,9 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
             case Art::personentage: feld->setEinheiten({QCoreApplication::translate("kx::PersonDetail", "PT")}); break;
             case Art::betrag: feld->setEinheiten({QCoreApplication::translate("kx::BudgetSection", "€/PT")}); break;
             case Art::prozent: feld->setEinheiten({u"%"_s}); break;
+            case Art::arbeitstage: feld->setEinheiten({u"AT"_s}); break;
+            case Art::wochenbudget: feld->setEinheiten({u"je Woche"_s}); break;
+            case Art::wip: feld->setEinheiten({QCoreApplication::translate("kx::KanbanSpalte", "WIP")}); break;
             }
             return feld;
         };
@@ -220,6 +231,46 @@ TEST_F(ZahlEingabenTest, EachKindOfFieldReadsItsLanguagesWrittenFormsTypedKeyByK
             EXPECT_EQ(feld->ungelesen(), f.wert ? QString() : getippt) << "refused text is kept to be brought back";
             if (!f.wert)
                 EXPECT_TRUE(FeldHinweis::text(feld).contains(getippt)) << "the message quotes the text whole";
+        }
+    }
+}
+
+// The to-do's effort checks as the user types: it calls the text wrong only
+// from the key after which no further typing could make it read, never
+// while a unit or a number is half written ("2,5 P" before the "T").
+TEST_F(ZahlEingabenTest, AFieldCheckedWhileTypingCallsAHalfTypedFormNotYetWrong)
+{
+    struct Fall {
+        bool englisch;
+        const char* getippt;
+        int rotAb; // the key after which the field is red; 0: never
+    };
+    const Fall faelle[] = {
+        {false, "2,5 PT", 0}, {false, "2,5 pt", 0}, {false, "1.500 PT", 0}, {false, "12PT", 0},   {false, "2,5 PS", 6},
+        {false, "2,5 PTx", 7}, {false, "3 Std", 3}, {false, "x", 1},         {true, "2.5 PD", 0}, {true, "1,500 PD", 0},
+        {true, "2,5 PD", 5},  {true, "2 days", 3},
+    };
+    PersonStore personen;
+    LoseAufgabe thema = LoseAufgabe::neu();
+    thema.titel = u"Angebot"_s;
+    personen.setLoseAufgaben({thema});
+    for (const Fall& f : faelle) {
+        const QString getippt = QString::fromUtf8(f.getippt);
+        SCOPED_TRACE((f.englisch ? "en " : "de ") + getippt.toStdString());
+        std::optional<test::Englisch> englisch;
+        if (f.englisch)
+            englisch.emplace();
+        LoseAufgabeEditor editor(thema.id, personen);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        auto* feld = editor.findChild<ZahlFeld*>(u"aufwandFeld"_s);
+        ASSERT_NE(feld, nullptr);
+        feld->setFocus();
+        feld->clear();
+        for (int i = 1; i <= getippt.size(); ++i) {
+            QTest::keyClicks(feld, getippt.mid(i - 1, 1));
+            EXPECT_EQ(!feld->styleSheet().isEmpty(), f.rotAb > 0 && i >= f.rotAb) << "after " << feld->text().toStdString();
         }
     }
 }

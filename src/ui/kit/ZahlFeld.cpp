@@ -31,6 +31,11 @@ const QList<QStringList>& gleichbedeutend()
          u"hours"_s},
         {u"Tg"_s, u"Tg."_s, u"Tag"_s, u"Tage"_s, u"d"_s, u"day"_s, u"days"_s},
         {u"PT"_s, u"PD"_s},
+        // Working days are not calendar days: "5 Tage" is no figure of them.
+        {u"AT"_s, u"Arbeitstag"_s, u"Arbeitstage"_s, u"WD"_s, u"working day"_s, u"working days"_s, u"workday"_s,
+         u"workdays"_s},
+        {u"je Woche"_s, u"pro Woche"_s, u"/Woche"_s, u"per week"_s, u"a week"_s, u"/week"_s},
+        {u"%"_s, u"Prozent"_s, u"percent"_s, u"per cent"_s},
         waehrung(),
     };
     return gruppen;
@@ -94,6 +99,22 @@ void ZahlFeld::setEinheiten(const QStringList& einheiten)
 ZahlText::Eingabe ZahlFeld::gelesen(const QString& text) const
 {
     return ZahlText::lesen(ohneEinheit(text), locale(), stellen());
+}
+
+bool ZahlFeld::koennteLesen(const QString& text) const
+{
+    // The rest of a unit begun at the end, then digits still to come.
+    const QString t = text.trimmed();
+    QStringList einheitRest = {QString()};
+    for (const QString& einheit : m_einheiten)
+        for (qsizetype n = 1; n < einheit.size(); ++n)
+            if (t.endsWith(einheit.left(n), Qt::CaseInsensitive))
+                einheitRest << einheit.mid(n);
+    for (const QString& rest : std::as_const(einheitRest))
+        for (const QString& ziffern : {u""_s, u"0"_s, u"00"_s, u"000"_s})
+            if (gelesen(t + rest + ziffern).gueltig)
+                return true;
+    return false;
 }
 
 QString ZahlFeld::ohneEinheit(const QString& text) const

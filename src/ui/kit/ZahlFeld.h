@@ -37,11 +37,15 @@ public:
     void setStunden();
     // The units the value is in ("€", "%", "h"): one typed after the number
     // is read away, so "850 €" is 850, also in its other words and language
-    // ("3 Tage", "2 days", "1.5 hrs", "850 EUR"); a currency also before it
+    // ("3 Tage", "2 days", "1.5 hrs", "850 EUR", "50 Prozent"); a currency also before it
     // ("€850"), and an amount in whole euros as prices write it ("850,-").
     void setEinheiten(const QStringList& einheiten);
     // A text as this field reads it.
     ZahlText::Eingabe gelesen(const QString& text) const;
+    // Whether the text reads, or typing on could still make it read ("2," before
+    // its decimals, "1.5" before "1.500", "2,5 P" before its "T", "EU" before
+    // "EUR 850"): a live check calls it wrong only when this is false.
+    bool koennteLesen(const QString& text) const;
     // The text without a unit of the field typed before or after the number.
     QString ohneEinheit(const QString& text) const;
 

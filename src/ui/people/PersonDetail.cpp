@@ -287,6 +287,7 @@ void PersonDetail::baueKapazitaet(QVBoxLayout* spalte)
     m_budget = new ZahlFeld(2, tr("z. B. 3"), m_budgetKarte);
     m_budget->setObjectName(QStringLiteral("budget"));
     m_budget->setAccessibleName(tr("Budget"));
+    m_budget->setEinheiten({QStringLiteral("je Woche")});
     zahlZeile(m_budgetKarte, m_budget, tr("Budget je Woche — Agenten werden über Budget geplant, nicht über Stunden"));
     spalte->addWidget(m_budgetKarte);
 

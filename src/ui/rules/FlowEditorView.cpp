@@ -210,7 +210,10 @@ void FlowEditorView::folgen()
     Eingabeschutz::zeige(m_name, TextMatch::horizontalGetrimmt(m_name->text()) == name ? m_name->text() : name);
     Eingabeschutz::zeige(m_trigger, m_trigger->findData(int(f->trigger)));
     m_schwelleZeile->setVisible(mitSchwelle(f->trigger));
-    m_schwelleLabel->setText(f->trigger == Flow::Trigger::ratioUnterSchwelle ? tr("Ab welcher Ratio") : tr("Ab wie vielen AT"));
+    const bool ratio = f->trigger == Flow::Trigger::ratioUnterSchwelle;
+    m_schwelleLabel->setText(ratio ? tr("Ab welcher Ratio") : tr("Ab wie vielen AT"));
+    // A ratio has no unit; the working days the label names may follow the number ("5 AT").
+    m_schwelle->setEinheiten(ratio ? QStringList() : QStringList{QStringLiteral("AT")});
     m_schwelle->setAccessibleName(m_schwelleLabel->text());
     m_schwelle->setWert(f->schwelle);
     folgeAktionen(*f);

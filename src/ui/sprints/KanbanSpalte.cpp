@@ -53,6 +53,7 @@ KanbanSpalte::KanbanSpalte(ProjektAufgabe::Status status, AufgabenListe::Aktione
     m_wip->setAccessibleName(tr("WIP-Limit %1").arg(kurzLabel(status)));
     // 0 or an emptied field removes the limit.
     m_wip->setBereich(0, 9999);
+    m_wip->setEinheiten({wipName->text()});
     connect(m_wip, &ZahlFeld::festgelegt, this, [this](const std::optional<double>& wert) {
         m_setzen(m_status, wert ? std::optional(qint64(std::llround(*wert))) : std::nullopt);
     });

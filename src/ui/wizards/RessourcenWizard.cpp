@@ -263,7 +263,7 @@ QWidget* RessourcenWizard::baueDetails()
            "Frist und „still seit“."),
         QStringLiteral("building.2"), Kit::Role::secondary));
 
-    teilFeld(m_ki, tr("Budget je Woche"), &RessourcenAufnahme::budgetProWoche, 2);
+    teilFeld(m_ki, tr("Budget je Woche"), &RessourcenAufnahme::budgetProWoche, 2, QStringLiteral("je Woche"));
     m_ki->layout()->addWidget(new WizardHinweis(tr("KI-Agenten werden über Budget geplant, nicht über Stunden. Ihre Ergebnisse "
                                                    "durchlaufen dieselbe Abnahme wie menschliche Arbeit."),
                                                 QStringLiteral("cpu"), Kit::Role::secondary));

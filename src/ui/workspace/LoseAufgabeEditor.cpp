@@ -250,7 +250,9 @@ void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
 
 void LoseAufgabeEditor::aufwandGetippt(const QString& text)
 {
-    if (m_aufwand->gelesen(text).gueltig) {
+    // While the user types, a form half written ("2,5 P" on its way to "2,5 PT") is not yet wrong.
+    const bool tippt = m_aufwand->hasFocus() && m_aufwand->koennteLesen(text);
+    if (tippt || m_aufwand->gelesen(text).gueltig) {
         m_aufwand->setStyleSheet({});
         m_aufwand->setToolTip({});
         return;

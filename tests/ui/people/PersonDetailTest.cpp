@@ -184,6 +184,8 @@ TEST_F(PersonDetailTest, StaffAndAgentsGetTheirOwnCards)
     EXPECT_FALSE(kind<SectionCard>(agent, "budgetKarte")->isHidden());
     EXPECT_EQ(kind<SectionCard>(agent, "budgetKarte")->titel(), u"Budget"_s);
     EXPECT_TRUE(kind<SectionCard>(agent, "abwesenheitenKarte")->isHidden());
+    eintippen(kind<ZahlFeld>(agent, "budget"), u"2 je Woche"_s);
+    EXPECT_EQ(gespeichert(bot.id).budgetProWoche, 2.0) << "the unit the label names may follow the number";
     eintippen(kind<ZahlFeld>(agent, "budget"), u"3,25"_s);
     EXPECT_EQ(gespeichert(bot.id).budgetProWoche, 3.25);
     EXPECT_EQ(gespeichert(bot.id).kapazitaetPT, 4.0);

@@ -96,6 +96,9 @@ TEST_F(FlowEditorViewTest, TheThresholdIsReadInTheLocaleAndKeptAcrossTriggers)
         EXPECT_EQ(gespeicherteRegel().schwelle, 5.0) << falsch.toStdString();
         EXPECT_EQ(teil<ZahlFeld>(&e, "schwelleFeld")->text(), u"5"_s) << falsch.toStdString();
     }
+    // The working days the label names may follow the number.
+    eingeben(teil<ZahlFeld>(&e, "schwelleFeld"), u"3 AT"_s);
+    EXPECT_EQ(gespeicherteRegel().schwelle, 3.0);
     eingeben(teil<ZahlFeld>(&e, "schwelleFeld"), u"2,75"_s);
     EXPECT_EQ(gespeicherteRegel().schwelle, 2.75);
 
@@ -103,6 +106,9 @@ TEST_F(FlowEditorViewTest, TheThresholdIsReadInTheLocaleAndKeptAcrossTriggers)
     waehle(teil<QComboBox>(&e, "flowTrigger"), Flow::uiLabel(Flow::Trigger::ratioUnterSchwelle));
     EXPECT_EQ(teil<QLabel>(&e, "schwelleLabel")->text(), u"Ab welcher Ratio"_s);
     EXPECT_EQ(teil<ZahlFeld>(&e, "schwelleFeld")->text(), u"2,75"_s);
+    eingeben(teil<ZahlFeld>(&e, "schwelleFeld"), u"4 AT"_s);
+    EXPECT_EQ(gespeicherteRegel().schwelle, 2.75) << "a ratio is no count of working days";
+    teil<ZahlFeld>(&e, "schwelleFeld")->clearFocus();
     waehle(teil<QComboBox>(&e, "flowTrigger"), Flow::uiLabel(Flow::Trigger::taskOhneOwner));
     EXPECT_FALSE(teil<QWidget>(&e, "schwelleZeile")->isVisibleTo(&e));
     EXPECT_EQ(gespeicherteRegel().schwelle, 2.75) << "a hidden threshold stays in the rule";

@@ -179,6 +179,9 @@ TEST_F(KanbanSectionTest, TheWipFieldWritesAndRemovesTheKey)
     wipTippen(Status::inBearbeitung, QStringLiteral(" 6 "));
     EXPECT_EQ(projekt().wipLimits.at(QStringLiteral("inArbeit")), 6);
     EXPECT_EQ(FeldHinweis::text(view->spalte(Status::inBearbeitung)->wipFeld()), QString());
+    // The label beside the field may follow the number.
+    wipTippen(Status::inBearbeitung, QStringLiteral("7 WIP"));
+    EXPECT_EQ(projekt().wipLimits.at(QStringLiteral("inArbeit")), 7);
     for (const QString& weg : {QStringLiteral("0"), QString()}) {
         SCOPED_TRACE(weg.toStdString());
         wipTippen(Status::inBearbeitung, QStringLiteral("4"));

@@ -223,7 +223,7 @@ TEST_F(RessourcenWizardTest, AgentKeepsOnlyItsBudgetAndAProjectGoneMeanwhileIsSk
     zurueck(w);
     typ(w, u"KI-Agent"_s);
     weiter(w);
-    tippen(w, u"Budget je Woche"_s, u"1200"_s);
+    tippen(w, u"Budget je Woche"_s, u"1200 je Woche"_s);
     weiter(w);
     finde<QCheckBox>(w, u"Brücke Ost"_s)->click();
     weiter(w);
