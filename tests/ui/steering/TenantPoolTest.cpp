@@ -73,6 +73,19 @@ protected:
                 return modell->index(i, 0);
         return {};
     }
+
+    // How the row at `index` is laid out with the view that wide.
+    TenantPoolDelegate::Anordnung anordnungBei(const QModelIndex& index, int viewBreite)
+    {
+        QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
+        view->resize(viewBreite, 900);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(liste);
+        option.rect = liste->visualRect(index);
+        return TenantPoolDelegate::anordnen(option, *index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>());
+    }
 };
 
 TEST_F(TenantPoolTest, OverloadWarningsCutThePercentage)
@@ -368,15 +381,7 @@ TEST_F(TenantPoolTest, UnderTheTitleTheNameGivesWayBeforeTheProject)
 {
     const QModelIndex index = monitoringZeile(u"Support & Wartung"_s);
     ASSERT_TRUE(index.isValid());
-    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
-    view->resize(400, 900); // rows about 330 px wide
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QStyleOptionViewItem option;
-    option.initFrom(liste);
-    option.rect = liste->visualRect(index);
-    const TenantPoolDelegate::Anordnung o =
-        TenantPoolDelegate::anordnen(option, *index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>());
+    const TenantPoolDelegate::Anordnung o = anordnungBei(index, 400); // rows about 330 px wide
     ASSERT_NE(o.rechteLinie, o.linie) << "the row has a line under its title";
     EXPECT_EQ(o.titel, u"Monitoring-Schwellen justieren"_s);
     EXPECT_TRUE(o.badgeX >= 0 && o.badge.startsWith(u"Supp"_s)) << "the project keeps its first letters: " << o.badge.toStdString();
@@ -430,14 +435,7 @@ TEST_F(TenantPoolTest, AmpersandsInTitleProjectAndNameReadAsTyped)
     const QModelIndex index = liste->model()->index(0, 0);
     for (const int breite : {1400, 420}) {
         SCOPED_TRACE(breite);
-        view->resize(breite, 900);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        QStyleOptionViewItem option;
-        option.initFrom(liste);
-        option.rect = liste->visualRect(index);
-        const TenantPoolDelegate::Anordnung o =
-            TenantPoolDelegate::anordnen(option, *index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>());
+        const TenantPoolDelegate::Anordnung o = anordnungBei(index, breite);
         EXPECT_EQ(breite < 500, o.rechteLinie != o.linie) << "one line wide, two lines narrow";
         EXPECT_EQ(o.titel, titel);
         EXPECT_EQ(o.badge, u"R&D"_s);
