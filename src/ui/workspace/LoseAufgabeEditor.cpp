@@ -248,6 +248,16 @@ void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
     });
 }
 
+LoseAufgabeEditor::~LoseAufgabeEditor()
+{
+    // The effort typed last is written while the editor is still whole: the
+    // focus would otherwise leave the field as the dialog goes, after it.
+    if (m_aufwand) {
+        m_aufwand->clearFocus();
+        m_aufwand->disconnect(this);
+    }
+}
+
 void LoseAufgabeEditor::aufwandGetippt(const QString& text)
 {
     // While the user types, a form half written ("2,5 P" on its way to "2,5 PT") is not yet wrong.

@@ -34,6 +34,7 @@ class LoseAufgabeEditor : public SheetFrame {
     Q_OBJECT
 public:
     LoseAufgabeEditor(const QUuid& aufgabeId, PersonStore& personen, QWidget* parent = nullptr);
+    ~LoseAufgabeEditor() override;
 
     const QUuid& aufgabeId() const { return m_id; }
     // The to-do as stored now; none when it is gone.
